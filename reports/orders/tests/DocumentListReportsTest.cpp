@@ -212,6 +212,49 @@ TEST_F(DocumentListReports, TheDocumentListFiltersByKindPostedStateAndTheChosenE
     con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = FALSE"));
 }
 
+TEST_F(DocumentListReports, TheDocumentListSortsByTheChosenOrderOnTheChosenDate)
+{
+    clearDocuments();
+    const QDate day(2026, 4, 14);
+    for (const char *id : {"  D901", "  D902", "  D903"})
+        customer(QLatin1String(id), QStringLiteral("Customer ") + QLatin1String(id).trimmed());
+    struct Doc {
+        const char *number, *cust, *salesman;
+        int created, laid; // days before `day`
+    };
+    for (const Doc &d : {Doc{"X0000001", "  D902", "Bea Ngata", 0, 0}, Doc{"X0000002", "  D903", "Ana Rua", 1, 2},
+                         Doc{"X0000003", "  D901", "Cara Hohaia", 2, 1}}) {
+        document(QStringLiteral("I"), QLatin1String(d.number), QLatin1String(d.cust), 10,
+                 {{QStringLiteral("SALESMAN"), QLatin1String(d.salesman)}, {QStringLiteral("LAYDATE"), day.addDays(-d.laid)}});
+        dated(QLatin1String(d.number), day.addDays(-d.created));
+    }
+    struct Case {
+        const char *what;
+        int order, dateType;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"number", 1, 0, {"X0000001", "X0000002", "X0000003"}},
+        {"creation date", 0, 0, {"X0000003", "X0000002", "X0000001"}},
+        {"lay date", 0, 1, {"X0000002", "X0000003", "X0000001"}},
+        {"customer", 2, 0, {"X0000003", "X0000001", "X0000002"}},
+        {"salesperson", 3, 0, {"X0000002", "X0000001", "X0000003"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = dialog<TfrmOEList>();
+        range(*form, day.addDays(-2), day);
+        form->rptOrder->SetItemIndex(c.order);
+        form->rptDateType->SetItemIndex(c.dateType);
+        const QString text = reportText(*form);
+        EXPECT_EQ(numbers(text, QStringLiteral("X00000")), c.listed) << text.toStdString();
+        EXPECT_TRUE(linesWith(text, QStringLiteral("Entity :")).isEmpty()) << "one entity";
+        const QStringList grand = linesWith(text, QStringLiteral("Grand Total"));
+        ASSERT_EQ(grand.size(), 1);
+        EXPECT_EQ(lastWord(grand[0]), QStringLiteral("30.00"));
+    }
+}
+
 TEST_F(DocumentListReports, UninvoicedOrdersListEachOrderWithWorkOnceWithItsPaymentsBySalespersonAndEntity)
 {
     clearDocuments();
