@@ -140,6 +140,9 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
     plain("Salesperson Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
+    plain("Order Entry Document Report", TZarnReportBase::ClassOf<TfrmOEList>(QStringLiteral("TfrmOEList")));
+    plain("Uninvoiced Orders", TZarnReportBase::ClassOf<TfrmUnINvoicedOrders>(QStringLiteral("TfrmUnINvoicedOrders")));
+    plain("Survey Report", TZarnReportBase::ClassOf<TfrmSurveyRpt>(QStringLiteral("TfrmSurveyRpt")));
 }
 
 } // namespace zarn::reports

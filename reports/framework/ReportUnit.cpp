@@ -32,6 +32,11 @@ void CheckDateRange(const QDate &start, const QDate &end, TDateCheck check)
 {
     if (check == TDateCheck::dcNone)
         return;
+    if (check == TDateCheck::dcOrderOnly) {
+        if (start.isValid() && end.isValid() && end < start)
+            throw EZarnException(6007, {4, 4});
+        return;
+    }
     const auto missing = [check](const QDate &d) {
         return !d.isValid() || (check != TDateCheck::dcZeroAllowed && IsZeroDate(d));
     };
@@ -435,6 +440,12 @@ void TZarnReportUnit::AndOEStandard(TReportSql &sql, const QString &alias) const
                                               {QStringLiteral("O")}};
         sql.AndIn(a + QStringLiteral("TYPE"), letters[std::clamp(rptDocType->ItemIndex(), 0, 2)]);
     }
+    AndPostedStatus(sql, alias);
+}
+
+void TZarnReportUnit::AndPostedStatus(TReportSql &sql, const QString &alias) const
+{
+    const QString a = alias + QLatin1Char('.');
     if (rptPostedStatus && rptPostedStatus->isEnabled()) {
         if (rptPostedStatus->ItemIndex() == 1) {
             sql.And(a + QStringLiteral("POSTED = TRUE"));

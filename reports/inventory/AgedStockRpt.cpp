@@ -6,6 +6,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reports/ReportUtils.h"
 #include "zarn/ui/DataControls.h"

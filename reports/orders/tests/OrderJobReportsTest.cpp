@@ -22,19 +22,6 @@ namespace {
 
 class OrderJobReports : public ReportUnitTest {
 protected:
-    template <typename Form>
-    std::unique_ptr<Form> dialog()
-    {
-        return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"));
-    }
-
-    template <typename Form>
-    void range(Form &form, const QDate &start, const QDate &end)
-    {
-        form.tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
-        form.tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
-    }
-
     void killed(const QString &number, const QString &type, const QString &user, const QDate &day,
                 const QString &reason)
     {
@@ -62,8 +49,6 @@ protected:
                       {QStringLiteral("V"), money(value)}});
     }
 
-    // The words of a report line, blanks of any length between them.
-    static QStringList words(const QString &line) { return line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 };
 
 TEST_F(OrderJobReports, InstallingTheUnitsRegistersEachOrderAndJobReportInOrderEntry)
@@ -419,13 +404,11 @@ TEST_F(OrderJobReports, EachDialogShowsItsControlsAndIsRenderedOffscreen)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         auto form = c.make();
-        form->show();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(shownAndSaved(*form, QLatin1String(c.file)));
         EXPECT_EQ(form->windowTitle(), QLatin1String(c.title));
         EXPECT_TRUE(form->rptDateRange->isVisible());
         EXPECT_TRUE(form->pnlButtons->bbnOK->isVisible());
         EXPECT_TRUE(form->pnlButtons->bbnOK->isEnabled());
-        EXPECT_TRUE(form->grab().save(QDir(artifactDir()).filePath(QLatin1String(c.file))));
         form->close();
     }
     auto quotes = dialog<TfrmQuoteSummary>();
@@ -607,16 +590,26 @@ TEST_F(OrderJobReports, EachDialogRefusesAnEmptyOrReversedRangeAndStaysOpen)
         {"end before start", day, day.addDays(-1), 6007, {4, 4}},
         {"one day", day, day, 0, {}},
     };
-    const std::pair<const char *, std::function<std::unique_ptr<TZarnReportUnit>()>> units[] = {
-        {"installation", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmInstallRpt>()); }},
-        {"killed", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmKilledInvReport>()); }},
-        {"lay", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmLayRpt>()); }},
-        {"lost jobs", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmLostJobs>()); }},
-        {"unconfirmed quotes", [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmQuoteSummary>()); }},
+    struct Unit {
+        const char *name;
+        bool orderOnly; // refuses only the end before the start
+        std::function<std::unique_ptr<TZarnReportUnit>()> make;
     };
-    for (const auto &[unit, make] : units) {
+    const Unit units[] = {
+        {"installation", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmInstallRpt>()); }},
+        {"killed", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmKilledInvReport>()); }},
+        {"lay", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmLayRpt>()); }},
+        {"lost jobs", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmLostJobs>()); }},
+        {"unconfirmed quotes", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmQuoteSummary>()); }},
+        {"document list", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmOEList>()); }},
+        {"uninvoiced orders", false, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmUnINvoicedOrders>()); }},
+        {"survey", true, [&] { return std::unique_ptr<TZarnReportUnit>(dialog<TfrmSurveyRpt>()); }},
+    };
+    for (const auto &[unit, orderOnly, make] : units) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(unit) + " " + c.what);
+            // Empty dates pass where only the order is checked.
+            const int message = orderOnly && c.message == 6042 ? 0 : c.message;
             std::unique_ptr<TZarnReportUnit> form = make();
             refusals.clear();
             form->setResult(0);
@@ -625,13 +618,13 @@ TEST_F(OrderJobReports, EachDialogRefusesAnEmptyOrReversedRangeAndStaysOpen)
             form->rptDateRange->edStart->setText(c.start.isValid() ? c.start.toString(fmt) : QString());
             form->rptDateRange->edEnd->setText(c.end.isValid() ? c.end.toString(fmt) : QString());
             const bool closed = form->PressOK();
-            if (c.message == 0) {
+            if (message == 0) {
                 EXPECT_TRUE(closed);
                 EXPECT_TRUE(refusals.empty());
             } else {
                 EXPECT_FALSE(closed) << "the dialog stays open";
                 ASSERT_EQ(refusals.size(), 1u);
-                EXPECT_EQ(refusals[0].number(), c.message);
+                EXPECT_EQ(refusals[0].number(), message);
                 EXPECT_EQ(refusals[0].inserted(), c.args);
             }
         }

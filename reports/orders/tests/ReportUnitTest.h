@@ -9,7 +9,9 @@
 #include "zarn/reports/ZarnReportBase.h"
 #include "zarn/test/Artifacts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,42 @@ protected:
         const QString path = QDir(out.path()).filePath(QStringLiteral("report%1.pdf").arg(++pdfs));
         WriteReportPdf(r, path, 1, r.PageCount(), portrait);
         return pdfText(path);
+    }
+
+    // A unit's dialog for `user`, as the catalogue makes it.
+    template <typename Form>
+    std::unique_ptr<Form> dialog(const QString &user = QStringLiteral("ADMIN"))
+    {
+        return reports::TZarnReportBase::Create<Form>(con, nullptr, user);
+    }
+
+    // The dialog's date range, set in its parameter table.
+    template <typename Form>
+    static void range(Form &form, const QDate &start, const QDate &end)
+    {
+        form.tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+        form.tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+    }
+
+    // The words of a report line, blanks of any length between them.
+    static QStringList words(const QString &line) { return line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+    // The names of a unit's saved-option defaults, in order.
+    static QStringList defaultNames(const reports::TDefaultList &list)
+    {
+        QStringList names;
+        for (int i = 0; i < list.Count(); ++i)
+            names << list.List(i).Name;
+        return names;
+    }
+
+    // `form` shown offscreen and its picture saved as `file` among the
+    // test artifacts.
+    static bool shownAndSaved(QWidget &form, const QString &file)
+    {
+        form.show();
+        QCoreApplication::processEvents();
+        return form.grab().save(QDir(artifactDir()).filePath(file));
     }
 
     // The lines of `text` holding `needle`.

@@ -43,6 +43,7 @@ enum class TDateCheck {
     dcZeroAllowed, // as usual, but a zero date (the old empty day) passes
     dcEndAfter,    // as usual, the order refused with 6043 (4, 4)
     dcNone,        // nothing checked
+    dcOrderOnly,   // only end before start 6007 (4, 4); empty dates pass
 };
 // Raises EZarnException for the first check that fails.
 void CheckDateRange(const QDate &start, const QDate &end, TDateCheck check = TDateCheck::dcUsual);
@@ -179,6 +180,8 @@ public:
     void AndEntity(TReportSql &sql, const QString &expr) const;
     // The order-entry standard lines for the document table's alias.
     void AndOEStandard(TReportSql &sql, const QString &alias) const;
+    // Only its posted-status lines (with "Completed" for unposted ones).
+    void AndPostedStatus(TReportSql &sql, const QString &alias) const;
 
     QWidget *pnlForm = nullptr;
     TKvoButtons *pnlButtons = nullptr;

@@ -139,4 +139,53 @@ protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
 };
 
+// The documents of a kind and a date range, one line each, totalled per
+// entity; a chosen entity lists only its own.
+class TfrmOEList : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmOEList(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+
+    TKvoRptRadioGroup *rptOrder = nullptr;
+    db::Query *qryAnalysis_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// The orders of a date range still to be invoiced that hold work to do,
+// with the unapplied payments taken against each, by salesperson (an
+// option) within each entity.
+class TfrmUnINvoicedOrders : public TSalesReportDialog {
+    Q_OBJECT
+public:
+    TfrmUnINvoicedOrders(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+
+    TKvoADSRptAllListBox *rptSalesPerson = nullptr;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+// Per contractor, the posted invoices required in a date range that hold a
+// line it supplies, with the customer's ship-to address and phone.
+class TfrmSurveyRpt : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmSurveyRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+
+    TKvoADSRptAllListBox *rptlbContractor = nullptr;
+    db::Query *qryAnalysis_ = nullptr;
+
+protected:
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+
+private:
+    void SetOK();
+};
+
 } // namespace zarn::reports
