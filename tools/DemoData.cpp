@@ -2682,6 +2682,12 @@ void addSampleReportRows(DemoRows &rows, const QDate &today)
     // Margaret Smith came in as a prospect and became a customer this month.
     rows.addNoCheck(QStringLiteral("UPDATE CUST SET CONVERTED = :d WHERE ID = :id"),
                     {{QStringLiteral("d"), today}, {QStringLiteral("id"), code(QString::number(cmNumber(3)), IdWidth)}});
+    // Made customers this month: Margaret Smith on converting, John Smith on the first.
+    rows.addNoCheck(QStringLiteral("UPDATE CUST SET CreateDate = :d WHERE ID = :id"),
+                    {{QStringLiteral("d"), today}, {QStringLiteral("id"), code(QString::number(cmNumber(3)), IdWidth)}});
+    rows.addNoCheck(QStringLiteral("UPDATE CUST SET CreateDate = :d WHERE ID = :id"),
+                    {{QStringLiteral("d"), QDate(today.year(), today.month(), 1)},
+                     {QStringLiteral("id"), code(QString::number(cmNumber(4)), IdWidth)}});
     // A lead whose comment runs over three report lines.
     rows.insert(QStringLiteral("CUSTLEAD"),
                 {{"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"DATE", today},

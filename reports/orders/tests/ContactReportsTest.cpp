@@ -123,7 +123,8 @@ TEST_F(ContactReports, InstallingTheUnitsRegistersBothSampleReportsUnderContactM
                                                            {"Pending Messages Report", "TfrmPendRpt"},
                                                            {"Prospect Master List", "TfrmProspectRpt"},
                                                            {"Lead Details", "TfrmLeadDetailsRpt"},
-                                                           {"Converted Prospects", "TfrmConvertedCustomers"}};
+                                                           {"Converted Prospects", "TfrmConvertedCustomers"},
+                                                           {"Customers Created Report", "TfrmCustCreateRpt"}};
     for (const auto &[name, dialogClass] : cases) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
@@ -499,6 +500,69 @@ TEST_F(ContactReports, ConvertedProspectsNameWithoutStrayBlanksAndTakeTheLastDay
             EXPECT_TRUE(lines[0].contains(c.converted.toString(QStringLiteral("dd/MM/yyyy"))));
         }
     }
+}
+
+TEST_F(ContactReports, CustomersCreatedNameWithoutStrayBlanksAndTakeBothEndsOfTheRangeInDayOrder)
+{
+    con->execute(QStringLiteral("UPDATE Cust SET CreateDate = NULL"));
+    auto form = dialog<TfrmCustCreateRpt>();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Customers Created Report"));
+    EXPECT_EQ(form->Writer().ReportWidth, 125);
+    EXPECT_EQ(form->rptDateRange->EditFormat(), QStringLiteral("d/MM/yyyy"));
+    EXPECT_EQ(form->rptDateRange->DisplayFormat, QStringLiteral("dddd, d MMMM yyyy"));
+    ASSERT_TRUE(form->findChild<QWidget *>(QStringLiteral("rptDates")));
+    TDefaultList defaults;
+    TfrmCustCreateRpt::GetReportDefaults(defaults);
+    ASSERT_EQ(defaults.Count(), 1);
+    EXPECT_EQ(defaults.List(0).Name, QStringLiteral("rptDates"));
+    EXPECT_EQ(defaults.List(0).Caption, QStringLiteral("Date Range"));
+
+    const QDate start(2026, 3, 1), end(2026, 3, 31);
+    form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+    form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+    struct Case {
+        const char *id, *title, *first, *company;
+        bool business;
+        QDate made;
+        const char *shown; // nullptr: not listed
+    };
+    const Case cases[] = {
+        {"  K911", "", "", "Harper", false, end, "Harper"},
+        {"  K912", "Mrs", "", "Lane", false, end, "Mrs Lane"},
+        {"  K913", "Dr", "Ann", "Tui", false, start.addDays(3), "Dr Ann Tui"},
+        {"  K914", "", "Ltd", "Nikau Builders", true, start, "Nikau Builders"},
+        {"  K915", "", "Late", "Outside", false, end.addDays(1), nullptr},
+        {"  K916", "", "Early", "Outside", false, start.addDays(-1), nullptr},
+        {"  K917", "", "Never", "Undated", false, QDate(), nullptr},
+    };
+    for (const Case &c : cases)
+        con->execute(QStringLiteral("INSERT INTO Cust (ID, Title, FirstName, Company, BusRes, Addr1, City, Phone, CreateDate) "
+                                    "VALUES (:I, :T, :F, :C, :B, '1 High St', 'Tarrow', '03 555 0101', :D)"),
+                     {{QStringLiteral("I"), QLatin1String(c.id)},
+                      {QStringLiteral("T"), QLatin1String(c.title)},
+                      {QStringLiteral("F"), QLatin1String(c.first)},
+                      {QStringLiteral("C"), QLatin1String(c.company)},
+                      {QStringLiteral("B"), c.business},
+                      {QStringLiteral("D"), c.made.isValid() ? QVariant(c.made) : QVariant(QMetaType::fromType<QDate>())}});
+    const QString text = reportText(*form);
+    EXPECT_TRUE(text.contains(QStringLiteral("Customers Created Report."))) << text.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id).trimmed();
+        const QStringList lines = linesWith(text, id + QLatin1Char(' '));
+        ASSERT_EQ(lines.size(), c.shown ? 1 : 0) << text.toStdString();
+        if (!c.shown)
+            continue;
+        // The name alone between the ID and the address column: no blank
+        // before it, none doubled inside.
+        const QRegularExpression named(QRegularExpression::escape(id + QLatin1Char(' ') + QLatin1String(c.shown)) +
+                                       QStringLiteral("\\s{2,}1 High St"));
+        EXPECT_TRUE(lines[0].contains(named)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(db::formatValue(db::FieldType::Date, c.made, {}))) << lines[0].toStdString();
+    }
+    // By the day each was made: the first of the month before the last.
+    EXPECT_LT(text.indexOf(QStringLiteral("K914 ")), text.indexOf(QStringLiteral("K913 ")));
+    EXPECT_LT(text.indexOf(QStringLiteral("K913 ")), text.indexOf(QStringLiteral("K911 ")));
 }
 
 TEST_F(ContactReports, TheSampleReportDialogsShowTheirControlsWhenRendered)

@@ -163,10 +163,23 @@ TEST(ContactReportPrograms, ConvertedProspectsListTheDemoCustomerConvertedThisMo
     EXPECT_TRUE(p.text.contains(QStringLiteral("Margaret Smith"))) << p.text.toStdString();
 }
 
+TEST(ContactReportPrograms, CustomersCreatedListTheDemoCustomersMadeThisMonthByTitleAndName)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvocm"), {QStringLiteral("do mniRptCustomerCreated"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Customers Created Report."))) << p.log.toStdString();
+    for (const char *name : {"Mrs Margaret Smith", "Mr John Smith"})
+        EXPECT_TRUE(p.text.contains(QLatin1String(name))) << name << "\n" << p.text.toStdString();
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Hana"))) << "a prospect is no customer";
+}
+
 TEST(ContactReportPrograms, QuittingWithASampleReportDialogOpenEndsCleanly)
 {
     for (const char *menu :
-         {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList", "mniConvertedProspects"}) {
+         {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList", "mniConvertedProspects",
+          "mniRptCustomerCreated"}) {
         SCOPED_TRACE(menu);
         const test::Printed p = test::printFromProgram(
             QStringLiteral("kvocm"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
