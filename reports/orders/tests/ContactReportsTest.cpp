@@ -569,6 +569,7 @@ TEST_F(ContactReports, TheSampleReportDialogsShowTheirControlsWhenRendered)
 {
     auto due = dialog<TfrmSamplesRpt>();
     auto out = dialog<TfrmSamplesOutRpt>();
+    auto created = dialog<TfrmCustCreateRpt>();
     struct Case {
         QDialog *form;
         const char *file, *caption;
@@ -578,6 +579,7 @@ TEST_F(ContactReports, TheSampleReportDialogsShowTheirControlsWhenRendered)
         {due.get(), "samples-due-back.png", "Samples Due Back Report",
          {"cmbOptions", "rptrgOrder", "rptSalesPerson", "rptItemClass", "rptCustomerTypes"}},
         {out.get(), "samples-out.png", "Samples Out", {"rptFamilies"}},
+        {created.get(), "customers-created.png", "Customers Created Report", {"rptDates", "bbnOK", "bbnCancel"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
