@@ -260,6 +260,20 @@ TEST_F(ContactReports, AFailedDaysOutRefreshChangesNoRowAndFailsTheRun)
     EXPECT_TRUE(form->Writer().ErrorText.contains(QStringLiteral("refused"))) << form->Writer().ErrorText.toStdString();
     EXPECT_EQ(form->Writer().LineCount(), 0) << "nothing listed after a failed refresh";
     EXPECT_EQ(daysOut(), before);
+    // Run by the user: the run ends with 6005 saying why, and again no row
+    // changed.
+    auto shown = dialog<TfrmSamplesRpt>();
+    try {
+        shown->Writer().DoReport(70, 0);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6005);
+        const QString text = ZarnExceptionDisplayText(e);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The report could not be made: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("refused"))) << text.toStdString();
+    }
+    EXPECT_EQ(shown->Writer().Result, TReportResults::rrErrorMaking);
+    EXPECT_EQ(daysOut(), before);
     con->execDirect(QStringLiteral("DROP TRIGGER zt_refuse") +
                         (con->backend() == db::Backend::PostgreSQL
                              ? QStringLiteral(" ON ") + con->quoteIdent(QStringLiteral("SAMPLEIO"))
