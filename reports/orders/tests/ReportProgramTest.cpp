@@ -243,6 +243,19 @@ TEST(MarginReportPrograms, InvoiceCreationDetailFromOrderEntryPrintsTheDemoCredi
     EXPECT_GE(p.text.count(QStringLiteral("Invoice Margin")), 2) << p.text.toStdString();
 }
 
+TEST(MarginReportPrograms, DocumentDetailOfQuotesLeavesOutTheDemoQuoteWhoseOnlyLineIsAKit)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvooe"), {QStringLiteral("do mniRepDocumentDetail"), QStringLiteral("do rptDocType_1"),
+                                  QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Grand Total : ("))) << p.text.toStdString() << p.log.toStdString();
+    // This month's quotes of the demo are there; the kit-only one is not.
+    EXPECT_TRUE(p.text.contains(QRegularExpression(QStringLiteral("\\b7604\\b")))) << p.text.toStdString();
+    EXPECT_FALSE(p.text.contains(QRegularExpression(QStringLiteral("\\b7783\\b"))));
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Underlay of choice")));
+}
+
 TEST(MarginReportPrograms, QuittingWithADocumentReportDialogOpenEndsCleanly)
 {
     for (const auto &[program, menu] :
