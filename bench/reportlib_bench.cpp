@@ -1,5 +1,6 @@
 // Report library speed: each report unit made on shops of 10,000 and
-// 100,000 order-entry documents, against reading the same rows plainly
+// 100,000 order-entry documents (and as many stocked items at two
+// locations), against reading the same rows plainly
 // with one statement. Fresh dataset made by the dataset command (SQLite).
 // Prints "unit size: seconds" for the report and its floor, then per unit
 // "unit: ours floor ratio" at the larger size and "unit growth: ratio"
@@ -12,7 +13,9 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reports/InventoryReports.h"
+#include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
@@ -104,6 +107,35 @@ void addDocuments(db::Connection &con, int from, int to)
     tx.commit();
 }
 
+// The two stock locations the items are held at.
+QList<int> benchLocations;
+
+// Stocked items numbered from `from` to `to` - 1 in twenty classes, each
+// held at the two bench locations with figures of its own.
+void addItems(db::Connection &con, int from, int to)
+{
+    db::Transaction tx(con);
+    for (int i = from; i < to; ++i) {
+        const QString item = QStringLiteral("BI%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+        con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], CLASS, TYPE, UOFMSALES, COST, MTD_RCPTS, YTD_RCPTS, "
+                                   "MTD_ISSUE, YTD_ISSUE, ONHAND, INDATE) VALUES (:I, :D, :C, 1, 'M2', 12.5, 30, 90, 10, 40, "
+                                   "50, :T)"),
+                    {{QStringLiteral("I"), item},
+                     {QStringLiteral("D"), QStringLiteral("Bench carpet %1").arg(i + 1)},
+                     {QStringLiteral("C"), QStringLiteral("B%1").arg(i % 20)},
+                     {QStringLiteral("T"), QDate::currentDate().addDays(-(i % 300))}});
+        for (int loc = 1; loc <= 2; ++loc)
+            con.execute(QStringLiteral("INSERT INTO ITEMDET (ITEM, ItemLoc, MTD_RCPTS, YTD_RCPTS, MTD_ISSUE, YTD_ISSUE, "
+                                       "ONHAND, INDATE) VALUES (:I, :L, :R, :R, 5, 20, :O, :T)"),
+                        {{QStringLiteral("I"), item},
+                         {QStringLiteral("L"), benchLocations.value(loc - 1)},
+                         {QStringLiteral("R"), 15.0 * loc},
+                         {QStringLiteral("O"), 25.0 * loc},
+                         {QStringLiteral("T"), QDate::currentDate().addDays(-(i % 300))}});
+    }
+    tx.commit();
+}
+
 // Reads every field of every row of `sql`.
 void readPlainly(const db::ConnectionPtr &con, const QString &sql)
 {
@@ -151,6 +183,14 @@ std::unique_ptr<TZarnReportBase> details(const db::ConnectionPtr &con)
     return TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"), true);
 }
 
+// The history report in its detail choice: each item's location lines.
+std::unique_ptr<TZarnReportBase> historyDetail(const db::ConnectionPtr &con)
+{
+    auto form = TZarnReportBase::Create<TfrmHistoryReport>(con, nullptr, QStringLiteral("ADMIN"));
+    form->rgReportType->SetItemIndex(0);
+    return form;
+}
+
 const Unit kUnits[] = {
     {"integrity", plain<TfrmInvIntegrityRpt>,
      QStringLiteral("SELECT O.NUMBER, O.[DATE], O.TYPE, O.SUBTOTAL, D.EXTEND FROM OE O INNER JOIN OEDET D ON "
@@ -191,6 +231,26 @@ const Unit kUnits[] = {
                     "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
                     "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
                     "('I', 'C') AND O.[DATE] >= :FROM")},
+    {"document detail", plain<TfrmDocDetail>,
+     QStringLiteral("SELECT O.TYPE, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.COST, O.SALESCOST, O.JOBNO, O.ENTITY, "
+                    "E.[DESC], D.ITEM, D.[DESC], D.EXTEND, D.COST, D.SALESCOST, D.QTYORDER, D.QTYSHIP FROM OE O JOIN OEDET "
+                    "D ON D.NUMBER = O.NUMBER AND D.TYPE = O.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER "
+                    "JOIN ENTITY E ON E.ENTITY = O.ENTITY WHERE O.TYPE = 'I' AND O.[DATE] >= :FROM AND (I.TYPE IS NULL "
+                    "OR I.TYPE <> 6)")},
+    {"invoice detail", details<TfrmInvDtlSum>,
+     QStringLiteral("SELECT O.TYPE, O.NUMBER, O.ID, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.COST, O.SALESCOST, C.COMPANY, "
+                    "D.ITEM, D.[DESC], D.QTYSHIP, D.EXTEND, D.COST, D.SALESCOST FROM OE O LEFT OUTER JOIN CUST C ON C.ID "
+                    "= O.ID LEFT OUTER JOIN OEDET D ON D.NUMBER = O.NUMBER AND D.TYPE = O.TYPE LEFT OUTER JOIN ITEM I ON "
+                    "I.ITEM = D.ITEM WHERE O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM AND (I.TYPE IS NULL OR I.TYPE <> 6)")},
+    {"item history detail", historyDetail,
+     QStringLiteral("SELECT I.ITEM, I.[DESC], I.CLASS, I.UOFMSALES, I.MTD_RCPTS, I.YTD_RCPTS, I.MTD_ISSUE, I.YTD_ISSUE, "
+                    "I.MTD_ADJ, I.YTD_ADJ, I.ONHAND, D.MTD_RCPTS, D.YTD_RCPTS, D.MTD_ISSUE, D.YTD_ISSUE, D.ONHAND, "
+                    "L.FULLNAME FROM ITEM I LEFT OUTER JOIN ITEMDET D ON D.ITEM = I.ITEM LEFT OUTER JOIN ItemLocations L "
+                    "ON L.ID = D.ItemLoc WHERE I.TYPE IN (0, 1, 2, 5)")},
+    {"item listing", plain<TfrmItemList>,
+     QStringLiteral("SELECT I.ITEM, I.[DESC], I.CLASS, I.COST, I.ONHAND, I.REVACCT, I.INDATE, D.ONHAND, D.INDATE, "
+                    "L.FULLNAME FROM ITEM I LEFT OUTER JOIN ITEMDET D ON D.ITEM = I.ITEM LEFT OUTER JOIN ItemLocations L "
+                    "ON L.ID = D.ItemLoc WHERE I.TYPE <> 6")},
 };
 
 } // namespace
@@ -208,6 +268,18 @@ int main(int argc, char **argv)
         con->execute(QStringLiteral("INSERT INTO ITEM (Item, Type, [Desc]) VALUES ('B-ROLL', 1, 'Roll'), ('B-LABOUR', 0, "
                                     "'Labour')"));
         con->execute(QStringLiteral("INSERT INTO VEND (ID, COMPANY) VALUES ('  V001', 'Bench Supplier')"));
+        // Two stock locations, so that the stock listings print each
+        // item's location lines.
+        for (const char *name : {"Bench Shop Floor", "Bench Back Yard"}) {
+            con->execute(QStringLiteral("INSERT INTO ItemLocations (ShortName, FullName, DefaultLoc) VALUES (:S, :F, FALSE)"),
+                         {{QStringLiteral("S"), QLatin1String(name).mid(6, 5)}, {QStringLiteral("F"), QLatin1String(name)}});
+            benchLocations.append(con->scalar(QStringLiteral("SELECT MAX(ID) FROM ItemLocations")).toInt());
+        }
+        for (int c = 0; c < 20; ++c)
+            con->execute(QStringLiteral("INSERT INTO ITEMCLASS (CLASS, CLASSDESC) VALUES (:C, :D)"),
+                         {{QStringLiteral("C"), QStringLiteral("B%1").arg(c)},
+                          {QStringLiteral("D"), QStringLiteral("Bench class %1").arg(c)}});
+        con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = TRUE"));
         tx.commit();
     }
     constexpr int units = int(std::size(kUnits));
@@ -215,6 +287,7 @@ int main(int argc, char **argv)
     int made = 0;
     for (int s = 0; s < 2; ++s) {
         addDocuments(*con, made, kSizes[s]);
+        addItems(*con, made, kSizes[s]);
         made = kSizes[s];
         for (int u = 0; u < units; ++u) {
             const Unit &unit = kUnits[u];

@@ -125,6 +125,7 @@ void InstallReportUnits()
     plain("Prospect Master List", TZarnReportBase::ClassOf<TfrmProspectRpt>(QStringLiteral("TfrmProspectRpt")));
     plain("Lead Details", TZarnReportBase::ClassOf<TfrmLeadDetailsRpt>(QStringLiteral("TfrmLeadDetailsRpt")));
     plain("Converted Prospects", TZarnReportBase::ClassOf<TfrmConvertedCustomers>(QStringLiteral("TfrmConvertedCustomers")));
+    plain("Customers Created Report", TZarnReportBase::ClassOf<TfrmCustCreateRpt>(QStringLiteral("TfrmCustCreateRpt")));
     plain("Inventory History Report", TZarnReportBase::ClassOf<TfrmHistoryReport>(QStringLiteral("TfrmHistoryReport")));
     plain("Receipted Roll Stock Aging", TZarnReportBase::ClassOf<TfrmAgedStock>(QStringLiteral("TfrmAgedStock")));
     plain("Customer Movement Report", TZarnReportBase::ClassOf<TfrmMovement>(QStringLiteral("TfrmMovement")));

@@ -2682,6 +2682,12 @@ void addSampleReportRows(DemoRows &rows, const QDate &today)
     // Margaret Smith came in as a prospect and became a customer this month.
     rows.addNoCheck(QStringLiteral("UPDATE CUST SET CONVERTED = :d WHERE ID = :id"),
                     {{QStringLiteral("d"), today}, {QStringLiteral("id"), code(QString::number(cmNumber(3)), IdWidth)}});
+    // Made customers this month: Margaret Smith on converting, John Smith on the first.
+    rows.addNoCheck(QStringLiteral("UPDATE CUST SET CreateDate = :d WHERE ID = :id"),
+                    {{QStringLiteral("d"), today}, {QStringLiteral("id"), code(QString::number(cmNumber(3)), IdWidth)}});
+    rows.addNoCheck(QStringLiteral("UPDATE CUST SET CreateDate = :d WHERE ID = :id"),
+                    {{QStringLiteral("d"), QDate(today.year(), today.month(), 1)},
+                     {QStringLiteral("id"), code(QString::number(cmNumber(4)), IdWidth)}});
     // A lead whose comment runs over three report lines.
     rows.insert(QStringLiteral("CUSTLEAD"),
                 {{"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"DATE", today},
@@ -2689,6 +2695,50 @@ void addSampleReportRows(DemoRows &rows, const QDate &today)
                  {"DAY", QLocale::c().dayName(today.dayOfWeek())},
                  {"COMMENTS", QStringLiteral("Met at the home show stand and asked for vinyl planks in the surgery, "
                                              "carpet tiles upstairs and a measure soon next week")}});
+}
+
+// The document and margin reports: an unposted order and an unposted credit
+// note this month, a quote whose only line is a kit (left out of the
+// document detail) and an order of an item without a cost (its margin
+// "*****"). Neither document is complete, so posting leaves them be.
+constexpr int DemoMarginDocument = 7781;
+
+void addMarginReportRows(DemoRows &rows, const QDate &today)
+{
+    const struct {
+        int number;
+        const char *type, *item, *desc;
+        double qty;
+        qint64 price, cost;
+    } docs[] = {{0, "O", "ASPEN-OAT", "Aspen Wool Loop 3.66m Oatmeal", 10, 9900, 4700},
+                {1, "C", "BERBER-SAND", "Berber Loop 4m Sand", -2, 8900, 4100},
+                {2, "Q", "KIT-UND-CHOICE", "Underlay of choice, laid per m2", 20, 0, 0},
+                {3, "O", "CUR-TIEBACK-BR", "Brass Curtain Tie-back, per order", 2, 6500, 0}};
+    for (const auto &d : docs) {
+        const QString number = code(QString::number(DemoMarginDocument + d.number), 8);
+        const qint64 extend = qint64(d.qty * double(d.price));
+        const qint64 cost = qint64(d.qty * double(d.cost));
+        QVariantMap header = orderHeader(number, customerId(3), QStringLiteral("Karen Whitfield"), today, false, extend,
+                                         extend * 15 / 100, cost);
+        header.insert(QStringLiteral("TYPE"), QLatin1String(d.type));
+        header.insert(QStringLiteral("SALESCOST"), cents(cost));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        rows.insert(QStringLiteral("OE"), header);
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                              {"TYPE", QLatin1String(d.type)},
+                                              {"RECORDNO", 1},
+                                              {"ListOrder", 1},
+                                              {"ITEM", itemCode(d.item)},
+                                              {"DESC", QLatin1String(d.desc)},
+                                              {"QTYORDER", d.qty},
+                                              {"QTYSHIP", d.qty},
+                                              {"PRICE", cents(d.price)},
+                                              {"EXTEND", cents(extend)},
+                                              {"COST", cents(d.cost)},
+                                              {"SALESCOST", cents(d.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")}});
+    }
 }
 
 void fillDemoData(Connection &con, const QDate &today)
@@ -2741,6 +2791,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addBulkItemTools(rows, today);
     addGroupedSalesRows(rows, today);
     addSampleReportRows(rows, today);
+    addMarginReportRows(rows, today);
     rows.run(con);
 }
 

@@ -248,6 +248,8 @@ QString SaveCustomer(const db::ConnectionPtr &con, QVariantMap row, bool inserti
     if (inserting && id.isEmpty())
         id = NextFreeCustomerNumber(con);
     setField(row, kId, id);
+    if (inserting)
+        setField(row, s("CreateDate"), QDate::currentDate());
     if (!flag(row, "UseDiffCashAcct"))
         setField(row, s("CashAcct"), QVariant(QMetaType::fromType<QString>()));
     db::Transaction tx(*con);
@@ -509,8 +511,8 @@ void ConvertWalkIn(db::Connection &con, const QString &id, const MasterStep &st)
         if (!terms.isValid())
             throw EZarnException(6050, {67});
         con.execute(s("INSERT INTO CUST (ID, COMPANY, ADDR1, ADDR2, CITY, STATE, ZIP, PHONE, TAXABLE, TAXID, LATE, "
-                      "FEDTAX, TERMS, ONACCOUNT, CREDITHOLD, PRICE_CODE) VALUES (:ID, :C, :A1, :A2, :CI, :ST, :Z, :P, "
-                      ":TX, :TI, TRUE, FALSE, :TE, TRUE, FALSE, 'A')"),
+                      "FEDTAX, TERMS, ONACCOUNT, CREDITHOLD, PRICE_CODE, CreateDate) VALUES (:ID, :C, :A1, :A2, :CI, :ST, "
+                      ":Z, :P, :TX, :TI, TRUE, FALSE, :TE, TRUE, FALSE, 'A', :MADE)"),
                     {{kId, w[0]},
                      {s("C"), w[1]},
                      {s("A1"), w[2]},
@@ -521,7 +523,8 @@ void ConvertWalkIn(db::Connection &con, const QString &id, const MasterStep &st)
                      {s("P"), w[7]},
                      {s("TX"), w[8]},
                      {s("TI"), w[9]},
-                     {s("TE"), terms}});
+                     {s("TE"), terms},
+                     {s("MADE"), QDate::currentDate()}});
         step(st, "CUST");
         if (!w[11].toString().isEmpty()) {
             con.execute(s("INSERT INTO CONTACT (ID, CONTACT, PHONE) VALUES (:ID, :N, :P)"),

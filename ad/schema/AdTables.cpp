@@ -244,6 +244,7 @@ static void declareMasterTables(SchemaRegistry &r)
     // Customers.
     TableDef cust{"CUST", customerLayout(), {{"PK_ID", {"ID"}, true}, {"COMPANY", {"COMPANY"}}}};
     cust.fields.append({"CONVERTED", Date}); // the day a prospect became this customer
+    cust.fields.append({"CreateDate", Date}); // the day the customer was made; an older dataset gains it empty
     r.add(std::move(cust));
 
     // Suppliers and the contractors who measure and install.

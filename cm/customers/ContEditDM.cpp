@@ -250,8 +250,9 @@ void TdmContEdit::ConvertProspect(const QString &id)
                              idParam(id));
         conTran->execute(QStringLiteral("DELETE FROM Prospect WHERE ID = :ID"), idParam(id));
         conTran->execute(QStringLiteral("INSERT INTO CustBal (CustID) VALUES (:ID)"), idParam(id));
-        conTran->execute(QStringLiteral("UPDATE Cust SET Converted = :D WHERE ID = :ID"),
-                         {{QStringLiteral("D"), QDate::currentDate()}, {kId, id}});
+        // Converted today, and so made a customer today.
+        conTran->execute(QStringLiteral("UPDATE Cust SET Converted = :D, CreateDate = :M WHERE ID = :ID"),
+                         {{QStringLiteral("D"), QDate::currentDate()}, {QStringLiteral("M"), QDate::currentDate()}, {kId, id}});
         tx.commit();
     } catch (...) {
         throw EZarnException(QStringLiteral("Failed to convert Prospect."), std::current_exception());

@@ -207,6 +207,7 @@ SkivraQuoteResult BuildSkivraQuote(TdmSys &sys, const SkivraQuoteInput &in)
         };
         for (const auto &[col, value] : flags)
             cols.append({QLatin1String(col), value});
+        cols.append({s("CreateDate"), QDate::currentDate()});
         insertRow(*con, s("CUST"), cols);
         insertRow(*con, s("CUSTBAL"), {{s("CUSTID"), result.customerID}});
     } else {

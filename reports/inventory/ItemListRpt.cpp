@@ -192,6 +192,15 @@ void TfrmItemList::GetReportDefaults(TDefaultList &defaults)
     auto &order = defaults.Add<TDefaultItemRadioGroup>(QStringLiteral("rgOrder"), QStringLiteral("Order By"));
     order.SetLines({QStringLiteral("Description"), QStringLiteral("Item Number"), QStringLiteral("GL Code")});
     order.ItemIndex = 0;
+    // The account type is offered only while the order is by GL code.
+    for (int choice = 0; choice < 3; ++choice) {
+        auto dependent = std::make_unique<TOptionalItem>();
+        dependent->SetMode(TOptionalMode::omVisible);
+        auto &visible = dependent->DataAs<TOptionalDataVisible>();
+        visible.Name = QStringLiteral("rgAcct");
+        visible.Visible = choice == 2;
+        order.Options.List(order.Options.New(choice)).Optionals.Add(std::move(dependent));
+    }
     auto &acct = defaults.Add<TDefaultItemRadioGroup>(QStringLiteral("rgAcct"), QStringLiteral("Account Type"));
     acct.SetLines({QStringLiteral("Revenue"), QStringLiteral("Inventory"), QStringLiteral("Cost")});
     acct.ItemIndex = 0;

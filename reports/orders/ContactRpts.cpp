@@ -132,8 +132,8 @@ protected:
 
 class TConvertedRpt : public TUnitRpt {
 public:
-    TConvertedRpt()
-        : TUnitRpt(QStringLiteral("Converted Prospects."),
+    explicit TConvertedRpt(bool created)
+        : TUnitRpt(created ? QStringLiteral("Customers Created Report.") : QStringLiteral("Converted Prospects."),
                    {{10, 30, 30, 20, 20, 10},
                     {taRightJustify, taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify, taLeftJustify},
                     {QStringLiteral("Cust ID #"), QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("City"),
@@ -147,10 +147,17 @@ protected:
     {
         auto &form = Dialog<TfrmConvertedCustomers>();
         form.DataSql().ApplyTo(*form.qryData_);
+        const bool created = form.Created();
         return WalkQuery(*form.qryData_, [&](db::Query &q) {
+            const bool business = q[QStringLiteral("BUSRES")].asBoolean();
+            if (created) {
+                Row({field(q, "ID"),
+                     CustomerReportName(field(q, "COMPANY"), field(q, "TITLE"), field(q, "FIRSTNAME"), business),
+                     field(q, "ADDR1"), field(q, "CITY"), field(q, "PHONE"), FieldDate(q[QStringLiteral("CREATEDATE")])});
+                return;
+            }
             // A business puts its company first; either way an empty part
             // leaves no blank behind.
-            const bool business = q[QStringLiteral("BUSRES")].asBoolean();
             const QString name = business ? field(q, "COMPANY") + QLatin1Char(' ') + field(q, "FIRSTNAME")
                                           : field(q, "FIRSTNAME") + QLatin1Char(' ') + field(q, "COMPANY");
             const db::Field &converted = q[QStringLiteral("CONVERTED")];
@@ -332,13 +339,27 @@ std::unique_ptr<TKvoReport_Package> TfrmLeadDetailsRpt::GetReportClass()
 // ---- converted prospects --------------------------------------------------------
 
 TfrmConvertedCustomers::TfrmConvertedCustomers(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
-    : TZarnReportUnit(std::move(connection), owner, userName)
+    : TfrmConvertedCustomers(std::move(connection), owner, userName, false)
 {
-    setObjectName(QStringLiteral("frmConvertedCustomers"));
-    setWindowTitle(QStringLiteral("Converted Prospects"));
-    AddDateRange(QStringLiteral("rptDateRng"));
-    rptDateRange->DisplayFormat = QStringLiteral("dd MMMM yyyy");
-    rptDateRange->SetEditFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+TfrmConvertedCustomers::TfrmConvertedCustomers(db::ConnectionPtr connection, QWidget *owner, const QString &userName,
+                                               bool created)
+    : TZarnReportUnit(std::move(connection), owner, userName), created_(created)
+{
+    if (created) {
+        setObjectName(QStringLiteral("frmCustCreateRpt"));
+        setWindowTitle(QStringLiteral("Customers Created Report"));
+        AddDateRange(QStringLiteral("rptDates"));
+        rptDateRange->DisplayFormat = QStringLiteral("dddd, d MMMM yyyy");
+        rptDateRange->SetEditFormat(QStringLiteral("d/MM/yyyy"));
+    } else {
+        setObjectName(QStringLiteral("frmConvertedCustomers"));
+        setWindowTitle(QStringLiteral("Converted Prospects"));
+        AddDateRange(QStringLiteral("rptDateRng"));
+        rptDateRange->DisplayFormat = QStringLiteral("dd MMMM yyyy");
+        rptDateRange->SetEditFormat(QStringLiteral("dd/MM/yyyy"));
+    }
     qryData_ = new db::Query(Connection, QString(), this);
     qryData_->setObjectName(QStringLiteral("qryData_"));
     FinishLayout();
@@ -347,6 +368,13 @@ TfrmConvertedCustomers::TfrmConvertedCustomers(db::ConnectionPtr connection, QWi
 
 TReportSql TfrmConvertedCustomers::DataSql() const
 {
+    if (created_) {
+        TReportSql sql({QStringLiteral("SELECT ID, COMPANY, FIRSTNAME, TITLE, BUSRES, ADDR1, PHONE, CreateDate, CITY"),
+                        QStringLiteral("FROM CUST")});
+        sql.Add(QStringLiteral("WHERE CreateDate BETWEEN %1 AND %2").arg(sql.Bind(StartDate()), sql.Bind(EndDate())));
+        sql.Add(QStringLiteral("ORDER BY CreateDate, ID"));
+        return sql;
+    }
     TReportSql sql({QStringLiteral("SELECT C.ID, C.COMPANY, C.FIRSTNAME, C.BUSRES, C.ADDR1, C.CITY, C.CONVERTED, C.PHONE"),
                     QStringLiteral("FROM CUST C")});
     sql.Add(QStringLiteral("WHERE C.CONVERTED BETWEEN %1 AND %2").arg(sql.Bind(StartDate()), sql.Bind(EndDate())));
@@ -361,7 +389,20 @@ void TfrmConvertedCustomers::GetReportDefaults(TDefaultList &defaults)
 
 std::unique_ptr<TKvoReport_Package> TfrmConvertedCustomers::GetReportClass()
 {
-    return std::make_unique<TConvertedRpt>();
+    return std::make_unique<TConvertedRpt>(created_);
+}
+
+// ---- customers created ----------------------------------------------------------
+
+TfrmCustCreateRpt::TfrmCustCreateRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName)
+    : TfrmConvertedCustomers(std::move(connection), owner, userName, true)
+{
+}
+
+void TfrmCustCreateRpt::GetReportDefaults(TDefaultList &defaults)
+{
+    defaults.Clear();
+    defaults.Add<TDefaultItemDateRng>(QStringLiteral("rptDates"), QStringLiteral("Date Range"));
 }
 
 // ---- prospect master list -------------------------------------------------------

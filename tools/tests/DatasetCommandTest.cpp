@@ -421,6 +421,24 @@ TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
 }
 
+TEST(DatasetCommand, UpgradeGivesAnOlderDatasetsCustomersAnEmptyCreationDateThatANewCustomerFills)
+{
+    TestDataset ds;
+    tools::CreateOptions opt;
+    opt.path = madeFresh(ds);
+    auto con = db::Connection::open(opt.path);
+    con->execute(QStringLiteral("INSERT INTO CUST (ID, COMPANY) VALUES ('  C901', 'Older Customer')"));
+    con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                        .arg(con->quoteIdent(QStringLiteral("CUST")), con->quoteIdent(QStringLiteral("CreateDate"))),
+                    QStringLiteral("CUST"));
+    const QStringList changes = tools::upgradeDataset(opt.path);
+    EXPECT_TRUE(changes.contains(QStringLiteral("column CUST.CreateDate added"))) << changes.join(QLatin1Char(',')).toStdString();
+    con = db::Connection::open(opt.path);
+    EXPECT_TRUE(con->scalar(QStringLiteral("SELECT CreateDate FROM CUST WHERE ID = '  C901'")).isNull());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = '  C901'")).toString(), QStringLiteral("Older Customer"));
+    EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
+}
+
 TEST(DatasetCommand, UpgradeAddsTheDownTimeTableAndTheBookingCounterStartsAboveEveryBookingNumber)
 {
     TestDataset ds;

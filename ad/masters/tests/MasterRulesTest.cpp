@@ -313,6 +313,24 @@ TEST_F(MasterRules, AWalkInBecomesACustomerWithABalanceRowAndAContactOnlyWithASu
     }
 }
 
+TEST_F(MasterRules, ACustomerMadeBySaveOrFromAWalkInIsDatedTodayAndAnEditKeepsTheDate)
+{
+    con().execute(s("INSERT INTO PSCUST (ID, \"FIRST\", \"LAST\", COMPANY) VALUES ('  W911', 'Ida', 'Moss', 'Moss')"));
+    ConvertWalkIn(con(), s("  W911"));
+    const QString saved = SaveCustomer(dm->MainCon(), goodCustomer(), true, false);
+    for (const QString &id : {s("  W911"), saved})
+        EXPECT_EQ(value(s("SELECT CreateDate FROM CUST WHERE ID = :I"), {{s("I"), id}}).toDate(), QDate::currentDate())
+            << id.toStdString();
+    const QDate earlier(2025, 7, 14);
+    con().execute(s("UPDATE CUST SET CreateDate = :D WHERE ID = :I"), {{s("D"), earlier}, {s("I"), saved}});
+    QVariantMap row = goodCustomer();
+    row.insert(s("ID"), saved);
+    row.insert(s("COMPANY"), s("Fenwick Flooring"));
+    SaveCustomer(dm->MainCon(), row, false, false);
+    EXPECT_EQ(value(s("SELECT COMPANY FROM CUST WHERE ID = :I"), {{s("I"), saved}}).toString(), s("Fenwick Flooring"));
+    EXPECT_EQ(value(s("SELECT CreateDate FROM CUST WHERE ID = :I"), {{s("I"), saved}}).toDate(), earlier);
+}
+
 TEST_F(MasterRules, AWalkInConversionThatFailsLeavesNothingWritten)
 {
     con().execute(s("INSERT INTO PSCUST (ID, \"FIRST\", \"LAST\", COMPANY) VALUES ('  W903', 'Bo', 'Lane', 'Lane')"));

@@ -200,6 +200,7 @@ TEST_F(ContEdit, ConversionMovesEverythingUnderTheProspect)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PROSPECT WHERE ID = :ID"), id), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CUST WHERE ID = :ID AND COMPANY = 'Mover' AND FIRSTNAME = 'Ann'"), id), 1);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT CONVERTED FROM CUST WHERE ID = :ID"), p).toDate(), QDate::currentDate());
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT CreateDate FROM CUST WHERE ID = :ID"), p).toDate(), QDate::currentDate());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :ID"), id), 1);
     EXPECT_EQ(details(QStringLiteral("ID"), id), 4);
     EXPECT_EQ(details(QStringLiteral("ProspectID"), id), 0);

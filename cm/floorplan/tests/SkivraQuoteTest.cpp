@@ -284,6 +284,7 @@ TEST_F(SkivraQuote, ANewCustomerTakesTheTypedIdCompanyNumberAndCompletionAndAUse
     EXPECT_EQ(r.customerID, s("   FP1"));
     EXPECT_EQ(scalar(s("SELECT COMPANYID FROM CUST WHERE ID = '   FP1'")).toString(), s("ABN 1"));
     EXPECT_TRUE(scalar(s("SELECT AUTOCOMP FROM CUST WHERE ID = '   FP1'")).toBool());
+    EXPECT_EQ(scalar(s("SELECT CreateDate FROM CUST WHERE ID = '   FP1'")).toDate(), QDate::currentDate());
     EXPECT_EQ(count("SELECT COUNT(*) FROM CUSTBAL WHERE CUSTID = '   FP1'"), 1);
     // Terms without a long text write no note.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OENOTE WHERE NUMBER = :N", {{s("N"), r.quoteNumber}}), 0);

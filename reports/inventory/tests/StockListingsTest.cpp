@@ -371,6 +371,35 @@ TEST_F(StockListings, ItemListingHeadsEachClassShowsCostOnlyForTheRightAndTheLoc
     }
 }
 
+TEST_F(StockListings, TheItemListingsSavedDefaultsShowTheAccountTypeOnlyForTheGLCodeOrderAsTheDialogDoes)
+{
+    TDefaultList defaults;
+    TfrmItemList::GetReportDefaults(defaults);
+    QStringList names;
+    for (int i = 0; i < defaults.Count(); ++i)
+        names << defaults.List(i).Name;
+    ASSERT_EQ(names, (QStringList{QStringLiteral("acmbClass"), QStringLiteral("rgOrder"), QStringLiteral("rgAcct")}));
+    const auto &order = dynamic_cast<const TDefaultItemRadioGroup &>(defaults.List(1));
+    const auto &acct = dynamic_cast<const TDefaultItemRadioGroup &>(defaults.List(2));
+    EXPECT_FALSE(acct.Visible);
+    EXPECT_EQ(acct.Lines, (QStringList{QStringLiteral("Revenue"), QStringLiteral("Inventory"), QStringLiteral("Cost")}));
+    auto form = TZarnReportBase::Create<TfrmItemList>(con, nullptr, QStringLiteral("ADMIN"));
+    ASSERT_EQ(order.Lines.size(), 3);
+    for (int choice = 0; choice < int(order.Lines.size()); ++choice) {
+        SCOPED_TRACE(order.Lines[choice].toStdString());
+        const TRGOption *option = order.Options.OptionByItemIndex(choice);
+        ASSERT_TRUE(option);
+        ASSERT_EQ(option->Optionals.Count(), 1);
+        const TOptionalItem &dependent = option->Optionals.List(0);
+        ASSERT_EQ(dependent.Mode(), TOptionalMode::omVisible);
+        const auto &visible = dependent.DataAs<TOptionalDataVisible>();
+        EXPECT_EQ(visible.Name, QStringLiteral("rgAcct"));
+        EXPECT_EQ(visible.Visible, choice == 2);
+        form->rgOrder->Button(choice)->click();
+        EXPECT_EQ(!form->rgAcct->isHidden(), visible.Visible) << "the saved default says what the dialog does";
+    }
+}
+
 TEST_F(StockListings, AgingListsRollsOnHandReceivedByTheDayOldestFirstWithTotalsPerClass)
 {
     con->execute(QStringLiteral("INSERT INTO ITEMCLASS (CLASS, CLASSDESC) VALUES ('ZR', 'Second aging class')"));

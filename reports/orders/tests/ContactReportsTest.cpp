@@ -123,7 +123,8 @@ TEST_F(ContactReports, InstallingTheUnitsRegistersBothSampleReportsUnderContactM
                                                            {"Pending Messages Report", "TfrmPendRpt"},
                                                            {"Prospect Master List", "TfrmProspectRpt"},
                                                            {"Lead Details", "TfrmLeadDetailsRpt"},
-                                                           {"Converted Prospects", "TfrmConvertedCustomers"}};
+                                                           {"Converted Prospects", "TfrmConvertedCustomers"},
+                                                           {"Customers Created Report", "TfrmCustCreateRpt"}};
     for (const auto &[name, dialogClass] : cases) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
@@ -258,6 +259,20 @@ TEST_F(ContactReports, AFailedDaysOutRefreshChangesNoRowAndFailsTheRun)
     EXPECT_EQ(form->Writer().Result, TReportResults::rrErrorMaking);
     EXPECT_TRUE(form->Writer().ErrorText.contains(QStringLiteral("refused"))) << form->Writer().ErrorText.toStdString();
     EXPECT_EQ(form->Writer().LineCount(), 0) << "nothing listed after a failed refresh";
+    EXPECT_EQ(daysOut(), before);
+    // Run by the user: the run ends with 6005 saying why, and again no row
+    // changed.
+    auto shown = dialog<TfrmSamplesRpt>();
+    try {
+        shown->Writer().DoReport(70, 0);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 6005);
+        const QString text = ZarnExceptionDisplayText(e);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The report could not be made: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("refused"))) << text.toStdString();
+    }
+    EXPECT_EQ(shown->Writer().Result, TReportResults::rrErrorMaking);
     EXPECT_EQ(daysOut(), before);
     con->execDirect(QStringLiteral("DROP TRIGGER zt_refuse") +
                         (con->backend() == db::Backend::PostgreSQL
@@ -501,10 +516,74 @@ TEST_F(ContactReports, ConvertedProspectsNameWithoutStrayBlanksAndTakeTheLastDay
     }
 }
 
+TEST_F(ContactReports, CustomersCreatedNameWithoutStrayBlanksAndTakeBothEndsOfTheRangeInDayOrder)
+{
+    con->execute(QStringLiteral("UPDATE Cust SET CreateDate = NULL"));
+    auto form = dialog<TfrmCustCreateRpt>();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Customers Created Report"));
+    EXPECT_EQ(form->Writer().ReportWidth, 125);
+    EXPECT_EQ(form->rptDateRange->EditFormat(), QStringLiteral("d/MM/yyyy"));
+    EXPECT_EQ(form->rptDateRange->DisplayFormat, QStringLiteral("dddd, d MMMM yyyy"));
+    ASSERT_TRUE(form->findChild<QWidget *>(QStringLiteral("rptDates")));
+    TDefaultList defaults;
+    TfrmCustCreateRpt::GetReportDefaults(defaults);
+    ASSERT_EQ(defaults.Count(), 1);
+    EXPECT_EQ(defaults.List(0).Name, QStringLiteral("rptDates"));
+    EXPECT_EQ(defaults.List(0).Caption, QStringLiteral("Date Range"));
+
+    const QDate start(2026, 3, 1), end(2026, 3, 31);
+    form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+    form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+    struct Case {
+        const char *id, *title, *first, *company;
+        bool business;
+        QDate made;
+        const char *shown; // nullptr: not listed
+    };
+    const Case cases[] = {
+        {"  K911", "", "", "Harper", false, end, "Harper"},
+        {"  K912", "Mrs", "", "Lane", false, end, "Mrs Lane"},
+        {"  K913", "Dr", "Ann", "Tui", false, start.addDays(3), "Dr Ann Tui"},
+        {"  K914", "", "Ltd", "Nikau Builders", true, start, "Nikau Builders"},
+        {"  K915", "", "Late", "Outside", false, end.addDays(1), nullptr},
+        {"  K916", "", "Early", "Outside", false, start.addDays(-1), nullptr},
+        {"  K917", "", "Never", "Undated", false, QDate(), nullptr},
+    };
+    for (const Case &c : cases)
+        con->execute(QStringLiteral("INSERT INTO Cust (ID, Title, FirstName, Company, BusRes, Addr1, City, Phone, CreateDate) "
+                                    "VALUES (:I, :T, :F, :C, :B, '1 High St', 'Tarrow', '03 555 0101', :D)"),
+                     {{QStringLiteral("I"), QLatin1String(c.id)},
+                      {QStringLiteral("T"), QLatin1String(c.title)},
+                      {QStringLiteral("F"), QLatin1String(c.first)},
+                      {QStringLiteral("C"), QLatin1String(c.company)},
+                      {QStringLiteral("B"), c.business},
+                      {QStringLiteral("D"), c.made.isValid() ? QVariant(c.made) : QVariant(QMetaType::fromType<QDate>())}});
+    const QString text = reportText(*form);
+    EXPECT_TRUE(text.contains(QStringLiteral("Customers Created Report."))) << text.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id).trimmed();
+        const QStringList lines = linesWith(text, id + QLatin1Char(' '));
+        ASSERT_EQ(lines.size(), c.shown ? 1 : 0) << text.toStdString();
+        if (!c.shown)
+            continue;
+        // The name alone between the ID and the address column: no blank
+        // before it, none doubled inside.
+        const QRegularExpression named(QRegularExpression::escape(id + QLatin1Char(' ') + QLatin1String(c.shown)) +
+                                       QStringLiteral("\\s{2,}1 High St"));
+        EXPECT_TRUE(lines[0].contains(named)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(db::formatValue(db::FieldType::Date, c.made, {}))) << lines[0].toStdString();
+    }
+    // By the day each was made: the first of the month before the last.
+    EXPECT_LT(text.indexOf(QStringLiteral("K914 ")), text.indexOf(QStringLiteral("K913 ")));
+    EXPECT_LT(text.indexOf(QStringLiteral("K913 ")), text.indexOf(QStringLiteral("K911 ")));
+}
+
 TEST_F(ContactReports, TheSampleReportDialogsShowTheirControlsWhenRendered)
 {
     auto due = dialog<TfrmSamplesRpt>();
     auto out = dialog<TfrmSamplesOutRpt>();
+    auto created = dialog<TfrmCustCreateRpt>();
     struct Case {
         QDialog *form;
         const char *file, *caption;
@@ -514,6 +593,7 @@ TEST_F(ContactReports, TheSampleReportDialogsShowTheirControlsWhenRendered)
         {due.get(), "samples-due-back.png", "Samples Due Back Report",
          {"cmbOptions", "rptrgOrder", "rptSalesPerson", "rptItemClass", "rptCustomerTypes"}},
         {out.get(), "samples-out.png", "Samples Out", {"rptFamilies"}},
+        {created.get(), "customers-created.png", "Customers Created Report", {"rptDates", "bbnOK", "bbnCancel"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

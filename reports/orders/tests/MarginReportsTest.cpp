@@ -1,6 +1,7 @@
 // The confirmed-work and document-detail reports on the demonstration
 // shop, read back from the PDF they make, under each set of cost rights.
 #include "ReportUnitTest.h"
+#include "SmtpSink.h"
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -9,8 +10,11 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/MarginReports.h"
 #include "zarn/reports/ZarnReports.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonObject>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -395,6 +399,48 @@ TEST_F(MarginReports, InvoiceCreationSummaryAndDetailShowEachDocumentsMarginAndT
         // The one total: the sales of all three documents.
         EXPECT_TRUE(text.contains(QStringLiteral("170.00"))) << text.toStdString();
     }
+}
+
+TEST_F(MarginReports, TheUnattendedInvoiceDetailAnswersOneWithLinesMailedAndTwoWithoutAndNothingSent)
+{
+    SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty());
+    const TDirectEmailInfo mail = mailTo(sink.host());
+    con->execute(QStringLiteral("INSERT INTO ITEM (Item, Type, [Desc]) VALUES ('TW-ROLL', 1, 'Roll')"));
+    struct Case {
+        const char *name;
+        bool document;
+        TReportResults result;
+        int answer;
+        int messages;
+    };
+    const Case cases[] = {
+        {"no invoice this month", false, TReportResults::rrNoData, 2, 0},
+        {"an invoice of today", true, TReportResults::rrOK, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.document) {
+            doc(QStringLiteral("I"), QStringLiteral("T0000001"), 200, 120, 120);
+            detail(QStringLiteral("I"), QStringLiteral("T0000001"), 1, QStringLiteral("TW-ROLL"), 4, 4, 200, 30, 30);
+        }
+        QString error;
+        TReportResults result = TReportResults::rrNone;
+        {
+            ui::ScopedScriptedPrompter script; // nothing may be shown
+            result = TfrmInvDtlSum::RunReport(con, nullptr, QStringLiteral("COSTS"), {}, mail, error);
+            EXPECT_TRUE(script->records().isEmpty());
+        }
+        EXPECT_EQ(result, c.result) << error.toStdString();
+        EXPECT_EQ(int(result), c.answer);
+        EXPECT_EQ(sink.message(1).isEmpty(), c.messages == 0);
+    }
+    const QJsonObject m = sink.message(1);
+    ASSERT_FALSE(m.isEmpty());
+    const QString text = pdfText(m[QStringLiteral("attachments")].toArray().at(0)[QStringLiteral("path")].toString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice Detail Report."))) << text.toStdString();
+    EXPECT_EQ(linesWith(text, QStringLiteral("Line of TW-ROLL")).size(), 1) << "the detail mode: the document's lines";
+    EXPECT_EQ(linesWith(text, QStringLiteral("Invoice Margin")).size(), 1) << text.toStdString();
 }
 
 TEST_F(MarginReports, InvoiceCreationsSummaryEntryPrintsTheSummaryAndTheDetailEntryTheDetail)

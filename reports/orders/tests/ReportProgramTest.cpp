@@ -5,6 +5,8 @@
 
 #include "ProgramPrint.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -163,16 +165,146 @@ TEST(ContactReportPrograms, ConvertedProspectsListTheDemoCustomerConvertedThisMo
     EXPECT_TRUE(p.text.contains(QStringLiteral("Margaret Smith"))) << p.text.toStdString();
 }
 
+TEST(ContactReportPrograms, CustomersCreatedListTheDemoCustomersMadeThisMonthByTitleAndName)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvocm"), {QStringLiteral("do mniRptCustomerCreated"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Customers Created Report."))) << p.log.toStdString();
+    for (const char *name : {"Mrs Margaret Smith", "Mr John Smith"})
+        EXPECT_TRUE(p.text.contains(QLatin1String(name))) << name << "\n" << p.text.toStdString();
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Hana"))) << "a prospect is no customer";
+}
+
 TEST(ContactReportPrograms, QuittingWithASampleReportDialogOpenEndsCleanly)
 {
     for (const char *menu :
-         {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList", "mniConvertedProspects"}) {
+         {"mniSamplesDueBack", "mniSamplesOut", "mnuRptPendRpt", "mniProspectList", "mniConvertedProspects",
+          "mniRptCustomerCreated"}) {
         SCOPED_TRACE(menu);
         const test::Printed p = test::printFromProgram(
             QStringLiteral("kvocm"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
         EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
         EXPECT_TRUE(p.text.isEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MarginReportPrograms, DocumentSummaryFromContactManagementListsTheDemoDocumentsUnderTheirSalesPerson)
+{
+    struct Case {
+        const char *name;
+        QStringList choices;
+        const char *type;
+        QStringList listed, left;
+        const char *noCost; // the document whose zero cost prints "*****"
+    };
+    const Case cases[] = {
+        {"invoices and credits, as it opens", {}, "Invoices", {QStringLiteral("7782")},
+         {QStringLiteral("7781"), QStringLiteral("7784")}, nullptr},
+        {"orders", {QStringLiteral("do rptDocType_2")}, "Orders", {QStringLiteral("7781"), QStringLiteral("7784")},
+         {QStringLiteral("7782")}, "7784"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList script{QStringLiteral("do mnuRptInvoiceSummary")};
+        script << c.choices << QStringLiteral("do bbnOK") << QStringLiteral("do bbnPrint") << QStringLiteral("quit");
+        const test::Printed p = test::printFromProgram(QStringLiteral("kvocm"), script);
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.contains(QStringLiteral("Document Type : ") + QLatin1String(c.type))) << p.text.toStdString();
+        const qsizetype karen = p.text.indexOf(QStringLiteral("Sales Person : Karen Whitfield"));
+        ASSERT_GE(karen, 0) << p.text.toStdString() << p.log.toStdString();
+        for (const QString &number : c.listed) {
+            const qsizetype at = p.text.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(number)));
+            EXPECT_GT(at, karen) << number.toStdString() << "\n" << p.text.toStdString();
+        }
+        for (const QString &number : c.left)
+            EXPECT_FALSE(p.text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(number)))) << number.toStdString();
+        if (c.noCost) {
+            const QRegularExpression line(QStringLiteral("\\b%1\\b[^\\n]*\\*\\*\\*\\*\\*").arg(QLatin1String(c.noCost)));
+            EXPECT_TRUE(p.text.contains(line)) << p.text.toStdString();
+        }
+    }
+}
+
+TEST(MarginReportPrograms, InvoiceCreationDetailFromOrderEntryPrintsTheDemoCreditsLinesAndItsMargin)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvooe"), {QStringLiteral("do mniRepInvoiceDetail"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Invoice Detail Report."))) << p.text.toStdString() << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Berber Loop 4m Sand"))) << "the unposted credit note's line";
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Tasman Wool Twist 3.66m Slate"))) << "an invoice's line";
+    EXPECT_GE(p.text.count(QStringLiteral("Invoice Margin")), 2) << p.text.toStdString();
+}
+
+TEST(MarginReportPrograms, DocumentDetailOfQuotesLeavesOutTheDemoQuoteWhoseOnlyLineIsAKit)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvooe"), {QStringLiteral("do mniRepDocumentDetail"), QStringLiteral("do rptDocType_1"),
+                                  QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Grand Total : ("))) << p.text.toStdString() << p.log.toStdString();
+    // This month's quotes of the demo are there; the kit-only one is not.
+    EXPECT_TRUE(p.text.contains(QRegularExpression(QStringLiteral("\\b7604\\b")))) << p.text.toStdString();
+    EXPECT_FALSE(p.text.contains(QRegularExpression(QStringLiteral("\\b7783\\b"))));
+    EXPECT_FALSE(p.text.contains(QStringLiteral("Underlay of choice")));
+}
+
+TEST(MarginReportPrograms, QuittingWithADocumentReportDialogOpenEndsCleanly)
+{
+    for (const auto &[program, menu] :
+         {std::pair{"kvocm", "mnuRptInvoiceSummary"}, std::pair{"kvocm", "mniReportWIP"},
+          std::pair{"kvooe", "mniRepInvoiceDetail"}, std::pair{"kvooe", "mniRepConfirmedWork"}}) {
+        SCOPED_TRACE(menu);
+        const test::Printed p = test::printFromProgram(
+            QLatin1String(program), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StockListingPrograms, AgingFromInventoryPrintsTheDemoRollsUnderTheirClassOldestFirstWithAGrandTotal)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvoip"), {QStringLiteral("do mniRptAgedStock"), QStringLiteral("do bbnOK"),
+                                  QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    const qsizetype heading = p.text.indexOf(QStringLiteral("Class : "));
+    const qsizetype aspen = p.text.indexOf(QStringLiteral("Aspen Wool Loop"));
+    const qsizetype tasman = p.text.indexOf(QStringLiteral("Tasman Wool"));
+    const qsizetype total = p.text.indexOf(QStringLiteral("Grand Total"));
+    ASSERT_GE(heading, 0) << p.text.toStdString() << p.log.toStdString();
+    EXPECT_LT(heading, aspen) << p.text.toStdString();
+    EXPECT_LT(aspen, tasman) << "received five months back before three";
+    EXPECT_LT(tasman, total);
+}
+
+TEST(StockListingPrograms, ReturnedStockOutstandingFromInventoryPrintsTheDemoLineNotReturnedOnly)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvoip"), {QStringLiteral("do mniReportsReturnedStock"), QStringLiteral("do rptShowing_1"),
+                                  QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("900001"))) << p.text.toStdString() << p.log.toStdString();
+    EXPECT_FALSE(p.text.contains(QStringLiteral("900002"))) << "returned this month";
+}
+
+TEST(StockListingPrograms, QuittingWithTheHistoryDialogOpenEndsCleanly)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvoip"), {QStringLiteral("do mniRptItemHistSummary"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.isEmpty());
 }
 
 } // namespace

@@ -119,17 +119,32 @@ private:
     void SetOK();
 };
 
-// The prospects converted to customers within a date range.
+// The prospects converted to customers within a date range; with
+// `created`, the customers made within it (one body, one writer).
 class TfrmConvertedCustomers : public TZarnReportUnit {
     Q_OBJECT
 public:
     TfrmConvertedCustomers(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
     static void GetReportDefaults(TDefaultList &defaults);
     TReportSql DataSql() const;
+    // The customers made in the range rather than the prospects converted.
+    bool Created() const { return created_; }
     db::Query *qryData_ = nullptr;
 
 protected:
+    TfrmConvertedCustomers(db::ConnectionPtr connection, QWidget *owner, const QString &userName, bool created);
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+
+private:
+    bool created_ = false;
+};
+
+// The customers made within a date range, by the day each was made.
+class TfrmCustCreateRpt : public TfrmConvertedCustomers {
+    Q_OBJECT
+public:
+    TfrmCustCreateRpt(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
 };
 
 } // namespace zarn::reports
