@@ -8,6 +8,7 @@
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
+#include "zarn/reports/VendorSales.h"
 #include "zarn/reports/ZarnReports.h"
 
 namespace zarn::reports {
@@ -140,6 +141,9 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
     plain("Salesperson Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
+    plain("Sales by Vendor Detail", TZarnReportBase::ClassOf<TfrmSalesByVendorDet>(QStringLiteral("TfrmSalesByVendorDet")));
+    plain("Sales by Vendor", TZarnReportBase::ClassOf<TfrmSalesByVendorSum>(QStringLiteral("TfrmSalesByVendorSum")));
+    plain("Sales Detail Report", TZarnReportBase::ClassOf<TfrmSalesDetails>(QStringLiteral("TfrmSalesDetails")));
 }
 
 } // namespace zarn::reports
