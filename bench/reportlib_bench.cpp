@@ -16,6 +16,7 @@
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
+#include "zarn/reports/VendorSales.h"
 
 #include <cstdio>
 #include <functional>
@@ -191,6 +192,11 @@ const Unit kUnits[] = {
                     "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
                     "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
                     "('I', 'C') AND O.[DATE] >= :FROM")},
+    {"sales details", plain<TfrmSalesDetails>,
+     QStringLiteral("SELECT D.ITEM, D.NUMBER, D.[DESC], D.QTYSHIP, D.EXTEND, O.[DATE], O.ID, I.CLASS, O.ENTITY, C.COMPANY "
+                    "FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE INNER JOIN ITEM I ON D.ITEM = "
+                    "I.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM AND "
+                    "I.TYPE IN (1, 8)")},
 };
 
 } // namespace
