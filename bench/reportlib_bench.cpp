@@ -19,6 +19,7 @@
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
+#include "zarn/reports/VendorSales.h"
 
 #include <cstdio>
 #include <functional>
@@ -251,6 +252,11 @@ const Unit kUnits[] = {
      QStringLiteral("SELECT I.ITEM, I.[DESC], I.CLASS, I.COST, I.ONHAND, I.REVACCT, I.INDATE, D.ONHAND, D.INDATE, "
                     "L.FULLNAME FROM ITEM I LEFT OUTER JOIN ITEMDET D ON D.ITEM = I.ITEM LEFT OUTER JOIN ItemLocations L "
                     "ON L.ID = D.ItemLoc WHERE I.TYPE <> 6")},
+    {"sales details", plain<TfrmSalesDetails>,
+     QStringLiteral("SELECT D.ITEM, D.NUMBER, D.[DESC], D.QTYSHIP, D.EXTEND, O.[DATE], O.ID, I.CLASS, O.ENTITY, C.COMPANY "
+                    "FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE INNER JOIN ITEM I ON D.ITEM = "
+                    "I.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM AND "
+                    "I.TYPE IN (1, 8)")},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
+#include "zarn/reports/VendorSales.h"
 #include "zarn/reports/ZarnReports.h"
 
 namespace zarn::reports {
@@ -144,6 +145,9 @@ void InstallReportUnits()
     plain("Order Entry Document Report", TZarnReportBase::ClassOf<TfrmOEList>(QStringLiteral("TfrmOEList")));
     plain("Uninvoiced Orders", TZarnReportBase::ClassOf<TfrmUnINvoicedOrders>(QStringLiteral("TfrmUnINvoicedOrders")));
     plain("Survey Report", TZarnReportBase::ClassOf<TfrmSurveyRpt>(QStringLiteral("TfrmSurveyRpt")));
+    plain("Sales by Vendor Detail", TZarnReportBase::ClassOf<TfrmSalesByVendorDet>(QStringLiteral("TfrmSalesByVendorDet")));
+    plain("Sales by Vendor", TZarnReportBase::ClassOf<TfrmSalesByVendorSum>(QStringLiteral("TfrmSalesByVendorSum")));
+    plain("Sales Detail Report", TZarnReportBase::ClassOf<TfrmSalesDetails>(QStringLiteral("TfrmSalesDetails")));
 }
 
 } // namespace zarn::reports

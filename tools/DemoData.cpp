@@ -2741,6 +2741,104 @@ void addMarginReportRows(DemoRows &rows, const QDate &today)
     }
 }
 
+// Sales by vendor and the sales details: four invoices of the current
+// month for a refurbishment and a new-home household, a builder and a
+// commercial customer; the first (a roll and a short end) is posted and
+// paid in two payments on different days, the second (a vinyl roll) posted
+// and not paid, the other two (a blind, laying) not yet posted. Customers
+// without receivables of their own take the posted ones.
+constexpr int DemoVendorSalesDocument = 7761;
+
+void addVendorSalesRows(DemoRows &rows, const QDate &today)
+{
+    const QDate invoiced = today.addDays(-3).month() == today.month() ? today.addDays(-3) : today;
+    const QString job = code(QStringLiteral("580"), IdWidth);
+    rows.insert(QStringLiteral("JOBS"), {{"JOBNO", job}, {"DESC", QStringLiteral("Roll end clearance")}});
+    const struct {
+        int customer;
+        const char *salesman;
+        bool posted;
+        struct {
+            const char *item, *desc;
+            int tenths;      // metres x 10
+            qint64 price;    // cents a metre
+            qint64 cost;
+        } lines[2];
+    } docs[] = {
+        {8, "Hemi Walker", true,
+         {{"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", 100, 14900, 7850},
+          {"S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 32, 6900, 4800}}},
+        {3, "Mei Lin Chen", true, {{"R-VINOAK-01", "Cushion Vinyl 3.66m Natural Oak", 60, 6900, 3100}, {}}},
+        // Unposted work holds no stock items, so stock stays free to adjust.
+        {5, "Hemi Walker", false, {{"BLD-ROLLER-BO", "Roller Blind Blockout MTM", 10, 24500, 11800}, {}}},
+        {4, "Mei Lin Chen", false, {{"LAB-CARPET", "Carpet laying per m2", 200, 1400, 900}, {}}},
+    };
+    int n = 0;
+    for (const auto &d : docs) {
+        const QString number = code(QString::number(DemoVendorSalesDocument + n++), 8);
+        qint64 subTotal = 0, cost = 0;
+        for (const auto &l : d.lines) {
+            subTotal += l.tenths * l.price / 10;
+            cost += l.tenths * l.cost / 10;
+        }
+        const qint64 tax = subTotal * 15 / 100;
+        QVariantMap header = orderHeader(number, customerId(d.customer), QLatin1String(d.salesman), invoiced, d.posted,
+                                         subTotal, tax, cost);
+        header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
+        header.insert(QStringLiteral("SALESCOST"), cents(cost));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        header.insert(QStringLiteral("JOBNO"), job);
+        header.insert(QStringLiteral("SHIPTO2"), QStringLiteral("14 Totara Crescent"));
+        header.insert(QStringLiteral("SHIPTO3"), QStringLiteral("Tarrowdale"));
+        rows.insert(QStringLiteral("OE"), header);
+        int record = 0;
+        for (const auto &l : d.lines) {
+            if (!l.item)
+                continue;
+            ++record;
+            const double qty = l.tenths / 10.0;
+            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                                  {"TYPE", QStringLiteral("I")},
+                                                  {"RECORDNO", record},
+                                                  {"ListOrder", record},
+                                                  {"ITEM", itemCode(l.item)},
+                                                  {"DESC", QLatin1String(l.desc)},
+                                                  {"QTYORDER", qty},
+                                                  {"QTYSHIP", qty},
+                                                  {"PRICE", cents(l.price)},
+                                                  {"EXTEND", cents(l.tenths * l.price / 10)},
+                                                  {"COST", cents(l.cost)},
+                                                  {"SALESCOST", cents(l.cost)},
+                                                  {"TAXABLE", QStringLiteral("S")},
+                                                  {"TaxableBuy", QStringLiteral("S")}});
+        }
+        if (!d.posted)
+            continue;
+        // The posted invoice in receivables, and the builder's two payments.
+        const auto ar = [&](const char *reference, const char *type, const char *desc, qint64 amount, qint64 balance,
+                            const QDate &day) {
+            rows.insert(QStringLiteral("AR"), {{"ID", customerId(d.customer)},
+                                               {"REFERENCE", QLatin1String(reference)},
+                                               {"INVNO", number},
+                                               {"DATE", day},
+                                               {"DESC", QLatin1String(desc)},
+                                               {"AMT", cents(amount)},
+                                               {"BAL", cents(balance)},
+                                               {"TYPE", QLatin1String(type)},
+                                               {"ENTITY", Entity},
+                                               {"BATCH", QStringLiteral("DEMO")}});
+        };
+        const qint64 paid = n == 1 ? 150000 : 0;
+        ar(n == 1 ? "VS7761" : "VS7762", "IN", "Roll stock sale", subTotal + tax, subTotal + tax - paid, invoiced);
+        // Payments carry the invoice's reference (as receivables match them)
+        // and its number.
+        if (paid) {
+            ar("VS7761", "PA", "Deposit, cheque", 100000, 0, invoiced);
+            ar("VS7761", "PA", "Direct credit", 50000, 0, today);
+        }
+    }
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2792,6 +2890,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addGroupedSalesRows(rows, today);
     addSampleReportRows(rows, today);
     addMarginReportRows(rows, today);
+    addVendorSalesRows(rows, today);
     rows.run(con);
 }
 

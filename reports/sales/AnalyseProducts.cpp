@@ -169,15 +169,7 @@ TfrmAnalyseProducts::TfrmAnalyseProducts(db::ConnectionPtr connection, QWidget *
     setObjectName(QStringLiteral("frmAnalyseProducts"));
     AddDocumentChoices();
     AddEntity();
-    rptVendors = AddAllList(QStringLiteral("rptVendors"), 155, 29, 29);
-    rptVendors->SetSQL({QStringLiteral("SELECT V.ID, V.COMPANY"), QStringLiteral("FROM VEND V"), QStringLiteral("WHERE 0=0")});
-    rptVendors->SetKeyField(QStringLiteral("ID"));
-    rptVendors->SetDescField(QStringLiteral("COMPANY"));
-    for (const auto &[field, text] : {std::pair{"V.ID", 3015}, std::pair{"V.COMPANY", 3016}}) {
-        rptVendors->FindByFields.Add(QLatin1String(field), LoadZarnResString(text));
-        rptVendors->OrderByFields.Add(QLatin1String(field), LoadZarnResString(text));
-        rptVendors->DisplayFields.Add(QLatin1String(field).mid(2), LoadZarnResString(text));
-    }
+    rptVendors = AddVendorList(29, QStringLiteral("WHERE 0=0"));
     rptVendors->OnSQLBuild = [this](QObject *, const QString &find, int findIndex, int orderIndex, bool desc,
                                     QStringList &sql, db::Params &params) {
         VendorPickSql(find, findIndex, orderIndex, desc, sql, params);

@@ -282,4 +282,18 @@ TKvoADSRptAllListBox *TSalesReportDialog::AddCustomerTypeList()
     return list;
 }
 
+TKvoADSRptAllListBox *TSalesReportDialog::AddVendorList(int allCaption, const QString &where)
+{
+    auto *list = AddAllList(QStringLiteral("rptVendors"), 155, allCaption, 29);
+    list->SetSQL({QStringLiteral("SELECT V.ID, V.COMPANY"), QStringLiteral("FROM VEND V"), where});
+    list->SetKeyField(QStringLiteral("ID"));
+    list->SetDescField(QStringLiteral("COMPANY"));
+    for (const auto &[field, text] : {std::pair{"V.ID", 3015}, std::pair{"V.COMPANY", 3016}}) {
+        list->FindByFields.Add(QLatin1String(field), LoadZarnResString(text));
+        list->OrderByFields.Add(QLatin1String(field), LoadZarnResString(text));
+        list->DisplayFields.Add(QLatin1String(field).mid(2), LoadZarnResString(text));
+    }
+    return list;
+}
+
 } // namespace zarn::reports

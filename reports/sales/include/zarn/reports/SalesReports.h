@@ -47,6 +47,8 @@ public:
     TKvoADSRptAllListBox *AddSalesPersonList();
     // rptCustomerTypes: the customer types by their description.
     TKvoADSRptAllListBox *AddCustomerTypeList();
+    // rptVendors over VEND rows that pass `where`, its "All" caption `allCaption`.
+    TKvoADSRptAllListBox *AddVendorList(int allCaption, const QString &where);
     // The line saying which costs the report uses (5072 true, 5073 buffered).
     void AddCostsLine(const QString &name, const QString &label);
 
