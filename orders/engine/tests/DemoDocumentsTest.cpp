@@ -50,11 +50,12 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
         EXPECT_TRUE(kinds.contains(QLatin1String(kind))) << kind;
     EXPECT_GE(kinds.size(), 5);
     // The completed invoice took its stock from the layers, one item at two costs.
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I' AND ID = '  1006'")).toBool());
+    // (The customer has later, unfinished invoices of other demo reports.)
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT COMPLETE FROM OE WHERE TYPE = 'I' AND ID = '  1006' ORDER BY NUMBER")).toBool());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IssuedStock S JOIN OE O ON O.NUMBER = S.Number AND O.TYPE = "
                                     "S.Type WHERE S.Type = 'I' AND O.ID = '  1006'")).toInt(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet D JOIN OE O ON O.NUMBER = D.Number AND O.TYPE = D.Type "
-                                    "WHERE D.Type = 'I' AND O.ID = '  1006'")).toInt(), 5);
+                                    "WHERE D.Type = 'I' AND O.ID = '  1006' AND O.COMPLETE = TRUE")).toInt(), 5);
     // The kit line's components were made with its installer.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Type = 'O' AND ParentRec IS NOT NULL "
                                     "AND ParentVend IS NOT NULL")).toInt(), 2);
