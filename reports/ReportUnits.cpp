@@ -6,6 +6,7 @@
 #include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
@@ -140,6 +141,10 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
     plain("Salesperson Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
+    plain("Department Detail Report", TZarnReportBase::ClassOf<TfrmSalesByDepartment>(QStringLiteral("TfrmSalesByDepartment")));
+    plain("Salesperson Detail Report",
+          TZarnReportBase::ClassOf<TfrmSalesBySalesperson>(QStringLiteral("TfrmSalesBySalesperson")));
+    plain("Posted Sales", TZarnReportBase::ClassOf<TfrmPostedSales>(QStringLiteral("TfrmPostedSales")));
 }
 
 } // namespace zarn::reports
