@@ -151,20 +151,8 @@ protected:
             firstLine = true;
         };
         const auto closeGroup = [&](bool last, bool newEntity) {
-            entity.Add(group);
-            if (multi)
-                grand.Add(group);
-            total(QStringLiteral("Total for : ") + groupKey.trimmed(), group, false);
-            if (!last || multi || m_.allBlanks)
-                AddLine(QString());
-            if (multi && (newEntity || last)) {
-                total(QStringLiteral("Total for : ") + entityDesc, entity, false);
-                if (last || m_.allBlanks)
-                    AddLine(QString());
-            }
-            if (last)
-                total(QStringLiteral("Grand Total"), multi ? grand : entity, true);
-            group.Clear();
+            CloseOneLevelGroup(*this, group, entity, grand, multi, last, newEntity, m_.allBlanks, groupKey.trimmed(),
+                               entityDesc, [this](const QString &label, const TTotal &t, bool g) { total(label, t, g); });
         };
         return WalkQuery(
             q,

@@ -55,6 +55,32 @@ struct TSalesDetailLine {
 // document without lines or a kit line.
 std::optional<TSalesDetailLine> ReadSalesDetailLine(db::Query &r, bool trueCosts);
 
+// The close of a one-level group, as the summaries and the details print
+// it: the group total, the entity total when the entity ends (with several
+// entities), the grand total at the end; `allBlanks` keeps the blank lines
+// the salesperson reports print after the entity total and before the
+// grand total. `total` prints a labelled total line (grand: double rules).
+template <typename Total, typename PrintTotal>
+void CloseOneLevelGroup(TKvoReport &report, Total &group, Total &entity, Total &grand, bool multi, bool last,
+                        bool newEntity, bool allBlanks, const QString &groupName, const QString &entityDesc,
+                        PrintTotal total)
+{
+    entity.Add(group);
+    if (multi)
+        grand.Add(group);
+    total(QStringLiteral("Total for : ") + groupName, group, false);
+    if (!last || multi || allBlanks)
+        report.AddLine(QString());
+    if (multi && (newEntity || last)) {
+        total(QStringLiteral("Total for : ") + entityDesc, entity, false);
+        if (last || allBlanks)
+            report.AddLine(QString());
+    }
+    if (last)
+        total(QStringLiteral("Grand Total"), multi ? grand : entity, true);
+    group.Clear();
+}
+
 // ---- posted sales -----------------------------------------------------------
 
 // The posted invoices and credit notes of a date window per salesperson,
