@@ -2691,6 +2691,85 @@ void addSampleReportRows(DemoRows &rows, const QDate &today)
                                              "carpet tiles upstairs and a measure soon next week")}});
 }
 
+
+// Posted sales: two invoices posted today, one paid in two payments on
+// different days (a payment and a receipt in receivables, both against the
+// invoice's number), the other not paid; their lines a roll and a short end.
+constexpr int DemoPostedSalesDocument = 7741;
+
+void addPostedSalesRows(DemoRows &rows, const QDate &today)
+{
+    const struct {
+        int number, customer;
+        const char *salesman;
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost;
+    } lines[] = {{0, 5, "Hemi Walker", "R-TASMAN-01", "Tasman Wool Twist Slate off roll", 10.0, 12900, 6600},
+                 {0, 5, "Hemi Walker", "S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 3.2, 6900, 4800},
+                 {1, 3, "Mei Lin Chen", "R-VINOAK-01", "Cushion Vinyl Natural Oak off roll", 4.0, 6900, 3100}};
+    for (int doc = 0; doc < 2; ++doc) {
+        const QString number = code(QString::number(DemoPostedSalesDocument + doc), 8);
+        qint64 subTotal = 0, cost = 0;
+        int customer = 0, record = 0;
+        const char *salesman = "";
+        for (const auto &l : lines)
+            if (l.number == doc) {
+                subTotal += qRound64(l.qty * double(l.price));
+                cost += qRound64(l.qty * double(l.cost));
+                customer = l.customer;
+                salesman = l.salesman;
+            }
+        QVariantMap header = orderHeader(number, customerId(customer), QLatin1String(salesman), today, true, subTotal,
+                                         subTotal * 15 / 100, cost);
+        header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
+        header.insert(QStringLiteral("REQDDATE"), today);
+        header.insert(QStringLiteral("SALESCOST"), cents(cost));
+        header.insert(QStringLiteral("SALESCOMIS"), cents((subTotal - cost) / 10));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        rows.insert(QStringLiteral("OE"), header);
+        for (const auto &l : lines) {
+            if (l.number != doc)
+                continue;
+            ++record;
+            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                                  {"TYPE", QStringLiteral("I")},
+                                                  {"RECORDNO", record},
+                                                  {"ListOrder", record},
+                                                  {"ITEM", itemCode(l.item)},
+                                                  {"DESC", QLatin1String(l.desc)},
+                                                  {"QTYORDER", l.qty},
+                                                  {"QTYSHIP", l.qty},
+                                                  {"PRICE", cents(l.price)},
+                                                  {"EXTEND", cents(qRound64(l.qty * double(l.price)))},
+                                                  {"COST", cents(l.cost)},
+                                                  {"SALESCOST", cents(l.cost)},
+                                                  {"TAXABLE", QStringLiteral("S")},
+                                                  {"TaxableBuy", QStringLiteral("S")}});
+        }
+        if (doc != 0)
+            continue;
+        const qint64 total = subTotal + subTotal * 15 / 100;
+        const struct {
+            const char *type, *desc;
+            qint64 amount, balance;
+            int daysAgo;
+        } ar[] = {{"IN", "Carpet and short end, site 12", total, total - 150000, 0},
+                  {"PA", "Cheque", 100000, 0, 6},
+                  {"CR", "Direct credit", 50000, 0, 2}};
+        for (const auto &a : ar)
+            rows.insert(QStringLiteral("AR"), {{"ID", customerId(customer)},
+                                               {"REFERENCE", number.right(6)},
+                                               {"INVNO", number},
+                                               {"DATE", today.addDays(-a.daysAgo)},
+                                               {"DESC", QLatin1String(a.desc)},
+                                               {"BAL", cents(a.balance)},
+                                               {"AMT", cents(a.amount)},
+                                               {"TYPE", QLatin1String(a.type)},
+                                               {"BATCH", QStringLiteral("DEMO")}});
+    }
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2741,6 +2820,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addBulkItemTools(rows, today);
     addGroupedSalesRows(rows, today);
     addSampleReportRows(rows, today);
+    addPostedSalesRows(rows, today);
     rows.run(con);
 }
 

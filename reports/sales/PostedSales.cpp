@@ -233,6 +233,7 @@ TfrmPostedSales::TfrmPostedSales(db::ConnectionPtr connection, QWidget *owner, c
     qryOE_ = new db::Query(Connection, QString(), this);
     qryOE_->setObjectName(QStringLiteral("qryOE_"));
     FinishLayout();
+    SetOK();
 }
 
 void TfrmPostedSales::GetReportDefaults(TDefaultList &defaults)
