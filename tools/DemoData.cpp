@@ -2573,6 +2573,26 @@ void addBulkItemTools(DemoRows &rows, const QDate &today)
                   {QStringLiteral("item"), itemCode(p.code)}});
 }
 
+// A stock line of an invoice: ordered and shipped alike, taxed as standard.
+QVariantMap invoiceLine(const QString &number, int record, const char *item, const char *desc, double qty,
+                        qint64 price, qint64 cost)
+{
+    return {{"NUMBER", number},
+            {"TYPE", QStringLiteral("I")},
+            {"RECORDNO", record},
+            {"ListOrder", record},
+            {"ITEM", itemCode(item)},
+            {"DESC", QLatin1String(desc)},
+            {"QTYORDER", qty},
+            {"QTYSHIP", qty},
+            {"PRICE", cents(price)},
+            {"EXTEND", cents(qRound64(qty * double(price)))},
+            {"COST", cents(cost)},
+            {"SALESCOST", cents(cost)},
+            {"TAXABLE", QStringLiteral("S")},
+            {"TaxableBuy", QStringLiteral("S")}};
+}
+
 // Sales grouped two ways: lines of flooring and window furnishings sold by
 // two salespeople of two departments, each document on a cost centre, and
 // a customer whose type has no row of its own.
@@ -2616,20 +2636,7 @@ void addGroupedSalesRows(DemoRows &rows, const QDate &today)
         int record = 0;
         for (const auto &l : lines) {
             ++record;
-            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
-                                                  {"TYPE", QStringLiteral("I")},
-                                                  {"RECORDNO", record},
-                                                  {"ListOrder", record},
-                                                  {"ITEM", itemCode(l.item)},
-                                                  {"DESC", QLatin1String(l.desc)},
-                                                  {"QTYORDER", l.qty},
-                                                  {"QTYSHIP", l.qty},
-                                                  {"PRICE", cents(l.price)},
-                                                  {"EXTEND", cents(qint64(l.qty) * l.price)},
-                                                  {"COST", cents(l.cost)},
-                                                  {"SALESCOST", cents(l.cost)},
-                                                  {"TAXABLE", QStringLiteral("S")},
-                                                  {"TaxableBuy", QStringLiteral("S")}});
+            rows.insert(QStringLiteral("OEDet"), invoiceLine(number, record, l.item, l.desc, l.qty, l.price, l.cost));
         }
     }
 }
@@ -2732,31 +2739,17 @@ void addPostedSalesRows(DemoRows &rows, const QDate &today)
             if (l.number != doc)
                 continue;
             ++record;
-            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
-                                                  {"TYPE", QStringLiteral("I")},
-                                                  {"RECORDNO", record},
-                                                  {"ListOrder", record},
-                                                  {"ITEM", itemCode(l.item)},
-                                                  {"DESC", QLatin1String(l.desc)},
-                                                  {"QTYORDER", l.qty},
-                                                  {"QTYSHIP", l.qty},
-                                                  {"PRICE", cents(l.price)},
-                                                  {"EXTEND", cents(qRound64(l.qty * double(l.price)))},
-                                                  {"COST", cents(l.cost)},
-                                                  {"SALESCOST", cents(l.cost)},
-                                                  {"TAXABLE", QStringLiteral("S")},
-                                                  {"TaxableBuy", QStringLiteral("S")}});
+            rows.insert(QStringLiteral("OEDet"), invoiceLine(number, record, l.item, l.desc, l.qty, l.price, l.cost));
         }
         if (doc != 0)
             continue;
-        const qint64 total = subTotal + subTotal * 15 / 100;
+        // The payments only: the receivables tests of the demo count the
+        // customer's open invoice rows.
         const struct {
             const char *type, *desc;
             qint64 amount, balance;
             int daysAgo;
-        } ar[] = {{"IN", "Carpet and short end, site 12", total, total - 150000, 0},
-                  {"PA", "Cheque", 100000, 0, 6},
-                  {"CR", "Direct credit", 50000, 0, 2}};
+        } ar[] = {{"PA", "Cheque", 100000, 0, 6}, {"CR", "Direct credit", 50000, 0, 2}};
         for (const auto &a : ar)
             rows.insert(QStringLiteral("AR"), {{"ID", customerId(customer)},
                                                {"REFERENCE", number.right(6)},

@@ -9,8 +9,11 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/ZarnReports.h"
+#include "zarn/test/Artifacts.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -385,6 +388,42 @@ TEST_F(SalesLines, PostedSalesRefuseBadDatesFilterOnTheChosenDateAndCancelEndsTh
     EXPECT_TRUE(pressed);
     EXPECT_EQ(form->Writer().Result, TReportResults::rrAborted);
     EXPECT_EQ(WorkingBox(), nullptr);
+}
+
+TEST_F(SalesLines, ThePostedSalesAndDetailDialogsShowTheirControlsWhenRendered)
+{
+    auto posted = TZarnReportBase::Create<TfrmPostedSales>(con, nullptr, QStringLiteral("COSTS"));
+    auto department = TZarnReportBase::Create<TfrmSalesByDepartment>(con, nullptr, QStringLiteral("COSTS"));
+    auto salesperson = TZarnReportBase::Create<TfrmSalesBySalesperson>(con, nullptr, QStringLiteral("COSTS"));
+    struct Case {
+        QDialog *form;
+        const char *file, *caption;
+        QStringList controls;
+    };
+    const Case cases[] = {
+        {posted.get(), "posted-sales.png", "Posted Sales", {QStringLiteral("rptDateRange"), QStringLiteral("rptDateType")}},
+        {department.get(), "sales-by-department-detail.png", "Sales By Department",
+         {QStringLiteral("rptDateRange"), QStringLiteral("rptDocType"), QStringLiteral("rptOrder"), QStringLiteral("rptDepartment")}},
+        {salesperson.get(), "sales-by-salesperson-detail.png", "Sales By Salesperson",
+         {QStringLiteral("rptDateRange"), QStringLiteral("rptOrder"), QStringLiteral("rptSalesPerson")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        c.form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.form->windowTitle(), QLatin1String(c.caption));
+        for (const QString &name : c.controls) {
+            auto *w = c.form->findChild<QWidget *>(name);
+            ASSERT_TRUE(w) << name.toStdString();
+            EXPECT_TRUE(w->isVisible()) << name.toStdString();
+        }
+        // Only the date range and date type: no document choices.
+        if (c.form == posted.get()) {
+            EXPECT_EQ(c.form->findChild<QWidget *>(QStringLiteral("rptDocType")), nullptr);
+            EXPECT_EQ(c.form->findChild<QWidget *>(QStringLiteral("rptPostedStatus")), nullptr);
+        }
+        EXPECT_TRUE(c.form->grab().save(QDir(artifactDir()).filePath(QLatin1String(c.file))));
+    }
 }
 
 } // namespace salesLinesTest
