@@ -409,21 +409,12 @@ TEST_F(SalesLines, ThePostedSalesAndDetailDialogsShowTheirControlsWhenRendered)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        c.form->show();
-        QCoreApplication::processEvents();
         EXPECT_EQ(c.form->windowTitle(), QLatin1String(c.caption));
-        for (const QString &name : c.controls) {
-            auto *w = c.form->findChild<QWidget *>(name);
-            ASSERT_TRUE(w) << name.toStdString();
-            EXPECT_TRUE(w->isVisible()) << name.toStdString();
-        }
-        // Only the date range and date type: no document choices.
-        if (c.form == posted.get()) {
-            EXPECT_EQ(c.form->findChild<QWidget *>(QStringLiteral("rptDocType")), nullptr);
-            EXPECT_EQ(c.form->findChild<QWidget *>(QStringLiteral("rptPostedStatus")), nullptr);
-        }
-        EXPECT_TRUE(c.form->grab().save(QDir(artifactDir()).filePath(QLatin1String(c.file))));
+        expectRendered(*c.form, c.file, c.controls);
     }
+    // Only the date range and date type: no document choices.
+    EXPECT_EQ(posted->findChild<QWidget *>(QStringLiteral("rptDocType")), nullptr);
+    EXPECT_EQ(posted->findChild<QWidget *>(QStringLiteral("rptPostedStatus")), nullptr);
 }
 
 } // namespace salesLinesTest
