@@ -2706,15 +2706,26 @@ constexpr int DemoPostedSalesDocument = 7741;
 
 void addPostedSalesRows(DemoRows &rows, const QDate &today)
 {
+    // Customers of their own, so that the other customers' balances and
+    // documents stay as the rest of the demo leaves them.
+    const std::pair<const char *, const char *> buyers[] = {{"Matai Builders Ltd", "B"}, {"Tui Street Townhouses", "D"}};
+    QStringList ids;
+    for (const auto &[company, type] : buyers) {
+        ids << code(QString::number(9372 + int(ids.size())), IdWidth);
+        rows.insert(QStringLiteral("CUST"), {{"ID", ids.last()}, {"COMPANY", QLatin1String(company)}, {"BUSRES", true},
+                                             {"ADDR1", QStringLiteral("5 Totara Street")}, {"CITY", QStringLiteral("Tarrowdale")},
+                                             {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QLatin1String(type)},
+                                             {"ONACCOUNT", true}, {"InActive", false}});
+    }
     const struct {
         int number, customer;
         const char *salesman;
         const char *item, *desc;
         double qty;
         qint64 price, cost;
-    } lines[] = {{0, 5, "Hemi Walker", "R-TASMAN-01", "Tasman Wool Twist Slate off roll", 10.0, 12900, 6600},
-                 {0, 5, "Hemi Walker", "S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 3.2, 6900, 4800},
-                 {1, 3, "Mei Lin Chen", "R-VINOAK-01", "Cushion Vinyl Natural Oak off roll", 4.0, 6900, 3100}};
+    } lines[] = {{0, 0, "Hemi Walker", "R-TASMAN-01", "Tasman Wool Twist Slate off roll", 10.0, 12900, 6600},
+                 {0, 0, "Hemi Walker", "S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 3.2, 6900, 4800},
+                 {1, 1, "Mei Lin Chen", "R-VINOAK-01", "Cushion Vinyl Natural Oak off roll", 4.0, 6900, 3100}};
     for (int doc = 0; doc < 2; ++doc) {
         const QString number = code(QString::number(DemoPostedSalesDocument + doc), 8);
         qint64 subTotal = 0, cost = 0;
@@ -2727,7 +2738,7 @@ void addPostedSalesRows(DemoRows &rows, const QDate &today)
                 customer = l.customer;
                 salesman = l.salesman;
             }
-        QVariantMap header = orderHeader(number, customerId(customer), QLatin1String(salesman), today, true, subTotal,
+        QVariantMap header = orderHeader(number, ids[customer], QLatin1String(salesman), today, true, subTotal,
                                          subTotal * 15 / 100, cost);
         header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
         header.insert(QStringLiteral("REQDDATE"), today);
@@ -2751,7 +2762,7 @@ void addPostedSalesRows(DemoRows &rows, const QDate &today)
             int daysAgo;
         } ar[] = {{"PA", "Cheque", 100000, 0, 6}, {"CR", "Direct credit", 50000, 0, 2}};
         for (const auto &a : ar)
-            rows.insert(QStringLiteral("AR"), {{"ID", customerId(customer)},
+            rows.insert(QStringLiteral("AR"), {{"ID", ids[customer]},
                                                {"REFERENCE", number.right(6)},
                                                {"INVNO", number},
                                                {"DATE", today.addDays(-a.daysAgo)},

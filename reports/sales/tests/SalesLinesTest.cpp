@@ -34,9 +34,10 @@ protected:
         ReportUnitTest::SetUp();
         kept = SetShowZarnExceptionHandler([this](const EZarnException &e) { refusals.push_back(e); });
         clearDocuments();
-        // COSTS holds rights 3 and 4, PLAIN neither.
-        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('COSTS', 971)"));
-        con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (971, 'QX', 3), (971, 'QX', 4)"));
+        // COSTS holds rights 3 and 4, BUFFER right 3 only, PLAIN neither.
+        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('COSTS', 971), ('BUFFER', 972)"));
+        con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (971, 'QX', 3), (971, 'QX', 4), "
+                                    "(972, 'QX', 3)"));
         con->execute(QStringLiteral("INSERT INTO SALESMEN (SALESMAN, DEPARTMENT) VALUES ('Ana Zed', 'Zretail'), "
                                     "('Bo Yee', 'Ztrade')"));
         customer(QStringLiteral("  Z901"), QStringLiteral("Rimu Homes"));
@@ -354,6 +355,17 @@ TEST_F(SalesLines, PostedSalesShowEachInvoicesPaymentsBalanceAndLastPaymentAPage
                 rule = r.Line(i).texts.join(QString());
         EXPECT_EQ(rule, costs ? QStringLiteral("    ==== =====") : QStringLiteral("    ==== ===="));
     }
+    // Without right 4 the sales cost is shown and the margins follow it.
+    con->execute(QStringLiteral("UPDATE OE SET SALESCOST = :C WHERE NUMBER = 'ZI000082'"), {{QStringLiteral("C"), money(80)}});
+    for (const auto &[user, cost] : {std::pair{"BUFFER", "80.00 120.00 60.00"}, std::pair{"COSTS", "50.00 150.00 75.00"}}) {
+        SCOPED_TRACE(user);
+        auto form = TZarnReportBase::Create<TfrmPostedSales>(con, nullptr, QLatin1String(user));
+        const QString text = reportText(*form);
+        EXPECT_TRUE(oneLine(text, QStringLiteral("ZI000082")).endsWith(QLatin1String(cost) + QStringLiteral(" 8.00")))
+            << text.toStdString();
+        EXPECT_TRUE(oneLine(text, QStringLiteral("Costs :")).endsWith(QLatin1String(*user == 'B' ? "Buffered" : "True")))
+            << text.toStdString();
+    }
 }
 
 TEST_F(SalesLines, PostedSalesRefuseBadDatesFilterOnTheChosenDateAndCancelEndsTheRunAsAborted)
@@ -415,6 +427,71 @@ TEST_F(SalesLines, ThePostedSalesAndDetailDialogsShowTheirControlsWhenRendered)
     // Only the date range and date type: no document choices.
     EXPECT_EQ(posted->findChild<QWidget *>(QStringLiteral("rptDocType")), nullptr);
     EXPECT_EQ(posted->findChild<QWidget *>(QStringLiteral("rptPostedStatus")), nullptr);
+}
+
+TEST_F(SalesLines, WithSeveralEntitiesEachEntityStartsAPageWithItsHeadingAndTotalsAndAChosenEntityNarrowsTheRun)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = TRUE"));
+    con->execute(QStringLiteral("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES ('ZE1', 'Zed North'), ('ZE2', 'Zed South')"));
+    const auto in = [](const char *entity, const char *salesman = "Ana Zed") {
+        return QVariantMap{{QStringLiteral("ENTITY"), QLatin1String(entity)},
+                           {QStringLiteral("POSTED"), true},
+                           {QStringLiteral("SALESMAN"), QLatin1String(salesman)}};
+    };
+    header(QStringLiteral("I"), QStringLiteral("ZI000061"), 10, in("ZE1"));
+    lines(QStringLiteral("I"), QStringLiteral("ZI000061"), {{"ZA1", 1, 1, 10, 1}});
+    header(QStringLiteral("I"), QStringLiteral("ZI000062"), 20, in("ZE2"));
+    lines(QStringLiteral("I"), QStringLiteral("ZI000062"), {{"ZA1", 1, 1, 20, 1}});
+    header(QStringLiteral("I"), QStringLiteral("ZI000063"), 30, in("ZE2", "Bo Yee"));
+    lines(QStringLiteral("I"), QStringLiteral("ZI000063"), {{"ZA1", 1, 1, 30, 1}});
+    const auto pagesOf = [this](TZarnReportBase &form) {
+        QStringList pages = reportText(form).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        for (QString &p : pages)
+            p = p.simplified();
+        return pages;
+    };
+    // The details: an entity a page, its total before the next one's heading.
+    for (const DetailMember &m : detailMembers) {
+        SCOPED_TRACE(m.title);
+        auto form = detail(m.kind, "COSTS");
+        const QStringList pages = pagesOf(*form);
+        ASSERT_EQ(pages.size(), 2) << pages.join(QStringLiteral("<page>")).toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Entity : Zed North"))) << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(QLatin1String(m.heading)));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Total for : Zed North (1)"))) << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("Zed South")));
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Entity : Zed South"))) << pages[1].toStdString();
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Total for : Zed South (2)"))) << pages[1].toStdString();
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Grand Total (3) 60.00 3.00 57.00 95.00"))) << pages[1].toStdString();
+    }
+    // Posted sales: a page per salesperson, each repeating its entity.
+    auto posted = TZarnReportBase::Create<TfrmPostedSales>(con, nullptr, QStringLiteral("COSTS"));
+    EXPECT_FALSE(posted->rptEntity->isHidden());
+    QStringList pages = pagesOf(*posted);
+    ASSERT_EQ(pages.size(), 3) << pages.join(QStringLiteral("<page>")).toStdString();
+    const QString expected[][3] = {
+        {QStringLiteral("Entity : Zed North"), QStringLiteral("Salesperson : Ana Zed"), QStringLiteral("Totals For : Zed North (1)")},
+        {QStringLiteral("Entity : Zed South"), QStringLiteral("Salesperson : Ana Zed"), QStringLiteral("Totals For : Ana Zed (1)")},
+        {QStringLiteral("Entity : Zed South"), QStringLiteral("Salesperson : Bo Yee"), QStringLiteral("Totals For : Zed South (2)")},
+    };
+    for (int p = 0; p < 3; ++p)
+        for (const QString &e : expected[p])
+            EXPECT_TRUE(pages[p].contains(e)) << p << " " << e.toStdString() << "\n" << pages[p].toStdString();
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Totals For : Zed South")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Grand Total 60.00")));
+    // One entity chosen: only its invoices.
+    posted->rptEntity->SetAllChecked(false);
+    for (int i = 0; i < posted->rptEntity->GetCount(); ++i) {
+        posted->rptEntity->SetItemIndex(i);
+        if (posted->rptEntity->GetKey().trimmed() == QStringLiteral("ZE1"))
+            break;
+    }
+    pages = pagesOf(*posted);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("ZI000061")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("ZI000062")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Grand Total 10.00")));
+    con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = FALSE"));
 }
 
 } // namespace salesLinesTest

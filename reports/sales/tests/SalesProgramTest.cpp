@@ -110,7 +110,7 @@ TEST_F(SalesPrograms, TheOneLevelDetailsAndPostedSalesPrintTheDemosDocumentsFrom
           QStringLiteral("S-HARBOUR-01")}},
         // The demo's paid invoice: 1,000.00 and 500.00 against 1,737.42.
         {"mniRepPostedSalesMonth", "Posted Sales.",
-         {QStringLiteral("Salesperson : Hemi Walker"), QStringLiteral("7741 I Kauri Point Builders Ltd"),
+         {QStringLiteral("Salesperson : Hemi Walker"), QStringLiteral("7741 I Matai Builders Ltd"),
           QStringLiteral("1,737.42 1,500.00 237.42"), QStringLiteral("Grand Total")}},
     });
     const Printed cm = test::printFromProgram(QStringLiteral("kvocm"),
@@ -121,7 +121,7 @@ TEST_F(SalesPrograms, TheOneLevelDetailsAndPostedSalesPrintTheDemosDocumentsFrom
     EXPECT_TRUE(text.contains(QStringLiteral("Posted Sales."))) << cm.text.toStdString() << cm.log.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1,737.42 1,500.00 237.42"))) << cm.text.toStdString();
     // The unpaid invoice: empty payment cells, its whole total owed.
-    EXPECT_TRUE(text.contains(QStringLiteral("7742 I Whitaker"))) << cm.text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("7742 I Tui Street Townhouses"))) << cm.text.toStdString();
     // Quitting with a dialog open ends cleanly, nothing printed.
     for (const auto &[program, menu] :
          {std::pair{"kvocm", "mnuRptPostedSales"}, std::pair{"kvooe", "mniRepDepartmentDetail"}}) {
