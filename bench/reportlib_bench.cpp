@@ -15,6 +15,7 @@
 #include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
 
 #include <cstdio>
@@ -191,6 +192,16 @@ const Unit kUnits[] = {
                     "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
                     "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
                     "('I', 'C') AND O.[DATE] >= :FROM")},
+    {"salesperson detail", plain<TfrmSalesBySalesperson>,
+     QStringLiteral("SELECT O.NUMBER, O.TYPE, O.[DATE], O.SALESMAN, O.ENTITY, D.NUMBER, D.ITEM, D.[DESC], D.PRICE, D.COST, "
+                    "D.SALESCOST, D.QTYSHIP, D.QTYORDER, I.ITEM, I.TYPE FROM OE O LEFT OUTER JOIN OEDET D ON D.NUMBER = "
+                    "O.NUMBER AND D.TYPE = O.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM WHERE O.TYPE IN ('I', 'C') AND "
+                    "O.[DATE] >= :FROM")},
+    {"posted sales", plain<TfrmPostedSales>,
+     QStringLiteral("SELECT O.ID, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.FEDTAX, O.COST, O.SALESCOMIS, C.COMPANY, "
+                    "P.PMTS, P.LASTPAID FROM OE O LEFT OUTER JOIN CUST C ON C.ID = O.ID LEFT OUTER JOIN (SELECT A.INVNO, "
+                    "SUM(A.AMT) PMTS, MAX(A.[DATE]) LASTPAID FROM AR A WHERE A.[TYPE] IN ('PA', 'CR') GROUP BY A.INVNO) P "
+                    "ON P.INVNO = O.NUMBER WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] >= :FROM")},
 };
 
 } // namespace
