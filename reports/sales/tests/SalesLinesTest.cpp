@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace zarn;
@@ -203,6 +204,11 @@ TEST_F(SalesLines, EachDetailPrintsADocumentsLinesOnceWithAnUnlabelledTotalAndCo
             EXPECT_EQ(w[at - 1], QStringLiteral("<rule>"));
             EXPECT_EQ(w[at + 1], QString());
             EXPECT_TRUE(w.contains(costs ? QStringLiteral("|205.00|136.00|69.00|33.66") : QStringLiteral("|205.00|69.00|33.66")));
+            // Only the salesperson report keeps a blank line between the
+            // last group total and the grand total's rule.
+            const auto group = w.indexOf(QRegularExpression(QStringLiteral("^Total for : .*\\(6\\)\\|.*")));
+            ASSERT_GE(group, 0) << w.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(w[group + 1], m.kind == TDetailKind::Salesperson ? QString() : QStringLiteral("<rule>"));
             EXPECT_QEQ(oneLine(text, QStringLiteral("Total for :")),
                       QStringLiteral("Total for : %1 (6) 335.00%2 149.00 44.48").arg(QLatin1String(m.group), c("186.00")));
             EXPECT_QEQ(oneLine(text, QStringLiteral("Grand Total")),
