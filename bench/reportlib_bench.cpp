@@ -18,6 +18,7 @@
 #include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/VendorSales.h"
 
@@ -257,6 +258,16 @@ const Unit kUnits[] = {
                     "FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE INNER JOIN ITEM I ON D.ITEM = "
                     "I.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN ('I', 'C') AND O.[DATE] >= :FROM AND "
                     "I.TYPE IN (1, 8)")},
+    {"salesperson detail", plain<TfrmSalesBySalesperson>,
+     QStringLiteral("SELECT O.NUMBER, O.TYPE, O.[DATE], O.SALESMAN, O.ENTITY, D.NUMBER, D.ITEM, D.[DESC], D.PRICE, D.COST, "
+                    "D.SALESCOST, D.QTYSHIP, D.QTYORDER, I.ITEM, I.TYPE FROM OE O LEFT OUTER JOIN OEDET D ON D.NUMBER = "
+                    "O.NUMBER AND D.TYPE = O.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM WHERE O.TYPE IN ('I', 'C') AND "
+                    "O.[DATE] >= :FROM")},
+    {"posted sales", plain<TfrmPostedSales>,
+     QStringLiteral("SELECT O.ID, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.FEDTAX, O.COST, O.SALESCOMIS, C.COMPANY, "
+                    "P.PMTS, P.LASTPAID FROM OE O LEFT OUTER JOIN CUST C ON C.ID = O.ID LEFT OUTER JOIN (SELECT A.INVNO, "
+                    "SUM(A.AMT) PMTS, MAX(A.[DATE]) LASTPAID FROM AR A WHERE A.[TYPE] IN ('PA', 'CR') GROUP BY A.INVNO) P "
+                    "ON P.INVNO = O.NUMBER WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] >= :FROM")},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/VendorSales.h"
@@ -148,6 +149,10 @@ void InstallReportUnits()
     plain("Sales by Vendor Detail", TZarnReportBase::ClassOf<TfrmSalesByVendorDet>(QStringLiteral("TfrmSalesByVendorDet")));
     plain("Sales by Vendor", TZarnReportBase::ClassOf<TfrmSalesByVendorSum>(QStringLiteral("TfrmSalesByVendorSum")));
     plain("Sales Detail Report", TZarnReportBase::ClassOf<TfrmSalesDetails>(QStringLiteral("TfrmSalesDetails")));
+    plain("Department Detail Report", TZarnReportBase::ClassOf<TfrmSalesByDepartment>(QStringLiteral("TfrmSalesByDepartment")));
+    plain("Salesperson Detail Report",
+          TZarnReportBase::ClassOf<TfrmSalesBySalesperson>(QStringLiteral("TfrmSalesBySalesperson")));
+    plain("Posted Sales", TZarnReportBase::ClassOf<TfrmPostedSales>(QStringLiteral("TfrmPostedSales")));
 }
 
 } // namespace zarn::reports

@@ -2573,6 +2573,26 @@ void addBulkItemTools(DemoRows &rows, const QDate &today)
                   {QStringLiteral("item"), itemCode(p.code)}});
 }
 
+// A stock line of an invoice: ordered and shipped alike, taxed as standard.
+QVariantMap invoiceLine(const QString &number, int record, const char *item, const char *desc, double qty,
+                        qint64 price, qint64 cost)
+{
+    return {{"NUMBER", number},
+            {"TYPE", QStringLiteral("I")},
+            {"RECORDNO", record},
+            {"ListOrder", record},
+            {"ITEM", itemCode(item)},
+            {"DESC", QLatin1String(desc)},
+            {"QTYORDER", qty},
+            {"QTYSHIP", qty},
+            {"PRICE", cents(price)},
+            {"EXTEND", cents(qRound64(qty * double(price)))},
+            {"COST", cents(cost)},
+            {"SALESCOST", cents(cost)},
+            {"TAXABLE", QStringLiteral("S")},
+            {"TaxableBuy", QStringLiteral("S")}};
+}
+
 // Sales grouped two ways: lines of flooring and window furnishings sold by
 // two salespeople of two departments, each document on a cost centre, and
 // a customer whose type has no row of its own.
@@ -2616,20 +2636,7 @@ void addGroupedSalesRows(DemoRows &rows, const QDate &today)
         int record = 0;
         for (const auto &l : lines) {
             ++record;
-            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
-                                                  {"TYPE", QStringLiteral("I")},
-                                                  {"RECORDNO", record},
-                                                  {"ListOrder", record},
-                                                  {"ITEM", itemCode(l.item)},
-                                                  {"DESC", QLatin1String(l.desc)},
-                                                  {"QTYORDER", l.qty},
-                                                  {"QTYSHIP", l.qty},
-                                                  {"PRICE", cents(l.price)},
-                                                  {"EXTEND", cents(qint64(l.qty) * l.price)},
-                                                  {"COST", cents(l.cost)},
-                                                  {"SALESCOST", cents(l.cost)},
-                                                  {"TAXABLE", QStringLiteral("S")},
-                                                  {"TaxableBuy", QStringLiteral("S")}});
+            rows.insert(QStringLiteral("OEDet"), invoiceLine(number, record, l.item, l.desc, l.qty, l.price, l.cost));
         }
     }
 }
@@ -2839,6 +2846,81 @@ void addVendorSalesRows(DemoRows &rows, const QDate &today)
     }
 }
 
+// Posted sales: two invoices posted today, one paid in two payments on
+// different days (a payment and a receipt in receivables, both against the
+// invoice's number), the other not paid; their lines a roll and a short end.
+constexpr int DemoPostedSalesDocument = 7741;
+
+void addPostedSalesRows(DemoRows &rows, const QDate &today)
+{
+    // Customers of their own, so that the other customers' balances and
+    // documents stay as the rest of the demo leaves them.
+    const std::pair<const char *, const char *> buyers[] = {{"Matai Builders Ltd", "B"}, {"Tui Street Townhouses", "D"}};
+    QStringList ids;
+    for (const auto &[company, type] : buyers) {
+        ids << code(QString::number(9372 + int(ids.size())), IdWidth);
+        rows.insert(QStringLiteral("CUST"), {{"ID", ids.last()}, {"COMPANY", QLatin1String(company)}, {"BUSRES", true},
+                                             {"ADDR1", QStringLiteral("5 Totara Street")}, {"CITY", QStringLiteral("Tarrowdale")},
+                                             {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QLatin1String(type)},
+                                             {"ONACCOUNT", true}, {"InActive", false}});
+    }
+    const struct {
+        int number, customer;
+        const char *salesman;
+        const char *item, *desc;
+        double qty;
+        qint64 price, cost;
+    } lines[] = {{0, 0, "Hemi Walker", "R-TASMAN-01", "Tasman Wool Twist Slate off roll", 10.0, 12900, 6600},
+                 {0, 0, "Hemi Walker", "S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 3.2, 6900, 4800},
+                 {1, 1, "Mei Lin Chen", "R-VINOAK-01", "Cushion Vinyl Natural Oak off roll", 4.0, 6900, 3100}};
+    for (int doc = 0; doc < 2; ++doc) {
+        const QString number = code(QString::number(DemoPostedSalesDocument + doc), 8);
+        qint64 subTotal = 0, cost = 0;
+        int customer = 0, record = 0;
+        const char *salesman = "";
+        for (const auto &l : lines)
+            if (l.number == doc) {
+                subTotal += qRound64(l.qty * double(l.price));
+                cost += qRound64(l.qty * double(l.cost));
+                customer = l.customer;
+                salesman = l.salesman;
+            }
+        QVariantMap header = orderHeader(number, ids[customer], QLatin1String(salesman), today, true, subTotal,
+                                         subTotal * 15 / 100, cost);
+        header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
+        header.insert(QStringLiteral("REQDDATE"), today);
+        header.insert(QStringLiteral("SALESCOST"), cents(cost));
+        header.insert(QStringLiteral("SALESCOMIS"), cents((subTotal - cost) / 10));
+        header.insert(QStringLiteral("ENTITY"), Entity);
+        rows.insert(QStringLiteral("OE"), header);
+        for (const auto &l : lines) {
+            if (l.number != doc)
+                continue;
+            ++record;
+            rows.insert(QStringLiteral("OEDet"), invoiceLine(number, record, l.item, l.desc, l.qty, l.price, l.cost));
+        }
+        if (doc != 0)
+            continue;
+        // The payments only: the receivables tests of the demo count the
+        // customer's open invoice rows.
+        const struct {
+            const char *type, *desc;
+            qint64 amount, balance;
+            int daysAgo;
+        } ar[] = {{"PA", "Cheque", 100000, 0, 6}, {"CR", "Direct credit", 50000, 0, 2}};
+        for (const auto &a : ar)
+            rows.insert(QStringLiteral("AR"), {{"ID", ids[customer]},
+                                               {"REFERENCE", number.right(6)},
+                                               {"INVNO", number},
+                                               {"DATE", today.addDays(-a.daysAgo)},
+                                               {"DESC", QLatin1String(a.desc)},
+                                               {"BAL", cents(a.balance)},
+                                               {"AMT", cents(a.amount)},
+                                               {"TYPE", QLatin1String(a.type)},
+                                               {"BATCH", QStringLiteral("DEMO")}});
+    }
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2891,6 +2973,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addSampleReportRows(rows, today);
     addMarginReportRows(rows, today);
     addVendorSalesRows(rows, today);
+    addPostedSalesRows(rows, today);
     rows.run(con);
 }
 

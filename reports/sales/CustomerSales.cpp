@@ -3,11 +3,9 @@
 // or one line per document from its header's totals (the summary). The
 // lines of every document come in the run's one statement and are grouped
 // here, so a long window costs one query, not one per document.
-#include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesLineReports.h"
 
 #include "zarn/base/KvoUtil.h"
-#include "zarn/common/DocTypes.h"
-#include "zarn/common/ItemTypes.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
@@ -196,17 +194,10 @@ private:
     // line (a line whose item is missing still prints).
     void detailLine(db::Query &r, bool trueCosts, const QString &qtyFmt, TTotal &doc, bool &firstLine)
     {
-        if (r[QStringLiteral("LINENUMBER")].isNull())
+        const std::optional<TSalesDetailLine> l = ReadSalesDetailLine(r, trueCosts);
+        if (!l)
             return;
-        if (!r[QStringLiteral("ITEMFOUND")].isNull() && IsKit(r[QStringLiteral("ITEMTYPE")].asInteger()))
-            return;
-        const TDocType type = GetDocType(r[QStringLiteral("TYPE")].asString());
-        const bool shipped = type == dtInvoice || type == dtOrder || type == dtCreditNote;
-        const db::Money qty = r[shipped ? QStringLiteral("QTYSHIP") : QStringLiteral("QTYORDER")].asMoney();
-        const db::Money price = r[QStringLiteral("PRICE")].asMoney();
-        const db::Money unitCost = r[trueCosts ? QStringLiteral("LINECOST") : QStringLiteral("LINESALESCOST")].asMoney();
-        const db::Money sell = RoundTo2DP(price.multipliedBy(qty.toDouble()));
-        const db::Money cost = RoundTo2DP(unitCost.multipliedBy(qty.toDouble()));
+        const db::Money qty = l->Qty, price = l->Price, unitCost = l->UnitCost, sell = l->Sell, cost = l->Cost;
         QStringList texts;
         if (firstLine)
             texts << r[QStringLiteral("NUMBER")].asString().trimmed() << r[QStringLiteral("TYPE")].asString()

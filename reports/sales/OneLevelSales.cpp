@@ -1,7 +1,7 @@
 // The one-level sales summaries: one line per document from its header's
 // totals, grouped by customer type, department or salesperson. One body
 // serves the three; a member is its table of keys, texts and rules.
-#include "zarn/reports/SalesReports.h"
+#include "zarn/reports/SalesLineReports.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
@@ -119,20 +119,8 @@ protected:
             AddLine(QString());
         };
         const auto closeGroup = [&](bool last, bool newEntity) {
-            entity.Add(group);
-            if (multi)
-                grand.Add(group);
-            total(QStringLiteral("Total for : ") + groupName, group, false);
-            if (!last || multi || m_.allBlanks)
-                AddLine(QString());
-            if (multi && (newEntity || last)) {
-                total(QStringLiteral("Total for : ") + entityDesc, entity, false);
-                if (last || m_.allBlanks)
-                    AddLine(QString());
-            }
-            if (last)
-                total(QStringLiteral("Grand Total"), multi ? grand : entity, true);
-            group.Clear();
+            CloseOneLevelGroup(*this, group, entity, grand, multi, last, newEntity, m_.allBlanks, groupName, entityDesc,
+                               [this](const QString &label, const TSalesTotal &t, bool g) { total(label, t, g); });
         };
         return WalkQuery(
             q,

@@ -19,7 +19,7 @@ const QDate Day(2026, 6, 15);
 const std::map<QString, int> ShopRows = {
     {QStringLiteral("Entity"), 1},        {QStringLiteral("CstCtr"), 3}, {QStringLiteral("GSTRates"), 3},
     {QStringLiteral("ItemLocations"), 2}, {QStringLiteral("ACCT"), 44},  {QStringLiteral("SALESMEN"), 4},
-    {QStringLiteral("VEND"), 12},         {QStringLiteral("CUST"), 15},  {QStringLiteral("ITEM"), 46},
+    {QStringLiteral("VEND"), 12},         {QStringLiteral("CUST"), 17},  {QStringLiteral("ITEM"), 46},
     {QStringLiteral("ItemDet"), 15},     {QStringLiteral("MARGINS"), 8}, {QStringLiteral("ItemComm"), 2},
 };
 

@@ -10,6 +10,7 @@
 #include "zarn/test/Artifacts.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QWidget>
 #include <QTemporaryDir>
@@ -140,6 +141,20 @@ protected:
     {
         for (const char *table : {"OEDet", "OE", "OENOTE", "JOBQSTATUS", "AR"})
             con->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+
+    // The dialog shown with these controls visible, saved as `file` in
+    // the artifact folder to be looked at.
+    static void expectRendered(QDialog &form, const char *file, const QStringList &controls)
+    {
+        form.show();
+        QCoreApplication::processEvents();
+        for (const QString &name : controls) {
+            auto *w = form.findChild<QWidget *>(name);
+            ASSERT_TRUE(w) << name.toStdString();
+            EXPECT_TRUE(w->isVisible()) << name.toStdString();
+        }
+        EXPECT_TRUE(form.grab().save(QDir(artifactDir()).filePath(QLatin1String(file))));
     }
 
     QTemporaryDir out;

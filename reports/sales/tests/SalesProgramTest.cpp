@@ -100,4 +100,36 @@ TEST_F(SalesPrograms, QuittingWithTheSalesActivityDialogOpenEndsCleanly)
     EXPECT_TRUE(p.text.isEmpty());
 }
 
+TEST_F(SalesPrograms, TheOneLevelDetailsAndPostedSalesPrintTheDemosDocumentsFromOrderEntryAndContactManagement)
+{
+    printsAll({
+        {"mniRepDepartmentDetail", "Department Detail Report",
+         {QStringLiteral("Department : Flooring"), QStringLiteral("Total for : Flooring ("), QStringLiteral("Grand Total (")}},
+        {"mniRepSalesBySpDetail", "Salesperson Detail Report",
+         {QStringLiteral("Salesperson : Hemi Walker"), QStringLiteral("Profit (excl "), QStringLiteral("R-TASMAN-01"),
+          QStringLiteral("S-HARBOUR-01")}},
+        // The demo's paid invoice: 1,000.00 and 500.00 against 1,737.42.
+        {"mniRepPostedSalesMonth", "Posted Sales.",
+         {QStringLiteral("Salesperson : Hemi Walker"), QStringLiteral("7741 I Matai Builders Ltd"),
+          QStringLiteral("1,737.42 1,500.00 237.42"), QStringLiteral("Grand Total")}},
+    });
+    const Printed cm = test::printFromProgram(QStringLiteral("kvocm"),
+                                              {QStringLiteral("do mnuRptPostedSales"), QStringLiteral("do bbnOK"),
+                                               QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(cm.exitCode, 0) << cm.log.toStdString();
+    const QString text = cm.text.simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Posted Sales."))) << cm.text.toStdString() << cm.log.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,737.42 1,500.00 237.42"))) << cm.text.toStdString();
+    // The unpaid invoice: empty payment cells, its whole total owed.
+    EXPECT_TRUE(text.contains(QStringLiteral("7742 I Tui Street Townhouses"))) << cm.text.toStdString();
+    // Quitting with a dialog open ends cleanly, nothing printed.
+    for (const auto &[program, menu] :
+         {std::pair{"kvocm", "mnuRptPostedSales"}, std::pair{"kvooe", "mniRepDepartmentDetail"}}) {
+        const Printed open = test::printFromProgram(QLatin1String(program),
+                                                    {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
+        EXPECT_EQ(open.exitCode, 0) << menu << open.log.toStdString();
+        EXPECT_TRUE(open.text.isEmpty());
+    }
+}
+
 } // namespace
