@@ -1,0 +1,340 @@
+// The purchase order listings on the demonstration shop, read back from the
+// PDF they make and from the report's own rows.
+#include "ReportUnitTest.h"
+
+#include "zarn/common/Messages.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
+#include "zarn/reports/PurchaseOrderReports.h"
+#include "zarn/reports/ZarnReports.h"
+
+using namespace zarn;
+using namespace zarn::test;
+using namespace zarn::reports;
+
+namespace {
+
+const QDate kStart(2026, 3, 1), kEnd(2026, 3, 31);
+
+class PurchaseOrderListings : public ReportUnitTest {
+protected:
+    void SetUp() override
+    {
+        ReportUnitTest::SetUp();
+        kept = SetShowZarnExceptionHandler([this](const EZarnException &e) { refusals.push_back(e); });
+        for (const char *table : {"IP", "IPDET"})
+            con->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        con->execute(QStringLiteral("INSERT INTO Vend (ID, Company) VALUES ('  V901', 'Kiwi Carpets Ltd'), "
+                                    "('  V902', 'Abel Looms')"));
+        con->execute(QStringLiteral("INSERT INTO Cust (ID, Company, BusRes, FirstName, Title) VALUES "
+                                    "('  B901', 'Ruru', FALSE, 'Ana', ''), ('  B902', 'Tui Interiors', TRUE, 'Sam', 'Mr')"));
+        // Menu right 3 of the common rights for one user only.
+        con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('COSTS', 941)"));
+        con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (941, 'QX', 3)"));
+    }
+    void TearDown() override { SetShowZarnExceptionHandler(kept); }
+
+    template <typename Form>
+    std::unique_ptr<Form> dialogFor(const char *user, QDate start = kStart, QDate end = kEnd)
+    {
+        auto form = TZarnReportBase::Create<Form>(con, nullptr, QLatin1String(user));
+        form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+        form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+        form->rptDateRange->edStart->setText(start.toString(form->rptDateRange->EditFormat()));
+        form->rptDateRange->edEnd->setText(end.toString(form->rptDateRange->EditFormat()));
+        return form;
+    }
+
+    // The cells of the report's row whose cells hold `cell`.
+    static QStringList rowWith(TKvoReport &r, const QString &cell)
+    {
+        for (int i = 0; i < r.LineCount(); ++i)
+            if (r.Line(i).texts.contains(cell) && r.Line(i).widths)
+                return r.Line(i).texts;
+        return {};
+    }
+    // The lines of `text` after the first holding `needle`, trimmed.
+    static QStringList linesAfter(const QString &text, const QString &needle, int count)
+    {
+        const QStringList all = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].contains(needle)) {
+                QStringList out;
+                for (qsizetype j = i + 1; j < all.size() && out.size() < count; ++j)
+                    out << all[j].trimmed();
+                return out;
+            }
+        return {};
+    }
+
+    std::vector<EZarnException> refusals;
+    ZarnExceptionHandler kept;
+};
+
+// ---- the purchase order report ------------------------------------------------------
+
+enum Status { sAll, sUnposted, sPosted, sReceipted, sBackOrder, sClosed, sCancelled };
+
+struct Order {
+    const char *number, *vendor;
+    QVariant type;
+    const char *customer;
+    QDate raised, required;
+    QVariant posted, received, closed, docketed, cancelled;
+    const char *letter;
+    QList<Status> listed; // besides "All"
+};
+
+const QVariant kNone;
+
+// The orders of the report's tests: each flag combination of the legend,
+// empty flags, an order without lines and two outside one date type.
+const Order kOrders[] = {
+    {"PR00000001", "  V901", kNone, "", kStart, kStart.addDays(7), true, false, false, false, false, "P", {sPosted}},
+    {"PR00000002", "  V901", QStringLiteral("P"), "  B902", kStart.addDays(1), kStart.addDays(8), true, true, false,
+     false, false, "B", {sBackOrder}},
+    {"PR00000003", "  V901", QStringLiteral("M"), "", kStart.addDays(2), kStart.addDays(9), true, true, false, false, true,
+     "X", {sCancelled}},
+    {"PR00000004", "  V901", kNone, "", kEnd, kEnd, kNone, kNone, kNone, kNone, kNone, "U", {sUnposted}},
+    {"PR00000005", "  V902", kNone, "", kStart.addDays(3), kStart.addDays(10), true, true, true, false, false, "R",
+     {sReceipted}},
+    {"PR00000006", "  V902", kNone, "", kStart.addDays(4), kStart.addDays(11), true, true, true, true, false, "C",
+     {sClosed}},
+    {"PR00000009", "  V902", kNone, "", kStart.addDays(5), kStart.addDays(12), true, kNone, kNone, kNone, kNone, "P",
+     {sPosted}},
+    // Docketed before it was closed: "Closed" lists it by its docket alone.
+    {"PR00000010", "  V902", kNone, "", kStart.addDays(6), kStart.addDays(13), true, true, false, true, false, "B",
+     {sBackOrder, sClosed}},
+    // Raised before the range, required in it; raised in it, required after.
+    {"PR00000007", "  V902", kNone, "", kStart.addDays(-1), kStart.addDays(14), true, false, false, false, false, "P", {sPosted}},
+    {"PR00000008", "  V902", kNone, "", kStart.addDays(7), kEnd.addDays(1), true, false, false, false, false, "P", {sPosted}},
+};
+
+class POReport : public PurchaseOrderListings {
+protected:
+    void SetUp() override
+    {
+        PurchaseOrderListings::SetUp();
+        for (const Order &o : kOrders)
+            con->execute(QStringLiteral("INSERT INTO IP (NUMBER, ID, TYPE, CUSTID, [DATE], REQUIREDDATE, POSTED, PORECEIPT, "
+                                        "CLOSED, APDOCKET, CANCELED) VALUES (:N, :V, :T, :C, :D, :R, :P, :PR, :CL, :AP, :CA)"),
+                         {{QStringLiteral("N"), QLatin1String(o.number)},
+                          {QStringLiteral("V"), QLatin1String(o.vendor)},
+                          {QStringLiteral("T"), o.type},
+                          {QStringLiteral("C"), *o.customer ? QVariant(QLatin1String(o.customer)) : QVariant()},
+                          {QStringLiteral("D"), o.raised},
+                          {QStringLiteral("R"), o.required},
+                          {QStringLiteral("P"), o.posted},
+                          {QStringLiteral("PR"), o.received},
+                          {QStringLiteral("CL"), o.closed},
+                          {QStringLiteral("AP"), o.docketed},
+                          {QStringLiteral("CA"), o.cancelled}});
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, REALNO, [DESC]) VALUES ('PRT-ITEM-A', 'Harbour Blue', 'Loop'), "
+                                    "('PRT-ITEM-C', 'Sand', 'Twist')"));
+        // One document number of two types, each its own customer.
+        document(QStringLiteral("O"), QStringLiteral("PRD00001"), QStringLiteral("  B901"), 10);
+        document(QStringLiteral("I"), QStringLiteral("PRD00001"), QStringLiteral("  B902"), 10);
+        poLine("PR00000001", "PRT-ITEM-A", 10, kNone, 2.5);
+        poLine("PR00000001", "PRT-ITEM-B", 4, 4.0, 7); // received in full
+        poLine("PR00000002", "PRT-ITEM-C", 6, 2.0, 3.333);
+        poLine("PR00000003", "PRT-ITEM-D", 1, kNone, 1, "PRD00001", "O");
+        poLine("PR00000003", "PRT-ITEM-E", 1, kNone, 1, "PRD00001", "I");
+        poLine("PR00000005", "PRT-ITEM-F", 2, kNone, 5);
+        poLine("PR00000006", "PRT-ITEM-G", 1, kNone, 100);
+        poLine("PR00000009", "PRT-ITEM-H", 1, kNone, 1);
+        poLine("PR00000010", "PRT-ITEM-I", 1, kNone, 1);
+        poLine("PR00000007", "PRT-ITEM-J", 1, kNone, 1);
+        poLine("PR00000008", "PRT-ITEM-K", 1, kNone, 1);
+    }
+
+    void poLine(const char *number, const char *item, double qty, const QVariant &received, double cost,
+                const char *document = "", const char *type = "")
+    {
+        con->execute(QStringLiteral("INSERT INTO IPDET (NUMBER, ITEM, [DESC], QTY, QTYREC, COST, UOFM, PONUMBER, POTYPE) "
+                                    "VALUES (:N, :I, 'Berber loop pile', :Q, :R, :C, 'SQM', :PN, :PT)"),
+                     {{QStringLiteral("N"), QLatin1String(number)},
+                      {QStringLiteral("I"), QLatin1String(item)},
+                      {QStringLiteral("Q"), qty},
+                      {QStringLiteral("R"), received},
+                      {QStringLiteral("C"), money(cost)},
+                      {QStringLiteral("PN"), *document ? QVariant(QLatin1String(document)) : QVariant()},
+                      {QStringLiteral("PT"), *type ? QVariant(QLatin1String(type)) : QVariant()}});
+    }
+};
+
+TEST_F(POReport, IsRegisteredUnderItsCatalogueNameWithItsDefaultsInOrder)
+{
+    InstallReportUnits();
+    const auto entry = FindReportEntry(QStringLiteral("TfrmPOReport"));
+    ASSERT_TRUE(entry && entry->DataForm);
+    EXPECT_EQ(entry->Name, QStringLiteral("Purchase Order Report"));
+    EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcIP);
+    TDefaultList defaults;
+    entry->DataForm->GetReportDefaults(defaults);
+    ClearReportRegistrations();
+    QStringList names;
+    for (int i = 0; i < defaults.Count(); ++i)
+        names << defaults.List(i).Name;
+    EXPECT_EQ(names.mid(names.size() - 3),
+              (QStringList{QStringLiteral("rptDates"), QStringLiteral("rptDateType"), QStringLiteral("rptStatues")}));
+    auto form = dialogFor<TfrmPOReport>("COSTS");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Purchase Order Report"));
+    EXPECT_EQ(form->rptDateType->Items(), (QStringList{QStringLiteral("Create"), QStringLiteral("Required")}));
+    EXPECT_EQ(form->rptStatues->Items(),
+              (QStringList{QStringLiteral("All"), QStringLiteral("Unposted"), QStringLiteral("Posted"),
+                           QStringLiteral("Receipted"), QStringLiteral("On Back Order"), QStringLiteral("Closed"),
+                           QStringLiteral("Cancelled")}));
+    EXPECT_EQ(form->rptDateType->ItemIndex(), 0);
+    EXPECT_EQ(form->rptStatues->ItemIndex(), 0);
+}
+
+TEST_F(POReport, ListsEveryLineByVendorWithItsStateLetterTotalsForTheCostRightAndTheLegendAlways)
+{
+    for (bool costs : {true, false}) {
+        SCOPED_TRACE(costs ? "with the cost right" : "without it");
+        auto form = dialogFor<TfrmPOReport>(costs ? "COSTS" : "NOCOSTS");
+        ASSERT_TRUE(form->PressOK());
+        const QString text = reportText(*form);
+        TKvoReport &r = form->Writer();
+        EXPECT_EQ(r.ReportWidth, costs ? 191 : 165);
+        EXPECT_TRUE(text.contains(QStringLiteral("Purchase Order Report.")));
+        const qsizetype columns = costs ? 13 : 11;
+        const QStringList captions = rowWith(r, QStringLiteral("P.O. #"));
+        ASSERT_EQ(captions.size(), columns);
+        EXPECT_EQ(captions.last(), costs ? QStringLiteral("Total Cost") : QStringLiteral("Units"));
+
+        // Each order once, its letter beside it; the range by the raise date.
+        for (const Order &o : kOrders) {
+            SCOPED_TRACE(o.number);
+            const QStringList found = linesWith(text, QLatin1String(o.number));
+            const bool inRange = o.raised >= kStart && o.raised <= kEnd;
+            ASSERT_EQ(found.size(), inRange ? 1 : 0) << text.toStdString();
+            if (!inRange)
+                continue;
+            EXPECT_EQ(found[0].simplified().section(QLatin1Char(' '), 1, 1), QLatin1String(o.letter)) << found[0].toStdString();
+            EXPECT_EQ(rowWith(r, QLatin1String(o.number)).value(1), QLatin1String(o.letter));
+        }
+        // Vendors in their key's order, each heading its own orders.
+        const qsizetype v1 = text.indexOf(QStringLiteral("Vendor : V901 - Kiwi Carpets Ltd")),
+                        v2 = text.indexOf(QStringLiteral("Vendor : V902 - Abel Looms"));
+        ASSERT_GE(v1, 0);
+        ASSERT_GT(v2, v1);
+        EXPECT_LT(text.indexOf(QStringLiteral("PR00000004")), v2);
+        EXPECT_GT(text.indexOf(QStringLiteral("PR00000005")), v2);
+
+        // The second line of an order leaves the order's cells empty.
+        const QStringList full = rowWith(r, QStringLiteral("PRT-ITEM-B"));
+        ASSERT_EQ(full.size(), columns);
+        EXPECT_EQ(full.mid(0, 4), QStringList(4, QString()));
+        // Received in full: still listed, nothing to come and no value.
+        EXPECT_EQ(full[9], db::formatValue(db::FieldType::Double, 0.0, form->QtyFormat));
+        if (costs) {
+            EXPECT_EQ(full[12], MoneyText(db::Money(), form->PriceFormat));
+        }
+        // A stock order has no customer; a customer order its own; a multi
+        // order's line the customer of its own document, by number and type.
+        struct Customer {
+            const char *item, *id, *name;
+        };
+        for (const Customer &c : {Customer{"PRT-ITEM-A", "", ""}, Customer{"PRT-ITEM-C", "B902", "Tui Interiors"},
+                                  Customer{"PRT-ITEM-D", "B901", "Ana Ruru"}, Customer{"PRT-ITEM-E", "B902", "Tui Interiors"}}) {
+            SCOPED_TRACE(c.item);
+            const QStringList row = rowWith(r, QLatin1String(c.item));
+            ASSERT_EQ(row.size(), columns);
+            EXPECT_EQ(row[4], QLatin1String(c.id));
+            EXPECT_EQ(row[5], QLatin1String(c.name));
+        }
+        const QStringList part = rowWith(r, QStringLiteral("PRT-ITEM-A"));
+        EXPECT_EQ(part[8], QStringLiteral("Harbour Blue"));
+        EXPECT_EQ(part[9], db::formatValue(db::FieldType::Double, 10.0, form->QtyFormat));
+        EXPECT_EQ(part[10], QStringLiteral("SQM"));
+        // An order without lines: its order cells, nothing else.
+        const QStringList bare = rowWith(r, QStringLiteral("PR00000004"));
+        ASSERT_EQ(bare.size(), columns);
+        EXPECT_EQ(bare.mid(4), QStringList(columns - 4, QString()));
+
+        const QString fmt = form->PriceFormat;
+        const QStringList vendorTotals = linesWith(text, QStringLiteral("Total For Vendor : "));
+        const QStringList grand = linesWith(text, QStringLiteral("Grand Total"));
+        if (costs) {
+            EXPECT_EQ(rowWith(r, QStringLiteral("PRT-ITEM-C")).value(12), MoneyText(db::Money::fromDouble(13.33), fmt));
+            ASSERT_EQ(vendorTotals.size(), 2);
+            // 25.00 + 0.00 + 13.33 (4 x 3.333) + 1.00 + 1.00; then 10.00 + 100.00 + 1.00 + 1.00 + 1.00.
+            EXPECT_TRUE(vendorTotals[0].contains(QStringLiteral("V901 - Kiwi Carpets Ltd")));
+            EXPECT_TRUE(vendorTotals[0].trimmed().endsWith(MoneyText(db::Money::fromDouble(40.33), fmt)))
+                << vendorTotals[0].toStdString();
+            EXPECT_TRUE(vendorTotals[1].trimmed().endsWith(MoneyText(db::Money(113), fmt))) << vendorTotals[1].toStdString();
+            ASSERT_EQ(grand.size(), 1);
+            EXPECT_TRUE(grand[0].trimmed().endsWith(MoneyText(db::Money::fromDouble(153.33), fmt))) << grand[0].toStdString();
+            EXPECT_EQ(rowWith(r, QStringLiteral("Grand Total")).size(), 2);
+            EXPECT_LT(text.indexOf(QStringLiteral("PR00000004")), text.indexOf(vendorTotals[0].trimmed()));
+            EXPECT_LT(text.indexOf(vendorTotals[0].trimmed()), v2);
+        } else {
+            EXPECT_TRUE(vendorTotals.isEmpty());
+            EXPECT_TRUE(grand.isEmpty());
+            EXPECT_FALSE(text.contains(QStringLiteral("Unit Cost")));
+        }
+        // The legend closes the report in every case.
+        EXPECT_EQ(linesAfter(text, QStringLiteral("PR00000010"), 12).filter(LoadZarnResString(5063)).size(), 1);
+        const QStringList legend = linesAfter(text, LoadZarnResString(5063), 7);
+        EXPECT_EQ(legend.mid(1),
+                  (QStringList{QStringLiteral("B : Back Order"), QStringLiteral("C : Closed"), QStringLiteral("P : Posted"),
+                               QStringLiteral("R : Received"), QStringLiteral("U : Unposted"),
+                               QStringLiteral("X : Cancelled")}))
+            << text.toStdString();
+    }
+}
+
+TEST_F(POReport, AStatusListsTheOrdersItsFlagsSelectEmptyFlagsCountingAsClearAndTheDateTypeChoosesTheDate)
+{
+    for (int status = sAll; status <= sCancelled; ++status)
+        for (int dateType : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("status %1, date type %2").arg(status).arg(dateType).toStdString());
+            auto form = dialogFor<TfrmPOReport>("COSTS");
+            form->rptStatues->SetItemIndex(status);
+            form->rptDateType->SetItemIndex(dateType);
+            ASSERT_TRUE(form->PressOK());
+            const QString text = reportText(*form);
+            QStringList expected, listed;
+            for (const Order &o : kOrders) {
+                const QDate day = dateType == 0 ? o.raised : o.required;
+                if (day >= kStart && day <= kEnd && (status == sAll || o.listed.contains(Status(status))))
+                    expected << QLatin1String(o.number);
+                if (!linesWith(text, QLatin1String(o.number)).isEmpty())
+                    listed << QLatin1String(o.number);
+            }
+            expected.sort();
+            listed.sort();
+            EXPECT_EQ(listed, expected) << text.toStdString();
+        }
+}
+
+TEST_F(POReport, NoOrdersGiveThePageHeaderOnlyAndOKRefusesAnEmptyDateOrAnEndBeforeTheStart)
+{
+    auto empty = dialogFor<TfrmPOReport>("COSTS", QDate(2025, 1, 1), QDate(2025, 1, 31));
+    ASSERT_TRUE(empty->PressOK());
+    const QString text = reportText(*empty);
+    EXPECT_EQ(empty->Writer().Result, TReportResults::rrOK);
+    EXPECT_TRUE(text.contains(QStringLiteral("Purchase Order Report.")));
+    EXPECT_EQ(linesWith(text, QStringLiteral("Date Reqd")).size(), 1);
+    for (const char *absent : {"Vendor : ", "Total For", "Grand Total", "PR000000"})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+    EXPECT_FALSE(text.contains(LoadZarnResString(5063)));
+
+    const QDate day(2026, 3, 10);
+    for (const auto &[start, end, message, inserted] :
+         {std::tuple{day, day.addDays(-1), 6043, QList<int>{4, 4}}, std::tuple{QDate(), day, 6042, QList<int>{32}},
+          std::tuple{day, QDate(), 6042, QList<int>{33}}}) {
+        SCOPED_TRACE(message);
+        refusals.clear();
+        auto form = dialogFor<TfrmPOReport>("COSTS", start, end);
+        EXPECT_FALSE(form->PressOK());
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].number(), message);
+        EXPECT_EQ(refusals[0].inserted(), inserted);
+        EXPECT_FALSE(LoadZarnResString(message, inserted).isEmpty());
+    }
+}
+
+} // namespace
