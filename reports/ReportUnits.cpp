@@ -136,6 +136,7 @@ void InstallReportUnits()
     plain("Purchase Order Changed Costs Report",
           TZarnReportBase::ClassOf<TfrmCostChangedRpt>(QStringLiteral("TfrmCostChangedRpt")));
     plain("Purchase Order Report", TZarnReportBase::ClassOf<TfrmPOReport>(QStringLiteral("TfrmPOReport")));
+    plain("Customer Receipted Stock", TZarnReportBase::ClassOf<TfrmCustRecptStock>(QStringLiteral("TfrmCustRecptStock")));
     plain("Customer Type Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeSummary>(QStringLiteral("TfrmSalesByCustomerTypeSummary")));
     plain("Department Summary Report",

@@ -68,6 +68,29 @@ protected:
         return {};
     }
 
+    // OK with an end before the start (`order`, arguments 4 and 4), without a
+    // start (6042, 32) or without an end (6042, 33): refused, the dialog stays
+    // open; `then` sees each dialog afterwards.
+    template <typename Form>
+    void expectDateRefusals(int order, const std::function<void(Form &)> &then = {})
+    {
+        const QDate day(2026, 3, 10);
+        for (const auto &[start, end, message, inserted] :
+             {std::tuple{day, day.addDays(-1), order, QList<int>{4, 4}}, std::tuple{QDate(), day, 6042, QList<int>{32}},
+              std::tuple{day, QDate(), 6042, QList<int>{33}}}) {
+            SCOPED_TRACE(message);
+            refusals.clear();
+            auto form = dialogFor<Form>("COSTS", start, end);
+            EXPECT_FALSE(form->PressOK());
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0].number(), message);
+            EXPECT_EQ(refusals[0].inserted(), inserted);
+            EXPECT_FALSE(LoadZarnResString(message, inserted).isEmpty());
+            if (then)
+                then(*form);
+        }
+    }
+
     std::vector<EZarnException> refusals;
     ZarnExceptionHandler kept;
 };
@@ -322,19 +345,180 @@ TEST_F(POReport, NoOrdersGiveThePageHeaderOnlyAndOKRefusesAnEmptyDateOrAnEndBefo
         EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
     EXPECT_FALSE(text.contains(LoadZarnResString(5063)));
 
-    const QDate day(2026, 3, 10);
-    for (const auto &[start, end, message, inserted] :
-         {std::tuple{day, day.addDays(-1), 6043, QList<int>{4, 4}}, std::tuple{QDate(), day, 6042, QList<int>{32}},
-          std::tuple{day, QDate(), 6042, QList<int>{33}}}) {
-        SCOPED_TRACE(message);
-        refusals.clear();
-        auto form = dialogFor<TfrmPOReport>("COSTS", start, end);
-        EXPECT_FALSE(form->PressOK());
-        ASSERT_EQ(refusals.size(), 1u);
-        EXPECT_EQ(refusals[0].number(), message);
-        EXPECT_EQ(refusals[0].inserted(), inserted);
-        EXPECT_FALSE(LoadZarnResString(message, inserted).isEmpty());
+    expectDateRefusals<TfrmPOReport>(6043);
+}
+
+// ---- the customer receipted stock report ------------------------------------------
+
+struct Receipt {
+    const char *item, *po;
+    QVariant day;
+    bool posted, unposted; // listed under each choice
+};
+
+class CustRecptStock : public PurchaseOrderListings {
+protected:
+    void SetUp() override
+    {
+        PurchaseOrderListings::SetUp();
+        con->execute(QStringLiteral("DELETE FROM RECEIPTED"));
+        // Quantities print with the price decimals, not the quantity ones.
+        con->execute(QStringLiteral("UPDATE Sys SET PRCDEC = 2, QTYDEC = 3"));
+        struct Doc {
+            const char *type, *number, *customer;
+            QVariant posted, salesman;
+        };
+        for (const Doc &d : {Doc{"I", "CRI00001", "  B901", true, QStringLiteral("ANNE")},
+                             Doc{"I", "CRI00002", "  B902", true, QStringLiteral("BRUCE")},
+                             Doc{"O", "CRO00003", "  B901", false, QStringLiteral("ANNE")},
+                             Doc{"I", "CRI00004", "  B902", kNone, kNone},
+                             Doc{"O", "CRO00005", "  B902", kNone, QStringLiteral("BRUCE")},
+                             Doc{"Q", "CRQ00006", "  B902", false, QStringLiteral("ANNE")}})
+            document(QLatin1String(d.type), QLatin1String(d.number), QLatin1String(d.customer), 10,
+                     {{QStringLiteral("POSTED"), d.posted}, {QStringLiteral("SALESMAN"), d.salesman}});
+        struct PO {
+            const char *number;
+            QVariant type;
+            const char *docType, *doc, *customer;
+        };
+        for (const PO &p : {PO{"CP00000001", QStringLiteral("P"), "I", "CRI00001", "  B901"},
+                            PO{"CP00000002", QStringLiteral("P"), "I", "CRI00002", "  B902"},
+                            PO{"CP00000003", QStringLiteral("P"), "O", "CRO00003", "  B901"},
+                            PO{"CP00000004", QStringLiteral("P"), "I", "CRI00004", "  B902"},
+                            PO{"CP00000005", QStringLiteral("P"), "O", "CRO00005", "  B902"},
+                            PO{"CP00000006", QStringLiteral("P"), "Q", "CRQ00006", "  B902"},
+                            PO{"CP00000007", QStringLiteral("P"), "I", "CRI00099", "  B902"}, // no such document
+                            PO{"CP00000008", kNone, "I", "CRI00001", "  B901"}})               // a stock order
+            con->execute(QStringLiteral("INSERT INTO IP (NUMBER, ID, TYPE, POTYPE, PONUMBER, CUSTID, [DATE]) "
+                                        "VALUES (:N, '  V901', :T, :DT, :D, :C, :DAY)"),
+                         {{QStringLiteral("N"), QLatin1String(p.number)},
+                          {QStringLiteral("T"), p.type},
+                          {QStringLiteral("DT"), QLatin1String(p.docType)},
+                          {QStringLiteral("D"), QLatin1String(p.doc)},
+                          {QStringLiteral("C"), QLatin1String(p.customer)},
+                          {QStringLiteral("DAY"), kStart}});
+        for (const Receipt &r : receipts) {
+            if (QLatin1String(r.item) != QLatin1String("CRS-GONE"))
+                con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, [DESC], COST) VALUES (:I, 'Tufted twist', :C)"),
+                             {{QStringLiteral("I"), QLatin1String(r.item)}, {QStringLiteral("C"), money(4.25)}});
+            con->execute(QStringLiteral("INSERT INTO RECEIPTED (ITEM, PONUMBER, QTY, RECEIPTED) VALUES (:I, :P, 2.5, :D)"),
+                         {{QStringLiteral("I"), QLatin1String(r.item)},
+                          {QStringLiteral("P"), QLatin1String(r.po)},
+                          {QStringLiteral("D"), r.day}});
+        }
     }
+
+    const std::vector<Receipt> receipts{
+        {"CRS-01", "CP00000001", kStart, true, false},
+        {"CRS-02", "CP00000001", kEnd, true, false},
+        {"CRS-03", "CP00000001", kEnd.addDays(1), false, false}, // after the range
+        {"CRS-04", "CP00000002", kStart.addDays(2), true, false},
+        {"CRS-05", "CP00000003", QDate(2020, 1, 1), false, true},
+        {"CRS-06", "CP00000004", QDate(2030, 1, 1), false, true}, // empty posted flag, no salesperson
+        {"CRS-07", "CP00000005", kNone, false, true},
+        {"CRS-08", "CP00000006", kStart, false, false},  // a quote
+        {"CRS-09", "CP00000007", kStart, false, false},  // its document is gone
+        {"CRS-GONE", "CP00000001", kStart, false, false}, // its item is gone
+        {"CRS-11", "CP00000008", kStart, false, false},  // not a customer order
+    };
+};
+
+TEST_F(CustRecptStock, IsRegisteredWithTheDateRangeShownOnlyForPosted)
+{
+    InstallReportUnits();
+    const auto entry = FindReportEntry(QStringLiteral("TfrmCustRecptStock"));
+    ASSERT_TRUE(entry && entry->DataForm);
+    EXPECT_EQ(entry->Name, QStringLiteral("Customer Receipted Stock"));
+    EXPECT_EQ(entry->ReportCat, TZarnReportCat::rcIP);
+    TDefaultList defaults;
+    entry->DataForm->GetReportDefaults(defaults);
+    ClearReportRegistrations();
+    ASSERT_GE(defaults.Count(), 2);
+    EXPECT_EQ(defaults.List(defaults.Count() - 2).Name, QStringLiteral("rptShow"));
+    EXPECT_EQ(defaults.List(defaults.Count() - 1).Name, QStringLiteral("rptDates"));
+    auto &show = dynamic_cast<TDefaultItemRadioGroup &>(defaults.List(defaults.Count() - 2));
+    for (int choice : {0, 1}) {
+        const TRGOption *option = show.Options.OptionByItemIndex(choice);
+        ASSERT_TRUE(option);
+        const auto &visible = option->Optionals.List(0).DataAs<TOptionalDataVisible>();
+        EXPECT_EQ(visible.Name, QStringLiteral("rptDates"));
+        EXPECT_EQ(visible.Visible, choice == 0);
+    }
+    auto form = dialogFor<TfrmCustRecptStock>("COSTS");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Customer Receipted Stock"));
+    EXPECT_FALSE(form->rptDateRange->isHidden());
+    form->rptShow->Button(1)->click();
+    EXPECT_TRUE(form->rptDateRange->isHidden());
+    form->rptShow->Button(0)->click();
+    EXPECT_FALSE(form->rptDateRange->isHidden());
+}
+
+TEST_F(CustRecptStock, PostedListsARangesReceiptsOfPostedInvoicesAndUnpostedEveryWaitingOneBySalesperson)
+{
+    struct Case {
+        int show;
+        QStringList order; // items, as printed
+        QStringList headings;
+    };
+    for (const Case &c : {Case{0, {QStringLiteral("CRS-01"), QStringLiteral("CRS-02"), QStringLiteral("CRS-04")},
+                               {QStringLiteral("Sales Person : ANNE"), QStringLiteral("Sales Person : BRUCE")}},
+                          Case{1, {QStringLiteral("CRS-06"), QStringLiteral("CRS-05"), QStringLiteral("CRS-07")},
+                               {QStringLiteral("Sales Person :"), QStringLiteral("Sales Person : ANNE"),
+                                QStringLiteral("Sales Person : BRUCE")}}}) {
+        SCOPED_TRACE(c.show == 0 ? "posted" : "unposted");
+        auto form = dialogFor<TfrmCustRecptStock>("NOCOSTS");
+        form->rptShow->Button(c.show)->click();
+        ASSERT_TRUE(form->PressOK());
+        const QString text = reportText(*form);
+        TKvoReport &r = form->Writer();
+        EXPECT_EQ(r.ReportWidth, 179);
+        EXPECT_TRUE(text.contains(QStringLiteral("Customer Receipted Stock.")));
+        QStringList printed, headings;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.trimmed().startsWith(QStringLiteral("Sales Person :")))
+                headings << line.trimmed();
+            for (const Receipt &rc : receipts)
+                if (line.contains(QLatin1String(rc.item) + QLatin1Char(' ')))
+                    printed << QLatin1String(rc.item);
+        }
+        EXPECT_EQ(printed, c.order) << text.toStdString();
+        EXPECT_EQ(headings, c.headings);
+        for (const Receipt &rc : receipts)
+            EXPECT_EQ(printed.contains(QLatin1String(rc.item)), c.show == 0 ? rc.posted : rc.unposted) << rc.item;
+        // The salesperson's heading, a blank line, their receipts; a blank line before the next.
+        const QStringList after = linesAfter(text, c.headings.last(), 2);
+        EXPECT_EQ(after.value(0), QString());
+        EXPECT_TRUE(after.value(1).contains(c.order.last())) << after.join(QLatin1Char('|')).toStdString();
+        const QStringList row = rowWith(r, c.order.first());
+        ASSERT_EQ(row.size(), 13);
+        const QString fmt = form->PriceFormat;
+        EXPECT_EQ(row[1], QStringLiteral("V901"));
+        EXPECT_EQ(row[2], QStringLiteral("Kiwi Carpets Ltd"));
+        EXPECT_EQ(row[5], QStringLiteral("Tufted twist"));
+        EXPECT_EQ(row[6], MoneyText(db::Money::fromDouble(2.5), fmt));
+        EXPECT_EQ(row[6], QStringLiteral("2.50"));
+        EXPECT_EQ(row[7], MoneyText(db::Money::fromDouble(4.25), fmt));
+        EXPECT_EQ(row[8], MoneyText(db::Money::fromDouble(10.625), fmt));
+        if (c.show == 0) {
+            EXPECT_EQ(row[0], QStringLiteral("CP00000001"));
+            EXPECT_EQ(row[3], QDate(kStart).toString(db::shortDateFormat()));
+            EXPECT_EQ(row.mid(9), (QStringList{QStringLiteral("I"), QStringLiteral("CRI00001"), QStringLiteral("B901"),
+                                               QStringLiteral("Ruru")}));
+        } else {
+            EXPECT_EQ(row.mid(9), (QStringList{QStringLiteral("I"), QStringLiteral("CRI00004"), QStringLiteral("B902"),
+                                               QStringLiteral("Tui Interiors")}));
+        }
+    }
+}
+
+TEST_F(CustRecptStock, OnlyPostedChecksTheDatesOnOK)
+{
+    // With "Unposted" the same dates pass.
+    expectDateRefusals<TfrmCustRecptStock>(6007, [this](TfrmCustRecptStock &form) {
+        form.rptShow->Button(1)->click();
+        EXPECT_TRUE(form.PressOK());
+        EXPECT_EQ(refusals.size(), 1u);
+    });
 }
 
 } // namespace

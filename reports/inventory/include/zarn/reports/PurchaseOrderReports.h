@@ -37,3 +37,30 @@ private:
 };
 
 } // namespace zarn::reports
+
+namespace zarn::reports {
+
+// Stock received on customer purchase orders by the salesperson of the
+// customer's document: "Posted" the receipts of a range whose document is a
+// posted invoice, "Unposted" every receipt still waiting for its customer.
+class TfrmCustRecptStock : public TZarnReportUnit {
+    Q_OBJECT
+public:
+    TfrmCustRecptStock(db::ConnectionPtr connection, QWidget *owner, const QString &userName);
+    static void GetReportDefaults(TDefaultList &defaults);
+
+    bool Posted() const;
+    TReportSql Statement() const;
+    // The date range is shown exactly while "Posted" is chosen.
+    void rptShowClick();
+
+    TKvoRptRadioGroup *rptShow = nullptr;
+    db::Query *qryData_ = nullptr;
+
+protected:
+    // The dates are checked, and used, only with "Posted".
+    void CheckParams() override;
+    std::unique_ptr<TKvoReport_Package> GetReportClass() override;
+};
+
+} // namespace zarn::reports
