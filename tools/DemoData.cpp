@@ -2208,14 +2208,16 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                                   {"ItemLoc", 0},
                                                   {"OENumber", QString()},
                                                   {"OEType", QString()},
-                                                  {"LABELPRNT", false}});
+                                                  {"LABELPRNT", false},
+                                                  {"Receipted", today.addDays(-2)}});
     rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("R-TASMAN-01")},
                                               {"PONumber", tasmanPO},
                                               {"Qty", 25.0},
                                               {"ItemLoc", 0},
                                               {"OENumber", QString()},
                                               {"OEType", QString()},
-                                              {"LABELPRNT", true}});
+                                              {"LABELPRNT", true},
+                                              {"Receipted", today.addDays(-5)}});
     // A roll cut deleted from an order, waiting to be put back in stock.
     rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-ASPEN-01")},
                                              {"DELDATE", today.addDays(-3)},

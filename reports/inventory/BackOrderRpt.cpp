@@ -59,7 +59,12 @@ struct TLine {
 
 class TRpt : public TUnitRpt {
 public:
-    TRpt() : TUnitRpt(QStringLiteral("Purchase Orders : Back Orders."), orderLayout(false)) {}
+    // The cost right is read as the writer is made: the page is measured
+    // for the report's width before the body runs.
+    explicit TRpt(bool showCosts)
+        : TUnitRpt(QStringLiteral("Purchase Orders : Back Orders."), orderLayout(showCosts)), showCosts_(showCosts)
+    {
+    }
 
 protected:
     void Header() override
@@ -74,10 +79,6 @@ protected:
     bool MakeReport() override
     {
         auto &form = Dialog<TfrmBackOrders>();
-        // Asked once a run, before the first line lays out the columns.
-        showCosts_ = TReportRights::Read(form.UserName, *form.Connection).ShowCosts;
-        Columns = orderLayout(showCosts_);
-        ReportWidth = Columns.Width();
         detail_ = {{quint8(ReportWidth - 70), 15, 35, 8, 8},
                    {taLeftJustify, taRightJustify, taLeftJustify, taRightJustify, taRightJustify},
                    {QString(), QStringLiteral("Item #"), QStringLiteral("Description"), QStringLiteral("Ordered"),
@@ -150,7 +151,7 @@ private:
         q.close();
     }
 
-    bool showCosts_ = false;
+    const bool showCosts_;
     TColumns detail_;
 };
 
@@ -257,7 +258,7 @@ TReportSql TfrmBackOrders::LinesStatement() const
 
 std::unique_ptr<TKvoReport_Package> TfrmBackOrders::GetReportClass()
 {
-    return std::make_unique<uBackOrderRpt::TRpt>();
+    return std::make_unique<uBackOrderRpt::TRpt>(TReportRights::Read(UserName, *Connection).ShowCosts);
 }
 
 } // namespace zarn::reports

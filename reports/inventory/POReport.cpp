@@ -53,16 +53,18 @@ struct TLine {
 
 class TRpt : public TUnitRpt {
 public:
-    TRpt() : TUnitRpt(QStringLiteral("Purchase Order Report."), layout(false), TKvoReportOrientation::roLandscape) {}
+    // The cost right is read as the writer is made: the page is measured
+    // for the report's width before the body runs.
+    explicit TRpt(bool showCosts)
+        : TUnitRpt(QStringLiteral("Purchase Order Report."), layout(showCosts), TKvoReportOrientation::roLandscape),
+          showCosts_(showCosts)
+    {
+    }
 
 protected:
     bool MakeReport() override
     {
         auto &form = Dialog<TfrmPOReport>();
-        // Asked once a run, before the first line lays out the columns.
-        showCosts_ = TReportRights::Read(form.UserName, *form.Connection).ShowCosts;
-        Columns = layout(showCosts_);
-        ReportWidth = Columns.Width();
         struct Finally {
             TRpt &r;
             TfrmPOReport &f;
@@ -193,7 +195,7 @@ private:
         return true;
     }
 
-    bool showCosts_ = false;
+    const bool showCosts_;
 };
 
 } // namespace uPOReport
@@ -311,7 +313,7 @@ TReportSql TfrmPOReport::LinesStatement() const
 
 std::unique_ptr<TKvoReport_Package> TfrmPOReport::GetReportClass()
 {
-    return std::make_unique<uPOReport::TRpt>();
+    return std::make_unique<uPOReport::TRpt>(TReportRights::Read(UserName, *Connection).ShowCosts);
 }
 
 } // namespace zarn::reports

@@ -1,5 +1,6 @@
 // The purchase order listings on the demonstration shop, read back from the
 // PDF they make and from the report's own rows.
+#include "ProgramPrint.h"
 #include "ReportUnitTest.h"
 
 #include "zarn/common/Messages.h"
@@ -8,6 +9,9 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/PurchaseOrderReports.h"
 #include "zarn/reports/ZarnReports.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -519,6 +523,53 @@ TEST_F(CustRecptStock, OnlyPostedChecksTheDatesOnOK)
         EXPECT_TRUE(form.PressOK());
         EXPECT_EQ(refusals.size(), 1u);
     });
+}
+
+} // namespace
+
+// ---- as a new user meets them in the purchasing program ---------------------------
+
+namespace {
+
+TEST(PurchaseOrderListingPrograms, ThePurchaseOrderReportPrintsTheDemoOrdersByVendorWithTheirLettersAndTheLegend)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvoip"),
+        {QStringLiteral("do mniReportPOReport"), QStringLiteral("focus edStart"), QStringLiteral("key Ctrl+A"),
+         // A month back: the demo's orders of the last days, whatever day of the month it is.
+         QStringLiteral("type ") + QDate::currentDate().addDays(-31).toString(QStringLiteral("d/MM/yyyy")),
+         QStringLiteral("focus edEnd"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Purchase Order Report."))) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QDate::currentDate().addDays(-31).toString(QStringLiteral("d MMMM yyyy"))))
+        << "the typed start among the options";
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Vendor : 2001 - Tasman Carpet Mills Ltd"))) << p.text.toStdString();
+    // The demo's orders of this month with their letters: unposted, posted and partly received ones.
+    QSet<QString> letters;
+    static const QRegularExpression order(QStringLiteral("^\\s*\\d+ ([XUPBRC]) "));
+    for (const QString &line : p.text.split(QLatin1Char('\n')))
+        if (const auto m = order.match(line); m.hasMatch())
+            letters.insert(m.captured(1));
+    for (const char *letter : {"U", "P", "B"})
+        EXPECT_TRUE(letters.contains(QLatin1String(letter))) << letter << p.text.toStdString();
+    // The whole width is on the page: the administrator sees the costs and the totals' amounts.
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Total Cost")));
+    static const QRegularExpression grand(QStringLiteral("Grand Total\\s+[\\d,]+\\.\\d\\d"));
+    EXPECT_TRUE(grand.match(p.text).hasMatch()) << p.text.toStdString();
+    const qsizetype legend = p.text.indexOf(QStringLiteral("Legend"));
+    ASSERT_GE(legend, 0);
+    EXPECT_LT(p.text.indexOf(QStringLiteral("B : Back Order"), legend), p.text.indexOf(QStringLiteral("X : Cancelled"), legend));
+}
+
+TEST(PurchaseOrderListingPrograms, QuittingWithAPurchaseOrderListingDialogOpenEndsCleanly)
+{
+    for (const char *menu : {"mniReportPOReport", "mniRptCustRecpt"}) {
+        SCOPED_TRACE(menu);
+        const test::Printed p = test::printFromProgram(
+            QStringLiteral("kvoip"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
+        EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+        EXPECT_TRUE(p.text.isEmpty());
+    }
 }
 
 } // namespace
