@@ -10,6 +10,9 @@
 #include "zarn/reports/PurchaseOrderReports.h"
 #include "zarn/reports/ZarnReports.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -523,6 +526,32 @@ TEST_F(CustRecptStock, OnlyPostedChecksTheDatesOnOK)
         EXPECT_TRUE(form.PressOK());
         EXPECT_EQ(refusals.size(), 1u);
     });
+}
+
+// The dialogs as drawn: every choice inside the window, the buttons beside them.
+TEST_F(PurchaseOrderListings, TheDialogsShowEveryChoiceInsideTheWindow)
+{
+    const auto shoot = [](TZarnReportUnit &form, const char *file, const QList<QWidget *> &controls) {
+        form.show();
+        QApplication::processEvents();
+        const QImage image = form.grab().toImage();
+        image.save(QDir(artifactDir()).filePath(QLatin1String(file)));
+        EXPECT_FALSE(image.isNull());
+        for (QWidget *w : controls) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(w->isVisible());
+            const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(form.rect().contains(r)) << r.right() << " x " << r.bottom();
+        }
+        form.close();
+    };
+    auto po = dialogFor<TfrmPOReport>("COSTS");
+    shoot(*po, "po-report-dialog.png", {po->rptDateRange, po->rptDateType, po->rptStatues, po->pnlButtons});
+    EXPECT_EQ(po->rptStatues->Button(6)->text(), QStringLiteral("Cancelled"));
+    auto stock = dialogFor<TfrmCustRecptStock>("COSTS");
+    shoot(*stock, "customer-receipted-stock-dialog.png", {stock->rptShow, stock->rptDateRange, stock->pnlButtons});
+    auto back = TZarnReportBase::Create<TfrmBackOrders>(con, nullptr, QStringLiteral("COSTS"));
+    shoot(*back, "back-orders-dialog.png", {back->rptDateRange, back->rgType, back->ckbOptions, back->pnlButtons});
 }
 
 } // namespace
