@@ -2693,6 +2693,18 @@ void addSampleReportRows(DemoRows &rows, const QDate &today)
                                              "carpet tiles upstairs and a measure soon next week")}});
 }
 
+// Stock received on a customer purchase order whose customer's order is not
+// yet posted (the contact reports' order without a salesperson): "Customer
+// Receipted Stock" lists it under "Unposted". A product, so no roll label waits.
+void addCustomerReceiptedStock(DemoRows &rows, const QDate &today)
+{
+    rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("TASMAN-SLATE")},
+                                              {"PONumber", code(QString::number(DemoContactReportPO), 10)},
+                                              {"Qty", 6.0},
+                                              {"LABELPRNT", false},
+                                              {"Receipted", today.addDays(-1)}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2743,6 +2755,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addBulkItemTools(rows, today);
     addGroupedSalesRows(rows, today);
     addSampleReportRows(rows, today);
+    addCustomerReceiptedStock(rows, today);
     rows.run(con);
 }
 

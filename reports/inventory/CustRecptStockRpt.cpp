@@ -5,6 +5,8 @@
 
 #include "zarn/reportcontrols/KvoRptDate.h"
 
+#include <QRadioButton>
+
 #include <optional>
 
 namespace zarn::reports {
@@ -75,6 +77,9 @@ TfrmCustRecptStock::TfrmCustRecptStock(db::ConnectionPtr connection, QWidget *ow
     rptShow->setTitle(QStringLiteral("Show"));
     rptShow->SetItems({QStringLiteral("Posted"), QStringLiteral("Unposted")});
     rptShow->SetItemIndex(0);
+    // Named, so that an unattended run can choose them.
+    rptShow->Button(0)->setObjectName(QStringLiteral("rptShowPosted"));
+    rptShow->Button(1)->setObjectName(QStringLiteral("rptShowUnposted"));
     rptShow->OnClick = [this](QObject *) { rptShowClick(); };
     AddControl(rptShow);
     AddDateRange(QStringLiteral("rptDates"));

@@ -590,6 +590,23 @@ TEST(PurchaseOrderListingPrograms, ThePurchaseOrderReportPrintsTheDemoOrdersByVe
     EXPECT_LT(p.text.indexOf(QStringLiteral("B : Back Order"), legend), p.text.indexOf(QStringLiteral("X : Cancelled"), legend));
 }
 
+TEST(PurchaseOrderListingPrograms, CustomerReceiptedStockUnpostedListsTheDemoReceiptWaitingForItsCustomer)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvoip"), {QStringLiteral("do mniRptCustRecpt"), QStringLiteral("do rptShowUnposted"),
+                                  QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Customer Receipted Stock."))) << p.log.toStdString();
+    const QStringList lines = p.text.split(QLatin1Char('\n'));
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const QString &l) { return l.contains(QStringLiteral("TASMAN-SLATE")); });
+    ASSERT_NE(at, lines.end()) << p.text.toStdString();
+    // The contact reports' order 7603, which has no salesperson; its purchase order names no customer.
+    EXPECT_TRUE(at->simplified().endsWith(QStringLiteral("O 7603"))) << at->toStdString();
+    EXPECT_TRUE(at->contains(QStringLiteral("Tasman Carpet Mills Ltd")));
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Sales Person :")));
+}
+
 TEST(PurchaseOrderListingPrograms, QuittingWithAPurchaseOrderListingDialogOpenEndsCleanly)
 {
     for (const char *menu : {"mniReportPOReport", "mniRptCustRecpt"}) {
