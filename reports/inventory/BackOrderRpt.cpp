@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 
+#include <QCheckBox>
 #include <QHash>
 
 namespace zarn::reports {
@@ -176,6 +177,8 @@ TfrmBackOrders::TfrmBackOrders(db::ConnectionPtr connection, QWidget *owner, con
     ckbOptions->DisplayLabel = QStringLiteral("Misc Options");
     ckbOptions->setTitle(QStringLiteral("Options"));
     ckbOptions->SetItems({QStringLiteral("Show Details")});
+    // Named, so that an unattended run can tick it.
+    ckbOptions->CheckBox(0)->setObjectName(QStringLiteral("ckbShowDetails"));
     ckbOptions->SetMyEnabled(true);
     AddControl(ckbOptions);
     qryIP_ = new db::Query(Connection, QString(), this);
@@ -223,7 +226,8 @@ void TfrmBackOrders::andOrders(TReportSql &sql) const
     sql.And(QStringLiteral("P.POSTED = TRUE"));
     switch (Kind()) {
     case TReportStage::rsStock:
-        sql.And(QStringLiteral("P.TYPE IS NULL"));
+        // A blank type is a stock order whether it was stored empty or not at all.
+        sql.And(QStringLiteral("COALESCE(TRIM(P.TYPE), '') = ''"));
         break;
     case TReportStage::rsCustomer:
         sql.And(QStringLiteral("P.TYPE = 'P'"));

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 using namespace zarn;
 using namespace zarn::test;
 using namespace zarn::reports;
@@ -528,6 +530,29 @@ TEST_F(CustRecptStock, OnlyPostedChecksTheDatesOnOK)
     });
 }
 
+// A stock order is one of blank type, stored empty or not at all.
+TEST_F(PurchaseOrderListings, BackOrdersListAStockOrderOfEmptyOrMissingTypeAmongTheStockOrders)
+{
+    for (const auto &[number, type] : {std::pair{"BE00000001", QVariant()}, std::pair{"BE00000002", QVariant(QString())},
+                                       std::pair{"BE00000003", QVariant(QStringLiteral("P"))}}) {
+        con->execute(QStringLiteral("INSERT INTO IP (NUMBER, ID, TYPE, [DATE], POSTED, PORECEIPT, CLOSED) "
+                                    "VALUES (:N, '  V901', :T, :D, TRUE, TRUE, FALSE)"),
+                     {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("T"), type}, {QStringLiteral("D"), kStart}});
+        con->execute(QStringLiteral("INSERT INTO IPDET (NUMBER, ITEM, QTY, QTYREC) VALUES (:N, 'BE-ITEM', 40, 25)"),
+                     {{QStringLiteral("N"), QLatin1String(number)}});
+    }
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind == 1 ? "stock" : "customer");
+        auto form = dialogFor<TfrmBackOrders>("COSTS");
+        form->rgType->SetItemIndex(kind);
+        ASSERT_TRUE(form->PressOK());
+        const QString text = reportText(*form);
+        EXPECT_EQ(linesWith(text, QStringLiteral("BE00000001")).size(), kind == 1 ? 1 : 0) << text.toStdString();
+        EXPECT_EQ(linesWith(text, QStringLiteral("BE00000002")).size(), kind == 1 ? 1 : 0);
+        EXPECT_EQ(linesWith(text, QStringLiteral("BE00000003")).size(), kind == 2 ? 1 : 0);
+    }
+}
+
 // The dialogs as drawn: every choice inside the window, the buttons beside them.
 TEST_F(PurchaseOrderListings, TheDialogsShowEveryChoiceInsideTheWindow)
 {
@@ -559,6 +584,15 @@ TEST_F(PurchaseOrderListings, TheDialogsShowEveryChoiceInsideTheWindow)
 // ---- as a new user meets them in the purchasing program ---------------------------
 
 namespace {
+
+// The first line of a printed text holding `needle`; none: empty.
+std::optional<QString> lineHolding(const QString &text, const QString &needle)
+{
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(needle))
+            return line;
+    return std::nullopt;
+}
 
 TEST(PurchaseOrderListingPrograms, ThePurchaseOrderReportPrintsTheDemoOrdersByVendorWithTheirLettersAndTheLegend)
 {
@@ -597,19 +631,35 @@ TEST(PurchaseOrderListingPrograms, CustomerReceiptedStockUnpostedListsTheDemoRec
                                   QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
     EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
     EXPECT_TRUE(p.text.contains(QStringLiteral("Customer Receipted Stock."))) << p.log.toStdString();
-    const QStringList lines = p.text.split(QLatin1Char('\n'));
-    const auto at = std::find_if(lines.begin(), lines.end(),
-                                 [](const QString &l) { return l.contains(QStringLiteral("TASMAN-SLATE")); });
-    ASSERT_NE(at, lines.end()) << p.text.toStdString();
+    const auto at = lineHolding(p.text, QStringLiteral("TASMAN-SLATE"));
+    ASSERT_TRUE(at) << p.text.toStdString();
     // The contact reports' order 7603, which has no salesperson; its purchase order names no customer.
     EXPECT_TRUE(at->simplified().endsWith(QStringLiteral("O 7603"))) << at->toStdString();
     EXPECT_TRUE(at->contains(QStringLiteral("Tasman Carpet Mills Ltd")));
     EXPECT_TRUE(p.text.contains(QStringLiteral("Sales Person :")));
 }
 
+TEST(PurchaseOrderListingPrograms, BackOrdersWithDetailsShowWhatTheDemosPartlyReceivedOrderStillOwes)
+{
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvoip"),
+        {QStringLiteral("do Backorders1"), QStringLiteral("focus edStart"), QStringLiteral("key Ctrl+A"),
+         // Two months back: the demo's partly received stock order is a few weeks old.
+         QStringLiteral("type ") + QDate::currentDate().addDays(-62).toString(QStringLiteral("dd/MM/yyyy")),
+         QStringLiteral("focus edEnd"), QStringLiteral("do ckbShowDetails"), QStringLiteral("do bbnOK"),
+         QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    EXPECT_TRUE(p.text.contains(QStringLiteral("Purchase Orders : Back Orders."))) << p.log.toStdString();
+    const auto at = lineHolding(p.text, QStringLiteral("TASMAN-SLATE"));
+    ASSERT_TRUE(at) << p.text.toStdString();
+    // 40 ordered, 25 received: 15 still owed.
+    EXPECT_TRUE(at->simplified().endsWith(QStringLiteral("40.00 15.00"))) << at->toStdString();
+    EXPECT_LT(p.text.indexOf(QStringLiteral("Stock Orders.")), p.text.indexOf(*at));
+}
+
 TEST(PurchaseOrderListingPrograms, QuittingWithAPurchaseOrderListingDialogOpenEndsCleanly)
 {
-    for (const char *menu : {"mniReportPOReport", "mniRptCustRecpt"}) {
+    for (const char *menu : {"mniReportPOReport", "mniRptCustRecpt", "Backorders1"}) {
         SCOPED_TRACE(menu);
         const test::Printed p = test::printFromProgram(
             QStringLiteral("kvoip"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
