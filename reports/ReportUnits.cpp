@@ -5,6 +5,7 @@
 #include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
+#include "zarn/reports/PurchaseOrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
@@ -137,6 +138,8 @@ void InstallReportUnits()
     plain("Cancelled PO Report", TZarnReportBase::ClassOf<TfrmCancelledRpt>(QStringLiteral("TfrmCancelledRpt")));
     plain("Purchase Order Changed Costs Report",
           TZarnReportBase::ClassOf<TfrmCostChangedRpt>(QStringLiteral("TfrmCostChangedRpt")));
+    plain("Purchase Order Report", TZarnReportBase::ClassOf<TfrmPOReport>(QStringLiteral("TfrmPOReport")));
+    plain("Customer Receipted Stock", TZarnReportBase::ClassOf<TfrmCustRecptStock>(QStringLiteral("TfrmCustRecptStock")));
     plain("Customer Type Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesByCustomerTypeSummary>(QStringLiteral("TfrmSalesByCustomerTypeSummary")));
     plain("Department Summary Report",

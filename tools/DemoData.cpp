@@ -2208,14 +2208,16 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                                   {"ItemLoc", 0},
                                                   {"OENumber", QString()},
                                                   {"OEType", QString()},
-                                                  {"LABELPRNT", false}});
+                                                  {"LABELPRNT", false},
+                                                  {"Receipted", today.addDays(-2)}});
     rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("R-TASMAN-01")},
                                               {"PONumber", tasmanPO},
                                               {"Qty", 25.0},
                                               {"ItemLoc", 0},
                                               {"OENumber", QString()},
                                               {"OEType", QString()},
-                                              {"LABELPRNT", true}});
+                                              {"LABELPRNT", true},
+                                              {"Receipted", today.addDays(-5)}});
     // A roll cut deleted from an order, waiting to be put back in stock.
     rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-ASPEN-01")},
                                              {"DELDATE", today.addDays(-3)},
@@ -2921,6 +2923,18 @@ void addPostedSalesRows(DemoRows &rows, const QDate &today)
     }
 }
 
+// Stock received on a customer purchase order whose customer's order is not
+// yet posted (the contact reports' order without a salesperson): "Customer
+// Receipted Stock" lists it under "Unposted". A product, so no roll label waits.
+void addCustomerReceiptedStock(DemoRows &rows, const QDate &today)
+{
+    rows.insert(QStringLiteral("Receipted"), {{"Item", itemCode("TASMAN-SLATE")},
+                                              {"PONumber", code(QString::number(DemoContactReportPO), 10)},
+                                              {"Qty", 6.0},
+                                              {"LABELPRNT", false},
+                                              {"Receipted", today.addDays(-1)}});
+}
+
 void fillDemoData(Connection &con, const QDate &today)
 {
     DemoRows rows;
@@ -2974,6 +2988,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addMarginReportRows(rows, today);
     addVendorSalesRows(rows, today);
     addPostedSalesRows(rows, today);
+    addCustomerReceiptedStock(rows, today);
     rows.run(con);
 }
 

@@ -146,6 +146,7 @@ void AddReceiptLogSQL(TSQLLines &lines, const TReceiptLog &r)
         ins.Add(QStringLiteral("OERecordNo"), r.OERecordNo);
     }
     ins.Add(QStringLiteral("IPDetID"), r.IPDetID);
+    ins.Add(QStringLiteral("Receipted"), r.Date.isValid() ? r.Date : QDate::currentDate());
     lines.AddSQL(ins.Statement());
 }
 

@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 
+#include <QCheckBox>
 #include <QHash>
 
 namespace zarn::reports {
@@ -59,7 +60,12 @@ struct TLine {
 
 class TRpt : public TUnitRpt {
 public:
-    TRpt() : TUnitRpt(QStringLiteral("Purchase Orders : Back Orders."), orderLayout(false)) {}
+    // The cost right is read as the writer is made: the page is measured
+    // for the report's width before the body runs.
+    explicit TRpt(bool showCosts)
+        : TUnitRpt(QStringLiteral("Purchase Orders : Back Orders."), orderLayout(showCosts)), showCosts_(showCosts)
+    {
+    }
 
 protected:
     void Header() override
@@ -74,10 +80,6 @@ protected:
     bool MakeReport() override
     {
         auto &form = Dialog<TfrmBackOrders>();
-        // Asked once a run, before the first line lays out the columns.
-        showCosts_ = TReportRights::Read(form.UserName, *form.Connection).ShowCosts;
-        Columns = orderLayout(showCosts_);
-        ReportWidth = Columns.Width();
         detail_ = {{quint8(ReportWidth - 70), 15, 35, 8, 8},
                    {taLeftJustify, taRightJustify, taLeftJustify, taRightJustify, taRightJustify},
                    {QString(), QStringLiteral("Item #"), QStringLiteral("Description"), QStringLiteral("Ordered"),
@@ -150,7 +152,7 @@ private:
         q.close();
     }
 
-    bool showCosts_ = false;
+    const bool showCosts_;
     TColumns detail_;
 };
 
@@ -175,6 +177,8 @@ TfrmBackOrders::TfrmBackOrders(db::ConnectionPtr connection, QWidget *owner, con
     ckbOptions->DisplayLabel = QStringLiteral("Misc Options");
     ckbOptions->setTitle(QStringLiteral("Options"));
     ckbOptions->SetItems({QStringLiteral("Show Details")});
+    // Named, so that an unattended run can tick it.
+    ckbOptions->CheckBox(0)->setObjectName(QStringLiteral("ckbShowDetails"));
     ckbOptions->SetMyEnabled(true);
     AddControl(ckbOptions);
     qryIP_ = new db::Query(Connection, QString(), this);
@@ -222,7 +226,8 @@ void TfrmBackOrders::andOrders(TReportSql &sql) const
     sql.And(QStringLiteral("P.POSTED = TRUE"));
     switch (Kind()) {
     case TReportStage::rsStock:
-        sql.And(QStringLiteral("P.TYPE IS NULL"));
+        // A blank type is a stock order whether it was stored empty or not at all.
+        sql.And(QStringLiteral("COALESCE(TRIM(P.TYPE), '') = ''"));
         break;
     case TReportStage::rsCustomer:
         sql.And(QStringLiteral("P.TYPE = 'P'"));
@@ -257,7 +262,7 @@ TReportSql TfrmBackOrders::LinesStatement() const
 
 std::unique_ptr<TKvoReport_Package> TfrmBackOrders::GetReportClass()
 {
-    return std::make_unique<uBackOrderRpt::TRpt>();
+    return std::make_unique<uBackOrderRpt::TRpt>(TReportRights::Read(UserName, *Connection).ShowCosts);
 }
 
 } // namespace zarn::reports

@@ -160,7 +160,8 @@ DemoStockReturnsKeys AddDemoStockReturns(TdmSys &sys, const QDate &today)
         const int line = con.scalar(QStringLiteral("SELECT MAX(RecID) FROM IPDet WHERE NUMBER = :N"), {{QStringLiteral("N"), keys.stockPO}})
                              .toInt();
         orders::InsertRow(con, QStringLiteral("Receipted"),
-                          {{"Item", stockItem(r.roll)}, {"PONumber", keys.stockPO}, {"Qty", r.qty}, {"IPDetID", line}});
+                          {{"Item", stockItem(r.roll)}, {"PONumber", keys.stockPO}, {"Qty", r.qty}, {"IPDetID", line},
+                           {"Receipted", today}});
     }
     tx.commit();
     return keys;

@@ -150,6 +150,20 @@ TEST_F(StockStatements, TextsWithQuotesAreStoredAsTyped)
                                       {{QStringLiteral("P"), QStringLiteral("O'B-1")}});
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[1].isNull()); // no location named: the column is left out
+    // No day named: the receipt is dated today; a named day is kept.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Receipted FROM Receipted WHERE PONumber = :P"),
+                          {{QStringLiteral("P"), QStringLiteral("O'B-1")}})
+                  .toDate(),
+              QDate::currentDate());
+    TSQLLines dated;
+    r.PONumber = QStringLiteral("O'B-2");
+    r.Date = kDay;
+    AddReceiptLogSQL(dated, r);
+    posting::RunSQLLines(dated, *con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Receipted FROM Receipted WHERE PONumber = :P"),
+                          {{QStringLiteral("P"), QStringLiteral("O'B-2")}})
+                  .toDate(),
+              kDay);
 }
 
 TEST_F(StockStatements, CostLayersLocationRowsAndCutsAreWritten)
