@@ -5,6 +5,7 @@
 #include "zarn/reports/MarginReports.h"
 #include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
+#include "zarn/reports/PurchaseHistoryReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
@@ -140,6 +141,10 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
     plain("Salesperson Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
+    plain("Customer Purchases By Department",
+          TZarnReportBase::ClassOf<TfrmPurchasesByDepartment>(QStringLiteral("TfrmPurchasesByDepartment")));
+    plain("Receipted Item History", TZarnReportBase::ClassOf<TfrmReceiptedRpt>(QStringLiteral("TfrmReceiptedRpt")));
+    plain("Required Orders Detail Report", TZarnReportBase::ClassOf<TfrmReqdOrders>(QStringLiteral("TfrmReqdOrders")));
 }
 
 } // namespace zarn::reports

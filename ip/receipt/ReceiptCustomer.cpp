@@ -480,6 +480,7 @@ void TReceiptRun::receiptCuts(TWizardStageTwoCust &data, TSQLLines &lines, bool 
                 log.OEType = line.Type;
                 log.OERecordNo = line.RecordNo;
                 log.IPDetID = qint32(cut.IPDetID);
+                log.Date = today_;
                 AddReceiptLogSQL(lines, log);
                 AddGLPair(lines, acct, cut.IPDetID, line.Cost, q, k, po, entity);
                 TStockMovement m;

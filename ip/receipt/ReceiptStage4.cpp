@@ -376,6 +376,7 @@ void TReceiptRun::ReceiptStockOrder(const TWizardStageTwoStock &data, TSQLLines 
                 log.PONumber = po;
                 log.Qty = q2;
                 log.IPDetID = qint32(line.IPDetID);
+                log.Date = today_;
                 AddReceiptLogSQL(lines, log);
                 AddGLPair(lines, acct, line.IPDetID, roll.TrueCost, q, k, po, entity);
             }

@@ -22,7 +22,9 @@ static void declareReceiptTables(SchemaRegistry &r)
             {"OERecordNo", Double},
             {"IPDetID", Integer},
             // Set once the receipt's roll label went to a printer or a file.
-            {"LABELPRNT", Boolean}},
+            {"LABELPRNT", Boolean},
+            // The day the goods were received.
+            {"Receipted", Date}},
            {{"FK_PONUMBER", {"PONumber"}}, {"FK_IPDETID", {"IPDetID"}}}});
 }
 

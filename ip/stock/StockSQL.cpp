@@ -146,6 +146,8 @@ void AddReceiptLogSQL(TSQLLines &lines, const TReceiptLog &r)
         ins.Add(QStringLiteral("OERecordNo"), r.OERecordNo);
     }
     ins.Add(QStringLiteral("IPDetID"), r.IPDetID);
+    if (r.Date.isValid())
+        ins.Add(QStringLiteral("Receipted"), r.Date);
     lines.AddSQL(ins.Statement());
 }
 

@@ -92,6 +92,7 @@ struct TReceiptLog {
     QString OENumber, OEType;
     double OERecordNo = 0;
     qint32 IPDetID = 0;
+    QDate Date; // the receipt day; left out when not set
 };
 void AddReceiptLogSQL(TSQLLines &lines, const TReceiptLog &r);
 
