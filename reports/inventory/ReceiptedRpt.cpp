@@ -55,6 +55,14 @@ protected:
         AddSeparators(Columns.Widths, Columns.Rule);
     }
 
+    // The printer is measured for the report's width before any line is
+    // made: set it as soon as the dialog is known.
+    void AfterFormShow() override
+    {
+        Columns = layout(Dialog<TfrmReceiptedRpt>().MultiLoc);
+        ReportWidth = Columns.Width();
+    }
+
     bool MakeReport() override
     {
         auto &form = Dialog<TfrmReceiptedRpt>();

@@ -9,11 +9,15 @@
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
+#include "zarn/reports/InventoryReports.h"
 #include "zarn/reports/PurchaseHistoryReports.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -533,6 +537,79 @@ TEST_F(RequiredOrders, PrintsAPagePerRequiredDayEachDocumentsLinesCutsInstructio
 TEST_F(RequiredOrders, OKRefusesAnEmptyDateOrAnEndBeforeTheStartAndStaysOpen)
 {
     expectRefusals([&](QDate s, QDate e) { return dialogFor<TfrmReqdOrders>(s, e); }, 6043);
+}
+
+// ---- the demonstration shop's purchase orders ---------------------------------------
+
+class DemoPurchaseOrders : public ReportUnitTest {
+protected:
+    template <typename Form>
+    QString run(const std::function<void(Form &)> &set = {})
+    {
+        auto form = TZarnReportBase::Create<Form>(con, nullptr, QStringLiteral("ADMIN"));
+        if (set)
+            set(*form);
+        EXPECT_TRUE(form->PressOK());
+        return reportText(*form);
+    }
+    static QStringList linesWithAll(const QString &text, const QStringList &needles)
+    {
+        QStringList found;
+        for (const QString &l : text.split(QLatin1Char('\n'))) {
+            const QString s = l.simplified();
+            if (std::all_of(needles.begin(), needles.end(), [&](const QString &n) { return s.contains(n); }))
+                found << s;
+        }
+        return found;
+    }
+};
+
+TEST_F(DemoPurchaseOrders, TheReportsListTheDemoOrdersWithTheirDefaultChoices)
+{
+    const QString fmt = TZarnReportBase::Create<TfrmReqdOrders>(con, nullptr, QStringLiteral("ADMIN"))->PriceFormat;
+    const auto m = [&](double v) { return MoneyText(db::Money::fromDouble(v), fmt); };
+
+    const QString depts = run<TfrmPurchasesByDepartment>();
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("9452 9451 O Mrs Sarah McAllister")}).size(), 1) << depts.toStdString();
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("9456 9453 O Mr Tane Parata")}).size(), 1);
+    EXPECT_TRUE(linesWith(depts, QStringLiteral("9454")).isEmpty()) << "the cancelled order";
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Totals for Department : Flooring (1)"), m(1320), m(198), m(1518)}).size(), 1);
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Totals for Sales Person : Mei Lin Chen (1)")}).size(), 1);
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Grand Totals (2)")}).size(), 1);
+
+    const QString receipts = run<TfrmReceiptedRpt>();
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("R-TASMAN-01")}).size(), 4) << receipts.toStdString();
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("9452"), m(8), QStringLiteral("Hemi Walker")}).size(), 1);
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("9451"), QStringLiteral("Tasman Carpet Mills"), m(12)}).size(), 1);
+
+    const QString required = run<TfrmReqdOrders>();
+    EXPECT_EQ(linesWithAll(required, {QStringLiteral("TASMAN-SLATE"), m(18.5),
+                                      m(4.2) + QStringLiteral(", ") + m(6.1) + QStringLiteral(", ") + m(8.2)})
+                  .size(),
+              1)
+        << required.toStdString();
+    EXPECT_EQ(linesWith(required, QStringLiteral("Pile towards the lounge window.")).size(), 1);
+    EXPECT_EQ(linesWith(required, QStringLiteral("Deliver before 10am, side gate.")).size(), 1);
+    EXPECT_EQ(linesWithAll(required, {QStringLiteral("Customer : Parata")}).size(), 1);
+    EXPECT_EQ(linesWithAll(required, {QStringLiteral("Tane"), QStringLiteral("Parata Holiday Home")}).size(), 0);
+    EXPECT_EQ(linesWith(required, QStringLiteral("Key under the mat")).size(), 1);
+
+    const QString back = run<TfrmBackOrders>([](TfrmBackOrders &f) { f.ckbOptions->CheckBox(0)->setChecked(true); });
+    const QStringList backLines = back.split(QLatin1Char('\n'));
+    for (const char *po : {"9451 ", "9452 ", "9453 "})
+        EXPECT_EQ(std::count_if(backLines.begin(), backLines.end(),
+                                [&](const QString &l) { return l.simplified().startsWith(QLatin1String(po)); }),
+                  1)
+            << po << back.toStdString();
+    EXPECT_TRUE(linesWith(back, QStringLiteral("9455")).isEmpty()) << "closed";
+    EXPECT_FALSE(linesWithAll(back, {QStringLiteral("R-TASMAN-01"), m(30), m(18)}).isEmpty()) << "the stock order's 18 m outstanding";
+
+    const QString cancelled = run<TfrmCancelledRpt>();
+    EXPECT_EQ(linesWithAll(cancelled, {QStringLiteral("9454"), QStringLiteral("Raman")}).size(), 1) << cancelled.toStdString();
+    EXPECT_EQ(linesWith(cancelled, QStringLiteral("Reason: The customer chose a wool berber")).size(), 1);
+
+    const QString costs = run<TfrmCostChangedRpt>();
+    EXPECT_EQ(linesWithAll(costs, {QStringLiteral("9452"), m(66), m(64), m(2)}).size(), 1) << costs.toStdString();
 }
 
 } // namespace
