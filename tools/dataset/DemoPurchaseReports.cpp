@@ -65,12 +65,12 @@ void poLine(db::Connection &con, const QString &po, const char *code, const char
 void receipt(db::Connection &con, const QString &po, const char *code, double qty, const QDate &day,
              const QString &oeNumber = {}, double record = 0)
 {
-    QVariantMap r{{"Item", item(code)}, {"PONumber", po}, {"Qty", qty}, {"Receipted", day}, {"LABELPRNT", true}};
-    if (!oeNumber.isEmpty()) {
-        r.insert(QStringLiteral("OENumber"), oeNumber);
-        r.insert(QStringLiteral("OEType"), QStringLiteral("O"));
+    // Shaped as the receipt wizard writes them in a shop of one location;
+    // the labels went out with the goods.
+    QVariantMap r{{"Item", item(code)}, {"PONumber", po}, {"Qty", qty}, {"Receipted", day}, {"LABELPRNT", true},
+                  {"ItemLoc", 0}, {"OENumber", oeNumber}, {"OEType", oeNumber.isEmpty() ? QString() : QStringLiteral("O")}};
+    if (!oeNumber.isEmpty())
         r.insert(QStringLiteral("OERecordNo"), record);
-    }
     orders::InsertRow(con, QStringLiteral("Receipted"), r);
 }
 
@@ -101,15 +101,15 @@ DemoPurchaseReportKeys AddDemoPurchaseReports(db::Connection &con, const QDate &
     DemoPurchaseReportKeys k;
     const auto po = [](int n) { return RightJustify(QString::number(n), 10); };
     const auto doc = [](int n) { return RightJustify(QString::number(n), 8); };
-    k.stockPO = po(9451);
-    k.customerPO = po(9452);
-    k.multiPO = po(9453);
-    k.cancelledPO = po(9454);
-    k.closedPO = po(9455);
-    k.awaitingPO = po(9456);
-    k.order = doc(9451);
-    k.multiOrder = doc(9452);
-    k.awaitingOrder = doc(9453);
+    k.stockPO = po(4931);
+    k.customerPO = po(4932);
+    k.multiPO = po(4933);
+    k.cancelledPO = po(4934);
+    k.closedPO = po(4935);
+    k.awaitingPO = po(4936);
+    k.order = doc(8931);
+    k.multiOrder = doc(8932);
+    k.awaitingOrder = doc(8933);
     // Within the reports' default range, the first of the month to today.
     const QDate monthStart(today.year(), today.month(), 1);
     const auto back = [&](int days) { return std::max(today.addDays(-days), monthStart); };
@@ -174,7 +174,7 @@ DemoPurchaseReportKeys AddDemoPurchaseReports(db::Connection &con, const QDate &
     purchaseOrder(con, {k.awaitingPO, QStringLiteral("P"), tasman, k.awaitingOrder, parata, back(2), today, 18.5 * 66.0, false});
     poLine(con, k.awaitingPO, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 18.5, 66, QVariant(),
            {{"PONumber", k.awaitingOrder}, {"POType", QStringLiteral("O")}, {"PORecordNo", 1.0}});
-    double cutId = 94561;
+    double cutId = 9291;
     for (double length : {4.2, 6.1, 8.2})
         orders::InsertRow(con, QStringLiteral("ItemCuts"),
                           {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", item("TASMAN-SLATE")},

@@ -15,6 +15,7 @@
 #include "zarn/reports/ZarnReports.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include <algorithm>
@@ -570,17 +571,17 @@ TEST_F(DemoPurchaseOrders, TheReportsListTheDemoOrdersWithTheirDefaultChoices)
     const auto m = [&](double v) { return MoneyText(db::Money::fromDouble(v), fmt); };
 
     const QString depts = run<TfrmPurchasesByDepartment>();
-    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("9452 9451 O Mrs Sarah McAllister")}).size(), 1) << depts.toStdString();
-    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("9456 9453 O Mr Tane Parata")}).size(), 1);
-    EXPECT_TRUE(linesWith(depts, QStringLiteral("9454")).isEmpty()) << "the cancelled order";
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("4932 8931 O Mrs Sarah McAllister")}).size(), 1) << depts.toStdString();
+    EXPECT_EQ(linesWithAll(depts, {QStringLiteral("4936 8933 O Mr Tane Parata")}).size(), 1);
+    EXPECT_TRUE(linesWith(depts, QStringLiteral("4934")).isEmpty()) << "the cancelled order";
     EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Totals for Department : Flooring (1)"), m(1320), m(198), m(1518)}).size(), 1);
     EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Totals for Sales Person : Mei Lin Chen (1)")}).size(), 1);
     EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Grand Totals (2)")}).size(), 1);
 
     const QString receipts = run<TfrmReceiptedRpt>();
     EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("R-TASMAN-01")}).size(), 4) << receipts.toStdString();
-    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("9452"), m(8), QStringLiteral("Hemi Walker")}).size(), 1);
-    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("9451"), QStringLiteral("Tasman Carpet Mills"), m(12)}).size(), 1);
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("4932"), m(8), QStringLiteral("Hemi Walker")}).size(), 1);
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("4931"), QStringLiteral("Tasman Carpet Mills"), m(12)}).size(), 1);
 
     const QString required = run<TfrmReqdOrders>();
     EXPECT_EQ(linesWithAll(required, {QStringLiteral("TASMAN-SLATE"), m(18.5),
@@ -596,20 +597,59 @@ TEST_F(DemoPurchaseOrders, TheReportsListTheDemoOrdersWithTheirDefaultChoices)
 
     const QString back = run<TfrmBackOrders>([](TfrmBackOrders &f) { f.ckbOptions->CheckBox(0)->setChecked(true); });
     const QStringList backLines = back.split(QLatin1Char('\n'));
-    for (const char *po : {"9451 ", "9452 ", "9453 "})
+    for (const char *po : {"4931 ", "4932 ", "4933 "})
         EXPECT_EQ(std::count_if(backLines.begin(), backLines.end(),
                                 [&](const QString &l) { return l.simplified().startsWith(QLatin1String(po)); }),
                   1)
             << po << back.toStdString();
-    EXPECT_TRUE(linesWith(back, QStringLiteral("9455")).isEmpty()) << "closed";
+    EXPECT_TRUE(linesWith(back, QStringLiteral("4935")).isEmpty()) << "closed";
     EXPECT_FALSE(linesWithAll(back, {QStringLiteral("R-TASMAN-01"), m(30), m(18)}).isEmpty()) << "the stock order's 18 m outstanding";
 
     const QString cancelled = run<TfrmCancelledRpt>();
-    EXPECT_EQ(linesWithAll(cancelled, {QStringLiteral("9454"), QStringLiteral("Raman")}).size(), 1) << cancelled.toStdString();
+    EXPECT_EQ(linesWithAll(cancelled, {QStringLiteral("4934"), QStringLiteral("Raman")}).size(), 1) << cancelled.toStdString();
     EXPECT_EQ(linesWith(cancelled, QStringLiteral("Reason: The customer chose a wool berber")).size(), 1);
 
     const QString costs = run<TfrmCostChangedRpt>();
-    EXPECT_EQ(linesWithAll(costs, {QStringLiteral("9452"), m(66), m(64), m(2)}).size(), 1) << costs.toStdString();
+    EXPECT_EQ(linesWithAll(costs, {QStringLiteral("4932"), m(66), m(64), m(2)}).size(), 1) << costs.toStdString();
+}
+
+TEST_F(DemoPurchaseOrders, EachDialogShowsItsCaptionAndControlsAndIsRenderedForALook)
+{
+    auto depts = TZarnReportBase::Create<TfrmPurchasesByDepartment>(con, nullptr, QStringLiteral("ADMIN"));
+    auto receipts = TZarnReportBase::Create<TfrmReceiptedRpt>(con, nullptr, QStringLiteral("ADMIN"));
+    auto required = TZarnReportBase::Create<TfrmReqdOrders>(con, nullptr, QStringLiteral("ADMIN"));
+    auto back = TZarnReportBase::Create<TfrmBackOrders>(con, nullptr, QStringLiteral("ADMIN"));
+    struct Case {
+        QWidget *form;
+        const char *file, *caption;
+        QStringList controls;
+    };
+    const Case cases[] = {
+        {depts.get(), "purchases-by-department-dialog.png", "Customer Purchases By Department",
+         {QStringLiteral("rptDates"), QStringLiteral("rptDepartments")}},
+        {receipts.get(), "receipted-item-history-dialog.png", "Receipted Item History Report",
+         {QStringLiteral("rptDates"), QStringLiteral("rptClasses"), QStringLiteral("rgRptOrder")}},
+        {required.get(), "required-orders-detail-dialog.png", "Required Orders Detail Report", {QStringLiteral("rptDates")}},
+        {back.get(), "back-orders-dialog.png", "PO Back Orders",
+         {QStringLiteral("DateRng"), QStringLiteral("rgType"), QStringLiteral("ckbOptions")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        c.form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.form->windowTitle(), QLatin1String(c.caption));
+        for (const QString &name : c.controls) {
+            auto *w = c.form->findChild<QWidget *>(name);
+            ASSERT_TRUE(w) << name.toStdString();
+            EXPECT_TRUE(w->isVisible()) << name.toStdString();
+        }
+        EXPECT_TRUE(c.form->grab().save(QDir(artifactDir()).filePath(QLatin1String(c.file))));
+    }
+    EXPECT_EQ(receipts->rptDateRange->DisplayFormat, QStringLiteral("dd MMMM yyyy"));
+    EXPECT_EQ(required->rptDateRange->DisplayFormat, QStringLiteral("d MMMM yyyy"));
+    EXPECT_EQ(receipts->rgRptOrder->title(), QStringLiteral("Order"));
+    EXPECT_EQ(receipts->rptClasses->title(), QStringLiteral("Item Classes"));
+    EXPECT_EQ(depts->rptDepartments->title(), LoadZarnResString(58));
 }
 
 } // namespace
