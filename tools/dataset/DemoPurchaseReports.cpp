@@ -174,11 +174,13 @@ DemoPurchaseReportKeys AddDemoPurchaseReports(db::Connection &con, const QDate &
     purchaseOrder(con, {k.awaitingPO, QStringLiteral("P"), tasman, k.awaitingOrder, parata, back(2), today, 18.5 * 66.0, false});
     poLine(con, k.awaitingPO, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 18.5, 66, QVariant(),
            {{"PONumber", k.awaitingOrder}, {"POType", QStringLiteral("O")}, {"PORecordNo", 1.0}});
+    // The three rooms the line is cut for; together they are the line.
     double cutId = 9291;
-    for (double length : {4.2, 6.1, 8.2})
+    for (const auto &[length, room] : {std::pair{4.2, "Lounge"}, std::pair{6.1, "Hall"}, std::pair{8.2, "Main bedroom"}})
         orders::InsertRow(con, QStringLiteral("ItemCuts"),
                           {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", item("TASMAN-SLATE")},
-                           {"QUANTITY", length}, {"PARENTREC", 1.0}, {"CUTID", cutId++}, {"TrackID", 0}});
+                           {"QUANTITY", length}, {"PARENTREC", 1.0}, {"CUTID", cutId++}, {"TrackID", 0},
+                           {"LocnDesc", QLatin1String(room)}});
     orders::InsertRow(con, QStringLiteral("OEDTNote"),
                       {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", item("TASMAN-SLATE")},
                        {"PARENTREC", 1.0},
