@@ -6,6 +6,7 @@
 #include "zarn/reports/OrderJobReports.h"
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/PurchaseOrderReports.h"
+#include "zarn/reports/PurchaseHistoryReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
@@ -156,6 +157,10 @@ void InstallReportUnits()
     plain("Salesperson Detail Report",
           TZarnReportBase::ClassOf<TfrmSalesBySalesperson>(QStringLiteral("TfrmSalesBySalesperson")));
     plain("Posted Sales", TZarnReportBase::ClassOf<TfrmPostedSales>(QStringLiteral("TfrmPostedSales")));
+    plain("Customer Purchases By Department",
+          TZarnReportBase::ClassOf<TfrmPurchasesByDepartment>(QStringLiteral("TfrmPurchasesByDepartment")));
+    plain("Receipted Item History", TZarnReportBase::ClassOf<TfrmReceiptedRpt>(QStringLiteral("TfrmReceiptedRpt")));
+    plain("Required Orders Detail Report", TZarnReportBase::ClassOf<TfrmReqdOrders>(QStringLiteral("TfrmReqdOrders")));
 }
 
 } // namespace zarn::reports

@@ -346,6 +346,9 @@ TEST_F(IPProgramOnShop, ANewUserPrintsTheDemoRollsLabelToThePrinterAndItsReceipt
     // Every unprinted receipt of the roll with no order document is behind the one label.
     const int aspen = con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE ITEM = '     R-ASPEN-01'")).toInt();
     ASSERT_GE(aspen, 2);
+    // The receipts whose labels were printed before: the Tasman roll's and the
+    // purchase-order reports' demo receipts.
+    const int printed = con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE LABELPRNT = TRUE")).toInt();
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("labels.pdf"));
     qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
@@ -356,7 +359,7 @@ TEST_F(IPProgramOnShop, ANewUserPrintsTheDemoRollsLabelToThePrinterAndItsReceipt
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE ITEM = '     R-ASPEN-01' AND LABELPRNT = TRUE")).toInt(), aspen)
         << qPrintable(r.log.join(QLatin1Char('\n')));
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE LABELPRNT = TRUE")).toInt(), aspen + 1);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Receipted WHERE LABELPRNT = TRUE")).toInt(), printed + aspen);
     const QString text = test::pdfText(pdf);
     for (const char *shown : {"R-ASPEN-01", "Aspen Wool Loop", "4.00, 6.00"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();

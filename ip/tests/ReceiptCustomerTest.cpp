@@ -447,6 +447,10 @@ TEST(ReceiptMulti, EachDocumentGetsItsTotalsAndEachSalespersonANoticeOfTheirOwnD
     EXPECT_DOUBLE_EQ(s.value(rs("SELECT COST FROM OE WHERE NUMBER = :N"), {{rs("N"), s.docs[2]}}).toDouble(), 4 * 48.0);
     // The receipt log names each order line.
     EXPECT_EQ(s.count(rs("Receipted"), rs("PONUMBER = :P AND OENUMBER = :N AND OERECORDNO = 1"), {{rs("P"), s.po}, {rs("N"), s.docs[1]}}), 1);
+    // ... and keeps the day it was received, for the receipt history.
+    EXPECT_EQ(s.count(rs("Receipted"), rs("PONUMBER = :P AND RECEIPTED = :D"), {{rs("P"), s.po}, {rs("D"), QDate::currentDate()}}),
+              s.count(rs("Receipted"), rs("PONUMBER = :P"), {{rs("P"), s.po}}));
+    EXPECT_GT(s.count(rs("Receipted"), rs("PONUMBER = :P"), {{rs("P"), s.po}}), 0);
     db::Query q(s.k.shared_from_this(), rs("SELECT \"TO\", NOTES FROM PENDING WHERE ACTION = 'Purchase Order Receipted' ORDER BY \"TO\""));
     q.open();
     QStringList to, notes;

@@ -77,6 +77,14 @@ protected:
         AddSeparators(detail_.Widths, detail_.Rule);
     }
 
+    // The printer is measured for the report's width before any line is
+    // made: the width the user's rights give is known by then.
+    void AfterFormShow() override
+    {
+        auto &form = Dialog<TfrmBackOrders>();
+        ReportWidth = orderLayout(TReportRights::Read(form.UserName, *form.Connection).ShowCosts).Width();
+    }
+
     bool MakeReport() override
     {
         auto &form = Dialog<TfrmBackOrders>();

@@ -42,6 +42,7 @@
 #include "DemoBanking.h"
 #include "DemoReportLib.h"
 #include "DemoOrderJobReports.h"
+#include "DemoPurchaseReports.h"
 #include "DemoFloorPlan.h"
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
@@ -407,6 +408,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // A quote group of two rooms for the grouped quote letter, its template and extra texts.
         AddDemoQuoteLetter(*sys, today, QFileInfo::exists(path) ? QFileInfo(path).absolutePath()
                                                                 : demoUserFolder(QStringLiteral("Letter templates")));
+        // Orders in every state the purchase-order reports list.
+        AddDemoPurchaseReports(*sys->MainCon(), today);
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

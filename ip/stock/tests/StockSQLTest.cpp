@@ -136,6 +136,7 @@ TEST_F(StockStatements, TextsWithQuotesAreStoredAsTyped)
     r.Place = TStockPlace{kRoll, 0, true};
     r.PONumber = QStringLiteral("O'B-1");
     r.Qty = q(2);
+    r.Date = kDay;
     AddReceiptLogSQL(lines, r);
     posting::RunSQLLines(lines, *con);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT BinLocation FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), kRoll}}).toString(), bin);
@@ -150,20 +151,20 @@ TEST_F(StockStatements, TextsWithQuotesAreStoredAsTyped)
                                       {{QStringLiteral("P"), QStringLiteral("O'B-1")}});
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[1].isNull()); // no location named: the column is left out
-    // No day named: the receipt is dated today; a named day is kept.
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Receipted FROM Receipted WHERE PONumber = :P"),
-                          {{QStringLiteral("P"), QStringLiteral("O'B-1")}})
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Receipted FROM Receipted WHERE PONumber = :P"), {{QStringLiteral("P"), QStringLiteral("O'B-1")}})
                   .toDate(),
-              QDate::currentDate());
-    TSQLLines dated;
+              kDay)
+        << "the receipt keeps its day";
+    // No day named: the receipt is dated today.
+    TSQLLines undated;
     r.PONumber = QStringLiteral("O'B-2");
-    r.Date = kDay;
-    AddReceiptLogSQL(dated, r);
-    posting::RunSQLLines(dated, *con);
+    r.Date = QDate();
+    AddReceiptLogSQL(undated, r);
+    posting::RunSQLLines(undated, *con);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Receipted FROM Receipted WHERE PONumber = :P"),
                           {{QStringLiteral("P"), QStringLiteral("O'B-2")}})
                   .toDate(),
-              kDay);
+              QDate::currentDate());
 }
 
 TEST_F(StockStatements, CostLayersLocationRowsAndCutsAreWritten)

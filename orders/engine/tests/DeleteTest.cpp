@@ -121,6 +121,8 @@ TEST_F(DeleteTest, AnOrdersPurchaseOrdersAreCancelledOrUnlinked)
     exec(QStringLiteral("INSERT INTO cpDelaysHist (REASON, AEDATE) VALUES ('Late', :D)"), {{QStringLiteral("D"), QDate::currentDate()}});
     const db::Params key = doc();
     const int history = scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt();
+    // The demo shop keeps cancellations of its own: only this deletion's count.
+    const int cancellations = scalar(QStringLiteral("SELECT COUNT(*) FROM OEIPCancel")).toInt();
     ASSERT_TRUE(dm->DeleteDocument());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), history);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays WHERE OENumber = :N AND OEDT = :T"), key).toInt(), 0);
@@ -130,7 +132,8 @@ TEST_F(DeleteTest, AnOrdersPurchaseOrdersAreCancelledOrUnlinked)
     EXPECT_FALSE(scalar(QStringLiteral("SELECT CANCELED FROM IP WHERE NUMBER = 'PO2'")).toBool());
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PONUMBER FROM IP WHERE NUMBER = 'PO2'")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM OEIPCancel WHERE PO = 'PO1'")).toString(), QStringLiteral("Customer changed mind"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEIPCancel")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEIPCancel")).toInt(), cancellations + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEIPCancel WHERE PO = 'PO2'")).toInt(), 0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT OENumber FROM Receipted WHERE PONumber = 'PO2'")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE PONumber IS NOT NULL AND NUMBER IN ('PO1', 'PO2')")).toInt(), 0);
     EXPECT_EQ((*prompts)->records().last().number, 5243);
