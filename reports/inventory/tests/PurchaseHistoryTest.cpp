@@ -579,7 +579,9 @@ TEST_F(DemoPurchaseOrders, TheReportsListTheDemoOrdersWithTheirDefaultChoices)
     EXPECT_EQ(linesWithAll(depts, {QStringLiteral("Grand Totals (2)")}).size(), 1);
 
     const QString receipts = run<TfrmReceiptedRpt>();
-    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("R-TASMAN-01")}).size(), 4) << receipts.toStdString();
+    // The four of these orders, and the demo's own receipt run on order 5017, made today.
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("R-TASMAN-01")}).size(), 5) << receipts.toStdString();
+    EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("5017"), QStringLiteral("R-TASMAN-01")}).size(), 1);
     EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("4932"), m(8), QStringLiteral("Hemi Walker")}).size(), 1);
     EXPECT_EQ(linesWithAll(receipts, {QStringLiteral("4931"), QStringLiteral("Tasman Carpet Mills"), m(12)}).size(), 1);
 

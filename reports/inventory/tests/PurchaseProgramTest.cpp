@@ -32,7 +32,7 @@ TEST(PurchasePrograms, EachReportOpensFromKvoipAndPrintsTheDemoOrders)
           QStringLiteral("Special order instructions :"), QStringLiteral("Pile towards the lounge window."),
           QStringLiteral("Key under the mat")}},
         {"Backorders1",
-         {QStringLiteral("do ckbOptions_1")},
+         {QStringLiteral("do ckbShowDetails")},
          {QStringLiteral("Purchase Orders : Back Orders."), QStringLiteral("Multi Orders."), QStringLiteral("Page 1"),
           QStringLiteral("B / Order"), QStringLiteral("30.00 18.00"), QStringLiteral("20.00 12.00"), QStringLiteral("6.00 3.50")}},
     };
