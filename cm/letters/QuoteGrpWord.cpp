@@ -240,6 +240,7 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     lbUpgrades->setItemDelegate(new UpgradeRowDelegate(&upgrades_, lbUpgrades));
     lbUpgrades->setMaximumHeight(80);
     upLay->addWidget(lbUpgrades);
+    gbUpgrades->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     right->addWidget(gbUpgrades);
     rightLay_ = right;
     leftLay_ = left;
@@ -266,6 +267,7 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     clbGroup->setObjectName(s("clbGroup"));
     grpLay->addWidget(clbGroup);
     right->addWidget(gbQGroup);
+    right->addStretch();
     gbQGroup->setVisible(kind_ == dtQuoteGroup);
     if (kind_ == dtQuoteGroup)
         for (const QVariantMap &r :

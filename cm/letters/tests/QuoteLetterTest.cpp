@@ -19,6 +19,7 @@
 #include <zarn/docx/TemplateMaker.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -1207,4 +1208,23 @@ TEST(QuoteLetterForm, OptionsAreAddedToTheListAndRemovedOnlyWhenConfirmed)
     EXPECT_TRUE(form.Upgrades().isEmpty());
     EXPECT_EQ(form.lbUpgrades->count(), 0);
     EXPECT_FALSE(form.bbnDelete->isEnabled());
+
+    // Remerge re-arranges the form: names, type, prompt payment and deposit
+    // side by side at the top, the options under them; no template or logo.
+    L::TfrmQuoteGrpWord again(f.con, member, dtGroupQuote);
+    prompts->addAnswers({s("cancel")});
+    again.ShowRemerge();
+    again.show();
+    QApplication::processEvents();
+    QWidget *names = again.findChild<QWidget *>(s("rgNames"));
+    QWidget *prompt = again.findChild<QWidget *>(s("gbPrompt"));
+    ASSERT_TRUE(names && prompt);
+    EXPECT_FALSE(again.gbDocs->isVisible());
+    EXPECT_FALSE(again.gbHeaderLogo->isVisible());
+    EXPECT_FALSE(again.bbnTender->isEnabled());
+    EXPECT_EQ(names->y(), again.gbDeposit->y());
+    EXPECT_EQ(names->y(), prompt->y());
+    EXPECT_LT(names->x(), prompt->x());
+    EXPECT_GT(again.gbUpgrades->mapTo(&again, QPoint()).y(), names->mapTo(&again, QPoint()).y() + names->height() - 1);
+    EXPECT_TRUE(again.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-remerge.png"))));
 }
