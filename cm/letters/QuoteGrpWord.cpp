@@ -754,6 +754,7 @@ void ShowQuoteGroupToWord(const QString &docNumber, TDocType kind)
             break;
         }
     }
+    form.PrepareCopyPage();
     ui::prompter().runModal(form);
 }
 

@@ -1104,6 +1104,19 @@ TEST(QuoteLetterForm, ATenderWritesOneLetterForTheOwnCustomerThenEachTickedOneIn
     form.bbnOk->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(f.lastDoc(), f.letterFile());
+    // A merge that fails says why (6437) and writes nothing more.
+    prompts->clearRecords();
+    f.con->execute(s("UPDATE MACROS SET MacroName = :M"), {{s("M"), QDir(f.folder).filePath(s("no such template.dotx"))}});
+    const int filesBefore = int(QDir(f.folder).entryList(QDir::Files).size());
+    {
+        L::TfrmQuoteGrpWord failing(f.con, f.group, dtQuoteGroup);
+        prompts->addAnswers({s("focus dbgData"), s("key Space"), s("ok"), s("ok")});
+        failing.RunTender();
+        ASSERT_FALSE(prompts->records().isEmpty());
+        EXPECT_EQ(prompts->records().last().number, 6437);
+        EXPECT_TRUE(prompts->records().last().text.startsWith(s("The letters could not be made: ")));
+        EXPECT_EQ(QDir(f.folder).entryList(QDir::Files).size(), filesBefore);
+    }
     // A refused template row stops the tender before the pick.
     prompts->clearRecords();
     f.con->execute(s("UPDATE MACROS SET SavePath = ''"));
@@ -1168,6 +1181,15 @@ TEST(QuoteLetterForm, TheCopyPageTextGoesIntoTheLetterAndTheLayoutNotes)
     EXPECT_TRUE(r.paragraphs.contains(s("Setting out: Use the grey seam tape."))) << r.all().toStdString();
     EXPECT_EQ(f.con->scalar(s("SELECT LAYDESC FROM OENOTE WHERE NUMBER = :G AND TYPE = 'G'"), {{s("G"), f.group}}).toString(),
               s("Lift the old vinyl.\r\n\r\nUse the grey seam tape."));
+
+    // From F6's entry routine the page is there too, typed into as a user would.
+    QFile::remove(f.letterFile());
+    prompts->addAnswers({s("do tsCopy"), s("focus mmNew"), s("type Cut around the hearth."), s("ok")});
+    L::ShowQuoteGroupToWord(f.group, dtQuoteGroup);
+    EXPECT_EQ(prompts->remaining(), 0);
+    EXPECT_TRUE(QFileInfo::exists(f.letterFile()));
+    EXPECT_EQ(f.con->scalar(s("SELECT LAYDESC FROM OENOTE WHERE NUMBER = :G AND TYPE = 'G'"), {{s("G"), f.group}}).toString(),
+              s("Lift the old vinyl.\r\n\r\nUse the grey seam tape.\r\n\r\nCut around the hearth."));
 }
 
 // Quote Options on the form: an option added shows in the list, and
