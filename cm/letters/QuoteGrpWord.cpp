@@ -17,6 +17,9 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -228,8 +231,15 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     edHeader = new QLineEdit(gbHeaderLogo);
     edHeader->setObjectName(s("edHeader"));
     edHeader->hide();
+    bbnPick = new QPushButton(LoadZarnResString(2002), gbHeaderLogo);
+    bbnPick->setObjectName(s("bbnPick"));
+    // The pick works on the picture box, which keeps the focus.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPick->setEnabled(false);
+    bbnPick->hide();
     logoLay->addWidget(ckbHeader);
     logoLay->addWidget(edHeader);
+    logoLay->addWidget(bbnPick);
     left->addWidget(gbHeaderLogo);
 
     gbUpgrades = new QGroupBox(s("Options"), this);
@@ -354,6 +364,21 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
         updateOk();
     });
     connect(ckbHeader, &QCheckBox::toggled, edHeader, &QWidget::setVisible);
+    connect(ckbHeader, &QCheckBox::toggled, bbnPick, &QWidget::setVisible);
+    connect(bbnPick, &QPushButton::clicked, this, [this] { PickHeader(); });
+    // The percentages take digits and a point; Enter moves on.
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(s("[0-9.]*")), this);
+    for (QLineEdit *ed : {edPayment, edDeposit}) {
+        ed->setValidator(digits);
+        connect(ed, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
+    for (QLineEdit *ed : {edPayment, edDeposit, edHeader})
+        ed->installEventFilter(this);
+    connect(edHeader, &QLineEdit::textChanged, this, [this](const QString &text) {
+        updateOk();
+        if (text.trimmed().isEmpty())
+            bbnOk->setEnabled(false);
+    });
     for (QLineEdit *ed : {edPayment, edDeposit})
         connect(ed, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(bbnOk, &QPushButton::clicked, this, [this] { bbnOkClick(false); });
@@ -532,20 +557,86 @@ bool TfrmQuoteGrpWord::checksPass()
         ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
         return false;
     }
-    // The header picture must be a picture file the letter can carry.
-    if (!remerge_ && ckbHeader->isChecked() && !edHeader->text().trimmed().isEmpty()) {
-        const QString file = edHeader->text().trimmed();
-        if (!QFileInfo(file).isFile()) {
-            ui::showError(EZarnException(6102, {456}));
-            return false;
-        }
-        const QString ext = QFileInfo(file).suffix().toUpper();
-        if (ext != s("JPG") && ext != s("BMP")) {
-            ui::showError(EZarnException(6211, {456}));
-            return false;
-        }
+    if (!remerge_ && ckbHeader->isChecked() && headerProblem()) {
+        ui::showError(EZarnException(headerProblem(), {456}));
+        return false;
     }
     return true;
+}
+
+// The header picture must be a picture file the letter can carry: 6102
+// when it is missing, 6211 when it is not a .JPG or .BMP; 0 when fine or blank.
+int TfrmQuoteGrpWord::headerProblem() const
+{
+    const QString file = edHeader->text().trimmed();
+    if (file.isEmpty())
+        return 0;
+    if (!QFileInfo(file).isFile())
+        return 6102;
+    const QString ext = QFileInfo(file).suffix().toUpper();
+    return ext == s("JPG") || ext == s("BMP") ? 0 : 6211;
+}
+
+bool TfrmQuoteGrpWord::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool mine = watched == edPayment || watched == edDeposit || watched == edHeader;
+    if (!mine)
+        return QDialog::eventFilter(watched, event);
+    auto *ed = static_cast<QLineEdit *>(watched);
+    if (event->type() == QEvent::FocusIn && ed == edHeader)
+        bbnPick->setEnabled(true);
+    else if (event->type() == QEvent::MouseButtonDblClick && ed == edHeader)
+        PickHeader();
+    else if (event->type() == QEvent::FocusOut) {
+        // A message or another window taking the focus is no leaving.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+            return QDialog::eventFilter(watched, event);
+        if (ed == edHeader)
+            bbnPick->setEnabled(false);
+        FieldExit(ed, QApplication::focusWidget());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmQuoteGrpWord::FieldExit(QLineEdit *ed, QWidget *next)
+{
+    // The focus put back on a refusal leaves another box: that is no leaving.
+    if (leaving_)
+        return true;
+    leaving_ = true;
+    const auto done = qScopeGuard([this] { leaving_ = false; });
+    if (ed == edHeader) {
+        if (const int problem = headerProblem()) {
+            edHeader->selectAll();
+            edHeader->setFocus();
+            ui::showError(EZarnException(problem, {456}));
+            return false;
+        }
+        return true;
+    }
+    updateOk();
+    // Choosing no prompt payment is leaving it without a number.
+    if (next == rgPrompt->button(0))
+        return true;
+    if (!validPercent(ed->text())) {
+        ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
+        bbnOk->setEnabled(false);
+        ed->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmQuoteGrpWord::PickHeader()
+{
+    if (!edHeader->hasFocus())
+        return;
+    const std::optional<QString> file = ui::prompter().openFile(
+        s("Header Picture"), edHeader->text(),
+        s("All (*.jpg;*.bmp)|*.jpg;*.bmp|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp"));
+    if (file)
+        edHeader->setText(*file);
 }
 
 TQuoteLetterOptions TfrmQuoteGrpWord::Options() const

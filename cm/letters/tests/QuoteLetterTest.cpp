@@ -40,6 +40,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -1249,4 +1250,82 @@ TEST(QuoteLetterForm, OptionsAreAddedToTheListAndRemovedOnlyWhenConfirmed)
     EXPECT_LT(names->x(), prompt->x());
     EXPECT_GT(again.gbUpgrades->mapTo(&again, QPoint()).y(), names->mapTo(&again, QPoint()).y() + names->height() - 1);
     EXPECT_TRUE(again.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-remerge.png"))));
+}
+
+// Leaving a percentage checks it (unless "None" is chosen next) and leaving
+// the header picture checks the file; a refusal keeps the focus there. The
+// picture is picked only while its box has the focus.
+TEST(QuoteLetterForm, LeavingAPercentageOrThePictureChecksItAndKeepsTheFocus)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    const QString gif = QDir(f.shop.tempDir()).filePath(s("logo.gif"));
+    const QString jpg = QDir(f.shop.tempDir()).filePath(s("logo.jpg"));
+    QImage(4, 4, QImage::Format_RGB32).save(gif, "PNG");
+    QImage(4, 4, QImage::Format_RGB32).save(jpg, "JPG");
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    // Valid values first: a box left for another is checked at once.
+    form.rgPrompt->button(1)->click();
+    form.cbDeposit->setChecked(true);
+    form.ckbHeader->setChecked(true);
+    const QMap<QLineEdit *, QString> valid{{form.edPayment, s("2.5")}, {form.edDeposit, s("10")}, {form.edHeader, jpg}};
+    for (auto it = valid.begin(); it != valid.end(); ++it)
+        it.key()->setText(it.value());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    struct Case {
+        const char *name;
+        QLineEdit *ed;
+        QString text;
+        QWidget *next;
+        int message; // 0: accepted
+    };
+    const Case cases[] = {
+        {"prompt 0", form.edPayment, s("0"), form.bbnCancel, 6097},
+        {"prompt 101", form.edPayment, s("101"), form.bbnCancel, 6097},
+        {"prompt 2.5", form.edPayment, s("2.5"), form.bbnCancel, 0},
+        {"prompt blank towards None", form.edPayment, s(""), form.rgPrompt->button(0), 0},
+        {"deposit 100", form.edDeposit, s("100"), form.bbnCancel, 0},
+        {"deposit 1.2.3", form.edDeposit, s("1.2.3"), form.bbnCancel, 6097},
+        {"picture .gif", form.edHeader, gif, form.bbnCancel, 6211},
+        {"picture missing", form.edHeader, QDir(f.folder).filePath(s("none.jpg")), form.bbnCancel, 6102},
+        {"picture .jpg", form.edHeader, jpg, form.bbnCancel, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->clearRecords();
+        c.ed->setText(c.text);
+        if (c.message)
+            prompts->addAnswers({s("ok")});
+        EXPECT_EQ(form.FieldExit(c.ed, c.next), c.message == 0);
+        EXPECT_EQ(prompts->remaining(), 0);
+        if (c.message) {
+            ASSERT_EQ(prompts->records().size(), 1);
+            EXPECT_EQ(prompts->records().first().number, c.message);
+            EXPECT_TRUE(c.ed->hasFocus());
+            if (c.ed != form.edHeader) {
+                EXPECT_FALSE(form.bbnOk->isEnabled());
+            }
+        } else {
+            EXPECT_TRUE(prompts->records().isEmpty());
+        }
+        c.ed->setText(valid.value(c.ed));
+    }
+    // Only digits and a point are typed into a percentage.
+    form.edPayment->clear();
+    form.edPayment->setFocus();
+    QTest::keyClicks(form.edPayment, s("1x2.5%"));
+    EXPECT_EQ(form.edPayment->text(), s("12.5"));
+    // The picture box: Pick on while it has the focus, off when it is left.
+    form.edHeader->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.bbnPick->isEnabled());
+    prompts->addAnswers({s("file ") + jpg});
+    form.bbnPick->click();
+    EXPECT_EQ(form.edHeader->text(), jpg);
+    form.edDeposit->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.bbnPick->isEnabled());
+    EXPECT_EQ(prompts->remaining(), 0);
 }

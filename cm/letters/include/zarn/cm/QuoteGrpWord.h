@@ -75,6 +75,12 @@ public:
     // ticked, in ticking order; none is recorded as the last letter.
     void RunTender();
     void SetCopyText(const QString &text);
+    // Leaving a percentage (a number above 0 and at most 100, or 6097 with
+    // the focus back, unless the focus goes to "None") or the header picture
+    // (6102 / 6211 (456) with the focus back). False when refused.
+    bool FieldExit(QLineEdit *ed, QWidget *next);
+    // The picture dialog for the header picture, while its box has the focus.
+    void PickHeader();
 
     QTabWidget *pages;
     QTableWidget *dbgDocs;
@@ -85,10 +91,13 @@ public:
     QGroupBox *gbDocs, *gbHeaderLogo, *gbQGroup, *gbDeposit, *gbItemOps, *gbUpgrades;
     QListWidget *clbGroup, *lbUpgrades;
     QPlainTextEdit *mmSource, *mmNew;
-    QPushButton *bbnOk, *bbnEmail, *bbnCancel, *bbnTender, *bbnExtra, *bbnAdd, *bbnDelete;
+    QPushButton *bbnOk, *bbnEmail, *bbnCancel, *bbnTender, *bbnExtra, *bbnAdd, *bbnDelete, *bbnPick;
 
 private:
     bool checksPass();
+    int headerProblem() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool leaving_ = false;
     void updateOk();
     void updatePageButtons();
     void applyTypeLayout();
