@@ -1329,3 +1329,28 @@ TEST(QuoteLetterForm, LeavingAPercentageOrThePictureChecksItAndKeepsTheFocus)
     EXPECT_FALSE(form.bbnPick->isEnabled());
     EXPECT_EQ(prompts->remaining(), 0);
 }
+
+// A customer ID holding what a file name cannot (a folder step) names a
+// tender that still lands in the template's folder.
+TEST(QuoteLetterForm, ATendersFileNameFromACustomerIdStaysInTheSaveFolder)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    const QString odd = s("../Z9");
+    f.con->execute(s("INSERT INTO CUST (ID, COMPANY, ADDR1, CITY) VALUES (:I, 'Aaa Slash Homes', '2 Dot Lane', 'Nelson')"),
+                   {{s("I"), odd}});
+    f.con->execute(s("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:A, :B)"), {{s("A"), f.customer}, {s("B"), odd}});
+    const QString parent = QFileInfo(f.folder).dir().absolutePath();
+    const QStringList parentBefore = QDir(parent).entryList(QDir::Files);
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    // "Aaa Slash Homes" is listed first.
+    prompts->addAnswers({s("focus dbgData"), s("key Space"), s("ok")});
+    form.RunTender();
+    const QStringList files = QDir(f.folder).entryList(QDir::Files);
+    const QString expected = GetDocName(dtQuoteGroup) + s(" ") + f.group.trimmed() + s(" Tender for    Z9.docx");
+    EXPECT_EQ(files.size(), 2) << files.join(s(" | ")).toStdString();
+    EXPECT_TRUE(files.contains(expected)) << files.join(s(" | ")).toStdString();
+    EXPECT_EQ(QDir(parent).entryList(QDir::Files), parentBefore);
+    ASSERT_EQ(f.shown.size(), 2);
+    EXPECT_EQ(QFileInfo(f.shown.at(1)).absolutePath(), QFileInfo(f.folder).absoluteFilePath());
+}
