@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -169,6 +170,8 @@ TfrmQuoteUpgrade::TfrmQuoteUpgrade(TDocType docType, const QString &docNumber, Q
     lay->addLayout(buttons);
     bbnOk->setEnabled(false);
     bbnPick->setEnabled(false);
+    // The pick works on the item box, which keeps the focus.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
 
     edItem->installEventFilter(this);
     connect(edItem, &QLineEdit::textChanged, this, [this] { updateOk(); });
@@ -185,7 +188,9 @@ bool TfrmQuoteUpgrade::eventFilter(QObject *watched, QEvent *event)
     if (watched == edItem) {
         if (event->type() == QEvent::FocusIn)
             bbnPick->setEnabled(true);
-        else if (event->type() == QEvent::FocusOut && focusWidget() != bbnPick) {
+        else if (event->type() == QEvent::FocusOut &&
+                 static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                 static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             bbnPick->setEnabled(false);
             OptionItemExit();
         } else if (event->type() == QEvent::MouseButtonDblClick)
@@ -207,7 +212,9 @@ void TfrmQuoteUpgrade::pick()
     if (item.isEmpty())
         return;
     edItem->setText(item);
+    // The item box is left for the description.
     edDesc->setFocus();
+    bbnPick->setEnabled(false);
     OptionItemExit();
 }
 

@@ -5,6 +5,7 @@
 
 #include "zarn/orders/QuoteUpgrade.h"
 
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
@@ -12,10 +13,12 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -177,4 +180,33 @@ TEST_F(QuoteOptions, AnUnknownItemAnEmptyQuoteAndCancelChangeNothing)
     EXPECT_EQ(kept.ReplacementItem, os("Better carpet"));
     EXPECT_EQ(kept.PriceDifference.toString(2), os("44.00"));
     EXPECT_EQ(con->scalar(os("SELECT COUNT(*) FROM OEDET WHERE NUMBER = :N"), {{os("N"), number}}).toInt(), 1);
+}
+
+// Pick, while the item box has the focus, opens the item picker for the
+// logged-on user; the item chosen fills the option and the focus moves on.
+TEST_F(QuoteOptions, PickFillsTheOptionFromTheItemPicker)
+{
+    ui::ScopedScriptedPrompter prompts;
+    const QString number = quote("X1", "A", false, "2", "100", "0", "Z10");
+    ModuleUser user;
+    user.userName = os("ZPICKER");
+    SetCurrentModuleUser(user);
+    const auto noUser = qScopeGuard([] { SetCurrentModuleUser({}); });
+    TfrmQuoteUpgrade dlg(dtQuote, number);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    EXPECT_FALSE(dlg.bbnPick->isEnabled());
+    dlg.edItem->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg.bbnPick->isEnabled());
+    prompts->addAnswers({os("pick ZOPT")});
+    dlg.bbnPick->click();
+    EXPECT_EQ(prompts->remaining(), 0);
+    EXPECT_EQ(dlg.edItem->text(), RightJustify(os("ZOPT"), 15));
+    EXPECT_EQ(dlg.edDesc->text(), os("Better carpet"));
+    EXPECT_EQ(dlg.focusWidget(), dlg.edDesc);
+    EXPECT_FALSE(dlg.bbnPick->isEnabled()) << "off once the item box is left";
+    TQuoteUpgradeRec u;
+    dlg.GetUpgrade(u);
+    EXPECT_EQ(u.PriceDifference.toString(2), os("44.00"));
 }
