@@ -9,11 +9,17 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/orders/QuoteUpgrade.h"
 #include "zarn/docx/WordHelper.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/OERaveDocs.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -66,6 +76,42 @@ bool validPercent(const QString &text)
     const double v = text.trimmed().toDouble(&ok);
     return ok && v > 0 && v <= 100;
 }
+
+// An upgrade row: the offered item's code in a box at the left, the price
+// difference in one at the right, the description between them.
+class UpgradeRowDelegate : public QStyledItemDelegate {
+public:
+    UpgradeRowDelegate(const QList<orders::TQuoteUpgradeRec> *rows, QObject *parent)
+        : QStyledItemDelegate(parent), rows_(rows)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.row() >= rows_->size())
+            return;
+        const orders::TQuoteUpgradeRec &u = rows_->at(index.row());
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &pal = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, selected ? pal.highlight() : pal.base());
+        painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+        const QRect r = option.rect.adjusted(2, 2, -2, -2);
+        const QRect left(r.left(), r.top(), 60, r.height());
+        const QRect right(r.right() - 59, r.top(), 60, r.height());
+        const QRect middle(left.right() + 5, r.top(), right.left() - 4 - (left.right() + 5), r.height());
+        painter->drawText(left, Qt::AlignRight | Qt::AlignVCenter, u.OptionItem.trimmed());
+        painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, MoneyText(u.PriceDifference));
+        painter->drawText(middle, Qt::AlignLeft | Qt::AlignVCenter, u.ReplacementItem.trimmed());
+        painter->restore();
+    }
+
+private:
+    const QList<orders::TQuoteUpgradeRec> *rows_;
+};
 
 } // namespace
 
@@ -115,7 +161,15 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
         if (holds(right))
             type = layout;
 
-    auto *lay = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    pages = new QTabWidget(this);
+    pages->setObjectName(s("pages"));
+    auto *tsCreate = new QWidget(pages);
+    tsCreate->setObjectName(s("tsCreate"));
+    auto *lay = new QVBoxLayout(tsCreate);
+    createLay_ = lay;
+    pages->addTab(tsCreate, s("Create"));
+    outer->addWidget(pages);
     gbDocs = new QGroupBox(LoadZarnResString(452), this);
     gbDocs->setObjectName(s("gbDocs"));
     auto *docsLay = new QVBoxLayout(gbDocs);
@@ -157,7 +211,8 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     edPayment->hide();
     left->addWidget(edPayment);
 
-    auto *gbDeposit = new QGroupBox(s("Deposit "), this);
+    gbDeposit = new QGroupBox(s("Deposit "), this);
+    gbDeposit->setObjectName(s("gbDeposit"));
     auto *depLay = new QHBoxLayout(gbDeposit);
     cbDeposit = new QCheckBox(s("Required"), gbDeposit);
     cbDeposit->setObjectName(s("cbDeposit"));
@@ -176,11 +231,31 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     edHeader = new QLineEdit(gbHeaderLogo);
     edHeader->setObjectName(s("edHeader"));
     edHeader->hide();
+    bbnPick = new QPushButton(LoadZarnResString(2002), gbHeaderLogo);
+    bbnPick->setObjectName(s("bbnPick"));
+    // The pick works on the picture box, which keeps the focus.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPick->setEnabled(false);
+    bbnPick->hide();
     logoLay->addWidget(ckbHeader);
     logoLay->addWidget(edHeader);
+    logoLay->addWidget(bbnPick);
     left->addWidget(gbHeaderLogo);
 
-    auto *gbItemOps = new QGroupBox(s("Itemised Columns"), this);
+    gbUpgrades = new QGroupBox(s("Options"), this);
+    gbUpgrades->setObjectName(s("gbUpgrades"));
+    auto *upLay = new QVBoxLayout(gbUpgrades);
+    lbUpgrades = new QListWidget(gbUpgrades);
+    lbUpgrades->setObjectName(s("lbUpgrades"));
+    lbUpgrades->setItemDelegate(new UpgradeRowDelegate(&upgrades_, lbUpgrades));
+    lbUpgrades->setMaximumHeight(80);
+    upLay->addWidget(lbUpgrades);
+    gbUpgrades->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    right->addWidget(gbUpgrades);
+    rightLay_ = right;
+    leftLay_ = left;
+
+    gbItemOps = new QGroupBox(s("Itemised Columns"), this);
     gbItemOps->setObjectName(s("gbItemOps"));
     auto *opsLay = new QVBoxLayout(gbItemOps);
     const char *captions[7] = {"Item #", "Description", "Quantity", "Unit of Measure", "RRP", "Price", "Extended"};
@@ -193,8 +268,7 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
         opsLay->addWidget(ckbColumns[i]);
     }
     right->addWidget(gbItemOps);
-    gbItemOps->setVisible(type != 2);
-    connect(rgType, &QButtonGroup::idClicked, this, [gbItemOps](int id) { gbItemOps->setVisible(id != 2); });
+    connect(rgType, &QButtonGroup::idClicked, this, [this] { applyTypeLayout(); });
 
     gbQGroup = new QGroupBox(s("Select Member Quotes"), this);
     gbQGroup->setObjectName(s("gbQGroup"));
@@ -203,6 +277,7 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     clbGroup->setObjectName(s("clbGroup"));
     grpLay->addWidget(clbGroup);
     right->addWidget(gbQGroup);
+    right->addStretch();
     gbQGroup->setVisible(kind_ == dtQuoteGroup);
     if (kind_ == dtQuoteGroup)
         for (const QVariantMap &r :
@@ -232,11 +307,49 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     bbnOk = button("bbnOk", 2000);
     bbnEmail = button("bbnEmail", 2126);
     bbnCancel = button("bbnCancel", 2001);
-    lay->addLayout(buttons);
-    // Options, extra texts and tender letters come with their own dialogs.
-    bbnAdd->setEnabled(false);
-    bbnExtra->setEnabled(false);
-    bbnTender->setEnabled(false);
+    bbnDelete = new QPushButton(LoadZarnResString(2137), this);
+    bbnDelete->setObjectName(s("bbnDelete"));
+    buttons->insertWidget(1, bbnDelete);
+    outer->addLayout(buttons);
+
+    // Page "Copy": the source letter's text and what to insert from it.
+    auto *tsCopy = new QWidget(pages);
+    tsCopy->setObjectName(s("tsCopy"));
+    auto *copyLay = new QHBoxLayout(tsCopy);
+    auto *gbSource = new QGroupBox(s("Source Document"), tsCopy);
+    auto *srcLay = new QVBoxLayout(gbSource);
+    mmSource = new QPlainTextEdit(gbSource);
+    mmSource->setObjectName(s("mmSource"));
+    mmSource->setReadOnly(true);
+    mmSource->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *insert = new QAction(s("Insert"), mmSource);
+    insert->setObjectName(s("actInsert"));
+    insert->setEnabled(false);
+    mmSource->addAction(insert);
+    srcLay->addWidget(mmSource);
+    auto *gbNew = new QGroupBox(s("To Insert"), tsCopy);
+    auto *newLay = new QVBoxLayout(gbNew);
+    mmNew = new QPlainTextEdit(gbNew);
+    mmNew->setObjectName(s("mmNew"));
+    newLay->addWidget(mmNew);
+    copyLay->addWidget(gbSource);
+    copyLay->addWidget(gbNew);
+    pages->addTab(tsCopy, s("Copy"));
+    pages->setTabVisible(1, false);
+    connect(mmSource, &QPlainTextEdit::copyAvailable, insert, &QAction::setEnabled);
+    connect(insert, &QAction::triggered, this, [this] {
+        const QString chosen = mmSource->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        if (!chosen.isEmpty())
+            mmNew->appendPlainText(chosen);
+    });
+    connect(pages, &QTabWidget::currentChanged, this, [this] { updatePageButtons(); });
+    connect(lbUpgrades, &QListWidget::currentRowChanged, this, [this] { updatePageButtons(); });
+    connect(bbnAdd, &QPushButton::clicked, this, [this] { AddUpgrade(); });
+    connect(bbnDelete, &QPushButton::clicked, this, [this] { DeleteUpgrade(); });
+    connect(bbnExtra, &QPushButton::clicked, this, [this] { ChooseExtraText(); });
+    connect(bbnTender, &QPushButton::clicked, this, [this] { RunTender(); });
+    lbUpgrades->setEnabled(kind_ != dtQuoteGroup);
+    applyTypeLayout();
 
     connect(rgPrompt, &QButtonGroup::idClicked, this, [this](int id) {
         edPayment->setVisible(id != 0);
@@ -251,13 +364,173 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
         updateOk();
     });
     connect(ckbHeader, &QCheckBox::toggled, edHeader, &QWidget::setVisible);
+    connect(ckbHeader, &QCheckBox::toggled, bbnPick, &QWidget::setVisible);
+    connect(bbnPick, &QPushButton::clicked, this, [this] { PickHeader(); });
+    // The percentages take digits and a point; Enter moves on.
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(s("[0-9.]*")), this);
+    for (QLineEdit *ed : {edPayment, edDeposit}) {
+        ed->setValidator(digits);
+        connect(ed, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
+    for (QLineEdit *ed : {edPayment, edDeposit, edHeader})
+        ed->installEventFilter(this);
+    connect(edHeader, &QLineEdit::textChanged, this, [this](const QString &text) {
+        updateOk();
+        if (text.trimmed().isEmpty())
+            bbnOk->setEnabled(false);
+    });
     for (QLineEdit *ed : {edPayment, edDeposit})
         connect(ed, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(bbnOk, &QPushButton::clicked, this, [this] { bbnOkClick(false); });
     connect(bbnEmail, &QPushButton::clicked, this, [this] { bbnOkClick(true); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     updateOk();
+    updatePageButtons();
     resize(509, 528);
+}
+
+void TfrmQuoteGrpWord::applyTypeLayout()
+{
+    // The member list follows the column box, or the options when that box is hidden.
+    gbItemOps->setVisible(rgType->checkedId() != 2);
+}
+
+void TfrmQuoteGrpWord::updatePageButtons()
+{
+    const bool create = pages->currentIndex() == 0;
+    bbnEmail->setEnabled(create && bbnOk->isEnabled() && !remerge_);
+    bbnAdd->setEnabled(create && kind_ != dtQuoteGroup);
+    bbnDelete->setEnabled(create && lbUpgrades->currentRow() >= 0);
+}
+
+void TfrmQuoteGrpWord::AddUpgrade()
+{
+    orders::TQuoteUpgradeRec upgrade;
+    try {
+        if (!orders::ExecuteQuoteUpgrade(kind_, docNumber_, upgrade))
+            return;
+    } catch (const std::exception &e) {
+        ui::showError(e);
+        return;
+    }
+    upgrades_ << upgrade;
+    new QListWidgetItem(upgrade.ReplacementItem.trimmed(), lbUpgrades);
+    lbUpgrades->viewport()->update();
+}
+
+void TfrmQuoteGrpWord::DeleteUpgrade()
+{
+    const int row = lbUpgrades->currentRow();
+    if (row < 0 || row >= upgrades_.size())
+        return;
+    if (!ui::confirm(5002, FormatZarnMessage(5002, QList<int>{453}, {})))
+        return;
+    upgrades_.removeAt(row);
+    delete lbUpgrades->takeItem(row);
+    lbUpgrades->setCurrentRow(-1);
+    lbUpgrades->clearSelection();
+    bbnDelete->setEnabled(false);
+}
+
+void TfrmQuoteGrpWord::ChooseExtraText()
+{
+    TfrmSelectExtraText dlg(this, &extraText_);
+    ui::prompter().runModal(dlg);
+}
+
+void TfrmQuoteGrpWord::SetCopyText(const QString &text)
+{
+    mmNew->setPlainText(text);
+}
+
+void TfrmQuoteGrpWord::PrepareCopyPage()
+{
+    const QVariantList from = con_->row(s("SELECT NUMBERFROM, TYPEFROM FROM OE WHERE NUMBER = :N AND TYPE = :T"),
+                                        {{s("N"), docNumber_}, {s("T"), sDocType(kind_)}});
+    if (from.size() < 2 || from.at(0).toString().trimmed().isEmpty() || from.at(1).toString().trimmed().isEmpty())
+        return;
+    const TDocType sourceKind = GetDocType(from.at(1).toString().trimmed());
+    const QString source = TdmQuoteWord::GetLastDoc(*con_, from.at(0).toString(), sourceKind);
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return;
+    pages->setTabVisible(1, true);
+    PleaseWait(FormatZarnMessage(5338, {GetDocName(displayKind(sourceKind))}));
+    const auto waitEnd = qScopeGuard([] { PleaseWaitEnd(); });
+    try {
+        docx::WordApplication word;
+        docx::TWordHelper helper(word);
+        const docx::Document &doc = helper.OpenDocument(source);
+        mmSource->clear();
+        for (int i = 1; i <= doc.ParagraphCount(); ++i)
+            mmSource->appendPlainText(doc.ParagraphText(i).trimmed());
+        word.Quit(false);
+    } catch (const std::exception &e) {
+        ui::showError(e);
+    }
+}
+
+TQuoteLetterTemplate TfrmQuoteGrpWord::currentTemplate() const
+{
+    const int row = dbgDocs->currentRow();
+    return row >= 0 && row < templates_.size() ? templates_.at(row) : TQuoteLetterTemplate{};
+}
+
+bool TfrmQuoteGrpWord::templateRefused(const TQuoteLetterTemplate &t)
+{
+    const int text = t.SavePath.isEmpty() ? 376 : t.MacroName.isEmpty() ? 375 : 0;
+    if (text)
+        ui::showMessage(ui::MessageKind::Error, 6105, FormatZarnMessage(6105, QList<int>{text}, {}));
+    return text != 0;
+}
+
+void TfrmQuoteGrpWord::RunTender()
+{
+    focusNextChild();
+    if (remerge_ || !checksPass())
+        return;
+    const TQuoteLetterTemplate t = currentTemplate();
+    if (templateRefused(t))
+        return;
+    QStringList customers;
+    if (!SelectTenderCustomers(custID_, customers))
+        return;
+    customers.prepend(custID_);
+    tender_ = true;
+    const auto tenderEnd = qScopeGuard([this] { tender_ = false; });
+    const QString kindName = GetDocName(displayKind(kind_));
+    PleaseWait(FormatZarnMessage(5339, {kindName}));
+    const auto waitEnd = qScopeGuard([] { PleaseWaitEnd(); });
+    try {
+        docx::WordApplication word;
+        docx::TWordHelper helper(word);
+        for (const QString &id : customers) {
+            // Names from data lose what a file name cannot hold and stay in the folder.
+            const QString file = QDir(t.SavePath).filePath(
+                RemoveFileNameChars(GetDocName(kind_) + s(" ") + docNumber_.trimmed() + s(" Tender for ") + id.trimmed()) +
+                s(".docx"));
+            TQuoteLetterOptions o = Options();
+            o.CustID = id;
+            o.Tender = true;
+            TdmQuoteWord dm(con_);
+            if (kind_ == dtQuoteGroup)
+                dm.OpenMemberData(id, o.Members);
+            else
+                dm.OpenDocumentData(docNumber_, id, kind_);
+            // A customer the letter's data does not find gets none.
+            if (!dm.IsOpen())
+                continue;
+            docx::Document &doc = helper.NewDocument(t.MacroName);
+            TQuoteLetterMerge merge(dm, doc, o);
+            if (o.UseHeaderLogo)
+                merge.InsertHeaderLogo();
+            merge.MergeDocument();
+            helper.SaveDocumentAs(doc, file, 12);
+        }
+        PleaseWaitEnd();
+        word.SetVisible(true);
+    } catch (const std::exception &e) {
+        ui::showMessage(ui::MessageKind::Error, 6437, FormatZarnMessage(6437, {QString::fromUtf8(e.what())}));
+    }
 }
 
 void TfrmQuoteGrpWord::updateOk()
@@ -284,20 +557,86 @@ bool TfrmQuoteGrpWord::checksPass()
         ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
         return false;
     }
-    // The header picture must be a picture file the letter can carry.
-    if (!remerge_ && ckbHeader->isChecked() && !edHeader->text().trimmed().isEmpty()) {
-        const QString file = edHeader->text().trimmed();
-        if (!QFileInfo(file).isFile()) {
-            ui::showError(EZarnException(6102, {456}));
-            return false;
-        }
-        const QString ext = QFileInfo(file).suffix().toUpper();
-        if (ext != s("JPG") && ext != s("BMP")) {
-            ui::showError(EZarnException(6211, {456}));
-            return false;
-        }
+    if (!remerge_ && ckbHeader->isChecked() && headerProblem()) {
+        ui::showError(EZarnException(headerProblem(), {456}));
+        return false;
     }
     return true;
+}
+
+// The header picture must be a picture file the letter can carry: 6102
+// when it is missing, 6211 when it is not a .JPG or .BMP; 0 when fine or blank.
+int TfrmQuoteGrpWord::headerProblem() const
+{
+    const QString file = edHeader->text().trimmed();
+    if (file.isEmpty())
+        return 0;
+    if (!QFileInfo(file).isFile())
+        return 6102;
+    const QString ext = QFileInfo(file).suffix().toUpper();
+    return ext == s("JPG") || ext == s("BMP") ? 0 : 6211;
+}
+
+bool TfrmQuoteGrpWord::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool mine = watched == edPayment || watched == edDeposit || watched == edHeader;
+    if (!mine)
+        return QDialog::eventFilter(watched, event);
+    auto *ed = static_cast<QLineEdit *>(watched);
+    if (event->type() == QEvent::FocusIn && ed == edHeader)
+        bbnPick->setEnabled(true);
+    else if (event->type() == QEvent::MouseButtonDblClick && ed == edHeader)
+        PickHeader();
+    else if (event->type() == QEvent::FocusOut) {
+        // A message or another window taking the focus is no leaving.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+            return QDialog::eventFilter(watched, event);
+        if (ed == edHeader)
+            bbnPick->setEnabled(false);
+        FieldExit(ed, QApplication::focusWidget());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmQuoteGrpWord::FieldExit(QLineEdit *ed, QWidget *next)
+{
+    // The focus put back on a refusal leaves another box: that is no leaving.
+    if (leaving_)
+        return true;
+    leaving_ = true;
+    const auto done = qScopeGuard([this] { leaving_ = false; });
+    if (ed == edHeader) {
+        if (const int problem = headerProblem()) {
+            edHeader->selectAll();
+            edHeader->setFocus();
+            ui::showError(EZarnException(problem, {456}));
+            return false;
+        }
+        return true;
+    }
+    updateOk();
+    // Choosing no prompt payment is leaving it without a number.
+    if (next == rgPrompt->button(0))
+        return true;
+    if (!validPercent(ed->text())) {
+        ui::showMessage(ui::MessageKind::Error, 6097, LoadZarnResString(6097));
+        bbnOk->setEnabled(false);
+        ed->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmQuoteGrpWord::PickHeader()
+{
+    if (!edHeader->hasFocus())
+        return;
+    const std::optional<QString> file = ui::prompter().openFile(
+        s("Header Picture"), edHeader->text(),
+        s("All (*.jpg;*.bmp)|*.jpg;*.bmp|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp"));
+    if (file)
+        edHeader->setText(*file);
 }
 
 TQuoteLetterOptions TfrmQuoteGrpWord::Options() const
@@ -322,7 +661,11 @@ TQuoteLetterOptions TfrmQuoteGrpWord::Options() const
     o.UseHeaderLogo = !remerge_ && ckbHeader->isChecked() && !edHeader->text().trimmed().isEmpty();
     o.HeaderLogo = edHeader->text().trimmed();
     o.ExtraTextIDs = extraText_;
+    o.Upgrades = upgrades_;
+    o.CopyPageShown = pages->isTabVisible(1);
+    o.CopyText = mmNew->toPlainText();
     o.Remerge = remerge_;
+    o.Tender = tender_;
     return o;
 }
 
@@ -384,9 +727,32 @@ bool TfrmQuoteGrpWord::CreateDocument(bool email)
             doc.Save();
         else
             helper.SaveDocumentAs(doc, file, 12);
-        // The file is recorded for Open, Remerge and Email next time.
-        con_->execute(s("UPDATE OE SET LastDoc = :F WHERE Number = :N AND Type = :T"),
-                      {{s("F"), file}, {s("N"), docNumber_}, {s("T"), sDocType(kind_)}});
+        // The file is recorded for Open, Remerge and Email next time, with
+        // the Copy page's text added to the layout notes in the same unit.
+        {
+            db::Transaction tx(*con_);
+            con_->execute(s("UPDATE OE SET LastDoc = :F WHERE Number = :N AND Type = :T"),
+                          {{s("F"), file}, {s("N"), docNumber_}, {s("T"), sDocType(kind_)}});
+            const QString added = mmNew->toPlainText();
+            if (!added.isEmpty()) {
+                const db::Params key{{s("N"), docNumber_}, {s("T"), sDocType(kind_)}};
+                const QVariantList note = con_->row(s("SELECT LAYDESC FROM OENOTE WHERE NUMBER = :N AND TYPE = :T"), key);
+                if (note.isEmpty()) {
+                    db::Params p = key;
+                    p.insert(s("L"), added);
+                    con_->execute(s("INSERT INTO OENOTE (NUMBER, TYPE, LAYDESC) VALUES (:N, :T, :L)"), p);
+                } else {
+                    // Appended in the statement, so text another program adds meanwhile stays.
+                    db::Params p = key;
+                    p.insert(s("L"), added);
+                    p.insert(s("SEP"), s("\r\n\r\n"));
+                    con_->execute(s("UPDATE OENOTE SET LAYDESC = CASE WHEN LAYDESC IS NULL OR LAYDESC = '' THEN :L "
+                                    "ELSE LAYDESC || :SEP || :L END WHERE NUMBER = :N AND TYPE = :T"),
+                                  p);
+                }
+            }
+            tx.commit();
+        }
         PleaseWaitEnd();
         if (email && ui::confirm(5340, LoadZarnResString(5340))) {
             orders::ShowEmailDocument(file, kindName + s(" : ") + docNumber_.trimmed(), custID_, 1);
@@ -441,8 +807,19 @@ int TfrmQuoteGrpWord::ShowRemerge()
     remerge_ = true;
     gbDocs->hide();
     gbHeaderLogo->hide();
+    // Names, type, prompt payment and deposit side by side at the top; the
+    // options, the columns and the members under them.
+    auto *top = new QHBoxLayout;
+    for (QWidget *w : {findChild<QWidget *>(s("rgNames")), findChild<QWidget *>(s("rgType")),
+                       findChild<QWidget *>(s("gbPrompt")), static_cast<QWidget *>(edPayment),
+                       static_cast<QWidget *>(gbDeposit)}) {
+        leftLay_->removeWidget(w);
+        top->addWidget(w, 0, Qt::AlignTop);
+    }
+    createLay_->insertLayout(0, top);
     bbnTender->setEnabled(false);
     updateOk();
+    updatePageButtons();
     adjustSize();
     return ui::prompter().runModal(*this);
 }
@@ -468,6 +845,7 @@ void ShowQuoteGroupToWord(const QString &docNumber, TDocType kind)
             break;
         }
     }
+    form.PrepareCopyPage();
     ui::prompter().runModal(form);
 }
 

@@ -2,6 +2,7 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/db/Rows.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/NewInv.h"
@@ -117,7 +118,28 @@ void AddDemoQuoteLetter(TdmSys &sys, const QDate &today, const QString &folder)
         letter.bodyXml += quotePara(p, id);
     // Beside the other letter templates; the letter form offers it by file
     // (the template list keeps the letters to one customer or a group).
-    docx::WriteTemplatePackage(dir.filePath(quoteText(kDemoQuoteLetterFile)), letter);
+    const QString templ = dir.filePath(quoteText(kDemoQuoteLetterFile));
+    if (!docx::WriteTemplatePackage(templ, letter))
+        return;
+    db::Transaction tx(con);
+    // Last in the template list, so the letters' own picks keep their order.
+    con.execute(quoteText("INSERT INTO MACROS (DESCRIPT, MacroName, SavePath) VALUES ('Your quote letter', :M, :S)"),
+                {{quoteText("M"), templ}, {quoteText("S"), dir.filePath(quoteText("Letters"))}});
+    // F6 in the document editor makes the letter with our writer.
+    con.execute(quoteText("UPDATE SYS SET WORDPROC = 'winword.exe'"));
+    // The group's customer has two related customers a tender can go to:
+    // the first two business customers not yet related to it.
+    const QList<QVariantMap> others = db::RowsOf(
+        con,
+        quoteText("SELECT ID FROM CUST WHERE ID <> :C AND BUSRES = TRUE AND ID NOT IN (SELECT RELATED FROM CustRelate "
+                  "WHERE CUSTID = :C) ORDER BY ID LIMIT 2"),
+        {{quoteText("C"), customer}});
+    for (const QVariantMap &r : others) {
+        const db::Params link{{quoteText("A"), customer}, {quoteText("B"), r.value(quoteText("ID"))}};
+        con.execute(quoteText("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:A, :B)"), link);
+        con.execute(quoteText("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:B, :A)"), link);
+    }
+    tx.commit();
 }
 
 } // namespace zarn::tools

@@ -2,6 +2,7 @@
 // rows, and the merge of a letter from its template, read back from the
 // saved file (an independent reader shows which runs are bold).
 #include "../LetterText.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/QuoteGrpWord.h"
 #include "zarn/cm/QuoteWord.h"
@@ -9,6 +10,7 @@
 #include "zarn/ui/Prompt.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Rows.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Python.h"
 #include "zarn/test/ShopDataset.h"
@@ -16,6 +18,8 @@
 #include <zarn/docx/Document.h>
 #include <zarn/docx/TemplateMaker.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -23,6 +27,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFile>
@@ -32,6 +40,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -913,4 +922,435 @@ TEST(QuoteLetterForm, AnExistingLetterIsOfferedToOpenAndADeletedOneGoesStraightT
     L::ShowQuoteGroupToWord(f.group, dtQuoteGroup);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(prompts->records().isEmpty());
+}
+
+// The extra-text pick: every row listed by its description in sorted order,
+// those on the list ticked, the text under the mouse shown; OK hands back
+// the ticked IDs in the list's order, Cancel leaves the list as it was.
+TEST(QuoteLetterForm, ExtraTextsAreListedSortedTickedAndHandedBackInTheListsOrder)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    try {
+        L::TfrmSelectExtraText dlg(nullptr, nullptr);
+        ADD_FAILURE() << "made without a list";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), s("List not set."));
+    }
+    f.con->execute(s("INSERT INTO QuoteMergeExtra (Descript, ExtraText) VALUES ('After-care visit', 'We call back after a month.')"));
+    const auto idOf = [&](const char *d) {
+        return f.con->scalar(s("SELECT ID FROM QuoteMergeExtra WHERE Descript = :D"), {{s("D"), s(d)}}).toInt();
+    };
+    const int care = idOf("Care of new carpet"), guarantee = idOf("Our guarantee"), visit = idOf("After-care visit");
+    ASSERT_TRUE(care && guarantee && visit);
+    QList<int> list{guarantee};
+    {
+        L::TfrmSelectExtraText dlg(nullptr, &list);
+        EXPECT_EQ(dlg.gbExtraText->title(), s("Available Word Extras"));
+        ASSERT_EQ(dlg.cklExtras->count(), 3);
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            texts << dlg.cklExtras->item(i)->text();
+        EXPECT_EQ(texts, (QStringList{s("After-care visit"), s("Care of new carpet"), s("Our guarantee")}));
+        EXPECT_EQ(dlg.cklExtras->item(2)->checkState(), Qt::Checked);
+        EXPECT_EQ(dlg.cklExtras->item(0)->checkState(), Qt::Unchecked);
+        dlg.ShowTextOf(dlg.cklExtras->item(0));
+        EXPECT_EQ(dlg.lbText->text(), s("We call back after a month."));
+        dlg.ShowTextOf(nullptr);
+        EXPECT_TRUE(dlg.lbText->text().isEmpty());
+        for (int i = 0; i < 3; ++i)
+            dlg.cklExtras->item(i)->setCheckState(Qt::Checked);
+        dlg.reject();
+        EXPECT_EQ(list, QList<int>{guarantee}) << "Cancel keeps the list";
+    }
+    {
+        L::TfrmSelectExtraText dlg(nullptr, &list);
+        dlg.cklExtras->item(2)->setCheckState(Qt::Unchecked);
+        dlg.cklExtras->item(1)->setCheckState(Qt::Checked);
+        dlg.cklExtras->item(0)->setCheckState(Qt::Checked);
+        dlg.accept();
+        EXPECT_EQ(list, (QList<int>{visit, care}));
+    }
+    // From the letter form: its button opens the pick on the form's own list.
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    EXPECT_TRUE(form.bbnExtra->isEnabled());
+    prompts->addAnswers({s("ok")});
+    form.bbnExtra->click();
+    EXPECT_TRUE(form.ExtraTextIDs().isEmpty());
+    EXPECT_EQ(prompts->remaining(), 0);
+}
+
+namespace {
+
+// Three customers related to the demo group's customer, one with a quote in
+// its name and one with the LIKE wildcards.
+QStringList addRelated(db::Connection &con, const QString &customer)
+{
+    const struct {
+        const char *id, *company;
+    } rows[] = {{"TND1", "O'Brien Floors"}, {"TND2", "Tasman Interiors"}, {"TND3", "50% Off_Carpets"}};
+    QStringList ids;
+    for (const auto &r : rows) {
+        const QString id = RightJustify(s(r.id), 6);
+        con.execute(s("INSERT INTO CUST (ID, COMPANY, ADDR1, CITY, PHONE) VALUES (:I, :C, '1 Tender Road', 'Nelson', '03 555 0101')"),
+                    {{s("I"), id}, {s("C"), s(r.company)}});
+        con.execute(s("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:A, :B)"), {{s("A"), customer}, {s("B"), id}});
+        ids << id;
+    }
+    return ids;
+}
+
+} // namespace
+
+// The tender's pick lists the related customers only; a find matches the
+// typed text as itself (a quote, "%", "_"); OK needs a tick.
+TEST(QuoteLetterForm, TheTenderPickFindsRelatedCustomersAsTypedAndNeedsATick)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    addRelated(*f.con, f.customer);
+    L::TfrmQuoteGrpToWordCustomers dlg(f.customer);
+    EXPECT_EQ(dlg.windowTitle(), s("Select Customers for Tender"));
+    const QStringList all{s("TND3"), s("TND1"), s("TND2")}; // by company
+    const auto relatedOnly = [&] {
+        QStringList ids;
+        for (const QString &id : dlg.Listed())
+            if (id.startsWith(s("TND")))
+                ids << id;
+        return ids;
+    };
+    EXPECT_EQ(relatedOnly(), all);
+    EXPECT_FALSE(dlg.bbnOK->isEnabled());
+    EXPECT_FALSE(dlg.bbnFind->isEnabled());
+    const struct {
+        const char *find;
+        QStringList listed;
+    } finds[] = {{"O'BRIEN", {s("TND1")}}, {"o'brien", {s("TND1")}}, {"%", {s("TND3")}}, {"_", {s("TND3")}}, {"tasman", {s("TND2")}}};
+    for (const auto &c : finds) {
+        SCOPED_TRACE(c.find);
+        dlg.edFind->setText(s(c.find));
+        EXPECT_TRUE(dlg.bbnFind->isEnabled());
+        dlg.bbnFind->click();
+        EXPECT_EQ(dlg.Listed(), c.listed);
+    }
+    dlg.edFind->clear();
+    EXPECT_EQ(relatedOnly(), all) << "emptying the find lists them all again";
+    dlg.ckbDesc->setChecked(true);
+    EXPECT_EQ(relatedOnly(), (QStringList{s("TND2"), s("TND1"), s("TND3")}));
+    dlg.ckbDesc->setChecked(false);
+    dlg.ToggleRow(1);
+    EXPECT_TRUE(dlg.bbnOK->isEnabled());
+    EXPECT_EQ(dlg.dbgData->item(1, 0)->text(), QString(QChar(0x2713)));
+    dlg.ToggleRow(1);
+    EXPECT_FALSE(dlg.bbnOK->isEnabled());
+    EXPECT_TRUE(dlg.dbgData->item(1, 0)->text().isEmpty());
+    QStringList none{s("kept")};
+    prompts->addAnswers({s("cancel")});
+    EXPECT_FALSE(L::SelectTenderCustomers(f.customer, none));
+    EXPECT_EQ(none, QStringList{s("kept")});
+    dlg.resize(720, 460);
+    dlg.show();
+    EXPECT_TRUE(dlg.grab().save(QDir(test::artifactDir()).filePath(s("quote-tender-pick.png"))));
+}
+
+// Two related customers ticked: three letters, the own customer's first,
+// each addressed to its customer; none recorded as the last letter, and
+// the form still makes the normal letter afterwards.
+TEST(QuoteLetterForm, ATenderWritesOneLetterForTheOwnCustomerThenEachTickedOneInTickingOrder)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    const QStringList ids = addRelated(*f.con, f.customer);
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    EXPECT_TRUE(form.bbnTender->isEnabled());
+    // Listed by company: 50% Off_Carpets, O'Brien Floors, Tasman Interiors.
+    // Tasman is ticked first, then O'Brien.
+    prompts->addAnswers({s("cancel")});
+    form.bbnTender->click();
+    EXPECT_TRUE(QDir(f.folder).entryList(QDir::Files).isEmpty()) << "Cancel ends the run";
+    // Rows as the pick lists them (the demo relates customers of its own too).
+    QStringList listed;
+    for (const QVariantMap &r : db::RowsOf(*f.con,
+                                           s("SELECT C.ID FROM CUST C JOIN CustRelate R ON C.ID = R.RELATED WHERE "
+                                             "R.CUSTID = :C ORDER BY UPPER(C.COMPANY)"),
+                                           {{s("C"), f.customer}}))
+        listed << r.value(s("ID")).toString().trimmed();
+    const int tasman = int(listed.indexOf(s("TND2"))), obrien = int(listed.indexOf(s("TND1")));
+    ASSERT_TRUE(tasman > obrien && obrien >= 0) << listed.join(s(",")).toStdString();
+    QStringList keys{s("focus dbgData")};
+    for (int i = 0; i < tasman; ++i)
+        keys << s("key Down");
+    keys << s("key Space");
+    for (int i = obrien; i < tasman; ++i)
+        keys << s("key Up");
+    keys << s("key Space") << s("ok");
+    prompts->addAnswers(keys);
+    form.RunTender();
+    const QString stem = GetDocName(dtQuoteGroup) + s(" ") + f.group.trimmed() + s(" Tender for ");
+    const QStringList expected{QDir(f.folder).filePath(stem + f.customer.trimmed() + s(".docx")),
+                               QDir(f.folder).filePath(stem + s("TND2.docx")), QDir(f.folder).filePath(stem + s("TND1.docx"))};
+    EXPECT_EQ(f.shown, expected);
+    EXPECT_EQ(QDir(f.folder).entryList(QDir::Files).size(), 3);
+    const QString own = f.con->scalar(s("SELECT COMPANY FROM CUST WHERE ID = :I"), {{s("I"), f.customer}}).toString().trimmed();
+    const char *companies[] = {nullptr, "Tasman Interiors", "O'Brien Floors"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected.at(i).toStdString());
+        ASSERT_TRUE(QFileInfo::exists(expected.at(i)));
+        const Readback r = readBack(expected.at(i));
+        EXPECT_TRUE(r.all().contains(i == 0 ? own : s(companies[i]))) << r.all().toStdString();
+        EXPECT_EQ(r.tables.size(), 2) << "both rooms";
+    }
+    EXPECT_TRUE(f.lastDoc().isEmpty());
+    // The normal letter is still made, and recorded.
+    form.bbnOk->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(f.lastDoc(), f.letterFile());
+    // A merge that fails says why (6437) and writes nothing more.
+    prompts->clearRecords();
+    f.con->execute(s("UPDATE MACROS SET MacroName = :M"), {{s("M"), QDir(f.folder).filePath(s("no such template.dotx"))}});
+    const int filesBefore = int(QDir(f.folder).entryList(QDir::Files).size());
+    {
+        L::TfrmQuoteGrpWord failing(f.con, f.group, dtQuoteGroup);
+        prompts->addAnswers({s("focus dbgData"), s("key Space"), s("ok"), s("ok")});
+        failing.RunTender();
+        ASSERT_FALSE(prompts->records().isEmpty());
+        EXPECT_EQ(prompts->records().last().number, 6437);
+        EXPECT_TRUE(prompts->records().last().text.startsWith(s("The letters could not be made: ")));
+        EXPECT_EQ(QDir(f.folder).entryList(QDir::Files).size(), filesBefore);
+    }
+    // A refused template row stops the tender before the pick.
+    prompts->clearRecords();
+    f.con->execute(s("UPDATE MACROS SET SavePath = ''"));
+    L::TfrmQuoteGrpWord bare(f.con, f.group, dtQuoteGroup);
+    prompts->addAnswers({s("ok")});
+    bare.RunTender();
+    ASSERT_EQ(prompts->records().size(), 1);
+    EXPECT_EQ(prompts->records().first().number, 6105);
+    EXPECT_EQ(prompts->remaining(), 0);
+}
+
+// The Copy page: shown when the document came from one whose letter is on
+// file, that letter's paragraphs as the source; what is inserted goes into
+// the letter's SETTEXT and after one empty line into the layout notes.
+TEST(QuoteLetterForm, TheCopyPageTextGoesIntoTheLetterAndTheLayoutNotes)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    // A template holding SETTEXT, and a source letter of a member quote.
+    docx::TemplatePackage t;
+    t.bodyXml = templateBody({s("Dear <<FirstName_1>>,"), s("<<ITEMS>>"), s("Setting out: <<SETTEXT>>")});
+    const QString templ = QDir(f.folder).filePath(s("copy.dotx"));
+    ASSERT_TRUE(docx::WriteTemplatePackage(templ, t));
+    f.con->execute(s("UPDATE MACROS SET MacroName = :M"), {{s("M"), templ}});
+    docx::TemplatePackage src;
+    src.bodyXml = templateBody({s("  Lay the seams away from the window.  "), s("Use the grey seam tape.")});
+    const QString source = QDir(f.shop.tempDir()).filePath(s("source letter.docx"));
+    ASSERT_TRUE(docx::WriteTemplatePackage(source, src));
+    const QString member = f.con->scalar(s("SELECT QUOTE FROM OEQuoteGrps WHERE PARENT = :P ORDER BY QUOTE"), {{s("P"), f.group}}).toString();
+    f.con->execute(s("UPDATE OE SET LastDoc = :F WHERE NUMBER = :N AND TYPE = 'M'"), {{s("F"), source}, {s("N"), member}});
+    f.con->execute(s("UPDATE OE SET NUMBERFROM = :N, TYPEFROM = 'M' WHERE NUMBER = :G AND TYPE = 'G'"),
+                   {{s("N"), member}, {s("G"), f.group}});
+    f.con->execute(s("DELETE FROM OENOTE WHERE NUMBER = :G AND TYPE = 'G'"), {{s("G"), f.group}});
+    f.con->execute(s("INSERT INTO OENOTE (NUMBER, TYPE, LAYDESC) VALUES (:G, 'G', 'Lift the old vinyl.')"), {{s("G"), f.group}});
+    {
+        L::TfrmQuoteGrpWord plain(f.con, member, dtGroupQuote);
+        plain.PrepareCopyPage();
+        EXPECT_FALSE(plain.pages->isTabVisible(1)) << "a document made from none";
+    }
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    EXPECT_FALSE(form.pages->isTabVisible(1));
+    form.PrepareCopyPage();
+    ASSERT_TRUE(form.pages->isTabVisible(1));
+    EXPECT_TRUE(form.mmSource->toPlainText().startsWith(s("Lay the seams away from the window.\nUse the grey seam tape.")))
+        << form.mmSource->toPlainText().toStdString();
+    // Insert takes the selected source text as a new line.
+    QTextCursor c = form.mmSource->document()->find(s("Use the grey seam tape."));
+    ASSERT_FALSE(c.isNull());
+    form.mmSource->setTextCursor(c);
+    QAction *insert = form.mmSource->findChild<QAction *>(s("actInsert"));
+    ASSERT_TRUE(insert);
+    EXPECT_TRUE(insert->isEnabled());
+    insert->trigger();
+    EXPECT_EQ(form.mmNew->toPlainText(), s("Use the grey seam tape."));
+    form.pages->setCurrentIndex(1);
+    EXPECT_FALSE(form.bbnEmail->isEnabled()) << "Email only on the Create page";
+    form.pages->setCurrentIndex(0);
+    EXPECT_TRUE(form.bbnEmail->isEnabled());
+    form.bbnOk->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << (prompts->records().isEmpty() ? std::string() : prompts->records().first().text.toStdString());
+    const Readback r = readBack(f.letterFile());
+    EXPECT_TRUE(r.paragraphs.contains(s("Setting out: Use the grey seam tape."))) << r.all().toStdString();
+    EXPECT_EQ(f.con->scalar(s("SELECT LAYDESC FROM OENOTE WHERE NUMBER = :G AND TYPE = 'G'"), {{s("G"), f.group}}).toString(),
+              s("Lift the old vinyl.\r\n\r\nUse the grey seam tape."));
+
+    // From F6's entry routine the page is there too, typed into as a user would.
+    QFile::remove(f.letterFile());
+    prompts->addAnswers({s("do tsCopy"), s("focus mmNew"), s("type Cut around the hearth."), s("ok")});
+    L::ShowQuoteGroupToWord(f.group, dtQuoteGroup);
+    EXPECT_EQ(prompts->remaining(), 0);
+    EXPECT_TRUE(QFileInfo::exists(f.letterFile()));
+    EXPECT_EQ(f.con->scalar(s("SELECT LAYDESC FROM OENOTE WHERE NUMBER = :G AND TYPE = 'G'"), {{s("G"), f.group}}).toString(),
+              s("Lift the old vinyl.\r\n\r\nUse the grey seam tape.\r\n\r\nCut around the hearth."));
+}
+
+// Quote Options on the form: an option added shows in the list, and
+// removing it asks first (No keeps it); a quote group offers none.
+TEST(QuoteLetterForm, OptionsAreAddedToTheListAndRemovedOnlyWhenConfirmed)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    const QString member = f.con->scalar(s("SELECT QUOTE FROM OEQuoteGrps WHERE PARENT = :P ORDER BY QUOTE"), {{s("P"), f.group}}).toString();
+    {
+        L::TfrmQuoteGrpWord group(f.con, f.group, dtQuoteGroup);
+        EXPECT_FALSE(group.bbnAdd->isEnabled());
+        EXPECT_FALSE(group.lbUpgrades->isEnabled());
+    }
+    const QString option = f.con->scalar(s("SELECT ITEM FROM ITEM WHERE TYPE = 0 AND PRICE_A > 0 ORDER BY ITEM")).toString();
+    ASSERT_FALSE(option.isEmpty());
+    L::TfrmQuoteGrpWord form(f.con, member, dtGroupQuote);
+    ASSERT_TRUE(form.bbnAdd->isEnabled());
+    EXPECT_FALSE(form.bbnDelete->isEnabled());
+    prompts->addAnswers({s("focus edItem"), s("type ") + option.trimmed(), s("key Tab"), s("ok")});
+    form.bbnAdd->click();
+    ASSERT_EQ(form.Upgrades().size(), 1) << (prompts->records().isEmpty() ? std::string() : prompts->records().first().text.toStdString());
+    EXPECT_EQ(form.Upgrades().first().OptionItem.trimmed(), option.trimmed());
+    EXPECT_EQ(form.lbUpgrades->count(), 1);
+    form.lbUpgrades->setCurrentRow(0);
+    EXPECT_TRUE(form.bbnDelete->isEnabled());
+    form.resize(509, 528);
+    form.show();
+    EXPECT_TRUE(form.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-form-options.png"))));
+    prompts->addAnswers({s("no")});
+    form.bbnDelete->click();
+    ASSERT_FALSE(prompts->records().isEmpty());
+    EXPECT_EQ(prompts->records().last().number, 5002);
+    EXPECT_EQ(prompts->records().last().text, s("Delete this Option?"));
+    EXPECT_EQ(form.Upgrades().size(), 1);
+    prompts->addAnswers({s("yes")});
+    form.bbnDelete->click();
+    EXPECT_TRUE(form.Upgrades().isEmpty());
+    EXPECT_EQ(form.lbUpgrades->count(), 0);
+    EXPECT_FALSE(form.bbnDelete->isEnabled());
+
+    // Remerge re-arranges the form: names, type, prompt payment and deposit
+    // side by side at the top, the options under them; no template or logo.
+    L::TfrmQuoteGrpWord again(f.con, member, dtGroupQuote);
+    prompts->addAnswers({s("cancel")});
+    again.ShowRemerge();
+    again.show();
+    QApplication::processEvents();
+    QWidget *names = again.findChild<QWidget *>(s("rgNames"));
+    QWidget *prompt = again.findChild<QWidget *>(s("gbPrompt"));
+    ASSERT_TRUE(names && prompt);
+    EXPECT_FALSE(again.gbDocs->isVisible());
+    EXPECT_FALSE(again.gbHeaderLogo->isVisible());
+    EXPECT_FALSE(again.bbnTender->isEnabled());
+    EXPECT_EQ(names->y(), again.gbDeposit->y());
+    EXPECT_EQ(names->y(), prompt->y());
+    EXPECT_LT(names->x(), prompt->x());
+    EXPECT_GT(again.gbUpgrades->mapTo(&again, QPoint()).y(), names->mapTo(&again, QPoint()).y() + names->height() - 1);
+    EXPECT_TRUE(again.grab().save(QDir(test::artifactDir()).filePath(s("quote-letter-remerge.png"))));
+}
+
+// Leaving a percentage checks it (unless "None" is chosen next) and leaving
+// the header picture checks the file; a refusal keeps the focus there. The
+// picture is picked only while its box has the focus.
+TEST(QuoteLetterForm, LeavingAPercentageOrThePictureChecksItAndKeepsTheFocus)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    const QString gif = QDir(f.shop.tempDir()).filePath(s("logo.gif"));
+    const QString jpg = QDir(f.shop.tempDir()).filePath(s("logo.jpg"));
+    QImage(4, 4, QImage::Format_RGB32).save(gif, "PNG");
+    QImage(4, 4, QImage::Format_RGB32).save(jpg, "JPG");
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    // Valid values first: a box left for another is checked at once.
+    form.rgPrompt->button(1)->click();
+    form.cbDeposit->setChecked(true);
+    form.ckbHeader->setChecked(true);
+    const QMap<QLineEdit *, QString> valid{{form.edPayment, s("2.5")}, {form.edDeposit, s("10")}, {form.edHeader, jpg}};
+    for (auto it = valid.begin(); it != valid.end(); ++it)
+        it.key()->setText(it.value());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    struct Case {
+        const char *name;
+        QLineEdit *ed;
+        QString text;
+        QWidget *next;
+        int message; // 0: accepted
+    };
+    const Case cases[] = {
+        {"prompt 0", form.edPayment, s("0"), form.bbnCancel, 6097},
+        {"prompt 101", form.edPayment, s("101"), form.bbnCancel, 6097},
+        {"prompt 2.5", form.edPayment, s("2.5"), form.bbnCancel, 0},
+        {"prompt blank towards None", form.edPayment, s(""), form.rgPrompt->button(0), 0},
+        {"deposit 100", form.edDeposit, s("100"), form.bbnCancel, 0},
+        {"deposit 1.2.3", form.edDeposit, s("1.2.3"), form.bbnCancel, 6097},
+        {"picture .gif", form.edHeader, gif, form.bbnCancel, 6211},
+        {"picture missing", form.edHeader, QDir(f.folder).filePath(s("none.jpg")), form.bbnCancel, 6102},
+        {"picture .jpg", form.edHeader, jpg, form.bbnCancel, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->clearRecords();
+        c.ed->setText(c.text);
+        if (c.message)
+            prompts->addAnswers({s("ok")});
+        EXPECT_EQ(form.FieldExit(c.ed, c.next), c.message == 0);
+        EXPECT_EQ(prompts->remaining(), 0);
+        if (c.message) {
+            ASSERT_EQ(prompts->records().size(), 1);
+            EXPECT_EQ(prompts->records().first().number, c.message);
+            EXPECT_TRUE(c.ed->hasFocus());
+            if (c.ed != form.edHeader) {
+                EXPECT_FALSE(form.bbnOk->isEnabled());
+            }
+        } else {
+            EXPECT_TRUE(prompts->records().isEmpty());
+        }
+        c.ed->setText(valid.value(c.ed));
+    }
+    // Only digits and a point are typed into a percentage.
+    form.edPayment->clear();
+    form.edPayment->setFocus();
+    QTest::keyClicks(form.edPayment, s("1x2.5%"));
+    EXPECT_EQ(form.edPayment->text(), s("12.5"));
+    // The picture box: Pick on while it has the focus, off when it is left.
+    form.edHeader->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.bbnPick->isEnabled());
+    prompts->addAnswers({s("file ") + jpg});
+    form.bbnPick->click();
+    EXPECT_EQ(form.edHeader->text(), jpg);
+    form.edDeposit->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.bbnPick->isEnabled());
+    EXPECT_EQ(prompts->remaining(), 0);
+}
+
+// A customer ID holding what a file name cannot (a folder step) names a
+// tender that still lands in the template's folder.
+TEST(QuoteLetterForm, ATendersFileNameFromACustomerIdStaysInTheSaveFolder)
+{
+    LetterFormShop f;
+    ui::ScopedScriptedPrompter prompts;
+    const QString odd = s("../Z9");
+    f.con->execute(s("INSERT INTO CUST (ID, COMPANY, ADDR1, CITY) VALUES (:I, 'Aaa Slash Homes', '2 Dot Lane', 'Nelson')"),
+                   {{s("I"), odd}});
+    f.con->execute(s("INSERT INTO CustRelate (CUSTID, RELATED) VALUES (:A, :B)"), {{s("A"), f.customer}, {s("B"), odd}});
+    const QString parent = QFileInfo(f.folder).dir().absolutePath();
+    const QStringList parentBefore = QDir(parent).entryList(QDir::Files);
+    L::TfrmQuoteGrpWord form(f.con, f.group, dtQuoteGroup);
+    // "Aaa Slash Homes" is listed first.
+    prompts->addAnswers({s("focus dbgData"), s("key Space"), s("ok")});
+    form.RunTender();
+    const QStringList files = QDir(f.folder).entryList(QDir::Files);
+    const QString expected = GetDocName(dtQuoteGroup) + s(" ") + f.group.trimmed() + s(" Tender for    Z9.docx");
+    EXPECT_EQ(files.size(), 2) << files.join(s(" | ")).toStdString();
+    EXPECT_TRUE(files.contains(expected)) << files.join(s(" | ")).toStdString();
+    EXPECT_EQ(QDir(parent).entryList(QDir::Files), parentBefore);
+    ASSERT_EQ(f.shown.size(), 2);
+    EXPECT_EQ(QFileInfo(f.shown.at(1)).absolutePath(), QFileInfo(f.folder).absoluteFilePath());
 }

@@ -548,7 +548,7 @@ TEST(WordLettersOnShop, EachLetterWindowOffersTheDemoTemplatesAndIsLeftAsAPictur
     std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
     db::ConnectionPtr con = dm->MainCon();
     const int templates = con->scalar(s("SELECT COUNT(*) FROM MACROS")).toInt();
-    ASSERT_EQ(templates, 7);
+    ASSERT_EQ(templates, 8);
     const QString customer = con->scalar(s("SELECT MIN(ID) FROM CUST")).toString();
     const auto picture = [](QWidget &w, const char *file) {
         w.show();

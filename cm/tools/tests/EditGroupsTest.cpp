@@ -176,7 +176,7 @@ TEST(EditGroupsOnShop, TheDemoShopsBuildersHoldThreeCustomersAndAreKept)
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("This Department is used by 3 Customers and cannot be deleted."));
     }
-    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM MACROS")).toInt(), 7);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM MACROS")).toInt(), 8);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPS")).toInt(), 3);
 }
 
@@ -189,7 +189,8 @@ TEST(ListDocumentsOnShop, TheLetterDocumentsListShowsEachTemplateByLetterAndTemp
     ASSERT_EQ(m->columnCount(), 2);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Letter"));
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Template"));
-    ASSERT_EQ(m->rowCount(), 7);
+    ASSERT_EQ(m->rowCount(), 8);
+    EXPECT_EQ(m->data(m->index(7, 0)).toString(), QStringLiteral("Your quote letter"));
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("Quote follow-up"));
     // The demo writes its templates beside the dataset and stores where it put them.
     const QString stored = m->data(m->index(1, 1)).toString();
