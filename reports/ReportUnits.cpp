@@ -8,6 +8,7 @@
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
+#include "zarn/reports/StockReports.h"
 #include "zarn/reports/ZarnReports.h"
 
 namespace zarn::reports {
@@ -140,6 +141,12 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmSalesByDepartmentSummary>(QStringLiteral("TfrmSalesByDepartmentSummary")));
     plain("Salesperson Summary Report",
           TZarnReportBase::ClassOf<TfrmSalesBySalespersonSummary>(QStringLiteral("TfrmSalesBySalespersonSummary")));
+    plain("Inventory Stocktake Report", TZarnReportBase::ClassOf<TfrmIpStkRpt>(QStringLiteral("TfrmIpStkRpt")));
+    plain("Inventory Requirements Report",
+          TZarnReportBase::ClassOf<TfrmItemsNeededReport>(QStringLiteral("TfrmItemsNeededReport")));
+    plain("Item Activity Report",
+          TZarnReportBase::ClassOf<TfrmInventoryActivtyReport>(QStringLiteral("TfrmInventoryActivtyReport")));
+    plain("Requested Stock Report", TZarnReportBase::ClassOf<TfrmRequestedReport>(QStringLiteral("TfrmRequestedReport")));
 }
 
 } // namespace zarn::reports
