@@ -16,6 +16,7 @@
 #include "zarn/reports/OrderReports.h"
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/SalesSummaries.h"
+#include "zarn/reports/StockReports.h"
 
 #include <cstdio>
 #include <functional>
@@ -100,6 +101,33 @@ void addDocuments(db::Connection &con, int from, int to)
                          {QStringLiteral("D"), today.addDays(-(i % 400))},
                          {QStringLiteral("C"), money(250)},
                          {QStringLiteral("CL"), i % 30 == 0}});
+    }
+    tx.commit();
+}
+
+// Items numbered from `from` to `to` - 1 for the stock reports: stock items
+// kept between 10 and 20 (every third below), rolls and short ends in fifty
+// families, every seventh stock item with a cost layer.
+void addItems(db::Connection &con, int from, int to)
+{
+    db::Transaction tx(con);
+    static const int types[] = {5, 1, 8};
+    for (int i = from; i < to; ++i) {
+        const QString item = QStringLiteral("S") + pad(i + 1, 14).replace(QLatin1Char(' '), QLatin1Char('0'));
+        const int type = types[i % 3];
+        con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, TYPE, [DESC], CLASS, SORTKEY, UOFMSALES, ONHAND, ONORDER, COST, "
+                                   "BUFFCOST, [MIN], [MAX], FACTOR, VENDOR) VALUES (:I, :T, :D, 'BC', :F, 'M2', :O, 0, :C, "
+                                   ":C, :MI, 20, 4, '  V001')"),
+                    {{QStringLiteral("I"), item},
+                     {QStringLiteral("T"), type},
+                     {QStringLiteral("D"), QStringLiteral("Bench stock %1").arg(i)},
+                     {QStringLiteral("F"), QStringLiteral("FAMILY %1").arg(i % 50)},
+                     {QStringLiteral("O"), double(i % 3 == 0 ? 5 + i % 9 : i % 7)},
+                     {QStringLiteral("C"), money(2.5)},
+                     {QStringLiteral("MI"), type == 5 ? 10 : 0}});
+        if (type == 5 && i % 7 == 0)
+            con.execute(QStringLiteral("INSERT INTO ItemCost (Item, Qty, UnitCost, UnitBuff) VALUES (:I, 3, :C, :C)"),
+                        {{QStringLiteral("I"), item}, {QStringLiteral("C"), money(2.25)}});
     }
     tx.commit();
 }
@@ -191,6 +219,14 @@ const Unit kUnits[] = {
                     "D.QTYSHIP, D.PRICE, D.COST, I.TYPE FROM OE O INNER JOIN OEDET D ON O.NUMBER = D.NUMBER AND O.TYPE = "
                     "D.TYPE LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM LEFT OUTER JOIN CUST C ON C.ID = O.ID WHERE O.TYPE IN "
                     "('I', 'C') AND O.[DATE] >= :FROM")},
+    {"stocktake", plain<TfrmIpStkRpt>,
+     QStringLiteral("SELECT I.ENTITY, I.ITEM, I.[DESC], I.UOFMSALES, I.ONHAND, I.COST, I.BUFFCOST, I.CLASS, I.BINLOCATION, "
+                    "I.SORTKEY, I.SUPPLYLOT, I.LOCALREFNO, I.TYPE FROM ITEM I WHERE I.TYPE IN (1, 5, 8) ORDER BY I.CLASS, "
+                    "I.SORTKEY, I.[DESC]")},
+    {"requirements", plain<TfrmItemsNeededReport>,
+     QStringLiteral("SELECT I.ITEM, I.[DESC], I.UOFMORDERS, I.UOFMSALES, I.ONHAND, I.ONORDER, I.VENDOR, V.COMPANY, I.COST, "
+                    "I.[MIN], I.[MAX], I.TYPE, I.FACTOR FROM ITEM I LEFT OUTER JOIN VEND V ON V.ID = I.VENDOR WHERE I.TYPE "
+                    "IN (0, 5) AND I.[MIN] > 0 ORDER BY I.VENDOR, I.ITEM")},
 };
 
 } // namespace
@@ -208,6 +244,7 @@ int main(int argc, char **argv)
         con->execute(QStringLiteral("INSERT INTO ITEM (Item, Type, [Desc]) VALUES ('B-ROLL', 1, 'Roll'), ('B-LABOUR', 0, "
                                     "'Labour')"));
         con->execute(QStringLiteral("INSERT INTO VEND (ID, COMPANY) VALUES ('  V001', 'Bench Supplier')"));
+        con->execute(QStringLiteral("INSERT INTO ITEMCLASS (CLASS, CLASSDESC) VALUES ('BC', 'Bench stock')"));
         tx.commit();
     }
     constexpr int units = int(std::size(kUnits));
@@ -215,6 +252,7 @@ int main(int argc, char **argv)
     int made = 0;
     for (int s = 0; s < 2; ++s) {
         addDocuments(*con, made, kSizes[s]);
+        addItems(*con, made, kSizes[s]);
         made = kSizes[s];
         for (int u = 0; u < units; ++u) {
             const Unit &unit = kUnits[u];

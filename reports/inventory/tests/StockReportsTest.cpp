@@ -2,13 +2,19 @@
 // read back from its PDF.
 #include "ReportUnitTest.h"
 
+#include "zarn/common/DocTypes.h"
+#include "zarn/common/ZarnException.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/StockReports.h"
 #include "zarn/reports/ZarnReports.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -343,6 +349,367 @@ TEST_F(StockReports, TheStocktakeDialogShowsItsChoicesAndTheSheetButtonAndRender
     EXPECT_FALSE(picture.isNull());
     picture.save(QDir(artifactDir()).filePath(QStringLiteral("stocktake-dialog.png")));
     form->hide();
+}
+
+// ---- the requirements, item activity and requested stock reports ----------
+
+class StockNeeds : public StockReports {
+protected:
+    void SetUp() override
+    {
+        StockReports::SetUp();
+        for (const char *id : {"ZV1", "ZV2"})
+            con->execute(QStringLiteral("INSERT INTO VEND (ID, COMPANY) VALUES (:I, :C)"),
+                         {{QStringLiteral("I"), QLatin1String(id)}, {QStringLiteral("C"), QStringLiteral("Vendor ") + QLatin1String(id)}});
+    }
+
+    // A stock item of class ZS kept between `min` and `max`.
+    void kept(const QString &code, int type, double onHand, double onOrder, double min, double max, double factor,
+              const QVariant &vendor = QStringLiteral("ZV1"), bool discontinued = false)
+    {
+        item(code, type, onHand, 4);
+        con->execute(QStringLiteral("UPDATE ITEM SET ONORDER = :O, [MIN] = :MI, [MAX] = :MA, FACTOR = :F, VENDOR = :V, "
+                                    "DISCONTD = :D, UOFMORDERS = 'ROLL' WHERE ITEM = :I"),
+                     {{QStringLiteral("O"), onOrder},
+                      {QStringLiteral("MI"), min},
+                      {QStringLiteral("MA"), max},
+                      {QStringLiteral("F"), factor},
+                      {QStringLiteral("V"), vendor},
+                      {QStringLiteral("D"), discontinued},
+                      {QStringLiteral("I"), code}});
+    }
+
+    std::unique_ptr<TfrmItemsNeededReport> needs(const QString &user = QStringLiteral("COSTS"))
+    {
+        auto form = TZarnReportBase::Create<TfrmItemsNeededReport>(con, nullptr, user);
+        form->rptItemClass->SetAllChecked(false);
+        form->rptItemClass->AddItem(QStringLiteral("Stocktake tests"), QStringLiteral("ZS"));
+        return form;
+    }
+};
+
+TEST_F(StockNeeds, RequirementsListItemsBelowTheirMinimumWithWhatBringsThemToTheirMaximum)
+{
+    struct Case {
+        const char *code;
+        int type;
+        double onHand, onOrder, min, max, factor;
+        bool listed;
+        const char *onHandS, *reserved, *order, *ordering;
+    };
+    const Case cases[] = {
+        {"ZN-ATMIN", 5, 6, 4, 10, 20, 1, false, "", "", "", ""},
+        {"ZN-BELOW", 5, 5, 4, 10, 20, 2, true, "5.00", "0.00", "11.00", "5.50"},
+        {"ZN-RESERVED", 5, 12, 0, 10, 20, 1, true, "12.00", "3.00", "11.00", "11.00"},
+        {"ZN-FACTOR0", 5, 1, 0, 10, 20, 0, true, "1.00", "0.00", "19.00", "19.00"},
+        {"ZN-PRODUCT", 0, -20, 0, 10, 50, 1, true, "15.00", "20.00", "55.00", "55.00"},
+        {"ZN-NOMIN", 5, 0, 0, 0, 20, 1, false, "", "", "", ""},
+        {"ZN-ROLLTYPE", 1, 0, 0, 10, 20, 1, false, "", "", "", ""},
+    };
+    for (const Case &c : cases)
+        kept(QLatin1String(c.code), c.type, c.onHand, c.onOrder, c.min, c.max, c.factor);
+    kept(QStringLiteral("ZN-GONE"), 5, 0, 0, 10, 20, 1, QStringLiteral("ZV1"), true);
+    // The product's rolls hold its stock.
+    item(QStringLiteral("ZN-PROD-R1"), 1, 9, 4);
+    item(QStringLiteral("ZN-PROD-R2"), 1, 6, 4);
+    con->execute(QStringLiteral("UPDATE ITEM SET PARENTITEM = 'ZN-PRODUCT' WHERE ITEM IN ('ZN-PROD-R1', 'ZN-PROD-R2')"));
+    // A stock item is reserved by orders and unposted invoices not yet complete only.
+    reserve(QStringLiteral("O"), QStringLiteral("ZN-RESERVED"), 1, false, false);
+    reserve(QStringLiteral("I"), QStringLiteral("ZN-RESERVED"), 2, false, false);
+    reserve(QStringLiteral("I"), QStringLiteral("ZN-RESERVED"), 40, false, true);
+    reserve(QStringLiteral("I"), QStringLiteral("ZN-RESERVED"), 80, true, false);
+    reserve(QStringLiteral("Q"), QStringLiteral("ZN-RESERVED"), 160, false, false);
+    reserve(QStringLiteral("C"), QStringLiteral("ZN-RESERVED"), 320, false, false);
+    auto form = needs();
+    const QString text = reportText(*form);
+    EXPECT_EQ(form->Writer().ReportWidth, 193);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QStringList lines = linesWith(text, QLatin1String(c.code) + QLatin1Char(' '));
+        ASSERT_EQ(lines.size(), c.listed ? 1 : 0) << text.toStdString();
+        if (!c.listed)
+            continue;
+        // Factor, cost, on hand, on order, reserved, min, max, the two orders, extended.
+        const QStringList a = amounts(lines[0]);
+        ASSERT_EQ(a.size(), 10) << lines[0].toStdString();
+        EXPECT_EQ(a[2], QLatin1String(c.onHandS));
+        EXPECT_EQ(a[4], QLatin1String(c.reserved));
+        EXPECT_EQ(a[7], QLatin1String(c.order));
+        EXPECT_EQ(a[8], QLatin1String(c.ordering));
+        EXPECT_EQ(a[9], QString::number(QString::fromLatin1(c.order).toDouble() * 4, 'f', 2)) << "cost x order";
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("ZN-GONE"))) << "discontinued items never";
+    EXPECT_EQ(linesWith(text, QStringLiteral("Vendor : ZV1 Vendor ZV1")).size(), 1);
+    const QString total = linesWith(text, QStringLiteral("Total for : ZV1 Vendor ZV1")).value(0);
+    EXPECT_EQ(amounts(total), QStringList{QStringLiteral("384.00")}) << text.toStdString(); // (11 + 11 + 19 + 55) x 4
+    EXPECT_EQ(amounts(linesWith(text, QStringLiteral("Grand Total")).value(0)), QStringList{QStringLiteral("384.00")});
+    EXPECT_EQ(form->RollReads, 1);
+    EXPECT_EQ(form->ReserveReads, 1) << "one statement a run, not one per item";
+}
+
+TEST_F(StockNeeds, RequirementsWithoutTheCostRightShowNeitherCostsNorTotalsYetSeparateTheVendors)
+{
+    kept(QStringLiteral("ZN-V1"), 5, 0, 0, 10, 20, 1, QStringLiteral("ZV1"));
+    kept(QStringLiteral("ZN-V2"), 5, 0, 0, 10, 20, 1, QStringLiteral("ZV2"));
+    auto form = needs(QStringLiteral("NOCOSTS"));
+    const QString text = reportText(*form);
+    EXPECT_EQ(form->Writer().ReportWidth, 169);
+    EXPECT_FALSE(text.contains(QStringLiteral("Extended"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Cost (S)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("U of M")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Total for")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Grand Total")));
+    EXPECT_EQ(amounts(linesWith(text, QStringLiteral("ZN-V1")).value(0)).size(), 8);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qsizetype v1 = -1, v2 = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(QStringLiteral("ZN-V1")))
+            v1 = i;
+        if (lines[i].contains(QStringLiteral("Vendor : ZV2")))
+            v2 = i;
+    }
+    ASSERT_TRUE(v1 >= 0 && v2 > v1) << text.toStdString();
+    // The dialog's OK follows the class list.
+    form->rptItemClass->Clear();
+    form->rptItemClass->OnChange(form->rptItemClass);
+    EXPECT_FALSE(form->pnlButtons->OKEnabled());
+    form->rptItemClass->SetAllChecked(true);
+    form->rptItemClass->OnChange(form->rptItemClass);
+    EXPECT_TRUE(form->pnlButtons->OKEnabled());
+}
+
+TEST_F(StockNeeds, ActivityReservesByTheKindOfDocumentAndItemAndPrintsMovementsInTheDetail)
+{
+    for (const auto &[code, type] : {std::pair{"ZA-STOCK", 5}, std::pair{"ZA-ROLL", 1}}) {
+        item(QLatin1String(code), type, 30, 1);
+        con->execute(QStringLiteral("UPDATE ITEM SET INQTY = 5, INDATE = :D, OUTQTY = 0, OUTDATE = NULL, ADJQTY = 1, "
+                                    "ADJDATE = :Z WHERE ITEM = :I"),
+                     {{QStringLiteral("D"), QDate::currentDate()}, {QStringLiteral("Z"), QDate(1899, 12, 30)},
+                      {QStringLiteral("I"), QLatin1String(code)}});
+    }
+    struct Case {
+        const char *type;
+        bool posted, complete;
+        double qty;
+        bool stock, roll; // reserves the stock item, the roll
+    };
+    const Case cases[] = {
+        {"I", true, true, 1, false, false},   // posted: never
+        {"I", false, false, 2, false, true},  // unposted, not complete: the non-stock item at once
+        {"I", false, true, 4, true, true},    // complete: both
+        {"O", false, false, 8, true, true},   // an order always
+        {"Q", false, true, 16, false, false}, // quotes and credits never
+        {"C", false, true, 32, false, false},
+    };
+    double stock = 0, roll = 0;
+    for (const Case &c : cases) {
+        for (const char *code : {"ZA-STOCK", "ZA-ROLL"})
+            reserve(QLatin1String(c.type), QLatin1String(code), c.qty, c.posted, c.complete);
+        stock += c.stock ? c.qty : 0;
+        roll += c.roll ? c.qty : 0;
+    }
+    for (const auto &[code, qty] : {std::pair{"R", 10.0}, std::pair{"I", 4.0}, std::pair{"A", -2.0}, std::pair{"X", 64.0}})
+        con->execute(QStringLiteral("INSERT INTO ItemAct (ITEM, [DATE], TRANSCODE, [DESC], QTY) VALUES ('ZA-STOCK', :D, :C, :T, :Q)"),
+                     {{QStringLiteral("D"), QDate(2025, 1, 15)},
+                      {QStringLiteral("C"), QLatin1String(code)},
+                      {QStringLiteral("T"), QStringLiteral("Movement ") + QLatin1String(code)},
+                      {QStringLiteral("Q"), qty}});
+    for (int type : {1, 0}) {
+        SCOPED_TRACE(type ? "summary" : "detail");
+        auto form = TZarnReportBase::Create<TfrmInventoryActivtyReport>(con, nullptr, QStringLiteral("ADMIN"));
+        form->rgType->SetItemIndex(type);
+        form->rptcmbClass->SetAllChecked(false);
+        for (int i = 0; i < form->rptcmbClass->GetCount(); ++i)
+            if (form->rptcmbClass->GetItem(i)->Key.trimmed() == QLatin1String("ZS"))
+                form->rptcmbClass->SetItemIndex(i);
+        const QString text = reportText(*form);
+        EXPECT_EQ(form->Writer().ReportWidth, 156);
+        int headings = 0;
+        for (const QString &l : text.split(QLatin1Char('\n')))
+            headings += l.trimmed() == QLatin1String("Class : Stocktake tests") ? 1 : 0;
+        EXPECT_EQ(headings, 1) << text.toStdString();
+        const QString s = linesWith(text, QStringLiteral("ZA-STOCK")).value(0), r = linesWith(text, QStringLiteral("ZA-ROLL")).value(0);
+        // Received, sold, adjusted, reserved; then on hand.
+        EXPECT_EQ(amounts(s).value(3), QString::number(stock, 'f', 2)) << s.toStdString();
+        EXPECT_EQ(amounts(r).value(3), QString::number(roll, 'f', 2)) << r.toStdString();
+        static const QRegularExpression date(QStringLiteral("\\b[0-9]{1,4}[/.-][0-9]{1,2}[/.-][0-9]{1,4}\\b"));
+        qsizetype dates = 0;
+        for (auto it = date.globalMatch(s); it.hasNext(); it.next())
+            ++dates;
+        EXPECT_EQ(dates, 1) << "only the receipt has a date: " << s.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("1899"))) << "an empty or zero date prints blank";
+        const QString invoice = QStringLiteral("Reserved on ") + GetDocName(QStringLiteral("I"));
+        EXPECT_EQ(linesWith(text, invoice).size(), type ? 0 : 1 + 2) << text.toStdString();
+        EXPECT_EQ(linesWith(text, QStringLiteral("Reserved on ") + GetDocName(QStringLiteral("O"))).size(), type ? 0 : 2);
+        EXPECT_EQ(linesWith(text, QStringLiteral("Movement ")).size(), type ? 0 : 3) << "codes other than R, I, A skipped";
+        if (!type) {
+            EXPECT_EQ(amounts(linesWith(text, QStringLiteral("Movement I")).value(0)), QStringList{QStringLiteral("-4.00")});
+            EXPECT_EQ(amounts(linesWith(text, QStringLiteral("Movement A")).value(0)), QStringList{QStringLiteral("-2.00")});
+            EXPECT_EQ(amounts(linesWith(text, QStringLiteral("Movement R")).value(0)), QStringList{QStringLiteral("10.00")});
+        }
+        EXPECT_EQ(form->ReserveReads, 1);
+    }
+}
+
+TEST_F(StockNeeds, ActivityLeavesOutItemsOutsideTheRangeOfTheChosenDateAndAClassChangeEmptiesThePickedItems)
+{
+    item(QStringLiteral("ZA-OLD"), 5, 1, 1);
+    con->execute(QStringLiteral("UPDATE ITEM SET INQTY = 5, INDATE = :D WHERE ITEM = 'ZA-OLD'"),
+                 {{QStringLiteral("D"), QDate::currentDate().addYears(-1)}});
+    item(QStringLiteral("ZA-SOLD"), 5, 1, 1);
+    con->execute(QStringLiteral("UPDATE ITEM SET OUTQTY = 2, OUTDATE = :D WHERE ITEM = 'ZA-SOLD'"),
+                 {{QStringLiteral("D"), QDate::currentDate()}});
+    auto form = TZarnReportBase::Create<TfrmInventoryActivtyReport>(con, nullptr, QStringLiteral("ADMIN"));
+    for (int dateType : {0, 1}) {
+        form->rgDateType->SetItemIndex(dateType);
+        const QString text = reportText(*form);
+        EXPECT_FALSE(text.contains(QStringLiteral("ZA-OLD")));
+        EXPECT_EQ(text.contains(QStringLiteral("ZA-SOLD")), dateType == 1) << text.toStdString();
+    }
+    form->rptItems->SetAllChecked(false);
+    form->rptItems->AddItem(QStringLiteral("Desc ZA-SOLD"), QStringLiteral("ZA-SOLD"));
+    form->rptcmbClass->SetAllChecked(false);
+    form->rptcmbClass->OnChange(form->rptcmbClass);
+    EXPECT_TRUE(form->rptItems->GetAllChecked());
+    EXPECT_EQ(form->rptItems->GetCount(), 0);
+}
+
+class RequestedStock : public StockNeeds {
+protected:
+    void requested(const QString &number, const QString &item, const QDate &day, double qty, double cost,
+                   const QString &status = QStringLiteral("Q"))
+    {
+        if (!con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N"), {{QStringLiteral("N"), number}}).toInt())
+            document(QStringLiteral("O"), number, QStringLiteral("C00001"), 0, {{QStringLiteral("JOBNO"), QStringLiteral("J77")}});
+        con->execute(QStringLiteral("INSERT INTO OEDet (Type, Number, Item, [Desc], QtyShip, Cost, PODate, POStatus) "
+                                    "VALUES ('O', :N, :I, :D, :Q, :C, :P, :S)"),
+                     {{QStringLiteral("N"), number},
+                      {QStringLiteral("I"), item},
+                      {QStringLiteral("D"), QStringLiteral("Line ") + item},
+                      {QStringLiteral("Q"), qty},
+                      {QStringLiteral("C"), money(cost)},
+                      {QStringLiteral("P"), day},
+                      {QStringLiteral("S"), status}});
+    }
+
+    std::unique_ptr<TfrmRequestedReport> dialog(const QDate &start, const QDate &end)
+    {
+        auto form = TZarnReportBase::Create<TfrmRequestedReport>(con, nullptr, QStringLiteral("ADMIN"));
+        form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(start);
+        form->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(end);
+        return form;
+    }
+};
+
+TEST_F(RequestedStock, ByVendorGroupsTheRequestedLinesAndAFactorOfZeroKeepsTheSellingUnits)
+{
+    const QDate day(2026, 3, 10);
+    kept(QStringLiteral("ZQ-F0"), 5, 0, 0, 0, 0, 0, QStringLiteral("ZV1"));
+    kept(QStringLiteral("ZQ-F2"), 5, 0, 0, 0, 0, 2, QStringLiteral("ZV2"));
+    kept(QStringLiteral("ZQ-NOVEND"), 5, 0, 0, 0, 0, 1, QVariant());
+    requested(QStringLiteral("ZQ000001"), QStringLiteral("ZQ-F0"), day, 6, 2.5);
+    requested(QStringLiteral("ZQ000001"), QStringLiteral("ZQ-F2"), day.addDays(1), 6, 2.5);
+    requested(QStringLiteral("ZQ000002"), QStringLiteral("ZQ-NOVEND"), day, 1, 1);
+    requested(QStringLiteral("ZQ000002"), QStringLiteral("ZQ-ORDERED"), day, 1, 1, QStringLiteral("O"));
+    requested(QStringLiteral("ZQ000002"), QStringLiteral("ZQ-LATE"), day.addMonths(2), 1, 1);
+    auto form = dialog(day.addDays(-9), day.addDays(20));
+    EXPECT_TRUE(form->ByVendor()) << "by vendor at first";
+    const QString text = reportText(*form);
+    EXPECT_EQ(form->Writer().ReportWidth, 142);
+    EXPECT_TRUE(text.contains(QStringLiteral("Requested Stock Report.")));
+    EXPECT_EQ(linesWith(text, QStringLiteral("Vendor : ZV1 - Vendor ZV1")).size(), 1) << text.toStdString();
+    EXPECT_EQ(linesWith(text, QStringLiteral("Vendor : ZV2 - Vendor ZV2")).size(), 1);
+    bool emptyHeading = false;
+    for (const QString &l : text.split(QLatin1Char('\n')))
+        emptyHeading |= l.trimmed() == QLatin1String("Vendor :  -") || l.trimmed() == QLatin1String("Vendor : -");
+    EXPECT_TRUE(emptyHeading) << "an item without vendor under an empty heading";
+    EXPECT_EQ(amounts(linesWith(text, QStringLiteral("ZQ-F0")).value(0)),
+              (QStringList{QStringLiteral("6.00"), QStringLiteral("2.50"), QStringLiteral("15.00")}))
+        << "factor 0: quantity and cost as in selling units";
+    EXPECT_EQ(amounts(linesWith(text, QStringLiteral("ZQ-F2")).value(0)),
+              (QStringList{QStringLiteral("3.00"), QStringLiteral("5.00"), QStringLiteral("15.00")}));
+    EXPECT_FALSE(text.contains(QStringLiteral("ZQ-ORDERED")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ZQ-LATE")));
+    EXPECT_TRUE(linesWith(text, QStringLiteral("ZQ-F0")).value(0).contains(QStringLiteral("J77")));
+    form->rptOrderBy->SetItemIndex(0);
+    const QString byDate = reportText(*form);
+    EXPECT_EQ(form->Writer().ReportWidth, 164);
+    EXPECT_EQ(linesWith(byDate, QStringLiteral("Required By : ") + QLocale().toString(day, QLocale::LongFormat)).size(), 1)
+        << byDate.toStdString();
+    EXPECT_FALSE(byDate.contains(QStringLiteral("Vendor : ")));
+}
+
+TEST_F(RequestedStock, OKRefusesAReversedOrEmptyRangeAndTheDialogStaysOpen)
+{
+    std::vector<EZarnException> refusals;
+    const ZarnExceptionHandler kept = SetShowZarnExceptionHandler([&](const EZarnException &e) { refusals.push_back(e); });
+    const QDate day(2026, 5, 10);
+    struct Case {
+        const char *what;
+        QDate start, end;
+        int message;
+        QList<int> inserted;
+    };
+    const Case cases[] = {
+        {"end before start", day, day.addDays(-1), 6043, {4, 4}},
+        {"empty start", {}, day, 6042, {32}},
+        {"empty end", day, {}, 6042, {33}},
+        {"a good range", day, day, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        refusals.clear();
+        auto form = TZarnReportBase::Create<TfrmRequestedReport>(con, nullptr, QStringLiteral("ADMIN"));
+        db::Field &start = form->tblUser_->fieldByName(QStringLiteral("START"));
+        db::Field &end = form->tblUser_->fieldByName(QStringLiteral("END"));
+        c.start.isValid() ? start.setAsDate(c.start) : start.clear();
+        c.end.isValid() ? end.setAsDate(c.end) : end.clear();
+        form->rptDateRange->edStart->setText(c.start.isValid() ? c.start.toString(form->rptDateRange->EditFormat()) : QString());
+        form->rptDateRange->edEnd->setText(c.end.isValid() ? c.end.toString(form->rptDateRange->EditFormat()) : QString());
+        form->setResult(0);
+        EXPECT_EQ(form->PressOK(), c.message == 0);
+        if (c.message == 0) {
+            EXPECT_TRUE(refusals.empty());
+            continue;
+        }
+        EXPECT_NE(form->result(), QDialog::Accepted) << "the dialog stays open";
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].number(), c.message);
+        EXPECT_EQ(refusals[0].inserted(), c.inserted);
+    }
+    SetShowZarnExceptionHandler(kept);
+}
+
+
+// ---- on the demo shop as the dataset command makes it ----------------------
+
+class DemoStockReports : public ReportUnitTest {};
+
+TEST_F(DemoStockReports, TheRequirementsListTheDemoItemsBelowMinimumUnderTheirVendorAndTheRequestedLinesShow)
+{
+    auto needs = TZarnReportBase::Create<TfrmItemsNeededReport>(con, nullptr, QStringLiteral("ADMIN"));
+    const QString text = reportText(*needs);
+    for (const char *code : {"UND-RUBBER11", "ASPEN-OAT"}) {
+        SCOPED_TRACE(code);
+        const QString vendor = con->scalar(QStringLiteral("SELECT VENDOR FROM ITEM WHERE TRIM(ITEM) = :I"),
+                                           {{QStringLiteral("I"), QLatin1String(code)}})
+                                   .toString()
+                                   .trimmed();
+        ASSERT_FALSE(vendor.isEmpty());
+        const qsizetype heading = text.indexOf(QStringLiteral("Vendor : ") + vendor + QLatin1Char(' '));
+        const qsizetype line = text.indexOf(QLatin1String(code) + QLatin1Char(' '));
+        ASSERT_GE(heading, 0) << text.toStdString();
+        EXPECT_GT(line, heading);
+        const qsizetype next = text.indexOf(QStringLiteral("Vendor : "), heading + 1);
+        EXPECT_TRUE(next < 0 || line < next) << "under its own vendor";
+    }
+    auto requested = TZarnReportBase::Create<TfrmRequestedReport>(con, nullptr, QStringLiteral("ADMIN"));
+    requested->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(QDate::currentDate());
+    requested->tblUser_->fieldByName(QStringLiteral("END")).setAsDate(QDate::currentDate().addDays(30));
+    const QString lines = reportText(*requested);
+    EXPECT_EQ(linesWith(lines, QStringLiteral("TASMAN-SLATE")).size(), 1) << lines.toStdString();
+    EXPECT_EQ(linesWith(lines, QStringLiteral("VIN-NATOAK")).size(), 1);
+    EXPECT_GE(linesWith(lines, QStringLiteral("Vendor : ")).size(), 2u) << "two vendors";
 }
 
 } // namespace
