@@ -225,8 +225,9 @@ const Unit kUnits[] = {
                     "I.SORTKEY, I.[DESC]")},
     {"requirements", plain<TfrmItemsNeededReport>,
      QStringLiteral("SELECT I.ITEM, I.[DESC], I.UOFMORDERS, I.UOFMSALES, I.ONHAND, I.ONORDER, I.VENDOR, V.COMPANY, I.COST, "
-                    "I.[MIN], I.[MAX], I.TYPE, I.FACTOR FROM ITEM I LEFT OUTER JOIN VEND V ON V.ID = I.VENDOR WHERE I.TYPE "
-                    "IN (0, 5) AND I.[MIN] > 0 ORDER BY I.VENDOR, I.ITEM")},
+                    "I.[MIN], I.[MAX], I.TYPE, I.FACTOR, (SELECT SUM(R.ONHAND) FROM ITEM R WHERE R.PARENTITEM = I.ITEM) "
+                    "ROLLS, (SELECT SUM(D.QTYSHIP) FROM OEDET D WHERE D.ITEM = I.ITEM) RESERVED FROM ITEM I LEFT OUTER JOIN "
+                    "VEND V ON V.ID = I.VENDOR WHERE I.TYPE IN (0, 5) AND I.[MIN] > 0 ORDER BY I.VENDOR, I.ITEM")},
 };
 
 } // namespace

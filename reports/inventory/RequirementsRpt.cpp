@@ -1,8 +1,8 @@
 // The inventory requirements report: per vendor, the items kept with a
 // minimum whose available stock fell below it, with the quantity that brings
 // each back to its maximum in selling and ordering units; costs and totals
-// for the cost right. The rolls' stock and the reservations are read once a
-// run, one statement each, never per item.
+// for the cost right. The rolls' stock and the reservations come in the item
+// statement itself, never one statement per item.
 #include "zarn/reports/StockReports.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -82,28 +82,7 @@ protected:
     {
         auto &form = Dialog<TfrmItemsNeededReport>();
         rights();
-        // The stock of every product's rolls, and what open orders and
-        // unfinished invoices reserve of every item, once.
-        QHash<QString, db::Money> rolls, reserved;
-        {
-            db::Query q(form.Connection, QStringLiteral("SELECT PARENTITEM, SUM(ONHAND) ONHAND FROM ITEM WHERE TYPE = %1 "
-                                                        "AND NOT (PARENTITEM IS NULL) GROUP BY PARENTITEM")
-                                             .arg(ITToString(itRollStock)));
-            q.open();
-            ++form.RollReads;
-            for (q.first(); !q.eof(); q.next())
-                rolls.insert(q[QStringLiteral("PARENTITEM")].asString(), amount(q, "ONHAND"));
-        }
-        {
-            db::Query q(form.Connection,
-                        QStringLiteral("SELECT D.ITEM, SUM(D.QTYSHIP) QTY FROM OEDET D INNER JOIN OE O ON (D.NUMBER = O.NUMBER "
-                                       "AND D.TYPE = O.TYPE) WHERE O.TYPE = 'O' OR (O.TYPE = 'I' AND (O.POSTED IS NULL OR "
-                                       "O.POSTED = FALSE) AND (O.COMPLETE IS NULL OR O.COMPLETE = FALSE)) GROUP BY D.ITEM"));
-            q.open();
-            ++form.ReserveReads;
-            for (q.first(); !q.eof(); q.next())
-                reserved.insert(q[QStringLiteral("ITEM")].asString(), amount(q, "QTY"));
-        }
+        form.Statements = 0;
         form.qryItems_->close();
         form.ItemSql().ApplyTo(*form.qryItems_);
         struct TNeed {
@@ -112,16 +91,17 @@ protected:
             db::Money extended;
         };
         std::vector<TNeed> needs;
+        ++form.Statements;
         WalkQuery(*form.qryItems_, [&](db::Query &q) {
             const QString item = q[QStringLiteral("ITEM")].asString();
             const int type = q[QStringLiteral("TYPE")].asInteger();
             db::Money onHand, reserve;
             if (IsInvProduct(type)) {
-                onHand = rolls.value(item);
+                onHand = amount(q, "ROLLONHAND");
                 reserve = -amount(q, "ONHAND");
             } else if (IsStockItem(type)) {
                 onHand = amount(q, "ONHAND");
-                reserve = reserved.value(item);
+                reserve = amount(q, "RESERVEDQTY");
             }
             const db::Money onOrder = amount(q, "ONORDER"), min = amount(q, "MIN"), max = amount(q, "MAX");
             const db::Money available = onHand + onOrder - reserve;
@@ -210,15 +190,30 @@ void TfrmItemsNeededReport::setOK()
 
 TReportSql TfrmItemsNeededReport::ItemSql() const
 {
-    TReportSql sql({QStringLiteral("SELECT I.ITEM, I.[DESC], I.UOFMORDERS, I.UOFMSALES, I.ONHAND, I.ONORDER, I.VENDOR, "
-                                   "V.COMPANY, I.COST, I.[MIN], I.[MAX], I.TYPE, I.FACTOR"),
+    // The rolls' stock and what open orders and unfinished invoices reserve
+    // come with each item, through its indexes, in the one statement.
+    TReportSql sql({QStringLiteral("SELECT X.* FROM ("),
+                    QStringLiteral("SELECT I.ITEM, I.[DESC], I.UOFMORDERS, I.UOFMSALES, I.ONHAND, I.ONORDER, I.VENDOR, "
+                                   "V.COMPANY, I.COST, I.[MIN], I.[MAX], I.TYPE, I.FACTOR,"),
+                    QStringLiteral("  (SELECT SUM(R.ONHAND) FROM ITEM R WHERE R.PARENTITEM = I.ITEM AND R.TYPE = %1) ROLLONHAND,")
+                        .arg(ITToString(itRollStock)),
+                    QStringLiteral("  (SELECT SUM(D.QTYSHIP) FROM OEDET D INNER JOIN OE O ON (D.NUMBER = O.NUMBER AND D.TYPE = "
+                                   "O.TYPE) WHERE D.ITEM = I.ITEM AND (O.TYPE = 'O' OR (O.TYPE = 'I' AND (O.POSTED IS NULL "
+                                   "OR O.POSTED = FALSE) AND (O.COMPLETE IS NULL OR O.COMPLETE = FALSE)))) RESERVEDQTY"),
                     QStringLiteral("FROM ITEM I LEFT OUTER JOIN VEND V ON V.ID = I.VENDOR"),
                     QStringLiteral("WHERE I.TYPE IN (%1)").arg(ITsToString({itProduct, itStockItem}))});
     sql.And(QStringLiteral("I.[MIN] > 0"));
     sql.And(QStringLiteral("((I.DISCONTD = FALSE) OR (I.DISCONTD IS NULL))"));
     sql.AndList(QStringLiteral("I.CLASS"), *rptItemClass);
+    // Only the rows that may need ordering leave the server; the figures
+    // are worked out exactly, and the row decided, as each is read. The
+    // margin keeps a row whose available stock is MIN to within rounding.
+    sql.Add(QStringLiteral(") X WHERE (CASE WHEN X.TYPE = %1 THEN COALESCE(X.ROLLONHAND, 0) + COALESCE(X.ONHAND, 0) "
+                           "ELSE COALESCE(X.ONHAND, 0) - COALESCE(X.RESERVEDQTY, 0) END) + COALESCE(X.ONORDER, 0) "
+                           "< X.[MIN] + 0.001")
+                .arg(ITToString(itProduct)));
     // The item as a second key keeps a vendor's items in one order.
-    sql.Add(QStringLiteral("ORDER BY I.VENDOR, I.ITEM"));
+    sql.Add(QStringLiteral("ORDER BY X.VENDOR, X.ITEM"));
     return sql;
 }
 

@@ -443,8 +443,7 @@ TEST_F(StockNeeds, RequirementsListItemsBelowTheirMinimumWithWhatBringsThemToThe
     const QString total = linesWith(text, QStringLiteral("Total for : ZV1 Vendor ZV1")).value(0);
     EXPECT_EQ(amounts(total), QStringList{QStringLiteral("384.00")}) << text.toStdString(); // (11 + 11 + 19 + 55) x 4
     EXPECT_EQ(amounts(linesWith(text, QStringLiteral("Grand Total")).value(0)), QStringList{QStringLiteral("384.00")});
-    EXPECT_EQ(form->RollReads, 1);
-    EXPECT_EQ(form->ReserveReads, 1) << "one statement a run, not one per item";
+    EXPECT_EQ(form->Statements, 1) << "rolls and reservations come with the items, not one statement per item";
 }
 
 TEST_F(StockNeeds, RequirementsWithoutTheCostRightShowNeitherCostsNorTotalsYetSeparateTheVendors)

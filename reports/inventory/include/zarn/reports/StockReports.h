@@ -100,8 +100,9 @@ public:
 
     TKvoADSRptAllListBox *rptItemClass;
     db::Query *qryItems_;
-    // Statements of the rolls and reservations of all runs.
-    int RollReads = 0, ReserveReads = 0;
+    // Statements the last run sent (the rolls and reservations come with
+    // the items).
+    int Statements = 0;
 
 protected:
     std::unique_ptr<TKvoReport_Package> GetReportClass() override;
