@@ -711,4 +711,34 @@ TEST_F(DemoStockReports, TheRequirementsListTheDemoItemsBelowMinimumUnderTheirVe
     EXPECT_GE(linesWith(lines, QStringLiteral("Vendor : ")).size(), 2u) << "two vendors";
 }
 
+TEST_F(StockNeeds, TheRequirementsActivityAndRequestedDialogsShowTheirChoicesAndRenderToPictures)
+{
+    std::vector<std::pair<std::unique_ptr<TZarnReportUnit>, const char *>> forms;
+    forms.emplace_back(TZarnReportBase::Create<TfrmItemsNeededReport>(con, nullptr, QStringLiteral("ADMIN")), "requirements");
+    forms.emplace_back(TZarnReportBase::Create<TfrmInventoryActivtyReport>(con, nullptr, QStringLiteral("ADMIN")), "activity");
+    forms.emplace_back(TZarnReportBase::Create<TfrmRequestedReport>(con, nullptr, QStringLiteral("ADMIN")), "requested");
+    const char *const titles[] = {"Inventory Requirements Report", "Item Activity Report", "Requested Report"};
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        auto &[form, name] = forms[i];
+        SCOPED_TRACE(name);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->windowTitle(), QLatin1String(titles[i]));
+        EXPECT_TRUE(form->pnlButtons->bbnOK->isEnabled()) << "All ticked: OK is on";
+        const QImage picture = form->grab().toImage();
+        EXPECT_GT(picture.width(), 200);
+        picture.save(QDir(artifactDir()).filePath(QStringLiteral("%1-dialog.png").arg(QLatin1String(name))));
+        form->hide();
+    }
+    auto &requested = static_cast<TfrmRequestedReport &>(*forms[2].first);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(requested.StartDate(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(requested.EndDate(), QDate(today.year(), today.month(), today.daysInMonth())) << "the whole month";
+    EXPECT_TRUE(requested.ByVendor());
+    auto &activity = static_cast<TfrmInventoryActivtyReport &>(*forms[1].first);
+    EXPECT_EQ(activity.StartDate(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(activity.EndDate(), today);
+    EXPECT_FALSE(activity.Detail()) << "the summary at first";
+}
+
 } // namespace
