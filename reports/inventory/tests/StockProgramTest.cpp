@@ -75,4 +75,20 @@ TEST(StockPrograms, QuittingWithTheStocktakeDialogOpenEndsCleanly)
     EXPECT_TRUE(p.text.isEmpty());
 }
 
+TEST(StockPrograms, TheActivityAndRequestedDialogsOpenFromTheReportsMenuAndCancelEndsCleanly)
+{
+    // A control the script names but the window lacks ends the run with a
+    // mismatch: a clean end shows each dialog was open.
+    for (const char *menu : {"mnuRptInventoryActivtyReport", "mniRptRequestedStock"}) {
+        SCOPED_TRACE(menu);
+        const test::Printed p = print({QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("do bbnSaveToXL"),
+                                       QStringLiteral("do bbnCancel"), QStringLiteral("quit")});
+        EXPECT_NE(p.exitCode, 0) << "only the stocktake has a sheet button";
+        const test::Printed cancelled =
+            print({QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("do bbnCancel"), QStringLiteral("quit")});
+        EXPECT_EQ(cancelled.exitCode, 0) << cancelled.log.toStdString();
+        EXPECT_TRUE(cancelled.text.isEmpty());
+    }
+}
+
 } // namespace
