@@ -346,7 +346,7 @@ TfrmIpStkRpt::TfrmIpStkRpt(db::ConnectionPtr connection, QWidget *owner, const Q
     bbnSaveToXL->setAutoDefault(false);
     bbnSaveToXL->setGeometry(4, 56, std::max(75, bbnSaveToXL->sizeHint().width()), 25);
     pnlButtons->setMinimumHeight(56 + 25 + 4);
-    pnlButtons->setMinimumWidth(bbnSaveToXL->geometry().right() + 5);
+    pnlButtons->setFixedWidth(std::max(pnlButtons->width(), bbnSaveToXL->geometry().right() + 5));
     connect(bbnSaveToXL, &QPushButton::clicked, this, [this] { SaveToXL(); });
     qryAnalysis_ = new db::Query(Connection, QString(), this);
     qryAnalysis_->setObjectName(QStringLiteral("qryAnalysis_"));
@@ -509,10 +509,17 @@ QString TfrmIpStkRpt::SaveToXL()
     Writer().PleaseWait(LoadZarnResString(5000));
     struct Finally {
         TfrmIpStkRpt &f;
-        ~Finally() { f.Writer().PleaseWaitEnd(); }
+        ~Finally()
+        {
+            f.Writer().WorkingEnd();
+            f.Writer().PleaseWaitEnd();
+        }
     } finally{*this};
     ResetReads();
     const std::vector<TItemRow> rows = uIPStkRpt::readRows(*this);
+    Writer().PleaseWaitEnd();
+    // Cancel ends the sheet after the current row; what is written stays.
+    Writer().ShowWorking(LoadZarnResString(5024), int(rows.size()));
     lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     if (!book) {
         ui::showMessage(ui::MessageKind::Error, 6032, FormatZarnMessage(6032, {path}));
@@ -565,6 +572,8 @@ QString TfrmIpStkRpt::SaveToXL()
         worksheet_write_number(sheet, row, at("Committed"), r.Committed.rounded(2).toDouble(), qty);
         worksheet_write_number(sheet, row, at("Physical"), onHand, qty);
         ++row;
+        if (Writer().UpdateWorking(int(row) - 1) || Writer().WorkingCancelled())
+            break;
     }
     if (workbook_close(book) != LXW_NO_ERROR) {
         QFile::remove(path);

@@ -344,6 +344,8 @@ TEST_F(StockReports, TheStocktakeDialogShowsItsChoicesAndTheSheetButtonAndRender
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Inventory Stocktake Report"));
     EXPECT_EQ(form->bbnSaveToXL->text(), QStringLiteral("Save to &Excel"));
     EXPECT_FALSE(form->bbnSaveToXL->isHidden());
+    EXPECT_LT(form->bbnSaveToXL->geometry().right(), form->pnlButtons->width()) << "the sheet button fits its panel";
+    EXPECT_GE(form->bbnSaveToXL->width(), form->bbnSaveToXL->sizeHint().width()) << "its caption uncut";
     EXPECT_FALSE(form->rptckbOptions->CheckBox(2)->isHidden());
     const QImage picture = form->grab().toImage();
     EXPECT_FALSE(picture.isNull());
