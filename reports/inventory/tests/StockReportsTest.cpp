@@ -327,7 +327,10 @@ TEST_F(StockReports, WithSeveralLocationsRollsAreListedPerLocationAndOnceWithout
 TEST_F(StockReports, TheStockReportsAreRegisteredUnderTheirCatalogueEntries)
 {
     InstallReportUnits();
-    for (const auto &[name, cls] : {std::pair{"Inventory Stocktake Report", "TfrmIpStkRpt"}}) {
+    for (const auto &[name, cls] : {std::pair{"Inventory Stocktake Report", "TfrmIpStkRpt"},
+                                    std::pair{"Inventory Requirements Report", "TfrmItemsNeededReport"},
+                                    std::pair{"Item Activity Report", "TfrmInventoryActivtyReport"},
+                                    std::pair{"Requested Stock Report", "TfrmRequestedReport"}}) {
         SCOPED_TRACE(name);
         const auto entry = FindReportEntry(QLatin1String(name));
         ASSERT_TRUE(entry && entry->DataForm);
