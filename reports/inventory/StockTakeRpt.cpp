@@ -247,7 +247,7 @@ protected:
             }
             if (entBreak) {
                 // Each entity starts a page of its own.
-                NewPage();
+                FillOut();
                 AddLine(QStringLiteral("Entity : ") + form.EntityDescs.value(next->Entity.trimmed()));
             } else if ((famBreak && subTotals) || classBreak) {
                 AddLine(QString());

@@ -746,4 +746,40 @@ TEST_F(StockNeeds, TheRequirementsActivityAndRequestedDialogsShowTheirChoicesAnd
     EXPECT_FALSE(activity.Detail()) << "the summary at first";
 }
 
+TEST_F(StockReports, WithSeveralEntitiesEachEntityHasItsPageHeadingAndTotalAndTheGrandTotalCountsThemAll)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = FALSE, MultiAcct = TRUE"));
+    for (const auto &[entity, desc] : {std::pair{"ZE1", "North Shop"}, std::pair{"ZE2", "South Shop"}})
+        con->execute(QStringLiteral("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES (:E, :D)"),
+                     {{QStringLiteral("E"), QLatin1String(entity)}, {QStringLiteral("D"), QLatin1String(desc)}});
+    item(QStringLiteral("ZS-NORTH1"), 5, 1, 1);
+    item(QStringLiteral("ZS-NORTH2"), 5, 2, 1);
+    item(QStringLiteral("ZS-SOUTH1"), 5, 4, 1);
+    con->execute(QStringLiteral("UPDATE ITEM SET ENTITY = 'ZE1' WHERE ITEM IN ('ZS-NORTH1', 'ZS-NORTH2')"));
+    con->execute(QStringLiteral("UPDATE ITEM SET ENTITY = 'ZE2' WHERE ITEM = 'ZS-SOUTH1'"));
+    auto form = stocktake();
+    EXPECT_FALSE(form->rptcmbEntity->isHidden()) << "the entity choice with several entities";
+    reports::TKvoReport_Package &r = form->Writer();
+    const QString text = reportText(*form);
+    const auto lineOf = [&](const QString &needle) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(needle))
+                return i;
+        return -1;
+    };
+    EXPECT_GE(lineOf(QStringLiteral("Entity : North Shop")), 0) << text.toStdString();
+    EXPECT_EQ(amounts(linesWith(text, QStringLiteral("Total for Entity : North Shop (2)")).value(0)),
+              (QStringList{QStringLiteral("3.00"), QStringLiteral("0.00")}))
+        << text.toStdString();
+    EXPECT_EQ(linesWith(text, QStringLiteral("Total for Entity : South Shop (1)")).size(), 1);
+    EXPECT_EQ(linesWith(text, QStringLiteral("Grand Total (3)")).size(), 1);
+    EXPECT_LT(lineOf(QStringLiteral("Total for Entity : North Shop")), lineOf(QStringLiteral("Entity : South Shop")));
+    EXPECT_GE(r.PageCount(), 2) << "the second entity starts a page of its own";
+    EXPECT_TRUE(text.count(QLatin1Char('\f')) >= 1) << text.toStdString();
+    EXPECT_FALSE(text.section(QLatin1Char('\f'), 1).contains(QStringLiteral("ZS-NORTH1")))
+        << "the first entity stays on its page";
+    EXPECT_TRUE(text.section(QLatin1Char('\f'), 1).contains(QStringLiteral("ZS-SOUTH1")));
+}
+
 } // namespace
