@@ -6,6 +6,7 @@
 #include "zarn/reports/StockReports.h"
 #include "zarn/sheets/Workbook.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -15,9 +16,10 @@ namespace {
 class StocktakeExport : public StockFixture {
 protected:
     // The sheet of a fresh dialog, written into `dir` and shown.
-    QString writeSheet(const QTemporaryDir &dir)
+    QString writeSheet(const QTemporaryDir &dir, bool costs = false)
     {
         auto form = reports::TZarnReportBase::Create<reports::TfrmIpStkRpt>(dm->MainCon(), nullptr, QStringLiteral("ADMIN"));
+        form->rptckbOptions->CheckBox(2)->setChecked(costs);
         form->Writer().SpreadsheetFolder = dir.path();
         QString shown;
         form->ShowSheet = [&shown](const QString &path) { shown = path; };
@@ -114,6 +116,29 @@ TEST_F(StocktakeExport, WithOneLocationOnHandAndPhysicalStandInIAndKAndTheLoadRe
                                   {{QStringLiteral("B"), batch}, {QStringLiteral("I"), kAspenRoll}})
                          .toDouble(),
                      1.5);
+}
+
+TEST_F(StocktakeExport, WithShowCostsTheSheetCarriesEachRowsCostAndValueAndWithoutThemLeavesThemEmpty)
+{
+    con().execute(QStringLiteral("UPDATE Sys SET MULTILOC = FALSE"));
+    dm->Sys().refresh();
+    const double cost = con().scalar(QStringLiteral("SELECT COST FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), kAspenRoll}})
+                            .toDouble();
+    for (bool costs : {true, false}) {
+        SCOPED_TRACE(costs ? "costs" : "none");
+        QTemporaryDir dir;
+        const auto book = sheets::Workbook::open(writeSheet(dir, costs));
+        sheets::Sheet &s = book->activeSheet();
+        EXPECT_EQ(s.cell(QStringLiteral("C1")).text(), QStringLiteral("Cost"));
+        EXPECT_EQ(s.cell(QStringLiteral("D1")).text(), QStringLiteral("Value"));
+        const int r = rowOf(s, kAspenRoll.trimmed(), 0, 0);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(s.cell(r, 3).isEmpty(), !costs);
+        EXPECT_EQ(s.cell(r, 4).isEmpty(), !costs);
+        if (costs) {
+            EXPECT_EQ(s.cell(r, 3).text(), QString::number(cost, 'f', 2));
+        }
+    }
 }
 
 } // namespace
