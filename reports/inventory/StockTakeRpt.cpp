@@ -57,14 +57,8 @@ struct TItemRow {
     int Type = 0, ItemLoc = 0;
 };
 
-QString text(db::Query &q, const char *field)
+db::Money money(const db::Field &f)
 {
-    return q[QLatin1String(field)].asString();
-}
-
-db::Money money(db::Query &q, const char *field)
-{
-    const db::Field &f = q[QLatin1String(field)];
     return f.isNull() ? db::Money() : db::Money::fromDouble(f.asFloat());
 }
 
@@ -77,22 +71,28 @@ std::vector<TItemRow> readRows(TfrmIpStkRpt &form)
     form.qryAnalysis_->open();
     std::vector<TItemRow> rows;
     db::Query &q = *form.qryAnalysis_;
+    // The fields found once: they stand for each row in turn.
+    const auto field = [&q](const char *name) -> const db::Field & { return q[QLatin1String(name)]; };
+    const db::Field &entity = field("ENTITY"), &item = field("ITEM"), &desc = field("DESC"), &uofm = field("UOFMSALES"),
+                    &klass = field("CLASS"), &sortKey = field("SORTKEY"), &supplyLot = field("SUPPLYLOT"),
+                    &localRef = field("LOCALREFNO"), &bin = field("BINLOCATION"), &onHand = field("ONHAND"),
+                    &cost = field("COST"), &buffCost = field("BUFFCOST"), &type = field("TYPE"), &itemLoc = field("ITEMLOC");
     for (q.first(); !q.eof(); q.next()) {
         TItemRow r;
-        r.Entity = text(q, "ENTITY");
-        r.Item = text(q, "ITEM");
-        r.Desc = text(q, "DESC");
-        r.UofM = text(q, "UOFMSALES");
-        r.Class = text(q, "CLASS");
-        r.SortKey = text(q, "SORTKEY");
-        r.SupplyLot = text(q, "SUPPLYLOT");
-        r.LocalRefNo = text(q, "LOCALREFNO");
-        r.Bin = text(q, "BINLOCATION");
-        r.OnHand = money(q, "ONHAND");
-        r.Cost = money(q, "COST");
-        r.BuffCost = money(q, "BUFFCOST");
-        r.Type = q[QStringLiteral("TYPE")].asInteger();
-        r.ItemLoc = q[QStringLiteral("ITEMLOC")].isNull() ? 0 : q[QStringLiteral("ITEMLOC")].asInteger();
+        r.Entity = entity.asString();
+        r.Item = item.asString();
+        r.Desc = desc.asString();
+        r.UofM = uofm.asString();
+        r.Class = klass.asString();
+        r.SortKey = sortKey.asString();
+        r.SupplyLot = supplyLot.asString();
+        r.LocalRefNo = localRef.asString();
+        r.Bin = bin.asString();
+        r.OnHand = money(onHand);
+        r.Cost = money(cost);
+        r.BuffCost = money(buffCost);
+        r.Type = type.asInteger();
+        r.ItemLoc = itemLoc.isNull() ? 0 : itemLoc.asInteger();
         r.Committed = form.GetCommitted(r.Item, r.ItemLoc, r.Type);
         if (form.OnlyNonZero() && r.OnHand.isZero() && r.Committed.isZero())
             continue;
