@@ -21,6 +21,7 @@
 #include "zarn/reports/SalesLineReports.h"
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/VendorSales.h"
+#include "zarn/reports/StockReports.h"
 
 #include <cstdio>
 #include <functional>
@@ -134,6 +135,33 @@ void addItems(db::Connection &con, int from, int to)
                          {QStringLiteral("R"), 15.0 * loc},
                          {QStringLiteral("O"), 25.0 * loc},
                          {QStringLiteral("T"), QDate::currentDate().addDays(-(i % 300))}});
+    }
+    tx.commit();
+}
+
+// Items numbered from `from` to `to` - 1 for the stock reports: stock items
+// kept between 10 and 20 (every third below), rolls and short ends in fifty
+// families, every seventh stock item with a cost layer.
+void addStockItems(db::Connection &con, int from, int to)
+{
+    db::Transaction tx(con);
+    static const int types[] = {5, 1, 8};
+    for (int i = from; i < to; ++i) {
+        const QString item = QStringLiteral("S") + pad(i + 1, 14).replace(QLatin1Char(' '), QLatin1Char('0'));
+        const int type = types[i % 3];
+        con.execute(QStringLiteral("INSERT INTO ITEM (ITEM, TYPE, [DESC], CLASS, SORTKEY, UOFMSALES, ONHAND, ONORDER, COST, "
+                                   "BUFFCOST, [MIN], [MAX], FACTOR, VENDOR) VALUES (:I, :T, :D, 'BC', :F, 'M2', :O, 0, :C, "
+                                   ":C, :MI, 20, 4, '  V001')"),
+                    {{QStringLiteral("I"), item},
+                     {QStringLiteral("T"), type},
+                     {QStringLiteral("D"), QStringLiteral("Bench stock %1").arg(i)},
+                     {QStringLiteral("F"), QStringLiteral("FAMILY %1").arg(i % 50)},
+                     {QStringLiteral("O"), double(i % 3 == 0 ? 5 + i % 9 : i % 7)},
+                     {QStringLiteral("C"), money(2.5)},
+                     {QStringLiteral("MI"), type == 5 ? 10 : 0}});
+        if (type == 5 && i % 7 == 0)
+            con.execute(QStringLiteral("INSERT INTO ItemCost (Item, Qty, UnitCost, UnitBuff) VALUES (:I, 3, :C, :C)"),
+                        {{QStringLiteral("I"), item}, {QStringLiteral("C"), money(2.25)}});
     }
     tx.commit();
 }
@@ -268,6 +296,15 @@ const Unit kUnits[] = {
                     "P.PMTS, P.LASTPAID FROM OE O LEFT OUTER JOIN CUST C ON C.ID = O.ID LEFT OUTER JOIN (SELECT A.INVNO, "
                     "SUM(A.AMT) PMTS, MAX(A.[DATE]) LASTPAID FROM AR A WHERE A.[TYPE] IN ('PA', 'CR') GROUP BY A.INVNO) P "
                     "ON P.INVNO = O.NUMBER WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] >= :FROM")},
+    {"stocktake", plain<TfrmIpStkRpt>,
+     QStringLiteral("SELECT I.ENTITY, I.ITEM, I.[DESC], I.UOFMSALES, I.ONHAND, I.COST, I.BUFFCOST, I.CLASS, I.BINLOCATION, "
+                    "I.SORTKEY, I.SUPPLYLOT, I.LOCALREFNO, I.TYPE FROM ITEM I WHERE I.TYPE IN (1, 5, 8) ORDER BY I.CLASS, "
+                    "I.SORTKEY, I.[DESC]")},
+    {"requirements", plain<TfrmItemsNeededReport>,
+     QStringLiteral("SELECT I.ITEM, I.[DESC], I.UOFMORDERS, I.UOFMSALES, I.ONHAND, I.ONORDER, I.VENDOR, V.COMPANY, I.COST, "
+                    "I.[MIN], I.[MAX], I.TYPE, I.FACTOR, (SELECT SUM(R.ONHAND) FROM ITEM R WHERE R.PARENTITEM = I.ITEM) "
+                    "ROLLS, (SELECT SUM(D.QTYSHIP) FROM OEDET D WHERE D.ITEM = I.ITEM) RESERVED FROM ITEM I LEFT OUTER JOIN "
+                    "VEND V ON V.ID = I.VENDOR WHERE I.TYPE IN (0, 5) AND I.[MIN] > 0 ORDER BY I.VENDOR, I.ITEM")},
 };
 
 } // namespace
@@ -297,6 +334,7 @@ int main(int argc, char **argv)
                          {{QStringLiteral("C"), QStringLiteral("B%1").arg(c)},
                           {QStringLiteral("D"), QStringLiteral("Bench class %1").arg(c)}});
         con->execute(QStringLiteral("UPDATE Sys SET MultiLoc = TRUE"));
+        con->execute(QStringLiteral("INSERT INTO ITEMCLASS (CLASS, CLASSDESC) VALUES ('BC', 'Bench stock')"));
         tx.commit();
     }
     constexpr int units = int(std::size(kUnits));
@@ -305,6 +343,7 @@ int main(int argc, char **argv)
     for (int s = 0; s < 2; ++s) {
         addDocuments(*con, made, kSizes[s]);
         addItems(*con, made, kSizes[s]);
+        addStockItems(*con, made, kSizes[s]);
         made = kSizes[s];
         for (int u = 0; u < units; ++u) {
             const Unit &unit = kUnits[u];

@@ -12,6 +12,7 @@
 #include "zarn/reports/SalesSummaries.h"
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/VendorSales.h"
+#include "zarn/reports/StockReports.h"
 #include "zarn/reports/ZarnReports.h"
 
 namespace zarn::reports {
@@ -161,6 +162,12 @@ void InstallReportUnits()
           TZarnReportBase::ClassOf<TfrmPurchasesByDepartment>(QStringLiteral("TfrmPurchasesByDepartment")));
     plain("Receipted Item History", TZarnReportBase::ClassOf<TfrmReceiptedRpt>(QStringLiteral("TfrmReceiptedRpt")));
     plain("Required Orders Detail Report", TZarnReportBase::ClassOf<TfrmReqdOrders>(QStringLiteral("TfrmReqdOrders")));
+    plain("Inventory Stocktake Report", TZarnReportBase::ClassOf<TfrmIpStkRpt>(QStringLiteral("TfrmIpStkRpt")));
+    plain("Inventory Requirements Report",
+          TZarnReportBase::ClassOf<TfrmItemsNeededReport>(QStringLiteral("TfrmItemsNeededReport")));
+    plain("Item Activity Report",
+          TZarnReportBase::ClassOf<TfrmInventoryActivtyReport>(QStringLiteral("TfrmInventoryActivtyReport")));
+    plain("Requested Stock Report", TZarnReportBase::ClassOf<TfrmRequestedReport>(QStringLiteral("TfrmRequestedReport")));
 }
 
 } // namespace zarn::reports
