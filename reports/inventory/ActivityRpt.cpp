@@ -9,6 +9,7 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/DocTypes.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptDate.h"

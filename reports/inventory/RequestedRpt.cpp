@@ -7,6 +7,7 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/common/Messages.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 
 #include <QLocale>

@@ -8,6 +8,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 
 namespace zarn::reports {
