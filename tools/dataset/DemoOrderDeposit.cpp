@@ -21,7 +21,8 @@ QString AddDemoOrderDeposit(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     // The first open order of this month with work to do and a job, as the
-    // uninvoiced orders list takes them, and none of its deposits yet.
+    // uninvoiced orders list takes them, of a customer holding no unapplied
+    // payment yet: the payment histories other demo rows tell stay as told.
     const QDate first(today.year(), today.month(), 1);
     db::Query order(sys.MainCon(), dep("SELECT O.NUMBER, O.ID, O.ENTITY, O.SUBTOTAL, O.FEDTAX FROM OE O "
                     "INNER JOIN JOBS J ON J.JOBNO = O.JOBNO INNER JOIN CUST C ON C.ID = O.ID "
@@ -29,7 +30,7 @@ QString AddDemoOrderDeposit(TdmSys &sys, const QDate &today)
                     "AND EXISTS (SELECT 1 FROM OEDET D INNER JOIN ITEM I ON D.ITEM = I.ITEM "
                     "WHERE D.NUMBER = O.NUMBER AND D.[TYPE] = O.[TYPE] "
                     "AND (D.POSTATUS IN ('R', 'Z') OR I.[TYPE] IN (1, 5, 8))) "
-                    "AND NOT EXISTS (SELECT 1 FROM AR A WHERE A.INVNO = O.NUMBER AND A.OEDT = 'O') "
+                    "AND NOT EXISTS (SELECT 1 FROM AR A WHERE A.ID = O.ID AND A.[TYPE] = 'UN') "
                     "ORDER BY O.NUMBER"));
     order.setParam(dep("F"), first);
     order.setParam(dep("T"), today);
