@@ -43,6 +43,7 @@
 #include "DemoReportLib.h"
 #include "DemoOrderJobReports.h"
 #include "DemoPurchaseReports.h"
+#include "DemoOrderDeposit.h"
 #include "DemoFloorPlan.h"
 #include "DemoLetterTemplates.h"
 #include "DemoWordLetters.h"
@@ -383,6 +384,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoSalesSummaries(sys->MainCon(), today);
         // A killed invoice and lost jobs of this month and last.
         AddDemoOrderJobReports(sys->MainCon(), today);
+        // A deposit taken on an open order, posted: the order lists show it paid.
+        AddDemoOrderDeposit(*sys, today);
         // The customer card's messages, complaint, plan and related customer.
         AddDemoCustomerCard(sys->MainCon(), today);
         // Two samples out with the card's customer, one on a docket.

@@ -381,6 +381,10 @@ TEST_P(ConversionByEntity, TheInvoiceIsMadeWithItsLinesCutsAndDeposits)
         (*prompts)->addAnswers({QStringLiteral("yes")});
     }
     pickAll(*dm, *con);
+    // Deposits on the shop's other orders are not the conversion's to move.
+    const db::Params converted{{QStringLiteral("A"), num("ZO1")}, {QStringLiteral("B"), num("ZO2")}};
+    const QString othersDeposits = QStringLiteral("SELECT COUNT(*) FROM AR WHERE OEDT = 'O' AND INVNO NOT IN (:A, :B)");
+    const int othersBefore = count(othersDeposits, converted);
     ASSERT_TRUE(dm->Convert()) << c.name;
     const db::Params i = inv(dm->NewNumber());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE NUMBER = :N AND TYPE = 'I'"), i), 1);
@@ -392,7 +396,8 @@ TEST_P(ConversionByEntity, TheInvoiceIsMadeWithItsLinesCutsAndDeposits)
               c.deposits);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PAYDET WHERE INVNO = :N AND OEDT = 'I' AND PAYREF = 'ZP2'"), i),
               c.payments);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE OEDT = 'O'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE OEDT = 'O' AND INVNO IN (:A, :B)"), converted), 0);
+    EXPECT_EQ(count(othersDeposits, converted), othersBefore);
     EXPECT_EQ(lastMessage(), 5303);
 }
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zarn;
@@ -531,6 +532,86 @@ TEST(DocumentListReportPrograms, TheDocumentListAndTheUninvoicedOrdersPrintFromO
         EXPECT_EQ(open.exitCode, 0) << open.log.toStdString();
         EXPECT_TRUE(open.text.isEmpty());
     }
+}
+
+} // namespace
+
+#include "DemoOrderDeposit.h"
+
+namespace {
+
+// The demo shop as Order Entry opens it, its rows at hand to the test.
+class UninvoicedOrdersOnTheDemo : public zarn::test::ModuleProgramTest {
+protected:
+    UninvoicedOrdersOnTheDemo() : ModuleProgramTest(QStringLiteral("kvooe"), zarn::test::ShopDataset::Kind::Shop) {}
+};
+
+// The deposit the demo took on an open order stands as the posting left it
+// and prints under "Payments" on that order's line and in the totals.
+TEST_F(UninvoicedOrdersOnTheDemo, TheDepositTakenOnTheDemoOrderPrintsOnItsLineAndInTheTotals)
+{
+    using zarn::db::Money;
+    const Money deposit = Money::fromRaw(zarn::tools::kDemoOrderDepositCents * (Money::Scale / 100));
+    const QString depositText = QStringLiteral("%1").arg(deposit.toDouble(), 0, 'f', 2);
+    zarn::db::Query ar(con, QStringLiteral("SELECT A.INVNO, A.BAL, A.AMT, A.BATCH, A.ID, O.ID CUSTOMER FROM AR A "
+                                           "INNER JOIN OE O ON O.NUMBER = A.INVNO AND O.TYPE = 'O' "
+                                           "WHERE A.TYPE = 'UN' AND A.OEDT = 'O'"));
+    ar.open();
+    ASSERT_FALSE(ar.isEmpty()) << "no deposit on an open order";
+    const QString order = ar[QStringLiteral("INVNO")].asString().trimmed();
+    const QString batch = ar[QStringLiteral("BATCH")].asString();
+    EXPECT_EQ(ar[QStringLiteral("BAL")].asMoney(), deposit);
+    EXPECT_EQ(ar[QStringLiteral("AMT")].asMoney(), deposit);
+    EXPECT_EQ(ar[QStringLiteral("ID")].asString(), ar[QStringLiteral("CUSTOMER")].asString());
+    ar.next();
+    EXPECT_TRUE(ar.eof()) << "one deposit only";
+    // Its batch: the receivables control credited and the cash debited by it,
+    // the banking row unapplied and the customer's credit holding it.
+    const zarn::db::Params b{{QStringLiteral("B"), batch}};
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT SUM(G.CREDIT) FROM GL G INNER JOIN Sys S ON G.ACCT = S.ARACCT "
+                                           "WHERE G.BATCH = :B"), b)
+                    .toDouble(),
+                deposit.toDouble(), 0.005);
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT SUM(G.DEBIT) FROM GL G INNER JOIN Sys S ON G.ACCT = S.CSHACCT "
+                                           "WHERE G.BATCH = :B"), b)
+                    .toDouble(),
+                deposit.toDouble(), 0.005);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE BATCH = :B"), b).toInt(), 1);
+    EXPECT_NEAR(con->scalar(QStringLiteral("SELECT SUM(BAL) FROM Banking WHERE BATCH = :B AND TYPE = 'UN' AND OEDT = 'O'"), b)
+                    .toDouble(),
+                deposit.toDouble(), 0.005);
+    EXPECT_GE(con->scalar(QStringLiteral("SELECT C.CREDIT FROM CustBal C INNER JOIN AR A ON A.ID = C.CUSTID "
+                                         "WHERE A.BATCH = :B AND A.TYPE = 'UN'"), b)
+                  .toDouble(),
+              deposit.toDouble() - 0.005);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("printer.pdf"));
+    qputenv("ZARN_PDF_PRINTER", pdf.toLocal8Bit());
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniRepUninvoicedOrders"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"),
+                       QStringLiteral("quit")});
+    qunsetenv("ZARN_PDF_PRINTER");
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QString text = zarn::test::pdfText(pdf);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto lineOf = [&](const QString &start) {
+        for (const QString &l : lines)
+            if (l.simplified().startsWith(start))
+                return l.simplified();
+        return QString();
+    };
+    // The order's line ends in its payment; no other order's does.
+    const QString orderLine = lineOf(order + QLatin1Char(' '));
+    ASSERT_FALSE(orderLine.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(orderLine.endsWith(QLatin1Char(' ') + depositText)) << orderLine.toStdString();
+    const QString grand = lineOf(QStringLiteral("Grand Total"));
+    EXPECT_TRUE(grand.endsWith(QLatin1Char(' ') + depositText)) << grand.toStdString();
+    const auto endingInDeposit =
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const QString &l) { return l.simplified().endsWith(QLatin1Char(' ') + depositText); });
+    EXPECT_EQ(endingInDeposit, 3) << "the order's line, its salesperson's total and the grand total\n"
+        << text.toStdString();
 }
 
 } // namespace
