@@ -208,8 +208,9 @@ TStockLabelSql StockLabelListSql(const TStockLabelChoice &c)
     const QString d = all ? sl("'' OENumber, '' OEType") : sl("R.OENumber, R.OEType");
     const QString dGroup = sl("R.OENumber, R.OEType");
     const QString b = columnExpr(lcBin, ml);
-    // A receipt's location is its own; on hand is per location.
-    const QString lExpr = all ? sl("D.ItemLoc") : sl("R.ItemLoc");
+    // A receipt's location is its own; on hand is per location. A receipt
+    // logged while the shop kept one location has none: the main one, 0.
+    const QString lExpr = all ? sl("D.ItemLoc") : sl("COALESCE(R.ItemLoc, 0)");
     const QString l = ml ? lExpr + sl(" ItemLoc") : sl("0 ItemLoc");
     const QString sort = sl("UPPER(%1)").arg(columnExpr(c.printMode ? lcItem : c.orderBy, ml));
 
@@ -221,7 +222,7 @@ TStockLabelSql StockLabelListSql(const TStockLabelChoice &c)
         s << sl("WHERE 0=0");
     } else {
         s << sl("FROM ITEM I INNER JOIN RECEIPTED R ON I.ITEM = R.ITEM") +
-                 (ml ? sl(" LEFT OUTER JOIN ItemDet D ON I.Item = D.Item AND D.ItemLoc = R.ItemLoc") : QString());
+                 (ml ? sl(" LEFT OUTER JOIN ItemDet D ON I.Item = D.Item AND D.ItemLoc = COALESCE(R.ItemLoc, 0)") : QString());
         s << (c.show == TLabelShow::Printed ? sl("WHERE (R.LABELPRNT = TRUE)")
                                             : sl("WHERE ((R.LABELPRNT = FALSE) OR (R.LABELPRNT IS NULL))"));
     }

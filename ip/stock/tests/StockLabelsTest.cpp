@@ -6,8 +6,10 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/ip/StockLabels.h"
+#include "zarn/ip/StockSQL.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -240,6 +242,97 @@ TEST_F(StockLabelsTest, TheDialogListsTheUnprintedRollOnceAndShowsItTickedWithIt
     EXPECT_TRUE(form.mmoNotes->toPlainText().contains(s("Purchase Order : TM1")));
     const QString png = test::artifactDir() + s("/stock-labels.png");
     EXPECT_TRUE(form.grab().save(png));
+}
+
+} // namespace
+} // namespace zarn::iptest
+
+namespace zarn::iptest {
+namespace {
+
+TEST_F(StockLabelsTest, AReceiptLoggedWithNoLocationIsListedPrintedAndMarkedAsTheMainLocationOnceStockIsKeptPerLocation)
+{
+    // Logged as a shop of one location logs it: the location column left out.
+    TSQLLines lines;
+    for (double q : {2.0, 3.0}) {
+        TReceiptLog r;
+        r.Place = TStockPlace{kAspenRoll, 0, false};
+        r.PONumber = s("   TM1");
+        r.Qty = Money::fromDouble(q);
+        r.ForMultiOrder = true;
+        r.OENumber = s("  T5001");
+        r.OEType = s("O");
+        AddReceiptLogSQL(lines, r);
+    }
+    posting::RunSQLLines(lines, con());
+    ASSERT_EQ(con().scalar(s("SELECT COUNT(*) FROM RECEIPTED WHERE ITEMLOC IS NULL")).toInt(), 2);
+    // One of the same roll written with the main location's 0, and then the
+    // shop keeps stock per location and receives at a location of its own.
+    receipt(kAspenRoll, 4, s("  T5001"), 0);
+    multiLoc();
+    con().execute(s("INSERT INTO ItemLocations (ShortName, FullName) VALUES ('TA', 'Test A')"));
+    const int a = con().scalar(s("SELECT ID FROM ItemLocations WHERE ShortName = 'TA'")).toInt();
+    receipt(kAspenRoll, 5, s("  T5001"), a);
+
+    struct Case {
+        bool printMode;
+        int rows;
+    } cases[] = {{false, 2}, {true, 4}};
+    for (const Case &k : cases) {
+        TStockLabelChoice c;
+        c.multiLoc = true;
+        c.printMode = k.printMode;
+        const QList<TStockLabelRow> rows = ReadStockLabelRows(con(), c);
+        ASSERT_EQ(rows.size(), k.rows) << k.printMode;
+        double atMain = 0, atA = 0;
+        for (const TStockLabelRow &r : rows) {
+            EXPECT_TRUE(r.itemLoc == 0 || r.itemLoc == a) << r.itemLoc;
+            (r.itemLoc == a ? atA : atMain) += r.qty;
+        }
+        EXPECT_DOUBLE_EQ(atMain, 9) << k.printMode;
+        EXPECT_DOUBLE_EQ(atA, 5) << k.printMode;
+    }
+    const QList<TStockLabel> labels = labelsOf(TLabelShow::Unprinted, s("  T5001"));
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels.at(0).itemLoc, 0);
+    EXPECT_EQ(labels.at(0).shortName, QString());
+    EXPECT_DOUBLE_EQ(labels.at(0).qty, 9);
+    EXPECT_EQ(labels.at(1).shortName, s("TA"));
+    EXPECT_DOUBLE_EQ(labels.at(1).qty, 5);
+
+    // The dialog lists the main location's receipts once, prints that label
+    // and marks all three receipts behind it; the other location's waits.
+    const QString pdf = test::artifactDir() + s("/stock-labels-main-location.pdf");
+    QFile::remove(pdf);
+    DeclarePdfPrinter(pdf);
+    {
+        TfrmStockLabels form(*dm, s("ADMIN"));
+        form.show();
+        const QAbstractItemModel &m = *form.dbgStock->model();
+        ASSERT_EQ(m.rowCount(), 2);
+        int main = -1;
+        for (int row = 0; row < m.rowCount(); ++row)
+            if (form.dbgStock->dataSetModel()->fieldValueAt(row, s("ItemLoc")).toInt() == 0)
+                main = row;
+        ASSERT_GE(main, 0);
+        EXPECT_DOUBLE_EQ(form.dbgStock->dataSetModel()->fieldValueAt(main, s("QTY")).toDouble(), 9);
+        form.dbgStock->setFocus();
+        form.dbgStock->setCurrentIndex(m.index(main, 0));
+        form.ToggleCurrent();
+        EXPECT_TRUE(form.dbgStock->dataSetModel()->fieldValueAt(main, s("TICKED")).toBool());
+        EXPECT_FALSE(form.dbgStock->dataSetModel()->fieldValueAt(1 - main, s("TICKED")).toBool());
+        ui::ScopedScriptedPrompter script({s("do bbnPrint")});
+        EXPECT_TRUE(form.PrintLabels());
+    }
+    DeclarePdfPrinter({});
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM RECEIPTED WHERE COALESCE(ITEMLOC, 0) = 0 AND LABELPRNT = TRUE")).toInt(), 3);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM RECEIPTED WHERE ITEMLOC = :L AND ((LABELPRNT = FALSE) OR (LABELPRNT IS NULL))"),
+                           {{s("L"), a}})
+                  .toInt(),
+              1);
+    const QString text = test::pdfText(pdf);
+    for (const char *shown : {"R-ASPEN-01", "9.00", "Harbour Flooring", "TM1"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
 }
 
 } // namespace
