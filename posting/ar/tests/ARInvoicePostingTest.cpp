@@ -97,17 +97,7 @@ TEST_F(ARInvoicePosting, ACustomerAndItsAccountsAreAskedOncePerRun)
             line(batch, ref, acct("4000"), 20, "E", 1);
             line(batch, ref, acct("4200"), 10, "E", 2);
         }
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements read(
-                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            counted[invoices] = read.count();
-        }
-        ASSERT_TRUE(posted) << errorText().toStdString();
+        ASSERT_TRUE(postCounting<TdmARInvPost>(batch, checks, counted[invoices])) << errorText().toStdString();
         EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
     }
     EXPECT_GE(counted[5], 1);
@@ -467,17 +457,7 @@ TEST_F(ARInvoicePosting, ThePeriodsAndTaxRatesAreAskedOncePerRun)
             line(batch, ref, acct("4200"), 5, "E", 3);
         }
         const double currentBefore = custBal(C1, "\"CURRENT\"");
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements read(
-                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            counted[invoices] = read.count();
-        }
-        ASSERT_TRUE(posted) << errorText().toStdString();
+        ASSERT_TRUE(postCounting<TdmARInvPost>(batch, checks, counted[invoices])) << errorText().toStdString();
         EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
         const QString last = QStringLiteral("Z%1").arg(n, 5, 10, QLatin1Char('0'));
         const db::Params range{{QStringLiteral("a"), QStringLiteral("Z%1").arg(first, 5, 10, QLatin1Char('0'))},
