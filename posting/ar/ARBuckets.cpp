@@ -6,6 +6,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/DataAccess.h"
 #include "zarn/posting/GLPostingObjs.h"
+#include "zarn/posting/RunMemo.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -166,12 +167,17 @@ void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch)
     batch.SetPrnJrnl(header[QStringLiteral("PrnJrnl")].asBoolean());
 }
 
-void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes)
+void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes, std::map<QString, Money> *rates)
 {
+    const auto rateOf = [&da](const QString &code) {
+        Money rate;
+        da.GetGSTRate(code, rate);
+        return rate;
+    };
     for (int i = 0; i < taxes.Count(); ++i) {
         const TTaxLine &tax = *taxes.Item(i);
-        Money rate;
-        da.GetGSTRate(tax.TaxCode(), rate);
+        const Money rate = rates ? RememberedAnswer(*rates, tax.TaxCode(), [&] { return rateOf(tax.TaxCode()); })
+                                 : rateOf(tax.TaxCode());
         if (tax.TaxAmount().isZero() || rate.isZero())
             continue;
         const Money expected =

@@ -268,7 +268,7 @@ void TCustomARBatch::verifyDocument(TARBatchLine &doc, int position)
     if (lineSum != doc.Bal())
         Fail(6217, {243, 244});
 
-    VerifyTaxLines(da, doc.TaxLines());
+    VerifyTaxLines(da, doc.TaxLines(), &asked_.gstRates);
 }
 
 void TCustomARBatch::verifyLineEntity(const TARBatchLine &doc, const TARBatchDetLine &line,

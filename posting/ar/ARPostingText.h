@@ -11,6 +11,7 @@
 #include "zarn/db/Connection.h"
 
 #include <QVariant>
+#include <map>
 #include <memory>
 
 namespace zarn::posting {
@@ -58,8 +59,10 @@ void VerifyBatchPeriod(TCustomBatch &batch);
 // "Batch not found." when its BATCHTTL row is missing.
 void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch);
 // Per tax code with a rate, the part posted as tax may stray at most 0.10
-// from the tax worked out from the rate (6218 with both amounts).
-void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes);
+// from the tax worked out from the rate (6218 with both amounts). With
+// `rates`, each code's rate is read once for all the documents checked
+// against the same memo.
+void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes, std::map<QString, db::Money> *rates = nullptr);
 // The system account `get` answers must be set (6105[caption]) and pass
 // VerifyAccount with that caption (keeping the code's own entity when
 // asked).

@@ -97,17 +97,7 @@ TEST_F(ARInvoicePosting, ACustomerAndItsAccountsAreAskedOncePerRun)
             line(batch, ref, acct("4000"), 20, "E", 1);
             line(batch, ref, acct("4200"), 10, "E", 2);
         }
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements read(
-                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            counted[invoices] = read.count();
-        }
-        ASSERT_TRUE(posted) << errorText().toStdString();
+        ASSERT_TRUE(postCounting<TdmARInvPost>(batch, checks, counted[invoices])) << errorText().toStdString();
         EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
     }
     EXPECT_GE(counted[5], 1);
@@ -441,6 +431,50 @@ TEST_F(ARInvoicePosting, AnUnprintedJournalNeedsRight31OfTheTicketsUser)
                                  ds.path()));
     EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   77001'")), 0);
     qunsetenv(kLogonTicketVariable);
+}
+
+// What a run asks of the periods and of the tax codes' rates is asked once
+// for the run: fifty invoices with a taxed and an untaxed code read the
+// period and rate tables in as many statements as five do, every invoice is
+// posted with its GST line, and the customer's current bucket grows by all
+// of them.
+TEST_F(ARInvoicePosting, ThePeriodsAndTaxRatesAreAskedOncePerRun)
+{
+    static const QRegularExpression checks(
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(PERIODS|GSTRATES)[\"\\]]?(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int invoices : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(77000 + invoices, 8);
+        header(batch, "AR", 38 * invoices);
+        const int first = n + 1;
+        for (int i = 1; i <= invoices; ++i) {
+            const QString ref = QStringLiteral("Z%1").arg(++n, 5, 10, QLatin1Char('0'));
+            document(batch, {C1, ref, QStringLiteral("Z%1").arg(n), 38, 38}, i);
+            line(batch, ref, acct("4000"), 30, "T", 1);
+            line(batch, ref, acct("2200"), 3, "T", 2);
+            line(batch, ref, acct("4200"), 5, "E", 3);
+        }
+        const double currentBefore = custBal(C1, "\"CURRENT\"");
+        ASSERT_TRUE(postCounting<TdmARInvPost>(batch, checks, counted[invoices])) << errorText().toStdString();
+        EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), 0);
+        const QString last = QStringLiteral("Z%1").arg(n, 5, 10, QLatin1Char('0'));
+        const db::Params range{{QStringLiteral("a"), QStringLiteral("Z%1").arg(first, 5, 10, QLatin1Char('0'))},
+                               {QStringLiteral("z"), last}};
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND BAL = 38 AND REFERENCE BETWEEN :a AND :z"),
+                        range),
+                  invoices);
+        EXPECT_EQ(count(QStringLiteral("ARBtchDtHist"),
+                        QStringLiteral("TAXCODE = 'T' AND AMOUNT = 3 AND REFERENCE BETWEEN :a AND :z"), range),
+                  invoices);
+        EXPECT_DOUBLE_EQ(custBal(C1, "\"CURRENT\""), currentBefore + 38 * invoices);
+        const auto [debits, credits] = glSums(batch);
+        EXPECT_DOUBLE_EQ(debits, credits);
+        EXPECT_DOUBLE_EQ(debits, 38 * invoices);
+    }
+    EXPECT_GE(counted[5], 1);
+    EXPECT_EQ(counted[50], counted[5]);
 }
 
 } // namespace

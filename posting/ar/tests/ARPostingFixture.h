@@ -6,13 +6,16 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/posting/ADSDataAccess.h"
 #include "zarn/posting/ARPost3.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/test/YearPeriods.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace zarn::posting::artest {
@@ -161,6 +164,20 @@ protected:
         return controller.Loaded() && controller.Execute();
     }
     bool postInvoices(const QString &batch) { return post<TdmARInvPost>(batch); }
+    // As post, counting in `counted` the statements matching `pattern` that
+    // the run sends on its own connection and on this test's.
+    template <typename Controller>
+    bool postCounting(const QString &batch, const QRegularExpression &pattern, int &counted)
+    {
+        form = std::make_unique<TfrmPostingCommon>();
+        Controller controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        test::WatchedStatements read(
+            pattern, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+        controller.Open();
+        const bool posted = controller.Loaded() && controller.Execute();
+        counted = read.count();
+        return posted;
+    }
     bool postPayments(const QString &batch) { return post<TdmARPayPost>(batch); }
 
     QStringList errors() const

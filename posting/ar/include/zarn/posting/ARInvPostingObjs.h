@@ -180,6 +180,7 @@ private:
         std::map<QString, bool> balances;                   // a CustBal row
         std::map<QDate, bool> inPeriod;
         std::map<QString, bool> taxCodes;
+        std::map<QString, Money> gstRates;
         std::map<QString, std::pair<bool, bool>> accounts; // found, header
         std::map<QString, bool> inventory;
     } asked_;
