@@ -454,6 +454,43 @@ TEST_F(GLPosting, AccountTotalsAreWrittenOncePerAccountAndRun)
     EXPECT_EQ(written[500], written[5]);
 }
 
+// Every statement a run sends binds its values: a batch of a thousand lines
+// sends as many distinct statement texts as one of ten, so each text is
+// prepared once for the run, and the amounts still reach the rows to the cent.
+TEST_F(GLPosting, StatementTextsRepeatWhateverTheLineCount)
+{
+    static const QRegularExpression every(QStringLiteral("\\S"));
+    std::map<int, std::set<QString>> texts;
+    for (const int pairs : {5, 50, 500}) {
+        const QString batch = QStringLiteral("   6%1").arg(pairs, 4, 10, QLatin1Char('0'));
+        storePairs(batch, pairs, 0.07);
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        bool posted = false;
+        {
+            test::WatchedStatements sent(
+                every, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            posted = controller.Loaded() && controller.Execute();
+            texts[pairs] = sent.texts();
+        }
+        ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
+        const db::Params b{{QStringLiteral("B"), batch}};
+        const auto cents = [&](const QString &sql, const db::Params &p) { return qRound64(money(sql, p) * 100); };
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b), 7 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT SUM(Credit) FROM BatchDetHist WHERE Batch = :B"), b), 7 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT Total FROM PstdGLBatch WHERE Batch = :B"), b), 7 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT Debits FROM BatchTTLHIst WHERE Batch = :B"), b), 7 * pairs);
+    }
+    const auto listed = [](const std::set<QString> &s) {
+        return QStringList(s.begin(), s.end()).join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_GE(texts[5].size(), 5u);
+    EXPECT_EQ(listed(texts[50]), listed(texts[5]));
+    EXPECT_EQ(listed(texts[500]), listed(texts[5]));
+}
+
 // The demonstration shop's journal batch balances, is printed and posts.
 TEST_F(GLPosting, TheDemoJournalBatchPosts)
 {
