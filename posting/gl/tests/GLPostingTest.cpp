@@ -117,6 +117,22 @@ protected:
         controller.Open();
         return controller.Loaded() && controller.Execute();
     }
+    // Posts `batch` while the statements both connections send that match
+    // `pattern` are watched: how many, and their distinct texts.
+    bool postWatching(const QString &batch, const QRegularExpression &pattern, int &seen,
+                      std::set<QString> *texts = nullptr)
+    {
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        test::WatchedStatements watched(
+            pattern, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+        controller.Open();
+        const bool posted = controller.Loaded() && controller.Execute();
+        seen = watched.count();
+        if (texts)
+            *texts = watched.texts();
+        return posted;
+    }
 
     QStringList errors() const
     {
@@ -400,16 +416,7 @@ TEST_F(GLPosting, DatesAccountsAndTaxCodesAreAskedOncePerRun)
     for (const int pairs : {5, 500}) {
         const QString batch = QStringLiteral("   8%1").arg(pairs, 4, 10, QLatin1Char('0'));
         storePairs(batch, pairs, 1);
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements read(
-                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            reads[pairs] = read.count();
-        }
+        const bool posted = postWatching(batch, checks, reads[pairs]);
         ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
     }
@@ -436,16 +443,7 @@ TEST_F(GLPosting, AccountTotalsAreWrittenOncePerAccountAndRun)
         const QString batch = QStringLiteral("   7%1").arg(pairs, 4, 10, QLatin1Char('0'));
         storePairs(batch, pairs, 1.25);
         const double debits = total("01-01-1000", "DR"), credits = total("01-01-2000", "CR");
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements write(
-                updates, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            written[pairs] = write.count();
-        }
+        const bool posted = postWatching(batch, updates, written[pairs]);
         ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
         EXPECT_DOUBLE_EQ(total("01-01-1000", "DR"), debits + 1.25 * pairs);
         EXPECT_DOUBLE_EQ(total("01-01-2000", "CR"), credits + 1.25 * pairs);
@@ -464,16 +462,8 @@ TEST_F(GLPosting, StatementTextsRepeatWhateverTheLineCount)
     for (const int pairs : {5, 50, 500}) {
         const QString batch = QStringLiteral("   6%1").arg(pairs, 4, 10, QLatin1Char('0'));
         storePairs(batch, pairs, 0.07);
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements sent(
-                every, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            texts[pairs] = sent.texts();
-        }
+        int sent = 0;
+        const bool posted = postWatching(batch, every, sent, &texts[pairs]);
         ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
         const db::Params b{{QStringLiteral("B"), batch}};
         const auto cents = [&](const QString &sql, const db::Params &p) { return qRound64(money(sql, p) * 100); };
