@@ -453,13 +453,15 @@ TEST_F(GLPosting, AccountTotalsAreWrittenOncePerAccountAndRun)
 }
 
 // Every statement a run sends binds its values: a batch of a thousand lines
-// sends as many distinct statement texts as one of ten, so each text is
+// sends as many distinct statement texts as one of a hundred, so each text is
 // prepared once for the run, and the amounts still reach the rows to the cent.
+// (Both batches are longer than the first block the data layer reads, which
+// on PostgreSQL reads the rest with a statement of its own.)
 TEST_F(GLPosting, StatementTextsRepeatWhateverTheLineCount)
 {
     static const QRegularExpression every(QStringLiteral("\\S"));
     std::map<int, std::set<QString>> texts;
-    for (const int pairs : {5, 50, 500}) {
+    for (const int pairs : {50, 500}) {
         const QString batch = QStringLiteral("   6%1").arg(pairs, 4, 10, QLatin1Char('0'));
         storePairs(batch, pairs, 0.07);
         int sent = 0;
@@ -476,9 +478,8 @@ TEST_F(GLPosting, StatementTextsRepeatWhateverTheLineCount)
     const auto listed = [](const std::set<QString> &s) {
         return QStringList(s.begin(), s.end()).join(QLatin1Char('\n')).toStdString();
     };
-    EXPECT_GE(texts[5].size(), 5u);
-    EXPECT_EQ(listed(texts[50]), listed(texts[5]));
-    EXPECT_EQ(listed(texts[500]), listed(texts[5]));
+    EXPECT_GE(texts[50].size(), 5u);
+    EXPECT_EQ(listed(texts[500]), listed(texts[50]));
 }
 
 // The demonstration shop's journal batch balances, is printed and posts.
