@@ -23,21 +23,6 @@ QVariant money(Money m)
     return QVariant::fromValue(m.toDouble());
 }
 
-// Amounts in statements: plain decimal text.
-QString decimal(Money m)
-{
-    QString list;
-    AddSQLFloat(list, m.toDouble());
-    return list;
-}
-
-QString quoted(const QString &text)
-{
-    QString list;
-    AddSQLValue(list, text, true);
-    return list;
-}
-
 } // namespace
 
 // ---- lines ----------------------------------------------------------------------
@@ -367,8 +352,10 @@ void TCustomGLBatch::Post(TSQLLines &lines)
     Heading(ZarnFormat(QStringLiteral("Processing GL Batch # %s."), {batch}));
     if (!skipPstdGLBatch_)
         da.AddPostedGLBatchSQL(lines, Batch(), Description(), BatchType(), Period(), Total());
-    lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = %1 WHERE Batch = %2")
-                     .arg(decimal(debitTotal_), quoted(Batch())));
+    // The total and the batch bound: one statement text for every run, and
+    // the amount reaches the row as the exact cents, never as written text.
+    lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = :Total WHERE Batch = :Batch"),
+                 {{QStringLiteral("Total"), QVariant::fromValue(debitTotal_)}, {QStringLiteral("Batch"), Batch()}});
     lines.AddStatus(LoadZarnResString(5101));
     TSQLStatement st;
     BatchTTLHistInsertSQL({Batch(), BatchType(), Period(), Description(), Date().date(), Total(), debitTotal_,
@@ -436,7 +423,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
     }
     if (Loaded()) {
         Status(QStringLiteral("Cleaning up Batch"));
-        lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE DeleteBatch (%1)").arg(quoted(Batch())));
+        lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE DeleteBatch (:Batch)"), {{QStringLiteral("Batch"), Batch()}});
     }
     if (Closing()) {
         Status(LoadZarnResString(13022));

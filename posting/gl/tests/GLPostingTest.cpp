@@ -117,6 +117,22 @@ protected:
         controller.Open();
         return controller.Loaded() && controller.Execute();
     }
+    // Posts `batch` while the statements both connections send that match
+    // `pattern` are watched: how many, and their distinct texts.
+    bool postWatching(const QString &batch, const QRegularExpression &pattern, int &seen,
+                      std::set<QString> *texts = nullptr)
+    {
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        test::WatchedStatements watched(
+            pattern, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+        controller.Open();
+        const bool posted = controller.Loaded() && controller.Execute();
+        seen = watched.count();
+        if (texts)
+            *texts = watched.texts();
+        return posted;
+    }
 
     QStringList errors() const
     {
@@ -400,16 +416,7 @@ TEST_F(GLPosting, DatesAccountsAndTaxCodesAreAskedOncePerRun)
     for (const int pairs : {5, 500}) {
         const QString batch = QStringLiteral("   8%1").arg(pairs, 4, 10, QLatin1Char('0'));
         storePairs(batch, pairs, 1);
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements read(
-                checks, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            reads[pairs] = read.count();
-        }
+        const bool posted = postWatching(batch, checks, reads[pairs]);
         ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
     }
@@ -436,22 +443,43 @@ TEST_F(GLPosting, AccountTotalsAreWrittenOncePerAccountAndRun)
         const QString batch = QStringLiteral("   7%1").arg(pairs, 4, 10, QLatin1Char('0'));
         storePairs(batch, pairs, 1.25);
         const double debits = total("01-01-1000", "DR"), credits = total("01-01-2000", "CR");
-        form = std::make_unique<TfrmPostingCommon>();
-        TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        bool posted = false;
-        {
-            test::WatchedStatements write(
-                updates, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
-            controller.Open();
-            posted = controller.Loaded() && controller.Execute();
-            written[pairs] = write.count();
-        }
+        const bool posted = postWatching(batch, updates, written[pairs]);
         ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
         EXPECT_DOUBLE_EQ(total("01-01-1000", "DR"), debits + 1.25 * pairs);
         EXPECT_DOUBLE_EQ(total("01-01-2000", "CR"), credits + 1.25 * pairs);
     }
     EXPECT_GE(written[5], 2);
     EXPECT_EQ(written[500], written[5]);
+}
+
+// Every statement a run sends binds its values: a batch of a thousand lines
+// sends as many distinct statement texts as one of a hundred, so each text is
+// prepared once for the run, and the amounts still reach the rows to the cent.
+// (Both batches are longer than the first block the data layer reads, which
+// on PostgreSQL reads the rest with a statement of its own.)
+TEST_F(GLPosting, StatementTextsRepeatWhateverTheLineCount)
+{
+    static const QRegularExpression every(QStringLiteral("\\S"));
+    std::map<int, std::set<QString>> texts;
+    for (const int pairs : {50, 500}) {
+        const QString batch = QStringLiteral("   6%1").arg(pairs, 4, 10, QLatin1Char('0'));
+        storePairs(batch, pairs, 0.07);
+        int sent = 0;
+        const bool posted = postWatching(batch, every, sent, &texts[pairs]);
+        ASSERT_TRUE(posted) << errors().join(QLatin1Char('\n')).toStdString();
+        const db::Params b{{QStringLiteral("B"), batch}};
+        const auto cents = [&](const QString &sql, const db::Params &p) { return qRound64(money(sql, p) * 100); };
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b), 7 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT SUM(Credit) FROM BatchDetHist WHERE Batch = :B"), b), 7 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT Total FROM PstdGLBatch WHERE Batch = :B"), b), 7 * pairs);
+        EXPECT_EQ(cents(QStringLiteral("SELECT Debits FROM BatchTTLHIst WHERE Batch = :B"), b), 7 * pairs);
+    }
+    const auto listed = [](const std::set<QString> &s) {
+        return QStringList(s.begin(), s.end()).join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_GE(texts[50].size(), 5u);
+    EXPECT_EQ(listed(texts[500]), listed(texts[50]));
 }
 
 // The demonstration shop's journal batch balances, is printed and posts.

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace zarn::test {
@@ -21,7 +22,12 @@ public:
             if (c && std::find(watched_.begin(), watched_.end(), c) == watched_.end())
                 watched_.push_back(c);
         for (db::Connection *c : watched_)
-            c->watchStatements([this](const QString &sql) { count_ += pattern_.match(sql).hasMatch() ? 1 : 0; });
+            c->watchStatements([this](const QString &sql) {
+                if (!pattern_.match(sql).hasMatch())
+                    return;
+                ++count_;
+                texts_.insert(sql);
+            });
     }
     ~WatchedStatements()
     {
@@ -32,11 +38,15 @@ public:
     WatchedStatements &operator=(const WatchedStatements &) = delete;
 
     int count() const { return count_; }
+    // The distinct texts of the matching statements: a statement that binds
+    // its values repeats one text, one that writes them in does not.
+    const std::set<QString> &texts() const { return texts_; }
 
 private:
     QRegularExpression pattern_;
     std::vector<db::Connection *> watched_;
     int count_ = 0;
+    std::set<QString> texts_;
 };
 
 } // namespace zarn::test
