@@ -992,5 +992,56 @@ TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoU
     EXPECT_EQ(templates.gridLines->model()->rowCount(), 2);
 }
 
+// The names of the controls Tab reaches in `w`, in the order it reaches them.
+QStringList tabOrder(QWidget &w)
+{
+    QStringList names;
+    for (QWidget *at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain())
+        if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty())
+            names << at->objectName();
+    return names;
+}
+
+TEST_F(KitFormsTest, TheKitPresetAndInvoiceTemplateWindowsKeepTheTabOrderOfTheirControls)
+{
+    TfrmEditKits kits(*sys);
+    TfrmItemPresets presets(*sys);
+    TfrmInvTemplateControls templates(sys->MainCon());
+    struct Case {
+        const char *window;
+        QWidget *form;
+        QStringList order;
+    };
+    // The tab bar and its scroll buttons come first, then each page's
+    // controls as they stand on it, then the button row.
+    const QStringList tabs{QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("ScrollLeftButton"),
+                           QStringLiteral("ScrollRightButton")};
+    const QStringList find{QStringLiteral("grdList"), QStringLiteral("edFind"), QStringLiteral("bbnFind"),
+                           QStringLiteral("cbFindBy"), QStringLiteral("cbOrderBy"), QStringLiteral("ckbDesc")};
+    for (const Case &c :
+         {Case{"kits", &kits,
+               tabs + find +
+                   QStringList{QStringLiteral("edItem"), QStringLiteral("edDesc"), QStringLiteral("edVendor"),
+                               QStringLiteral("edUPC"), QStringLiteral("edUOFMSales"), QStringLiteral("edFamily"),
+                               QStringLiteral("edColour"), QStringLiteral("ckbDiscontd"), QStringLiteral("cbCategory"),
+                               QStringLiteral("cbClass"), QStringLiteral("cbSubClass"), QStringLiteral("grdLines"),
+                               QStringLiteral("bbnOK"), QStringLiteral("bbnAdd"), QStringLiteral("bbnHelp"),
+                               QStringLiteral("bbnDelete"), QStringLiteral("bbnRenumber"), QStringLiteral("bbnOptions"),
+                               QStringLiteral("bbnEditLine")}},
+          Case{"presets", &presets,
+               tabs + find +
+                   QStringList{QStringLiteral("edDescription"), QStringLiteral("grdLines"), QStringLiteral("bbnFirst"),
+                               QStringLiteral("bbnUp"), QStringLiteral("bbnDown"), QStringLiteral("bbnLast"),
+                               QStringLiteral("bbnOK"), QStringLiteral("bbnAdd"), QStringLiteral("bbnDelete"),
+                               QStringLiteral("bbnOption"), QStringLiteral("bbnHelp"), QStringLiteral("bbnCancel"),
+                               QStringLiteral("bbnEditLine")}},
+          Case{"templates", &templates,
+               tabs + find +
+                   QStringList{QStringLiteral("edDescription"), QStringLiteral("grdLines"), QStringLiteral("bbnOK"),
+                               QStringLiteral("bbnDelete"), QStringLiteral("bbnHelp"), QStringLiteral("bbnCopy"),
+                               QStringLiteral("bbnAdd"), QStringLiteral("bbnEditLine")}}})
+        EXPECT_EQ(tabOrder(*c.form), c.order) << c.window;
+}
+
 } // namespace
 } // namespace zarn::ad::test
