@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -992,16 +993,6 @@ TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoU
     EXPECT_EQ(templates.gridLines->model()->rowCount(), 2);
 }
 
-// The names of the controls Tab reaches in `w`, in the order it reaches them.
-QStringList tabOrder(QWidget &w)
-{
-    QStringList names;
-    for (QWidget *at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain())
-        if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty())
-            names << at->objectName();
-    return names;
-}
-
 TEST_F(KitFormsTest, TheKitPresetAndInvoiceTemplateWindowsKeepTheTabOrderOfTheirControls)
 {
     TfrmEditKits kits(*sys);
@@ -1040,7 +1031,7 @@ TEST_F(KitFormsTest, TheKitPresetAndInvoiceTemplateWindowsKeepTheTabOrderOfTheir
                    QStringList{QStringLiteral("edDescription"), QStringLiteral("grdLines"), QStringLiteral("bbnOK"),
                                QStringLiteral("bbnDelete"), QStringLiteral("bbnHelp"), QStringLiteral("bbnCopy"),
                                QStringLiteral("bbnAdd"), QStringLiteral("bbnEditLine")}}})
-        EXPECT_EQ(tabOrder(*c.form), c.order) << c.window;
+        EXPECT_EQ(zarn::test::tabOrder(*c.form), c.order) << c.window;
 }
 
 } // namespace

@@ -102,16 +102,6 @@ TEST_F(LabelScreens, TheMailingLabelDialogShowsTheActiveCustomersTickedAndItsCho
     EXPECT_GT(test::pixelsNear(shot, Qt::black, ticks, 120), 20);
 }
 
-// The names of the controls Tab reaches in `w`, in the order it reaches them.
-QStringList tabOrder(QWidget &w)
-{
-    QStringList names;
-    for (QWidget *at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain())
-        if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty())
-            names << at->objectName();
-    return names;
-}
-
 TEST_F(LabelScreens, TheWizardsFormsKeepTheTabOrderOfTheirControls)
 {
     IniFile file(ini);
@@ -160,7 +150,7 @@ TEST_F(LabelScreens, TheWizardsFormsKeepTheTabOrderOfTheirControls)
                           s("rbOrderDESC"), s("cbDescending"), s("grdResults"), s("bbnOK"),
                           s("bbnCancel")}}};
     for (const Case &c : cases)
-        EXPECT_EQ(tabOrder(*c.widget), c.order) << c.form;
+        EXPECT_EQ(test::tabOrder(*c.widget), c.order) << c.form;
 }
 
 } // namespace
