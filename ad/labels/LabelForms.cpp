@@ -59,6 +59,57 @@ QString mixedCase(const QString &name)
 {
     return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1).toLower();
 }
+
+// A widget named as the tests and the tab order know it.
+template <class W, class... Args>
+W *named(const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)...);
+    w->setObjectName(s(name));
+    return w;
+}
+
+// The frame of every form here: its groups in a column on the left (the
+// answer), its buttons to the right (see buttonColumn).
+QVBoxLayout *frame(QDialog *form, const char *name, const QString &title, QHBoxLayout *&outer)
+{
+    form->setObjectName(s(name));
+    form->setWindowTitle(title);
+    outer = new QHBoxLayout(form);
+    auto *groups = new QVBoxLayout;
+    outer->addLayout(groups);
+    return groups;
+}
+
+// A wizard page's title names the sample wizard while it labels samples.
+QString pageTitle(const TLabelWizard &wizard, const char *page)
+{
+    return wizard.SampleMode() ? s("Sample Barcoding Wizard - ") + s(page) : s(page);
+}
+
+void buttonColumn(QHBoxLayout *outer, std::initializer_list<QPushButton *> buttons)
+{
+    auto *column = new QVBoxLayout;
+    outer->addLayout(column);
+    for (QPushButton *b : buttons)
+        column->addWidget(b);
+    column->addStretch();
+}
+
+// No help file is installed: Help names the form it was asked on.
+void wireHelp(QPushButton *help, QObject *owner, const char *form)
+{
+    QObject::connect(help, &QPushButton::clicked, owner, [form] { ui::showMessage(ui::MessageKind::Info, 2003, s(form)); });
+}
+
+// Prev stores the page and goes back.
+void wirePrev(QPushButton *prev, QDialog *page, const std::function<void()> &store)
+{
+    QObject::connect(prev, &QPushButton::clicked, page, [page, store] {
+        store();
+        page->done(kPageNo);
+    });
+}
 } // namespace
 
 TLWForm::TLWForm(TLabelWizard &wizard, QWidget *parent) : QDialog(parent), wizard_(wizard) {}
@@ -67,11 +118,8 @@ TLWForm::TLWForm(TLabelWizard &wizard, QWidget *parent) : QDialog(parent), wizar
 
 TfrmPageSetup::TfrmPageSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wizard, parent)
 {
-    setObjectName(s("frmPageSetup"));
-    setWindowTitle(wizard.SampleMode() ? s("Sample Barcoding Wizard - Page Setup") : s("Page Setup"));
-    auto *outer = new QHBoxLayout(this);
-    auto *groups = new QVBoxLayout;
-    outer->addLayout(groups);
+    QHBoxLayout *outer = nullptr;
+    QVBoxLayout *groups = frame(this, "frmPageSetup", pageTitle(wizard, "Page Setup"), outer);
     auto *paper = new QGroupBox(s("Paper Size"), this);
     auto *pf = new QFormLayout(paper);
     cbPaper = new QComboBox(paper);
@@ -100,10 +148,8 @@ TfrmPageSetup::TfrmPageSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
     groups->addWidget(margins);
     auto *lay = new QGroupBox(s("Label Layout"), this);
     auto *lf = new QFormLayout(lay);
-    edLabelWidth = new QLineEdit(lay);
-    edLabelWidth->setObjectName(s("edLabelWidth"));
-    edLabelHeight = new QLineEdit(lay);
-    edLabelHeight->setObjectName(s("edLabelHeight"));
+    edLabelWidth = named<QLineEdit>("edLabelWidth", lay);
+    edLabelHeight = named<QLineEdit>("edLabelHeight", lay);
     edLabelWidth->setEnabled(false);
     edLabelHeight->setEnabled(false);
     udColumns = upDown(lay, "udColumns", 1, 1000, 1);
@@ -117,15 +163,11 @@ TfrmPageSetup::TfrmPageSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
     lf->addRow(s("C Space"), edCSpace);
     lf->addRow(s("R Space"), edRSpace);
     groups->addWidget(lay);
-    auto *buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
     bbnNext = button(this, "bbnNext", 2040);
     bbnCancel = button(this, "bbnCancel", 2001);
     bbnPresets = button(this, "bbnPresets", 2047);
     bbnHelp = button(this, "bbnHelp", 2003);
-    for (QPushButton *b : {bbnNext, bbnCancel, bbnPresets, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    buttonColumn(outer, {bbnNext, bbnCancel, bbnPresets, bbnHelp});
     bbnPresets->setVisible(!wizard.IniFileName().isEmpty());
 
     connect(cbPaper, &QComboBox::currentTextChanged, this, [this](const QString &text) {
@@ -173,7 +215,7 @@ TfrmPageSetup::TfrmPageSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
         if (ShowPresets(wizard_))
             LoadFromData();
     });
-    connect(bbnHelp, &QPushButton::clicked, this, [] { ui::showMessage(ui::MessageKind::Info, 2003, s("Page Setup")); });
+    wireHelp(bbnHelp, this, "Page Setup");
 }
 
 QLineEdit *TfrmPageSetup::edit(TPageEdit e) const
@@ -289,19 +331,12 @@ TfrmPresets::TfrmPresets(TLabelWizard *wizard, QWidget *parent) : QDialog(parent
         throw EZarnException(6172);
     if (wizard_->IniFileName().trimmed().isEmpty())
         throw EZarnException(6173);
-    setObjectName(s("frmPresets"));
-    setWindowTitle(s("Presets"));
-    auto *outer = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
-    outer->addLayout(left);
-    edName = new QLineEdit(this);
-    edName->setObjectName(s("edName"));
-    lbPresets = new QListWidget(this);
-    lbPresets->setObjectName(s("lbPresets"));
+    QHBoxLayout *outer = nullptr;
+    QVBoxLayout *left = frame(this, "frmPresets", s("Presets"), outer);
+    edName = named<QLineEdit>("edName", this);
+    lbPresets = named<QListWidget>("lbPresets", this);
     left->addWidget(edName);
     left->addWidget(lbPresets);
-    auto *buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
     bbnLoad = button(this, "bbnLoad", 2042);
     bbnSave = button(this, "bbnSave", 2043);
     bbnDelete = button(this, "bbnDelete", 2044);
@@ -309,9 +344,7 @@ TfrmPresets::TfrmPresets(TLabelWizard *wizard, QWidget *parent) : QDialog(parent
     bbnHelp = button(this, "bbnHelp", 2003);
     bbnSetDefault = button(this, "bbnSetDefault", 2045);
     bbnRestore = button(this, "bbnRestore", 2046);
-    for (QPushButton *b : {bbnLoad, bbnSave, bbnDelete, bbnCancel, bbnHelp, bbnSetDefault, bbnRestore})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    buttonColumn(outer, {bbnLoad, bbnSave, bbnDelete, bbnCancel, bbnHelp, bbnSetDefault, bbnRestore});
     reload();
 
     connect(lbPresets, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -366,7 +399,7 @@ TfrmPresets::TfrmPresets(TLabelWizard *wizard, QWidget *parent) : QDialog(parent
         accept();
     });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnHelp, &QPushButton::clicked, this, [] { ui::showMessage(ui::MessageKind::Info, 2003, s("Presets")); });
+    wireHelp(bbnHelp, this, "Presets");
 }
 
 void TfrmPresets::reload()
@@ -414,15 +447,11 @@ protected:
 
 TfrmDataSetup::TfrmDataSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wizard, parent)
 {
-    setObjectName(s("frmDataSetup"));
-    setWindowTitle(wizard.SampleMode() ? s("Sample Barcoding Wizard - Data Setup") : s("Data Setup"));
-    auto *outer = new QHBoxLayout(this);
-    auto *groups = new QVBoxLayout;
-    outer->addLayout(groups);
+    QHBoxLayout *outer = nullptr;
+    QVBoxLayout *groups = frame(this, "frmDataSetup", pageTitle(wizard, "Data Setup"), outer);
     auto *tableGroup = new QGroupBox(s("Table"), this);
     auto *tl = new QVBoxLayout(tableGroup);
-    cbTable = new QComboBox(tableGroup);
-    cbTable->setObjectName(s("cbTable"));
+    cbTable = named<QComboBox>("cbTable", tableGroup);
     QStringList tables;
     for (const db::TableDef *t : db::SchemaRegistry::instance().tables()) {
         const QString up = t->name.toUpper();
@@ -439,17 +468,13 @@ TfrmDataSetup::TfrmDataSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
     tableGroup->setVisible(!wizard.SampleMode());
     auto *fieldGroup = new QGroupBox(s("Fields"), this);
     auto *fl = new QHBoxLayout(fieldGroup);
-    lbAvailable = new QListWidget(fieldGroup);
-    lbAvailable->setObjectName(s("lbAvailable"));
-    lbSelected = new QListWidget(fieldGroup);
-    lbSelected->setObjectName(s("lbSelected"));
+    lbAvailable = named<QListWidget>("lbAvailable", fieldGroup);
+    lbSelected = named<QListWidget>("lbSelected", fieldGroup);
     auto *mid = new QVBoxLayout;
     bbnAdd = button(fieldGroup, "bbnAdd", 2048);
     bbnRemove = button(fieldGroup, "bbnRemove", 2049);
-    bbnUp = new QPushButton(s("Up"), fieldGroup);
-    bbnUp->setObjectName(s("bbnUp"));
-    bbnDown = new QPushButton(s("Down"), fieldGroup);
-    bbnDown->setObjectName(s("bbnDown"));
+    bbnUp = named<QPushButton>("bbnUp", s("Up"), fieldGroup);
+    bbnDown = named<QPushButton>("bbnDown", s("Down"), fieldGroup);
     bbnAdd->setText(s("Add >"));
     bbnRemove->setText(s("< Remove"));
     for (QPushButton *b : {bbnAdd, bbnRemove, bbnUp, bbnDown})
@@ -460,17 +485,14 @@ TfrmDataSetup::TfrmDataSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
     groups->addWidget(fieldGroup);
     auto *options = new QGroupBox(s("Options"), this);
     auto *ol = new QHBoxLayout(options);
-    cbCompany = new QCheckBox(s("C&ompany Name"), options);
-    cbCompany->setObjectName(s("cbCompany"));
-    cbBarcode = new QCheckBox(s("Barcode"), options);
-    cbBarcode->setObjectName(s("cbBarcode"));
+    cbCompany = named<QCheckBox>("cbCompany", s("C&ompany Name"), options);
+    cbBarcode = named<QCheckBox>("cbBarcode", s("Barcode"), options);
     ol->addWidget(cbCompany);
     ol->addWidget(cbBarcode);
     groups->addWidget(options);
     gbBarcode = new QGroupBox(s("Barcode Options"), this);
     auto *bl = new QFormLayout(gbBarcode);
-    cbBarcodeField = new QComboBox(gbBarcode);
-    cbBarcodeField->setObjectName(s("cbBarcodeField"));
+    cbBarcodeField = named<QComboBox>("cbBarcodeField", gbBarcode);
     udBarcodeWidth = upDown(gbBarcode, "udBarcodeWidth", 20, 200, 56);
     udBarcodeWidth->setSingleStep(3);
     bl->addRow(s("Field"), cbBarcodeField);
@@ -478,30 +500,23 @@ TfrmDataSetup::TfrmDataSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
     groups->addWidget(gbBarcode);
     auto *example = new QGroupBox(s("Example"), this);
     auto *el = new QVBoxLayout(example);
-    pnlExample = new TExamplePanel(example);
-    pnlExample->setObjectName(s("pnlExample"));
+    pnlExample = named<TExamplePanel>("pnlExample", example);
     pnlExample->setMinimumSize(420, 200);
     pnlExample->setAutoFillBackground(true);
     el->addWidget(pnlExample);
-    lblCompany = new QLabel(pnlExample);
-    lblCompany->setObjectName(s("lblCompany"));
+    lblCompany = named<QLabel>("lblCompany", pnlExample);
     lblCompany->setAlignment(Qt::AlignCenter);
-    lblBarcode = new QLabel(pnlExample);
-    lblBarcode->setObjectName(s("lblBarcode"));
+    lblBarcode = named<QLabel>("lblBarcode", pnlExample);
     for (int i = 0; i < 4; ++i) {
         lblField[i] = new QLabel(pnlExample);
         lblField[i]->setObjectName(s("lblField") + QString::number(i + 1));
     }
     groups->addWidget(example);
-    auto *buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
     bbnNext = button(this, "bbnNext", 2040);
     bbnPrev = button(this, "bbnPrev", 2041);
     bbnCancel = button(this, "bbnCancel", 2001);
     bbnHelp = button(this, "bbnHelp", 2003);
-    for (QPushButton *b : {bbnNext, bbnPrev, bbnCancel, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    buttonColumn(outer, {bbnNext, bbnPrev, bbnCancel, bbnHelp});
     bbnNext->setEnabled(false);
 
     connect(cbTable, &QComboBox::currentTextChanged, this, [this](const QString &t) {
@@ -527,28 +542,27 @@ TfrmDataSetup::TfrmDataSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
     };
     connect(bbnUp, &QPushButton::clicked, this, [move] { move(-1); });
     connect(bbnDown, &QPushButton::clicked, this, [move] { move(1); });
-    connect(cbCompany, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_)
-            return;
-        if (!fit_.SetCompany(on)) {
-            const QSignalBlocker block(cbCompany);
-            cbCompany->setChecked(false);
-        }
-        refreshExample();
-        refreshButtons();
-    });
-    connect(cbBarcode, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_)
-            return;
-        if (!fit_.SetBarcode(on)) {
-            const QSignalBlocker block(cbBarcode);
-            cbBarcode->setChecked(false);
-        }
-        refreshExample();
-        refreshButtons();
-        if (cbBarcode->isChecked())
-            cbBarcodeField->setFocus();
-    });
+    // An option the label has no room for is turned off again.
+    const auto option = [this](QCheckBox *box, const std::function<bool(bool)> &set,
+                               const std::function<void()> &after) {
+        connect(box, &QCheckBox::toggled, this, [this, box, set, after](bool on) {
+            if (loading_)
+                return;
+            if (!set(on)) {
+                const QSignalBlocker block(box);
+                box->setChecked(false);
+            }
+            refreshExample();
+            refreshButtons();
+            after();
+        });
+    };
+    option(cbCompany, [this](bool on) { return fit_.SetCompany(on); }, [] {});
+    option(cbBarcode, [this](bool on) { return fit_.SetBarcode(on); },
+           [this] {
+               if (cbBarcode->isChecked())
+                   cbBarcodeField->setFocus();
+           });
     connect(cbBarcodeField, &QComboBox::currentTextChanged, this, [this] { barcodeFieldChanged(); });
     connect(udBarcodeWidth, &QSpinBox::valueChanged, this, [this] { refreshExample(); });
     connect(bbnNext, &QPushButton::clicked, this, [this] {
@@ -560,12 +574,9 @@ TfrmDataSetup::TfrmDataSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wi
         StoreData();
         done(kPageYes);
     });
-    connect(bbnPrev, &QPushButton::clicked, this, [this] {
-        StoreData();
-        done(kPageNo);
-    });
+    wirePrev(bbnPrev, this, [this] { StoreData(); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnHelp, &QPushButton::clicked, this, [] { ui::showMessage(ui::MessageKind::Info, 2003, s("Data Setup")); });
+    wireHelp(bbnHelp, this, "Data Setup");
 }
 
 void TfrmDataSetup::ChooseTable(const QString &table)
@@ -767,14 +778,18 @@ void TfrmDataSetup::StoreData()
 // ---- print options -------------------------------------------------------------------
 
 namespace {
-void layoutGroup(QWidget *parent, QFormLayout *f, QSpinBox *&start, QSpinBox *&copies, QSpinBox *&each)
+// The "Layout" group of the last pages: where on the sheet and how often.
+void layoutGroup(QDialog *page, QVBoxLayout *groups, QSpinBox *&start, QSpinBox *&copies, QSpinBox *&each)
 {
-    start = upDown(parent, "udStartLabel", 1, 1, 1);
-    copies = upDown(parent, "udCopies", 1, 999, 1);
-    each = upDown(parent, "udEach", 1, 999, 1);
+    auto *lay = new QGroupBox(s("Layout"), page);
+    auto *f = new QFormLayout(lay);
+    start = upDown(lay, "udStartLabel", 1, 1, 1);
+    copies = upDown(lay, "udCopies", 1, 999, 1);
+    each = upDown(lay, "udEach", 1, 999, 1);
     f->addRow(s("Start on Label :"), start);
     f->addRow(s("Number of copies :"), copies);
     f->addRow(s("Number of each label :"), each);
+    groups->addWidget(lay);
 }
 
 void runReport(TLabelWizard &wizard, const std::function<void()> &what)
@@ -790,40 +805,64 @@ void runReport(TLabelWizard &wizard, const std::function<void()> &what)
     }
     (void)wizard;
 }
+
+// Preview and Print of a last page, each once `ready` agrees and the page is
+// stored; a report's refusal is shown; printed (`printed` then told), the
+// wizard is done.
+void wireOutput(QPushButton *preview, QPushButton *print, QDialog *page, TLabelWizard &wizard,
+                const std::function<bool()> &ready, const std::function<void()> &store,
+                const std::function<void()> &printed)
+{
+    QObject::connect(preview, &QPushButton::clicked, page, [&wizard, ready, store] {
+        if (!ready())
+            return;
+        store();
+        try {
+            runReport(wizard, [&wizard] { PreviewLabels(wizard); });
+        } catch (const std::exception &) {
+        }
+    });
+    QObject::connect(print, &QPushButton::clicked, page, [page, &wizard, ready, store, printed] {
+        if (!ready())
+            return;
+        store();
+        bool done = false;
+        try {
+            runReport(wizard, [&] {
+                done = PrintLabels(wizard);
+                if (done)
+                    printed();
+            });
+        } catch (const std::exception &) {
+            return;
+        }
+        if (done)
+            page->accept();
+    });
+}
 } // namespace
 
 TfrmPrintOptions::TfrmPrintOptions(TLabelWizard &wizard, QWidget *parent) : TLWForm(wizard, parent)
 {
-    setObjectName(s("frmPrintOptions"));
-    setWindowTitle(s("Print Options"));
-    auto *outer = new QHBoxLayout(this);
-    auto *groups = new QVBoxLayout;
-    outer->addLayout(groups);
-    auto *lay = new QGroupBox(s("Layout"), this);
-    auto *lf = new QFormLayout(lay);
-    layoutGroup(lay, lf, udStartLabel, udCopies, udEach);
-    groups->addWidget(lay);
+    QHBoxLayout *outer = nullptr;
+    QVBoxLayout *groups = frame(this, "frmPrintOptions", s("Print Options"), outer);
+    layoutGroup(this, groups, udStartLabel, udCopies, udEach);
     auto *opt = new QGroupBox(s("Options"), this);
     auto *ol = new QVBoxLayout(opt);
-    cbBorders = new QCheckBox(s("Print borders"), opt);
-    cbBorders->setObjectName(s("cbBorders"));
-    cbPrintAll = new QCheckBox(s("Print all"), opt);
-    cbPrintAll->setObjectName(s("cbPrintAll"));
+    cbBorders = named<QCheckBox>("cbBorders", s("Print borders"), opt);
+    cbPrintAll = named<QCheckBox>("cbPrintAll", s("Print all"), opt);
     cbBorders->setChecked(true);
     cbPrintAll->setChecked(true);
     ol->addWidget(cbBorders);
     ol->addWidget(cbPrintAll);
     groups->addWidget(opt);
-    rgRangeOrder = new QGroupBox(s("Range Order"), this);
-    rgRangeOrder->setObjectName(s("rgRangeOrder"));
+    rgRangeOrder = named<QGroupBox>("rgRangeOrder", s("Range Order"), this);
     new QVBoxLayout(rgRangeOrder);
     groups->addWidget(rgRangeOrder);
     gbRange = new QGroupBox(s("Range"), this);
     auto *rf = new QFormLayout(gbRange);
-    edStart = new QLineEdit(gbRange);
-    edStart->setObjectName(s("edStart"));
-    edEnd = new QLineEdit(gbRange);
-    edEnd->setObjectName(s("edEnd"));
+    edStart = named<QLineEdit>("edStart", gbRange);
+    edEnd = named<QLineEdit>("edEnd", gbRange);
     // The bounds come from the pick list only.
     edStart->setReadOnly(true);
     edEnd->setReadOnly(true);
@@ -832,8 +871,6 @@ TfrmPrintOptions::TfrmPrintOptions(TLabelWizard &wizard, QWidget *parent) : TLWF
     groups->addWidget(gbRange);
     rgRangeOrder->setVisible(false);
     gbRange->setVisible(false);
-    auto *buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
     bbnPick = button(this, "bbnPick", 2002);
     bbnPick->setFocusPolicy(Qt::NoFocus);
     bbnPick->setEnabled(false);
@@ -842,9 +879,7 @@ TfrmPrintOptions::TfrmPrintOptions(TLabelWizard &wizard, QWidget *parent) : TLWF
     bbnPrev = button(this, "bbnPrev", 2041);
     bbnCancel = button(this, "bbnCancel", 2001);
     bbnHelp = button(this, "bbnHelp", 2003);
-    for (QPushButton *b : {bbnPick, bbnPreview, bbnPrint, bbnPrev, bbnCancel, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    buttonColumn(outer, {bbnPick, bbnPreview, bbnPrint, bbnPrev, bbnCancel, bbnHelp});
 
     connect(cbPrintAll, &QCheckBox::toggled, this, [this] { printAllChanged(); });
     connect(edStart, &QLineEdit::textChanged, this, [this] { rangeEdited(); });
@@ -862,34 +897,10 @@ TfrmPrintOptions::TfrmPrintOptions(TLabelWizard &wizard, QWidget *parent) : TLWF
         if (pickTarget_)
             Pick(pickTarget_);
     });
-    connect(bbnPrev, &QPushButton::clicked, this, [this] {
-        StoreData();
-        done(kPageNo);
-    });
+    wirePrev(bbnPrev, this, [this] { StoreData(); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnPreview, &QPushButton::clicked, this, [this] {
-        if (!CheckRange())
-            return;
-        StoreData();
-        try {
-            runReport(wizard_, [this] { PreviewLabels(wizard_); });
-        } catch (const std::exception &) {
-        }
-    });
-    connect(bbnPrint, &QPushButton::clicked, this, [this] {
-        if (!CheckRange())
-            return;
-        StoreData();
-        bool printed = false;
-        try {
-            runReport(wizard_, [&] { printed = PrintLabels(wizard_); });
-        } catch (const std::exception &) {
-            return;
-        }
-        if (printed)
-            accept();
-    });
-    connect(bbnHelp, &QPushButton::clicked, this, [] { ui::showMessage(ui::MessageKind::Info, 2003, s("Print Options")); });
+    wireOutput(bbnPreview, bbnPrint, this, wizard_, [this] { return CheckRange(); }, [this] { StoreData(); }, [] {});
+    wireHelp(bbnHelp, this, "Print Options");
 }
 
 QString TfrmPrintOptions::rangeField() const
@@ -1019,32 +1030,20 @@ void TfrmPrintOptions::Pick(QLineEdit *target)
 
 TfrmLWSamplePrintSetup::TfrmLWSamplePrintSetup(TLabelWizard &wizard, QWidget *parent) : TLWForm(wizard, parent)
 {
-    setObjectName(s("frmLWSamplePrintSetup"));
-    setWindowTitle(s("Sample Barcoding Wizard - Print Setup"));
-    auto *outer = new QHBoxLayout(this);
-    auto *groups = new QVBoxLayout;
-    outer->addLayout(groups);
-    auto *lay = new QGroupBox(s("Layout"), this);
-    auto *lf = new QFormLayout(lay);
-    layoutGroup(lay, lf, udStartLabel, udCopies, udEach);
-    groups->addWidget(lay);
-    cbBorders = new QCheckBox(s("Print borders"), this);
-    cbBorders->setObjectName(s("cbBorders"));
+    QHBoxLayout *outer = nullptr;
+    QVBoxLayout *groups = frame(this, "frmLWSamplePrintSetup", s("Sample Barcoding Wizard - Print Setup"), outer);
+    layoutGroup(this, groups, udStartLabel, udCopies, udEach);
+    cbBorders = named<QCheckBox>("cbBorders", s("Print borders"), this);
     groups->addWidget(cbBorders);
     auto *which = new QGroupBox(s("Print"), this);
     auto *wl = new QVBoxLayout(which);
-    rbAll = new QRadioButton(s("All"), which);
-    rbAll->setObjectName(s("rbAll"));
-    rbPrinted = new QRadioButton(s("Printed"), which);
-    rbPrinted->setObjectName(s("rbPrinted"));
-    rbUnprinted = new QRadioButton(s("Unprinted"), which);
-    rbUnprinted->setObjectName(s("rbUnprinted"));
+    rbAll = named<QRadioButton>("rbAll", s("All"), which);
+    rbPrinted = named<QRadioButton>("rbPrinted", s("Printed"), which);
+    rbUnprinted = named<QRadioButton>("rbUnprinted", s("Unprinted"), which);
     rbUnprinted->setChecked(true);
     for (QRadioButton *r : {rbAll, rbPrinted, rbUnprinted})
         wl->addWidget(r);
     groups->addWidget(which);
-    auto *buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
     bbnPick = button(this, "bbnPick", 2002);
     bbnPick->setEnabled(false);
     bbnPreview = button(this, "bbnPreview", 2010);
@@ -1052,38 +1051,17 @@ TfrmLWSamplePrintSetup::TfrmLWSamplePrintSetup(TLabelWizard &wizard, QWidget *pa
     bbnPrev = button(this, "bbnPrev", 2041);
     bbnCancel = button(this, "bbnCancel", 2001);
     bbnHelp = button(this, "bbnHelp", 2003);
-    for (QPushButton *b : {bbnPick, bbnPreview, bbnPrint, bbnPrev, bbnCancel, bbnHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    buttonColumn(outer, {bbnPick, bbnPreview, bbnPrint, bbnPrev, bbnCancel, bbnHelp});
 
-    connect(bbnPrev, &QPushButton::clicked, this, [this] {
-        StoreData();
-        done(kPageNo);
-    });
+    wirePrev(bbnPrev, this, [this] { StoreData(); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bbnPreview, &QPushButton::clicked, this, [this] {
-        StoreData();
-        try {
-            runReport(wizard_, [this] { PreviewLabels(wizard_); });
-        } catch (const std::exception &) {
-        }
-    });
-    connect(bbnPrint, &QPushButton::clicked, this, [this] {
-        StoreData();
-        bool printed = false;
-        try {
-            runReport(wizard_, [&] {
-                printed = PrintLabels(wizard_);
-                if (printed && wizard_.PageThree().PrintWhich == 2)
-                    MarkPrintedSamples(wizard_);
-            });
-        } catch (const std::exception &) {
-            return;
-        }
-        if (printed)
-            accept();
-    });
-    connect(bbnHelp, &QPushButton::clicked, this, [] { ui::showMessage(ui::MessageKind::Info, 2003, s("Print Setup")); });
+    // Printed unprinted samples are marked printed in the same run.
+    wireOutput(bbnPreview, bbnPrint, this, wizard_, [] { return true; }, [this] { StoreData(); },
+               [this] {
+                   if (wizard_.PageThree().PrintWhich == 2)
+                       MarkPrintedSamples(wizard_);
+               });
+    wireHelp(bbnHelp, this, "Print Setup");
 }
 
 void TfrmLWSamplePrintSetup::LoadFromData()
@@ -1119,15 +1097,11 @@ TfrmLWRangePick::TfrmLWRangePick(TLabelWizard &wizard, const QString &caption, c
     for (const QString &f : fields)
         if (const db::FieldDef *fd = def_->field(f))
             fields_ << fd->name;
-    setObjectName(s("frmLWRangePick"));
-    setWindowTitle(s("Select ") + caption);
-    auto *outer = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
-    outer->addLayout(left);
+    QHBoxLayout *outer = nullptr;
+    QVBoxLayout *left = frame(this, "frmLWRangePick", s("Select ") + caption, outer);
     auto *find = new QGroupBox(txt(5033), this);
     auto *fl = new QHBoxLayout(find);
-    edFind = new QLineEdit(find);
-    edFind->setObjectName(s("edFind"));
+    edFind = named<QLineEdit>("edFind", find);
     bbnFind = button(find, "bbnFind", 2007);
     bbnFind->setEnabled(false);
     fl->addWidget(edFind);
@@ -1155,26 +1129,20 @@ TfrmLWRangePick::TfrmLWRangePick(TLabelWizard &wizard, const QString &caption, c
     }
     left->addWidget(findBy);
     left->addWidget(orderBy);
-    cbDescending = new QCheckBox(txt(5036), this);
-    cbDescending->setObjectName(s("cbDescending"));
+    cbDescending = named<QCheckBox>("cbDescending", txt(5036), this);
     left->addWidget(cbDescending);
     auto *results = new QGroupBox(s("Results"), this);
     auto *rl = new QVBoxLayout(results);
-    grdResults = new QTableWidget(results);
-    grdResults->setObjectName(s("grdResults"));
+    grdResults = named<QTableWidget>("grdResults", results);
     grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rl->addWidget(grdResults);
     outer->addWidget(results, 1);
-    auto *buttons = new QVBoxLayout;
-    outer->addLayout(buttons);
     bbnOK = button(this, "bbnOK", 2000);
     bbnCancel = button(this, "bbnCancel", 2001);
     bbnOK->setEnabled(false);
-    buttons->addWidget(bbnOK);
-    buttons->addWidget(bbnCancel);
-    buttons->addStretch();
+    buttonColumn(outer, {bbnOK, bbnCancel});
     connect(edFind, &QLineEdit::textChanged, this, [this](const QString &t) {
         bbnFind->setEnabled(!t.trimmed().isEmpty());
         if (t.isEmpty())

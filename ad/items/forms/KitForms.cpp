@@ -253,6 +253,82 @@ void quietly(QTabWidget *pages, int page)
     pages->blockSignals(false);
 }
 
+// A page of the window's tabs, named as tests and tab order know it.
+QWidget *addPage(QTabWidget *pages, const char *name, const QString &caption)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    pages->addTab(page, caption);
+    return page;
+}
+
+// A grid over `q`, its rows printed under `title`.
+ui::DBGrid *namedGrid(db::Query *q, const QString &title, QWidget *parent, const char *name)
+{
+    auto *g = new ui::DBGrid(q, title, parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+// A double click on the list opens the record's page.
+void openOnDoubleClick(ui::DBGrid *list, QTabWidget *pages)
+{
+    QObject::connect(list, &QAbstractItemView::doubleClicked, pages, [pages] { pages->setCurrentIndex(1); });
+}
+
+// The find group of a list found by its description only.
+QGroupBox *descriptionFind(QWidget *page, QObject *owner, QLineEdit *&edFind, QPushButton *&bbnFind, QCheckBox *&ckbDesc,
+                           const QString &caption, const std::function<void()> &refresh)
+{
+    QComboBox *findBy = nullptr, *orderBy = nullptr;
+    QGroupBox *group = findGroup(page, edFind, bbnFind, findBy, orderBy, ckbDesc, {caption}, 0);
+    wireFind(owner, edFind, bbnFind, findBy, orderBy, ckbDesc, refresh);
+    return group;
+}
+
+// A button's click runs `work`, a refusal shown.
+void onClick(QPushButton *b, QObject *owner, const std::function<void()> &work)
+{
+    QObject::connect(b, &QPushButton::clicked, owner, [work] { ui::runGuarded(work); });
+}
+
+QPushButton *helpButton(QWidget *owner)
+{
+    QPushButton *b = button(2003, owner, "bbnHelp");
+    b->setEnabled(false); // no help file is installed
+    return b;
+}
+
+// The button that opens the current line's dialog.
+QPushButton *editLineButton(QWidget *owner)
+{
+    auto *b = new QPushButton(t(2027), owner);
+    b->setObjectName(L("bbnEditLine"));
+    return b;
+}
+
+// A double click on a lines grid: `toggle` turns the mark of the column
+// over where it has one; elsewhere `otherwise` runs.
+void wireLineClicks(ui::DBGrid *grid, QObject *owner, const std::function<bool(int)> &toggle,
+                    const std::function<void()> &otherwise)
+{
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, owner, [toggle, otherwise](const QModelIndex &at) {
+        ui::runGuarded([&] {
+            if (!toggle(at.column()))
+                otherwise();
+        });
+    });
+}
+
+// Typing into the description marks the record changed.
+void markEdits(QLineEdit *edit, QObject *owner, bool &dirty, const std::function<void()> &updateButtons)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, owner, [&dirty, updateButtons] {
+        dirty = true;
+        updateButtons();
+    });
+}
+
 } // namespace
 
 void ShowItemTypeIcons(ui::DBGrid &grid, db::Query &q)
@@ -538,23 +614,6 @@ bool dropNewRow(std::optional<Line> &newLine, const db::Query &lines, const char
     return true;
 }
 
-// A line read from a lines grid, stored through `store`: a stored line
-// under its row lock, the new row (key 0) kept as typed until `whole`.
-template <class Line>
-void putGridLine(db::Connection &con, Line &line, std::optional<Line> &newLine, bool whole, const char *table,
-                 const char *keyField, const QVariant &key, const std::function<void(db::Connection &, Line &)> &store)
-{
-    if (key.toDouble() == 0) {
-        newLine = line;
-        if (whole) {
-            store(con, line);
-            newLine.reset();
-        }
-        return;
-    }
-    TRowLock held(con, QLatin1String(table), QLatin1String(keyField), key);
-    store(con, line);
-}
 
 // The page flow of a list (page 0) over one record's page: leaving the
 // record saves it (`post`; refused, its page stays); entering it while no
@@ -600,10 +659,12 @@ void openNewRow(std::optional<Line> &newLine, const Line &fresh, ui::DBGrid &gri
 
 // Add on the list of presets or templates: the page of a new one, no row
 // held, no lines, its description in edit.
-template <class Line>
-void startNewRecord(std::unique_ptr<TRowLock> &lock, bool &inserting, std::optional<Line> &newLine, QLineEdit *description,
-                    const std::function<void(int)> &setPage, const std::function<void()> &refreshLines)
+template <class Key, class Line>
+void startNewRecord(Key &key, std::unique_ptr<TRowLock> &lock, bool &inserting, std::optional<Line> &newLine,
+                    QLineEdit *description, const std::function<void(int)> &setPage,
+                    const std::function<void()> &refreshLines)
 {
+    key = 0;
     lock.reset();
     inserting = true;
     newLine.reset();
@@ -643,6 +704,152 @@ void showPutLine(ui::DBGrid &grid, db::Query &lines, const std::function<void()>
         grid.setCurrentIndex(grid.model()->index(grid.model()->rowCount() - 1, column));
     else
         lines.locate(QLatin1String(keyField), {key});
+}
+
+// A line read from a lines grid, stored through `store`: a stored line
+// under its row lock, the new row (key 0) kept as typed until `whole`; then
+// shown.
+template <class Line, class Key>
+void putGridLine(db::Connection &con, ui::DBGrid &grid, db::Query &lines, Line &line, Key Line::*key,
+                 std::optional<Line> &newLine, bool whole, const char *table, const char *keyField,
+                 const std::function<void(db::Connection &, Line &)> &store, const std::function<void()> &refresh)
+{
+    if (line.*key == 0) {
+        newLine = line;
+        if (whole) {
+            store(con, line);
+            newLine.reset();
+        }
+    } else {
+        TRowLock held(con, QLatin1String(table), QLatin1String(keyField), line.*key);
+        store(con, line);
+    }
+    showPutLine(grid, lines, refresh, keyField, line.*key, newLine.has_value());
+}
+
+// A double click or a blank on "I" or "Q" of the line `at` reads: the mark
+// turned over and the line put; false on any other column.
+template <class Line>
+bool toggleLineFlag(ui::DBGrid &grid, const db::Query &lines, int column, const std::function<Line()> &at,
+                    const std::function<void(Line)> &put)
+{
+    const char *flag = flagAt(grid, column);
+    if (!flag || lines.isEmpty())
+        return false;
+    Line line = at();
+    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
+    put(line);
+    return true;
+}
+
+// The current line's dialog under its row lock; after OK the lines are read
+// again with the grid on it.
+template <class Line, class Key>
+bool editGridLine(db::Connection &con, Line &line, Key Line::*key, db::Query &lines, const char *table,
+                  const char *keyField, const std::function<bool(Line &)> &edit, const std::function<void()> &refresh)
+{
+    line.*key = lines.fieldByName(QLatin1String(keyField)).value().template value<Key>();
+    TRowLock held(con, QLatin1String(table), QLatin1String(keyField), line.*key);
+    if (!edit(line))
+        return false;
+    refresh();
+    lines.locate(QLatin1String(keyField), {line.*key});
+    return true;
+}
+
+// The line dialog over the current kit or preset line (see editGridLine).
+template <class Line>
+bool editItemGridLine(db::Connection &con, Line &line, qint64 Line::*key, db::Query &lines, const char *table,
+                      const char *keyField, const QString &caption, const TfrmEditItemLine::Rules &rules,
+                      const char *itemField, const std::function<void(db::Connection &, Line &)> &store,
+                      const std::function<void()> &refresh)
+{
+    return editGridLine<Line, qint64>(
+        con, line, key, lines, table, keyField,
+        [&](Line &l) {
+            return runItemLine<Line>(caption, rules, l, &lines, itemField, {}, [&](Line &s) { store(con, s); });
+        },
+        refresh);
+}
+
+// Delete on the lines: the current line goes under its row lock once the
+// question (naming `what`) is answered yes; the row being typed is not
+// stored yet, it only goes.
+template <class Key, class Line>
+void deleteGridLine(db::Connection &con, std::optional<Line> &newLine, db::Query &lines, const char *table,
+                    const char *keyField, int what, const std::function<void(db::Connection &, Key)> &remove,
+                    const std::function<void()> &refresh)
+{
+    if (dropNewRow(newLine, lines, keyField, refresh))
+        return;
+    if (lines.isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {what})))
+        return;
+    const Key key = lines.fieldByName(QLatin1String(keyField)).value().template value<Key>();
+    // A line another workstation has open is not deleted under it.
+    TRowLock held(con, QLatin1String(table), QLatin1String(keyField), key);
+    remove(con, key);
+    refresh();
+}
+
+// Captions, widths and type icons of kit or preset lines, bound to `grid`.
+void showItemLines(ui::DBGrid &grid, db::Query &lines, const char *itemField, const QString &descCaption)
+{
+    label(lines, itemField, t(3008));
+    label(lines, "Descript", descCaption);
+    label(lines, "UOFMSALES", t(3143));
+    label(lines, "Qty", t(3038));
+    label(lines, "PickItem", L("I"));
+    label(lines, "PickQty", L("Q"));
+    lines.fieldByName(L("Qty")).displayFormat = L("0.00");
+    widths(lines, {{itemField, 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
+    grid.bind(&lines);
+    ShowItemTypeIcons(grid, lines);
+}
+
+// Saving a record of a described list (presets, invoice templates) when
+// anything changed: `store` takes its key (0 for a new one) and answers the
+// stored key; a new one is held from then on.
+template <class Key>
+bool postRecord(db::Connection &con, bool &dirty, bool &inserting, Key &key, std::unique_ptr<TRowLock> &lock,
+                const char *table, const char *keyField, const std::function<Key(Key)> &store,
+                const std::function<void()> &updateButtons)
+{
+    if (!dirty && !inserting)
+        return true;
+    return ui::runGuarded([&] {
+        const bool wasNew = inserting;
+        key = store(inserting ? 0 : key);
+        inserting = dirty = false;
+        if (wasNew)
+            lock = std::make_unique<TRowLock>(con, QLatin1String(table), QLatin1String(keyField), key);
+        updateButtons();
+    });
+}
+
+// The list's current record held and loaded into the record page: its key,
+// its description, no new row.
+template <class Key, class Line>
+void holdListRecord(db::Connection &con, const db::Query &list, const char *table, const char *keyField,
+                    const char *descField, std::unique_ptr<TRowLock> &lock, Key &key, std::optional<Line> &newLine,
+                    QLineEdit *description, bool &dirty)
+{
+    const Key held = list.fieldByName(QLatin1String(keyField)).value().template value<Key>();
+    lock = std::make_unique<TRowLock>(con, QLatin1String(table), QLatin1String(keyField), held);
+    key = held;
+    newLine.reset();
+    description->setText(list.fieldByName(QLatin1String(descField)).value().toString().trimmed());
+    dirty = false;
+}
+
+// Closing saves what is pending first; a refusal keeps the window open.
+bool closeSaved(QCloseEvent *event, bool saved, std::unique_ptr<TRowLock> &lock)
+{
+    if (!saved) {
+        event->ignore();
+        return false;
+    }
+    lock.reset();
+    return true;
 }
 
 // Kit and preset lines (`select` their stored ones, `extra` the new row's
@@ -685,6 +892,43 @@ void typeIntoLine(Line &line, const QString &field, const QString &text, const T
     } else if (field.compare(QLatin1String("Qty"), Qt::CaseInsensitive) == 0) {
         line.qty = rules.qty(text);
     }
+}
+
+// Typing into the item, description and quantity cells of kit or preset
+// lines: the line `at` reads takes the text as the line dialog checks it and
+// is put.
+template <class Line>
+CellTyping *typeItemLines(ui::DBGrid &grid, const char *itemField, QObject *owner, const std::function<Line()> &at,
+                          const std::function<TfrmEditItemLine::Rules()> &rules, const std::function<void(Line)> &put)
+{
+    return new CellTyping(grid, {L(itemField), L("Descript"), L("Qty")}, owner,
+                          [at, rules, put](const QString &field, const QString &text) {
+                              Line line = at();
+                              typeIntoLine(line, field, text, rules());
+                              put(line);
+                          });
+}
+
+// Escape on the new row being typed drops it.
+template <class Line>
+void escapeDropsNewRow(CellTyping *typing, std::optional<Line> &newLine, const db::Query &lines, const char *keyField,
+                       const std::function<void()> &refresh)
+{
+    typing->escape = [&newLine, &lines, keyField, refresh] { return dropNewRow(newLine, lines, keyField, refresh); };
+}
+
+// The record's description, in its own group on the record's page.
+QLineEdit *descriptionGroup(QVBoxLayout *page, QWidget *parent, const QString &title, const QString &caption,
+                            int maxLength)
+{
+    auto *group = new QGroupBox(title, parent);
+    auto *form = new QFormLayout(group);
+    auto *edit = new QLineEdit(group);
+    edit->setObjectName(L("edDescription"));
+    edit->setMaxLength(maxLength);
+    form->addRow(caption, edit);
+    page->addWidget(group);
+    return edit;
 }
 
 TKitLine kitLineAt(db::Query &lines, const QString &kitNo)
@@ -941,25 +1185,18 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     setWindowTitle(L("Edit Kits"));
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
-    tsList = new QWidget;
-    tsList->setObjectName(L("tsList"));
-    tsEdit = new QWidget;
-    tsEdit->setObjectName(L("tsEdit"));
-    tsDetails = new QWidget;
-    tsDetails->setObjectName(L("tsDetails"));
-    pages->addTab(tsList, L("&List"));
-    pages->addTab(tsEdit, L("&Edit"));
-    pages->addTab(tsDetails, L("&Details"));
+    tsList = addPage(pages, "tsList", L("&List"));
+    tsEdit = addPage(pages, "tsEdit", L("&Edit"));
+    tsDetails = addPage(pages, "tsDetails", L("&Details"));
     v->addWidget(pages);
 
     auto *lv = new QVBoxLayout(tsList);
     list_ = std::make_unique<db::Query>(sys.MainCon());
-    grid = new ui::DBGrid(list_.get(), t(512), tsList);
-    grid->setObjectName(L("grdList"));
+    grid = namedGrid(list_.get(), t(512), tsList, "grdList");
     lv->addWidget(grid);
     lv->addWidget(findGroup(tsList, edFind, bbnFind, cbFindBy, cbOrderBy, ckbDesc, {t(3008), t(3085)}, 1));
     wireFind(this, edFind, bbnFind, cbFindBy, cbOrderBy, ckbDesc, [this] { RefreshList(); });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+    openOnDoubleClick(grid, pages);
 
     auto *ef = new QFormLayout(tsEdit);
     const auto edit = [this](const char *name, int width) {
@@ -1038,45 +1275,34 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     auto *gbLines = new QGroupBox(L("Item in Kit"), tsDetails);
     auto *gl = new QVBoxLayout(gbLines);
     lines_ = std::make_unique<db::Query>(sys.MainCon());
-    gridLines = new ui::DBGrid(lines_.get(), gbLines->title(), gbLines);
-    gridLines->setObjectName(L("grdLines"));
+    gridLines = namedGrid(lines_.get(), gbLines->title(), gbLines, "grdLines");
     gl->addWidget(gridLines);
     dv->addWidget(gbLines);
     // A double click on "I" or "Q" turns the mark over; elsewhere it opens the line.
-    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
-        ui::runGuarded([this, at] {
-            if (!ToggleLineFlag(at.column()))
-                EditLine();
-        });
-    });
+    wireLineClicks(gridLines, this, [this](int column) { return ToggleLineFlag(column); }, [this] { EditLine(); });
     gridLines->installEventFilter(this);
-    auto *typing = new CellTyping(*gridLines, {L("ITEM"), L("Descript"), L("Qty")}, this,
-                                  [this](const QString &field, const QString &text) {
-                                      TKitLine line = kitLineAt(*lines_, kit_);
-                                      typeIntoLine(line, field, text, kitLineRules(*sys_.MainCon()));
-                                      putLine(line);
-                                  });
-    typing->escape = [this] { return dropNewRow(newLine_, *lines_, "ID", [this] { RefreshLines(); }); };
+    auto *typing = typeItemLines<TKitLine>(
+        *gridLines, "ITEM", this, [this] { return kitLineAt(*lines_, kit_); },
+        [this] { return kitLineRules(*sys_.MainCon()); }, [this](TKitLine l) { putLine(l); });
+    escapeDropsNewRow(typing, newLine_, *lines_, "ID", [this] { RefreshLines(); });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
     bbnAdd = button(2006, this, "bbnAdd");
-    bbnHelp = button(2003, this, "bbnHelp");
-    bbnHelp->setEnabled(false); // no help file is installed
+    bbnHelp = helpButton(this);
     bbnDelete = button(2004, this, "bbnDelete");
     bbnRenumber = button(2150, this, "bbnRenumber");
     bbnOptions = new QPushButton(L("Add Options"), this);
     bbnOptions->setObjectName(L("bbnOptions"));
-    auto *editLine = new QPushButton(t(2027), this);
-    editLine->setObjectName(L("bbnEditLine"));
+    auto *editLine = editLineButton(this);
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, editLine, bbnDelete, bbnRenumber, bbnOptions, bbnHelp}));
     bbnPick->setFocusPolicy(Qt::NoFocus);
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
-    connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
-    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
+    onClick(bbnAdd, this, [this] { Add(); });
+    onClick(editLine, this, [this] { EditLine(); });
+    onClick(bbnDelete, this, [this] { Delete(); });
     connect(bbnRenumber, &QPushButton::clicked, this, [this] { Renumber(); });
-    connect(bbnOptions, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { AddOptions(); }); });
+    onClick(bbnOptions, this, [this] { AddOptions(); });
     connect(bbnPick, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
             QString picked = typed(edVendor->text(), 6);
@@ -1147,13 +1373,8 @@ bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmEditKits::ToggleLineFlag(int column)
 {
-    const char *flag = flagAt(*gridLines, column);
-    if (!flag || lines_->isEmpty())
-        return false;
-    TKitLine line = kitLineAt(*lines_, kit_);
-    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
-    putLine(line);
-    return true;
+    return toggleLineFlag<TKitLine>(
+        *gridLines, *lines_, column, [this] { return kitLineAt(*lines_, kit_); }, [this](TKitLine l) { putLine(l); });
 }
 
 void TfrmEditKits::putLine(TKitLine line)
@@ -1161,9 +1382,9 @@ void TfrmEditKits::putLine(TKitLine line)
     // The new row waits until the cells the rules require are filled.
     const bool whole = (!line.item.trimmed().isEmpty() || line.pickItem) && (!line.qty.isNull() || line.pickQty) &&
                        !line.descript.trimmed().isEmpty();
-    putGridLine<TKitLine>(*sys_.MainCon(), line, newLine_, whole, "KITS", "ID", line.id,
-                          [](db::Connection &c, TKitLine &l) { StoreKitLine(c, l); });
-    showPutLine(*gridLines, *lines_, [this] { RefreshLines(); }, "ID", line.id, newLine_.has_value());
+    putGridLine<TKitLine>(
+        *sys_.MainCon(), *gridLines, *lines_, line, &TKitLine::id, newLine_, whole, "KITS", "ID",
+        [](db::Connection &c, TKitLine &l) { StoreKitLine(c, l); }, [this] { RefreshLines(); });
     updateButtons();
 }
 
@@ -1200,16 +1421,7 @@ void TfrmEditKits::RefreshLines()
     lines_->setParam(L("K"), kit_);
     lines_->open();
     hideFields(*lines_, {"ID", "NEWROW"});
-    label(*lines_, "ITEM", t(3008));
-    label(*lines_, "Descript", t(3037));
-    label(*lines_, "UOFMSALES", t(3143));
-    label(*lines_, "Qty", t(3038));
-    label(*lines_, "PickItem", L("I"));
-    label(*lines_, "PickQty", L("Q"));
-    lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
-    widths(*lines_, {{"ITEM", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
-    gridLines->bind(lines_.get());
-    ShowItemTypeIcons(*gridLines, *lines_);
+    showItemLines(*gridLines, *lines_, "ITEM", t(3037));
     disconnect(rowMoved_);
     rowMoved_ =
         connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
@@ -1369,17 +1581,12 @@ void TfrmEditKits::EditLine()
 {
     if (pages->currentIndex() != 2 || lines_->isEmpty() || onNewRow(*lines_, "ID"))
         return;
-    db::Connection &con = *sys_.MainCon();
     TKitLine line;
-    line.id = lines_->fieldByName(L("ID")).value().toLongLong();
     line.kitNo = kit_;
-    TRowLock held(con, L("KITS"), L("ID"), line.id);
-    if (runItemLine<TKitLine>(t(387), kitLineRules(con), line, lines_.get(), "ITEM", {},
-                              [&con](TKitLine &l) { StoreKitLine(con, l); })) {
-        RefreshLines();
-        lines_->locate(L("ID"), {line.id});
+    if (editItemGridLine<TKitLine>(
+            *sys_.MainCon(), line, &TKitLine::id, *lines_, "KITS", "ID", t(387), kitLineRules(*sys_.MainCon()), "ITEM",
+            [](db::Connection &c, TKitLine &l) { StoreKitLine(c, l); }, [this] { RefreshLines(); }))
         updateButtons();
-    }
 }
 
 void TfrmEditKits::Delete()
@@ -1409,18 +1616,10 @@ void TfrmEditKits::Delete()
         RefreshList();
         return;
     }
-    // The row being typed is not stored yet: it only goes.
-    if (page == 2 && dropNewRow(newLine_, *lines_, "ID", [this] { RefreshLines(); }))
-        return;
-    if (page == 2 && !lines_->isEmpty()) {
-        if (!ui::confirm(5002, LoadZarnResString(5002, {139})))
-            return;
-        const qint64 id = lines_->fieldByName(L("ID")).value().toLongLong();
-        // A line another workstation has open is not deleted under it.
-        TRowLock held(con, L("KITS"), L("ID"), id);
-        DeleteKitLine(con, id);
-        RefreshLines();
-    }
+    if (page == 2)
+        deleteGridLine<qint64>(
+            con, newLine_, *lines_, "KITS", "ID", 139, [](db::Connection &c, qint64 id) { DeleteKitLine(c, id); },
+            [this] { RefreshLines(); });
 }
 
 void TfrmEditKits::DiscontinuedClicked()
@@ -1475,12 +1674,8 @@ void TfrmEditKits::AddOptions()
 
 void TfrmEditKits::closeEvent(QCloseEvent *event)
 {
-    if (!PostKit() || !postNewLine()) {
-        event->ignore();
-        return;
-    }
-    kitLock_.reset();
-    QWidget::closeEvent(event);
+    if (closeSaved(event, PostKit() && postNewLine(), kitLock_))
+        QWidget::closeEvent(event);
 }
 
 void OpenKits()
@@ -1501,40 +1696,26 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     setWindowTitle(L("Item Presets"));
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
-    tsList = new QWidget;
-    tsList->setObjectName(L("tsList"));
-    tsDetails = new QWidget;
-    tsDetails->setObjectName(L("tsDetails"));
-    pages->addTab(tsList, L("List"));
-    pages->addTab(tsDetails, L("Details"));
+    tsList = addPage(pages, "tsList", L("List"));
+    tsDetails = addPage(pages, "tsDetails", L("Details"));
     v->addWidget(pages);
 
     auto *lv = new QVBoxLayout(tsList);
     auto *gbAvailable = new QGroupBox(L("Available Presets"), tsList);
     auto *al = new QVBoxLayout(gbAvailable);
     list_ = std::make_unique<db::Query>(sys.MainCon());
-    grid = new ui::DBGrid(list_.get(), gbAvailable->title(), gbAvailable);
-    grid->setObjectName(L("grdList"));
+    grid = namedGrid(list_.get(), gbAvailable->title(), gbAvailable, "grdList");
     al->addWidget(grid);
     lv->addWidget(gbAvailable);
-    QComboBox *findBy = nullptr, *orderBy = nullptr;
-    lv->addWidget(findGroup(tsList, edFind, bbnFind, findBy, orderBy, ckbDesc, {t(3007)}, 0));
-    wireFind(this, edFind, bbnFind, findBy, orderBy, ckbDesc, [this] { RefreshList(); });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+    lv->addWidget(descriptionFind(tsList, this, edFind, bbnFind, ckbDesc, t(3007), [this] { RefreshList(); }));
+    openOnDoubleClick(grid, pages);
 
     auto *dv = new QVBoxLayout(tsDetails);
-    auto *gbDetails = new QGroupBox(L("Details"), tsDetails);
-    auto *df = new QFormLayout(gbDetails);
-    edDescription = new QLineEdit(gbDetails);
-    edDescription->setObjectName(L("edDescription"));
-    edDescription->setMaxLength(35);
-    df->addRow(L("Description :"), edDescription);
-    dv->addWidget(gbDetails);
+    edDescription = descriptionGroup(dv, tsDetails, L("Details"), L("Description :"), 35);
     auto *gbLines = new QGroupBox(L("Detail Lines"), tsDetails);
     auto *ll = new QHBoxLayout(gbLines);
     lines_ = std::make_unique<db::Query>(sys.MainCon());
-    gridLines = new ui::DBGrid(lines_.get(), gbLines->title(), gbLines);
-    gridLines->setObjectName(L("grdLines"));
+    gridLines = namedGrid(lines_.get(), gbLines->title(), gbLines, "grdLines");
     ll->addWidget(gridLines);
     auto *arrows = new QVBoxLayout;
     const auto arrow = [this](const char *name, const char *text) {
@@ -1552,20 +1733,12 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     arrows->addStretch();
     ll->addLayout(arrows);
     dv->addWidget(gbLines);
-    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
-        ui::runGuarded([this, at] {
-            if (!ToggleLineFlag(at.column()))
-                EditLine();
-        });
-    });
+    wireLineClicks(gridLines, this, [this](int column) { return ToggleLineFlag(column); }, [this] { EditLine(); });
     gridLines->installEventFilter(this);
-    auto *typing = new CellTyping(*gridLines, {L("Item"), L("Descript"), L("Qty")}, this,
-                                  [this](const QString &field, const QString &text) {
-                                      TPresetLine line = presetLineAt(*lines_, preset_);
-                                      typeIntoLine(line, field, text, presetLineRules(*sys_.MainCon()));
-                                      putLine(line);
-                                  });
-    typing->escape = [this] { return dropNewRow(newLine_, *lines_, "LineID", [this] { RefreshLines(); }); };
+    auto *typing = typeItemLines<TPresetLine>(
+        *gridLines, "Item", this, [this] { return presetLineAt(*lines_, preset_); },
+        [this] { return presetLineRules(*sys_.MainCon()); }, [this](TPresetLine l) { putLine(l); });
+    escapeDropsNewRow(typing, newLine_, *lines_, "LineID", [this] { RefreshLines(); });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -1573,29 +1746,24 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     bbnDelete = button(2004, this, "bbnDelete");
     bbnOption = new QPushButton(L("Add Option"), this);
     bbnOption->setObjectName(L("bbnOption"));
-    bbnHelp = button(2003, this, "bbnHelp");
-    bbnHelp->setEnabled(false); // no help file is installed
+    bbnHelp = helpButton(this);
     bbnCancel = button(2005, this, "bbnCancel");
-    auto *editLine = new QPushButton(t(2027), this);
-    editLine->setObjectName(L("bbnEditLine"));
+    auto *editLine = editLineButton(this);
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, editLine, bbnDelete, bbnOption, bbnHelp, bbnCancel}));
     // Pick fills the item cell the grid is on.
     wireLinePick(bbnPick, this, *lines_, "Item", presetLineRules(*sys_.MainCon()).pickTypes,
                  [this](const QString &picked) { PickLineItem(picked); });
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
-    connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
-    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
-    connect(bbnCancel, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Cancel(); }); });
-    connect(bbnOption, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { AddOption(); }); });
-    connect(bbnFirst, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::First); }); });
-    connect(bbnUp, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::Up); }); });
-    connect(bbnDown, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::Down); }); });
-    connect(bbnLast, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Move(TLineMove::Last); }); });
-    connect(edDescription, &QLineEdit::textEdited, this, [this] {
-        dirty_ = true;
-        updateButtons();
-    });
+    onClick(bbnAdd, this, [this] { Add(); });
+    onClick(editLine, this, [this] { EditLine(); });
+    onClick(bbnDelete, this, [this] { Delete(); });
+    onClick(bbnCancel, this, [this] { Cancel(); });
+    onClick(bbnOption, this, [this] { AddOption(); });
+    onClick(bbnFirst, this, [this] { Move(TLineMove::First); });
+    onClick(bbnUp, this, [this] { Move(TLineMove::Up); });
+    onClick(bbnDown, this, [this] { Move(TLineMove::Down); });
+    onClick(bbnLast, this, [this] { Move(TLineMove::Last); });
+    markEdits(edDescription, this, dirty_, [this] { updateButtons(); });
     connect(pages, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
     RefreshList();
     resize(600, 440);
@@ -1633,16 +1801,7 @@ void TfrmItemPresets::RefreshLines()
     lines_->setParam(L("P"), preset_);
     lines_->open();
     hideFields(*lines_, {"LineID", "ListOrder", "NEWROW"});
-    label(*lines_, "Item", t(3008));
-    label(*lines_, "Descript", t(3007));
-    label(*lines_, "UOFMSALES", t(3143));
-    label(*lines_, "Qty", t(3038));
-    label(*lines_, "PickItem", L("I"));
-    label(*lines_, "PickQty", L("Q"));
-    lines_->fieldByName(L("Qty")).displayFormat = L("0.00");
-    widths(*lines_, {{"Item", 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
-    gridLines->bind(lines_.get());
-    ShowItemTypeIcons(*gridLines, *lines_);
+    showItemLines(*gridLines, *lines_, "Item", t(3007));
     followCell(*gridLines, this, rowMoved_, columnMoved_, [this] { updateButtons(); });
     updateButtons();
 }
@@ -1671,16 +1830,10 @@ void TfrmItemPresets::updateButtons()
 
 bool TfrmItemPresets::PostPreset()
 {
-    if (!dirty_ && !inserting_)
-        return true;
-    return ui::runGuarded([this] {
-        const bool wasNew = inserting_;
-        preset_ = StoreItemPreset(*sys_.MainCon(), inserting_ ? 0 : preset_, edDescription->text().trimmed());
-        inserting_ = dirty_ = false;
-        if (wasNew)
-            presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), preset_);
-        updateButtons();
-    });
+    return postRecord<qint64>(
+        *sys_.MainCon(), dirty_, inserting_, preset_, presetLock_, "Presets", "PresetID",
+        [this](qint64 id) { return StoreItemPreset(*sys_.MainCon(), id, edDescription->text().trimmed()); },
+        [this] { updateButtons(); });
 }
 
 void TfrmItemPresets::setPage(int page)
@@ -1695,12 +1848,8 @@ void TfrmItemPresets::showPage(int page)
         page, [this](int p) { setPage(p); }, presetLock_, inserting_, *list_,
         [this] { return PostPreset() && postNewLine(); }, [this] { RefreshList(); },
         [this] {
-            const qint64 id = list_->fieldByName(L("PresetID")).value().toLongLong();
-            presetLock_ = std::make_unique<TRowLock>(*sys_.MainCon(), L("Presets"), L("PresetID"), id);
-            preset_ = id;
-            newLine_.reset();
-            edDescription->setText(list_->fieldByName(L("Descript")).value().toString().trimmed());
-            dirty_ = false;
+            holdListRecord(*sys_.MainCon(), *list_, "Presets", "PresetID", "Descript", presetLock_, preset_, newLine_,
+                           edDescription, dirty_);
             RefreshLines();
         });
 }
@@ -1708,8 +1857,7 @@ void TfrmItemPresets::showPage(int page)
 void TfrmItemPresets::Add()
 {
     if (pages->currentIndex() == 0) {
-        preset_ = 0;
-        startNewRecord(presetLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
+        startNewRecord(preset_, presetLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
                        [this] { RefreshLines(); });
         updateButtons();
         return;
@@ -1726,17 +1874,13 @@ void TfrmItemPresets::EditLine()
 {
     if (pages->currentIndex() != 1 || lines_->isEmpty() || onNewRow(*lines_, "LineID"))
         return;
-    db::Connection &con = *sys_.MainCon();
     TPresetLine line;
     line.presetId = preset_;
-    line.lineId = lines_->fieldByName(L("LineID")).value().toLongLong();
-    TRowLock held(con, L("PresetDetails"), L("LineID"), line.lineId);
-    if (runItemLine<TPresetLine>(t(508), presetLineRules(con), line, lines_.get(), "Item", {},
-                                 [&con](TPresetLine &l) { StoreItemPresetLine(con, l); })) {
-        RefreshLines();
-        lines_->locate(L("LineID"), {line.lineId});
+    if (editItemGridLine<TPresetLine>(
+            *sys_.MainCon(), line, &TPresetLine::lineId, *lines_, "PresetDetails", "LineID", t(508),
+            presetLineRules(*sys_.MainCon()), "Item", [](db::Connection &c, TPresetLine &l) { StoreItemPresetLine(c, l); },
+            [this] { RefreshLines(); }))
         updateButtons();
-    }
 }
 
 void TfrmItemPresets::Delete()
@@ -1755,15 +1899,9 @@ void TfrmItemPresets::Delete()
         RefreshList();
         return;
     }
-    // The row being typed is not stored yet: it only goes.
-    if (dropNewRow(newLine_, *lines_, "LineID", [this] { RefreshLines(); }))
-        return;
-    if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {263})))
-        return;
-    const qint64 id = lines_->fieldByName(L("LineID")).value().toLongLong();
-    TRowLock held(con, L("PresetDetails"), L("LineID"), id);
-    DeleteItemPresetLine(con, id);
-    RefreshLines();
+    deleteGridLine<qint64>(
+        con, newLine_, *lines_, "PresetDetails", "LineID", 263,
+        [](db::Connection &c, qint64 id) { DeleteItemPresetLine(c, id); }, [this] { RefreshLines(); });
 }
 
 void TfrmItemPresets::Cancel()
@@ -1822,13 +1960,9 @@ bool TfrmItemPresets::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmItemPresets::ToggleLineFlag(int column)
 {
-    const char *flag = flagAt(*gridLines, column);
-    if (!flag || lines_->isEmpty())
-        return false;
-    TPresetLine line = presetLineAt(*lines_, preset_);
-    (qstrcmp(flag, "PickItem") == 0 ? line.pickItem : line.pickQty) ^= true;
-    putLine(line);
-    return true;
+    return toggleLineFlag<TPresetLine>(
+        *gridLines, *lines_, column, [this] { return presetLineAt(*lines_, preset_); },
+        [this](TPresetLine l) { putLine(l); });
 }
 
 void TfrmItemPresets::putLine(TPresetLine line)
@@ -1836,9 +1970,9 @@ void TfrmItemPresets::putLine(TPresetLine line)
     // The new row waits until the cells the rules require are filled.
     const bool whole = !line.item.trimmed().isEmpty() && !line.descript.trimmed().isEmpty() && !line.qty.isNull() &&
                        line.qty.toDouble() != 0;
-    putGridLine<TPresetLine>(*sys_.MainCon(), line, newLine_, whole, "PresetDetails", "LineID", line.lineId,
-                             [](db::Connection &c, TPresetLine &l) { StoreItemPresetLine(c, l); });
-    showPutLine(*gridLines, *lines_, [this] { RefreshLines(); }, "LineID", line.lineId, newLine_.has_value());
+    putGridLine<TPresetLine>(
+        *sys_.MainCon(), *gridLines, *lines_, line, &TPresetLine::lineId, newLine_, whole, "PresetDetails", "LineID",
+        [](db::Connection &c, TPresetLine &l) { StoreItemPresetLine(c, l); }, [this] { RefreshLines(); });
     updateButtons();
 }
 
@@ -1858,12 +1992,8 @@ bool TfrmItemPresets::PickLineItem(const QString &item)
 
 void TfrmItemPresets::closeEvent(QCloseEvent *event)
 {
-    if (!PostPreset() || !postNewLine()) {
-        event->ignore();
-        return;
-    }
-    presetLock_.reset();
-    QWidget::closeEvent(event);
+    if (closeSaved(event, PostPreset() && postNewLine(), presetLock_))
+        QWidget::closeEvent(event);
 }
 
 // ================================================================ invoice templates
@@ -1875,62 +2005,42 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     setWindowTitle(L("Invoice Template Controls"));
     auto *v = new QVBoxLayout(this);
     pages = new QTabWidget(this);
-    tsTemplates = new QWidget;
-    tsTemplates->setObjectName(L("tsTemplates"));
-    tsDetails = new QWidget;
-    tsDetails->setObjectName(L("tsDetails"));
-    pages->addTab(tsTemplates, L("Templates"));
-    pages->addTab(tsDetails, L("Details"));
+    tsTemplates = addPage(pages, "tsTemplates", L("Templates"));
+    tsDetails = addPage(pages, "tsDetails", L("Details"));
     v->addWidget(pages);
 
     auto *lv = new QVBoxLayout(tsTemplates);
     list_ = std::make_unique<db::Query>(con_);
-    grid = new ui::DBGrid(list_.get(), t(395), tsTemplates);
-    grid->setObjectName(L("grdList"));
+    grid = namedGrid(list_.get(), t(395), tsTemplates, "grdList");
     lv->addWidget(grid);
-    QComboBox *findBy = nullptr, *orderBy = nullptr;
-    lv->addWidget(findGroup(tsTemplates, edFind, bbnFind, findBy, orderBy, ckbDesc, {t(3091)}, 0));
-    wireFind(this, edFind, bbnFind, findBy, orderBy, ckbDesc, [this] { RefreshList(); });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { pages->setCurrentIndex(1); });
+    lv->addWidget(descriptionFind(tsTemplates, this, edFind, bbnFind, ckbDesc, t(3091), [this] { RefreshList(); }));
+    openOnDoubleClick(grid, pages);
 
     auto *dv = new QVBoxLayout(tsDetails);
-    auto *gbDesc = new QGroupBox(L("Template Description"), tsDetails);
-    auto *df = new QFormLayout(gbDesc);
-    edDescription = new QLineEdit(gbDesc);
-    edDescription->setObjectName(L("edDescription"));
-    edDescription->setMaxLength(50);
-    df->addRow(L("Description : "), edDescription);
-    dv->addWidget(gbDesc);
+    edDescription = descriptionGroup(dv, tsDetails, L("Template Description"), L("Description : "), 50);
     auto *gbLines = new QGroupBox(L("Details"), tsDetails);
     auto *ll = new QVBoxLayout(gbLines);
     lines_ = std::make_unique<db::Query>(con_);
-    gridLines = new ui::DBGrid(lines_.get(), gbLines->title(), gbLines);
-    gridLines->setObjectName(L("grdLines"));
+    gridLines = namedGrid(lines_.get(), gbLines->title(), gbLines, "grdLines");
     ll->addWidget(gridLines);
     dv->addWidget(gbLines);
     // A double click on "P" turns it over; on the default item it acts as
     // Pick while Pick is on; elsewhere it opens the line.
-    connect(gridLines, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
-        ui::runGuarded([this, at] {
-            if (ToggleUsePick(at.column()))
-                return;
-            if (workingInColumn(*gridLines, "DEFAULT") && bbnPick->isEnabled()) {
-                emit bbnPick->clicked();
-                return;
-            }
-            EditLine();
-        });
-    });
+    wireLineClicks(gridLines, this, [this](int column) { return ToggleUsePick(column); },
+                   [this] {
+                       if (workingInColumn(*gridLines, "DEFAULT") && bbnPick->isEnabled())
+                           emit bbnPick->clicked();
+                       else
+                           EditLine();
+                   });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
     bbnDelete = button(2004, this, "bbnDelete");
-    bbnHelp = button(2003, this, "bbnHelp");
-    bbnHelp->setEnabled(false); // no help file is installed
+    bbnHelp = helpButton(this);
     bbnCopy = button(2030, this, "bbnCopy");
     bbnAdd = button(2006, this, "bbnAdd");
-    auto *editLine = new QPushButton(t(2027), this);
-    editLine->setObjectName(L("bbnEditLine"));
+    auto *editLine = editLineButton(this);
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnDelete, bbnHelp, bbnCopy, bbnAdd, editLine}));
     // Pick fills the default item cell the grid is on.
     gridLines->installEventFilter(this);
@@ -1968,18 +2078,15 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
             classes.append({q.fieldByName(L("CLASS")).value().toString(), q.fieldByName(L("CLASSDESC")).value().toString()});
         return classes;
     };
-    typing->escape = [this] { return dropNewRow(newLine_, *lines_, "DK", [this] { RefreshLines(); }); };
+    escapeDropsNewRow(typing, newLine_, *lines_, "DK", [this] { RefreshLines(); });
     wireLinePick(bbnPick, this, *lines_, "DEFAULT", TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit},
                  [this](const QString &picked) { PickLineDefault(picked); });
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Add(); }); });
-    connect(editLine, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { EditLine(); }); });
-    connect(bbnDelete, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Delete(); }); });
-    connect(bbnCopy, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Copy(); }); });
-    connect(edDescription, &QLineEdit::textEdited, this, [this] {
-        dirty_ = true;
-        updateButtons();
-    });
+    onClick(bbnAdd, this, [this] { Add(); });
+    onClick(editLine, this, [this] { EditLine(); });
+    onClick(bbnDelete, this, [this] { Delete(); });
+    onClick(bbnCopy, this, [this] { Copy(); });
+    markEdits(edDescription, this, dirty_, [this] { updateButtons(); });
     connect(pages, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
     RefreshList();
     edFind->setFocus();
@@ -2117,9 +2224,9 @@ void TfrmInvTemplateControls::putLine(TInvTemplateLine line)
     // The new row waits until the cells the rules require are filled.
     const bool whole = !line.desc.trimmed().isEmpty() && (line.usePick || !line.defaultItem.trimmed().isEmpty()) &&
                        !line.cls.trimmed().isEmpty();
-    putGridLine<TInvTemplateLine>(*con_, line, newLine_, whole, "InvTempD", "DK", line.dk,
-                                  [](db::Connection &c, TInvTemplateLine &l) { StoreInvTemplateLine(c, l); });
-    showPutLine(*gridLines, *lines_, [this] { RefreshLines(); }, "DK", line.dk, newLine_.has_value());
+    putGridLine<TInvTemplateLine>(
+        *con_, *gridLines, *lines_, line, &TInvTemplateLine::dk, newLine_, whole, "InvTempD", "DK",
+        [](db::Connection &c, TInvTemplateLine &l) { StoreInvTemplateLine(c, l); }, [this] { RefreshLines(); });
     updateButtons();
 }
 
@@ -2139,16 +2246,10 @@ void TfrmInvTemplateControls::updateButtons()
 
 bool TfrmInvTemplateControls::PostTemplate()
 {
-    if (!dirty_ && !inserting_)
-        return true;
-    return ui::runGuarded([this] {
-        const bool wasNew = inserting_;
-        key_ = StoreInvTemplate(*con_, inserting_ ? 0 : key_, edDescription->text().trimmed());
-        inserting_ = dirty_ = false;
-        if (wasNew)
-            templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key_);
-        updateButtons();
-    });
+    return postRecord<double>(
+        *con_, dirty_, inserting_, key_, templateLock_, "InvTempM", "KEY",
+        [this](double key) { return StoreInvTemplate(*con_, key, edDescription->text().trimmed()); },
+        [this] { updateButtons(); });
 }
 
 void TfrmInvTemplateControls::setPage(int page)
@@ -2163,12 +2264,7 @@ void TfrmInvTemplateControls::showPage(int page)
         page, [this](int p) { setPage(p); }, templateLock_, inserting_, *list_,
         [this] { return PostTemplate() && postNewLine(); }, [this] { RefreshList(); },
         [this] {
-            const double key = list_->fieldByName(L("KEY")).value().toDouble();
-            templateLock_ = std::make_unique<TRowLock>(*con_, L("InvTempM"), L("KEY"), key);
-            key_ = key;
-            newLine_.reset();
-            edDescription->setText(list_->fieldByName(L("DESC")).value().toString().trimmed());
-            dirty_ = false;
+            holdListRecord(*con_, *list_, "InvTempM", "KEY", "DESC", templateLock_, key_, newLine_, edDescription, dirty_);
             RefreshLines();
         });
 }
@@ -2255,8 +2351,7 @@ bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
 void TfrmInvTemplateControls::Add()
 {
     if (pages->currentIndex() == 0) {
-        key_ = 0;
-        startNewRecord(templateLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
+        startNewRecord(key_, templateLock_, inserting_, newLine_, edDescription, [this](int p) { setPage(p); },
                        [this] { RefreshLines(); });
         updateButtons();
         return;
@@ -2274,19 +2369,11 @@ void TfrmInvTemplateControls::EditLine()
 {
     if (pages->currentIndex() != 1 || lines_->isEmpty() || onNewRow(*lines_, "DK"))
         return;
-    TInvTemplateLine line;
-    line.key = key_;
-    line.dk = lines_->fieldByName(L("DK")).value().toDouble();
-    line.desc = lines_->fieldByName(L("DESC")).value().toString().trimmed();
-    line.usePick = lines_->fieldByName(L("USEPICK")).value().toBool();
-    line.defaultItem = lines_->fieldByName(L("DEFAULT")).value().toString();
-    line.cls = lines_->fieldByName(L("CLASS")).value().toString();
-    TRowLock held(*con_, L("InvTempD"), L("DK"), line.dk);
-    if (editLine(line, false)) {
-        RefreshLines();
-        lines_->locate(L("DK"), {line.dk});
+    TInvTemplateLine line = lineAt();
+    if (editGridLine<TInvTemplateLine, double>(
+            *con_, line, &TInvTemplateLine::dk, *lines_, "InvTempD", "DK",
+            [this](TInvTemplateLine &l) { return editLine(l, false); }, [this] { RefreshLines(); }))
         updateButtons();
-    }
 }
 
 void TfrmInvTemplateControls::Delete()
@@ -2315,15 +2402,9 @@ void TfrmInvTemplateControls::Delete()
         RefreshList();
         return;
     }
-    // The row being typed is not stored yet: it only goes.
-    if (dropNewRow(newLine_, *lines_, "DK", [this] { RefreshLines(); }))
-        return;
-    if (lines_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {172})))
-        return;
-    const double dk = lines_->fieldByName(L("DK")).value().toDouble();
-    TRowLock held(*con_, L("InvTempD"), L("DK"), dk);
-    DeleteInvTemplateLine(*con_, dk);
-    RefreshLines();
+    deleteGridLine<double>(
+        *con_, newLine_, *lines_, "InvTempD", "DK", 172,
+        [](db::Connection &c, double dk) { DeleteInvTemplateLine(c, dk); }, [this] { RefreshLines(); });
 }
 
 void TfrmInvTemplateControls::Copy()

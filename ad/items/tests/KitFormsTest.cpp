@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -990,6 +991,47 @@ TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoU
     ASSERT_EQ(templates.grid->model()->rowCount(), 1);
     templates.pages->setCurrentIndex(1);
     EXPECT_EQ(templates.gridLines->model()->rowCount(), 2);
+}
+
+TEST_F(KitFormsTest, TheKitPresetAndInvoiceTemplateWindowsKeepTheTabOrderOfTheirControls)
+{
+    TfrmEditKits kits(*sys);
+    TfrmItemPresets presets(*sys);
+    TfrmInvTemplateControls templates(sys->MainCon());
+    struct Case {
+        const char *window;
+        QWidget *form;
+        QStringList order;
+    };
+    // The tab bar and its scroll buttons come first, then each page's
+    // controls as they stand on it, then the button row.
+    const QStringList tabs{QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("ScrollLeftButton"),
+                           QStringLiteral("ScrollRightButton")};
+    const QStringList find{QStringLiteral("grdList"), QStringLiteral("edFind"), QStringLiteral("bbnFind"),
+                           QStringLiteral("cbFindBy"), QStringLiteral("cbOrderBy"), QStringLiteral("ckbDesc")};
+    for (const Case &c :
+         {Case{"kits", &kits,
+               tabs + find +
+                   QStringList{QStringLiteral("edItem"), QStringLiteral("edDesc"), QStringLiteral("edVendor"),
+                               QStringLiteral("edUPC"), QStringLiteral("edUOFMSales"), QStringLiteral("edFamily"),
+                               QStringLiteral("edColour"), QStringLiteral("ckbDiscontd"), QStringLiteral("cbCategory"),
+                               QStringLiteral("cbClass"), QStringLiteral("cbSubClass"), QStringLiteral("grdLines"),
+                               QStringLiteral("bbnOK"), QStringLiteral("bbnAdd"), QStringLiteral("bbnHelp"),
+                               QStringLiteral("bbnDelete"), QStringLiteral("bbnRenumber"), QStringLiteral("bbnOptions"),
+                               QStringLiteral("bbnEditLine")}},
+          Case{"presets", &presets,
+               tabs + find +
+                   QStringList{QStringLiteral("edDescription"), QStringLiteral("grdLines"), QStringLiteral("bbnFirst"),
+                               QStringLiteral("bbnUp"), QStringLiteral("bbnDown"), QStringLiteral("bbnLast"),
+                               QStringLiteral("bbnOK"), QStringLiteral("bbnAdd"), QStringLiteral("bbnDelete"),
+                               QStringLiteral("bbnOption"), QStringLiteral("bbnHelp"), QStringLiteral("bbnCancel"),
+                               QStringLiteral("bbnEditLine")}},
+          Case{"templates", &templates,
+               tabs + find +
+                   QStringList{QStringLiteral("edDescription"), QStringLiteral("grdLines"), QStringLiteral("bbnOK"),
+                               QStringLiteral("bbnDelete"), QStringLiteral("bbnHelp"), QStringLiteral("bbnCopy"),
+                               QStringLiteral("bbnAdd"), QStringLiteral("bbnEditLine")}}})
+        EXPECT_EQ(zarn::test::tabOrder(*c.form), c.order) << c.window;
 }
 
 } // namespace

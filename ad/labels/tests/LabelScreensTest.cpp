@@ -102,4 +102,55 @@ TEST_F(LabelScreens, TheMailingLabelDialogShowsTheActiveCustomersTickedAndItsCho
     EXPECT_GT(test::pixelsNear(shot, Qt::black, ticks, 120), 20);
 }
 
+TEST_F(LabelScreens, TheWizardsFormsKeepTheTabOrderOfTheirControls)
+{
+    IniFile file(ini);
+    auto w = wizard();
+    SavePreset(file, s("Avery 3 x 8"), w->PageOne());
+    TfrmPageSetup one(*w);
+    TfrmDataSetup two(*w);
+    TfrmPrintOptions three(*w);
+    TfrmLWSamplePrintSetup sample(*w);
+    TfrmPresets presets(w.get());
+    TfrmLWRangePick pick(*w, s("Range Start"), {s("ITEM"), s("DESC")}, s("ITEM"));
+    struct Case {
+        const char *form;
+        QWidget *widget;
+        QStringList order;
+    };
+    // Each form's groups top to bottom, then its button column; a spin box
+    // takes Tab into its own edit.
+    const Case cases[] = {
+        Case{"page set-up", &one,
+              QStringList{s("cbPaper"), s("edWidth"), s("edHeight"), s("edTop"), s("edLeft"),
+                          s("edRight"), s("edBottom"), s("edLabelWidth"), s("edLabelHeight"),
+                          s("udColumns"), s("qt_spinbox_lineedit"), s("udRows"),
+                          s("qt_spinbox_lineedit"), s("edCSpace"), s("edRSpace"), s("bbnNext"),
+                          s("bbnCancel"), s("bbnPresets"), s("bbnHelp")}},
+        Case{"data set-up", &two,
+              QStringList{s("cbTable"), s("lbAvailable"), s("lbSelected"), s("bbnAdd"), s("bbnRemove"),
+                          s("bbnUp"), s("bbnDown"), s("cbCompany"), s("cbBarcode"), s("cbBarcodeField"),
+                          s("udBarcodeWidth"), s("qt_spinbox_lineedit"), s("bbnNext"), s("bbnPrev"),
+                          s("bbnCancel"), s("bbnHelp")}},
+        Case{"print options", &three,
+              QStringList{s("udStartLabel"), s("qt_spinbox_lineedit"), s("udCopies"),
+                          s("qt_spinbox_lineedit"), s("udEach"), s("qt_spinbox_lineedit"),
+                          s("cbBorders"), s("cbPrintAll"), s("edStart"), s("edEnd"), s("bbnPreview"),
+                          s("bbnPrint"), s("bbnPrev"), s("bbnCancel"), s("bbnHelp")}},
+        Case{"sample print set-up", &sample,
+              QStringList{s("udStartLabel"), s("qt_spinbox_lineedit"), s("udCopies"),
+                          s("qt_spinbox_lineedit"), s("udEach"), s("qt_spinbox_lineedit"),
+                          s("cbBorders"), s("rbAll"), s("rbPrinted"), s("rbUnprinted"), s("bbnPick"),
+                          s("bbnPreview"), s("bbnPrint"), s("bbnPrev"), s("bbnCancel"), s("bbnHelp")}},
+        Case{"presets", &presets,
+              QStringList{s("edName"), s("lbPresets"), s("bbnLoad"), s("bbnSave"), s("bbnDelete"),
+                          s("bbnCancel"), s("bbnHelp"), s("bbnSetDefault"), s("bbnRestore")}},
+        Case{"range pick", &pick,
+              QStringList{s("edFind"), s("bbnFind"), s("rbFindITEM"), s("rbOrderITEM"), s("rbFindDESC"),
+                          s("rbOrderDESC"), s("cbDescending"), s("grdResults"), s("bbnOK"),
+                          s("bbnCancel")}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(test::tabOrder(*c.widget), c.order) << c.form;
+}
+
 } // namespace

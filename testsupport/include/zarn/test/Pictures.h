@@ -22,6 +22,16 @@ inline bool cellShown(const QTableView &view, int row, int column)
         && view.viewport()->rect().intersects(view.visualRect(model->index(row, column)));
 }
 
+// The names of the controls Tab reaches in `w`, in the order it reaches them.
+inline QStringList tabOrder(QWidget &w)
+{
+    QStringList names;
+    for (QWidget *at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain())
+        if ((at->focusPolicy() & Qt::TabFocus) && !at->objectName().isEmpty())
+            names << at->objectName();
+    return names;
+}
+
 // The display texts of the cells `view` shows, row by row.
 inline QStringList shownCells(const QTableView &view)
 {
