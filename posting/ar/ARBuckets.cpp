@@ -6,6 +6,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/DataAccess.h"
 #include "zarn/posting/GLPostingObjs.h"
+#include "zarn/posting/RunMemo.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -168,10 +169,19 @@ void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch)
 
 void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes)
 {
+    std::map<QString, Money> rates;
+    VerifyTaxLines(da, taxes, rates);
+}
+
+void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes, std::map<QString, Money> &rates)
+{
     for (int i = 0; i < taxes.Count(); ++i) {
         const TTaxLine &tax = *taxes.Item(i);
-        Money rate;
-        da.GetGSTRate(tax.TaxCode(), rate);
+        const Money rate = RememberedAnswer(rates, tax.TaxCode(), [&] {
+            Money asked;
+            da.GetGSTRate(tax.TaxCode(), asked);
+            return asked;
+        });
         if (tax.TaxAmount().isZero() || rate.isZero())
             continue;
         const Money expected =

@@ -11,6 +11,7 @@
 #include "zarn/db/Connection.h"
 
 #include <QVariant>
+#include <map>
 #include <memory>
 
 namespace zarn::posting {
@@ -60,6 +61,8 @@ void LoadBatchHeader(const db::ConnectionPtr &con, TCustomBatch &batch);
 // Per tax code with a rate, the part posted as tax may stray at most 0.10
 // from the tax worked out from the rate (6218 with both amounts).
 void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes);
+// The same, each code's rate asked once for all the calls given `rates`.
+void VerifyTaxLines(TdmCustomDataAccess &da, const TTaxLines &taxes, std::map<QString, Money> &rates);
 // The system account `get` answers must be set (6105[caption]) and pass
 // VerifyAccount with that caption (keeping the code's own entity when
 // asked).
