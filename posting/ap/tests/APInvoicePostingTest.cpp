@@ -197,7 +197,12 @@ TEST_F(APInvoicePostingRows, LinesVendorsTaxRatesAndReferencesAreAskedOncePerRun
                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         std::vector<int> &seen = counted[invoices];
         seen.assign(patterns.size(), 0);
+        // On PostgreSQL a result longer than its first page is read on by one
+        // more statement ("... zq OFFSET n"): the same read, not a look-up.
+        static const QRegularExpression readOn(QStringLiteral("\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$"));
         const auto watch = [&](const QString &sql) {
+            if (readOn.match(sql).hasMatch())
+                return;
             for (size_t i = 0; i < patterns.size(); ++i)
                 seen[i] += patterns[i].match(sql).hasMatch() ? 1 : 0;
         };
