@@ -139,6 +139,13 @@ void TSysNumbers::SetNextCreditNumber(db::Field &f) { f.setAsString(NextCreditNu
 QString TSysNumbers::NextBatchNumber(int len) { return takeText(counters::Batch, len); }
 void TSysNumbers::SetNextBatchNumber(db::Field &f) { f.setAsString(NextBatchNumber(f.size())); }
 QString TSysNumbers::NextReference(int len) { return takeText(counters::Reference, len); }
+std::vector<QString> TSysNumbers::NextReferences(int len, int count)
+{
+    std::vector<QString> refs;
+    for (const double n : TakeSysNumbers(QLatin1String(counters::Reference.field), counters::Reference.limit, count))
+        refs.push_back(NumberText(n, len));
+    return refs;
+}
 void TSysNumbers::SetNextReference(db::Field &f) { f.setAsString(NextReference(f.size())); }
 QString TSysNumbers::NextCustomerNumber(int len) { return takeText(counters::Customer, len); }
 void TSysNumbers::SetNextCustomerNumber(db::Field &f) { f.setAsString(NextCustomerNumber(f.size())); }

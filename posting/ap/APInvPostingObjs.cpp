@@ -6,6 +6,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/statements/APInsertSQL.h"
 #include "zarn/statements/SQLBuilders.h"
@@ -63,13 +64,8 @@ TCustomAPBatch *TAPBatchLine::apBatch() const
 void TAPBatchLine::SetID(const QString &v)
 {
     id_ = v;
-    wageLayers_ = false;
-    if (TdmCustomDataAccess *da = Batch() ? Batch()->DataAccess() : nullptr) {
-        std::unique_ptr<TVendorInfo> info;
-        if (da->GetVendorInfo(v, info) && info)
-            wageLayers_ = info->Contractor && info->WageContractor && !info->HourlyRate.isZero() &&
-                          da->GetWageLayerFromSD();
-    }
+    TCustomAPBatch *b = apBatch();
+    wageLayers_ = b && b->wageLayersOf(v);
     Changed();
 }
 
@@ -155,6 +151,18 @@ void TCustomAPBatch::balMoved(const QString &entity, Money delta)
     t->SetAmount(t->Amount() + delta);
 }
 
+bool TCustomAPBatch::wageLayersOf(const QString &id)
+{
+    TdmCustomDataAccess *da = DataAccess();
+    if (!da)
+        return false;
+    return RememberedAnswer(wageLayers_, id, [&] {
+        std::unique_ptr<TVendorInfo> info;
+        return da->GetVendorInfo(id, info) && info && info->Contractor && info->WageContractor &&
+               !info->HourlyRate.isZero() && da->GetWageLayerFromSD();
+    });
+}
+
 const TAPVendorFlags *TCustomAPBatch::vendorFlags(const QString &id)
 {
     auto it = vendors_.find(id);
@@ -181,6 +189,7 @@ void TCustomAPBatch::Clear()
 {
     TCustomBatchWithGL::Clear();
     entityTotals_.reset();
+    wageLayers_.clear();
     SetBatchType(QStringLiteral("AP"));
 }
 
@@ -206,6 +215,7 @@ bool TCustomAPBatch::DoVerify()
     checkedAccounts_.clear();
     inventoryAccounts_.clear();
     taxCodes_.clear();
+    taxRates_.clear();
     QString hold;
     da.GetAPHoldAcct(hold);
     TAccount holdAccount(AccountInfo());
@@ -299,7 +309,7 @@ void TCustomAPBatch::verifyInvoice(TAPBatchLine &inv)
     if (inv.Bal() != lineSum)
         Fail(6217, {243, 244});
     if (da.GetAPGSTCalc())
-        VerifyTaxLines(da, inv.TaxLines());
+        VerifyTaxLines(da, inv.TaxLines(), &taxRates_);
 }
 
 void TCustomAPBatch::verifyLine(const TAPBatchLine &inv, const TAPBatchDetLine &line, const TAPVendorFlags &)
@@ -580,8 +590,16 @@ void TCustomAPBatch::Post(TSQLLines &lines)
     Heading(ZarnFormat(QStringLiteral("Processing AP Invoice Batch # %s."), {Batch().trimmed()}));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AP"), Period(), Total());
     QStringList orders;
+    // The payables rows' references are taken as one block, in the order
+    // the rows are written.
+    int wanted = 0;
     for (int i = 0; i < LineCount(); ++i)
-        postInvoice(lines, *APLine(i), i + 1, orders);
+        wanted += int(!APLine(i)->Amt().isZero()) + int(!APLine(i)->Discount().isZero());
+    const std::vector<QString> references = da.NextReferences(wanted);
+    size_t taken = 0;
+    const auto nextReference = [&] { return references.at(taken++); };
+    for (int i = 0; i < LineCount(); ++i)
+        postInvoice(lines, *APLine(i), i + 1, orders, nextReference);
     lines.AddStatus(QStringLiteral("Updating Purchase Order Invoiceed Statueses"));
     for (const QString &order : orders)
         lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE CheckAndClosePO (:Number)"), {{QStringLiteral("Number"), order}});
@@ -596,9 +614,9 @@ void TCustomAPBatch::Post(TSQLLines &lines)
     }
 }
 
-void TCustomAPBatch::postInvoice(TSQLLines &lines, TAPBatchLine &inv, int position, QStringList &orders)
+void TCustomAPBatch::postInvoice(TSQLLines &lines, TAPBatchLine &inv, int position, QStringList &orders,
+                                 const std::function<QString()> &nextReference)
 {
-    TdmCustomDataAccess &da = GetDataAccess();
     const QString invNo = inv.InvNo().trimmed(), id = inv.ID().trimmed();
     Status(ZarnFormat(QStringLiteral("Processing Invoice # : %s for Vendor ID # : %s Description : %s."),
                       {invNo, id, inv.Desc()}));
@@ -606,8 +624,7 @@ void TCustomAPBatch::postInvoice(TSQLLines &lines, TAPBatchLine &inv, int positi
     if (!inv.Amt().isZero()) {
         lines.AddStatusFmt(QStringLiteral("Added Invoice : %s for Vendor ID # : %s Description : %s."),
                            {invNo, id, inv.Desc()});
-        QString seq;
-        da.NextReference(seq);
+        const QString seq = nextReference();
         TSQLStatement st;
         APInsertSQL({inv.ID(), inv.InvNo(), inv.Reference(), seq, inv.Desc(), inv.Type(), Batch(), inv.Entity(), {},
                      inv.Date(), inv.DueDate(), {}, {}, inv.Bal(), inv.Amt(), inv.Discount(), inv.FullInv(), {}},
@@ -617,8 +634,7 @@ void TCustomAPBatch::postInvoice(TSQLLines &lines, TAPBatchLine &inv, int positi
     if (!inv.Discount().isZero()) {
         lines.AddStatusFmt(QStringLiteral("Added Discount : %s for Vendor ID # : %s Description : %s."),
                            {invNo, id, inv.Desc()});
-        QString seq;
-        da.NextReference(seq);
+        const QString seq = nextReference();
         TSQLStatement st;
         APInsertSQL({inv.ID(), inv.InvNo(), inv.Reference(), seq, QStringLiteral("Discount Taken"), QStringLiteral("CR"),
                      Batch(), inv.Entity(), {}, inv.Date(), inv.DueDate(), {}, {}, Money(), inv.Discount(), Money(),
@@ -863,35 +879,52 @@ void TCustomAPBatch::addControlGL()
 
 namespace {
 
-void readCharges(db::Query &charges, db::Query &items, const std::function<TAPInvExtraChargeLine *()> &add)
+// Each charge row with its items, added where `add` says (by the row's
+// invoice reference and line); a row nobody takes is skipped.
+void readCharges(db::Query &charges, db::Query &items,
+                 const std::function<std::vector<TAPInvExtraChargeLine *>(const QString &, int)> &add)
 {
     for (; !charges.eof(); charges.next()) {
         const auto f = [&charges](const char *name) -> db::Field & { return charges[QLatin1String(name)]; };
-        TAPInvExtraChargeLine *c = add();
-        c->Number = f("Number").asString();
-        c->Type = f("Type").asString();
-        c->NumberFrom = f("NumberFrom").asString();
-        c->TypeFrom = f("TypeFrom").asString();
-        c->Batch = f("Batch").asString();
-        c->APDetailID = f("APDetailID").asInteger();
-        c->APBatchRef = f("APBatchRef").asString();
+        const std::vector<TAPInvExtraChargeLine *> to = add(f("APBatchRef").asString(), f("APDetailID").asInteger());
+        if (to.empty())
+            continue;
+        TAPInvExtraChargeLine read;
+        read.Number = f("Number").asString();
+        read.Type = f("Type").asString();
+        read.NumberFrom = f("NumberFrom").asString();
+        read.TypeFrom = f("TypeFrom").asString();
+        read.Batch = f("Batch").asString();
+        read.APDetailID = f("APDetailID").asInteger();
+        read.APBatchRef = f("APBatchRef").asString();
         items.close();
-        items.setParam(QStringLiteral("Number"), c->Number);
-        items.setParam(QStringLiteral("Type"), c->Type);
+        items.setParam(QStringLiteral("Number"), read.Number);
+        items.setParam(QStringLiteral("Type"), read.Type);
         items.open();
         for (; !items.eof(); items.next()) {
             const auto g = [&items](const char *name) -> db::Field & { return items[QLatin1String(name)]; };
-            TAPInvExtraChargeDetail *d = c->AddDetail();
-            d->Number = g("Number").asString();
-            d->Type = g("Type").asString();
-            d->Item = g("Item").asString();
-            d->ItemDesc = g("ItemDesc").asString();
-            d->Ship = g("Ship").asMoney();
-            d->Cost = g("Cost").asMoney();
-            d->ParentVend = g("ParentVend").asString();
-            d->Batch = g("Batch").asString();
-            d->ItemLoc = g("ItemLoc").asInteger();
-            d->APBatchDetID = g("APBatchDetID").asInteger();
+            TAPInvExtraChargeDetail d;
+            d.Number = g("Number").asString();
+            d.Type = g("Type").asString();
+            d.Item = g("Item").asString();
+            d.ItemDesc = g("ItemDesc").asString();
+            d.Ship = g("Ship").asMoney();
+            d.Cost = g("Cost").asMoney();
+            d.ParentVend = g("ParentVend").asString();
+            d.Batch = g("Batch").asString();
+            d.ItemLoc = g("ItemLoc").asInteger();
+            d.APBatchDetID = g("APBatchDetID").asInteger();
+            for (TAPInvExtraChargeLine *c : to)
+                *c->AddDetail() = d;
+        }
+        for (TAPInvExtraChargeLine *c : to) {
+            c->Number = read.Number;
+            c->Type = read.Type;
+            c->NumberFrom = read.NumberFrom;
+            c->TypeFrom = read.TypeFrom;
+            c->Batch = read.Batch;
+            c->APDetailID = read.APDetailID;
+            c->APBatchRef = read.APBatchRef;
         }
     }
 }
@@ -903,26 +936,16 @@ void TADSAPBatch::Load()
     Clear();
     LoadBatchHeader(con_, *this);
     const bool multi = AccountInfo() && AccountInfo()->MultiAcct;
+    // The batch's lines and charges are read in one statement each, not one
+    // per invoice or line: a batch holds thousands of them.
+    const QString references = QStringLiteral("SELECT B.Reference FROM APBatch B WHERE B.Batch = :Batch");
     db::Query invs(con_);
     invs.setSql(QStringLiteral("SELECT A.ID, A.Reference, A.InvNo, A.[Desc], A.[Date], A.Bal, A.Amt, A.DueDate, "
                                "A.\"Type\", A.Discount, A.Entity, A.FullInv, A.ListOrder, A.HasPO FROM APBatch A "
                                "WHERE A.Batch = :Batch ORDER BY ListOrder"));
     invs.setParam(QStringLiteral("Batch"), Batch());
     invs.open();
-    db::Query dets(con_);
-    dets.setSql(QStringLiteral("SELECT A.[Date], A.Amount, A.[Desc], A.Reference, A.DRCR, A.JobNo, A.Acct, A.Source, "
-                               "A.StockPO, A.TaxCode, A.UserName, A.DetailID, A.ListOrder, A.IPDetID, A.IPDetExtraID, "
-                               "A.BookingID, A.IsExtraCharge FROM APBtchDT A WHERE Reference = :Reference "
-                               "ORDER BY ListOrder"));
-    const QString chargeColumns =
-        QStringLiteral("SELECT O.Number, O.\"Type\", O.NumberFrom, O.TypeFrom, O.Batch, O.APDetailID, O.APBatchRef "
-                       "FROM APBtchDTOE O ");
-    db::Query invCharges(con_), lineCharges(con_), items(con_);
-    invCharges.setSql(chargeColumns + QStringLiteral("WHERE O.APBatchRef = :Ref"));
-    lineCharges.setSql(chargeColumns + QStringLiteral("WHERE O.APDetailID = :DetailID"));
-    items.setSql(QStringLiteral("SELECT D.Number, D.\"Type\", D.Item, D.ItemDesc, D.Ship, D.Cost, D.ParentVend, D.Batch, "
-                                "D.ItemLoc, D.APBatchDetID FROM APBtchDTOEDet D WHERE D.Number = :Number "
-                                "AND D.\"Type\" = :Type"));
+    std::map<QString, std::vector<TAPBatchLine *>> byReference;
     for (; !invs.eof(); invs.next()) {
         const auto f = [&invs](const char *name) -> db::Field & { return invs[QLatin1String(name)]; };
         TAPBatchLine *inv = AddAPLine();
@@ -944,17 +967,41 @@ void TADSAPBatch::Load()
         inv->SetFullInv(f("FullInv").asMoney());
         inv->SetListOrder(f("ListOrder").asInteger());
         inv->SetHasPO(f("HasPO").asBoolean());
+        byReference[inv->Reference()].push_back(inv);
+    }
 
-        invCharges.close();
-        invCharges.setParam(QStringLiteral("Ref"), inv->Reference());
-        invCharges.open();
-        readCharges(invCharges, items, [inv] { return inv->AddExtraCharge(); });
+    const QString chargeColumns =
+        QStringLiteral("SELECT O.Number, O.\"Type\", O.NumberFrom, O.TypeFrom, O.Batch, O.APDetailID, O.APBatchRef "
+                       "FROM APBtchDTOE O ");
+    db::Query charges(con_), items(con_);
+    items.setSql(QStringLiteral("SELECT D.Number, D.\"Type\", D.Item, D.ItemDesc, D.Ship, D.Cost, D.ParentVend, D.Batch, "
+                                "D.ItemLoc, D.APBatchDetID FROM APBtchDTOEDet D WHERE D.Number = :Number "
+                                "AND D.\"Type\" = :Type"));
+    charges.setSql(chargeColumns + QStringLiteral("WHERE O.APBatchRef IN (") + references + QLatin1Char(')'));
+    charges.setParam(QStringLiteral("Batch"), Batch());
+    charges.open();
+    readCharges(charges, items, [&](const QString &ref, int) {
+        std::vector<TAPInvExtraChargeLine *> to;
+        if (const auto it = byReference.find(ref); it != byReference.end())
+            for (TAPBatchLine *inv : it->second)
+                to.push_back(inv->AddExtraCharge());
+        return to;
+    });
 
-        dets.close();
-        dets.setParam(QStringLiteral("Reference"), inv->Reference());
-        dets.open();
-        for (; !dets.eof(); dets.next()) {
-            const auto d = [&dets](const char *name) -> db::Field & { return dets[QLatin1String(name)]; };
+    db::Query dets(con_);
+    dets.setSql(QStringLiteral("SELECT A.[Date], A.Amount, A.[Desc], A.Reference, A.DRCR, A.JobNo, A.Acct, A.Source, "
+                               "A.StockPO, A.TaxCode, A.UserName, A.DetailID, A.ListOrder, A.IPDetID, A.IPDetExtraID, "
+                               "A.BookingID, A.IsExtraCharge FROM APBtchDT A WHERE A.Reference IN (") +
+                references + QStringLiteral(") ORDER BY A.Reference, A.ListOrder"));
+    dets.setParam(QStringLiteral("Batch"), Batch());
+    dets.open();
+    std::map<int, std::vector<TAPBatchDetLine *>> byDetail;
+    for (; !dets.eof(); dets.next()) {
+        const auto d = [&dets](const char *name) -> db::Field & { return dets[QLatin1String(name)]; };
+        const auto it = byReference.find(d("Reference").asString());
+        if (it == byReference.end())
+            continue;
+        for (TAPBatchLine *inv : it->second) {
             TAPBatchDetLine *line = inv->AddDetail();
             line->SetDate(d("Date").asDate());
             line->SetAmount(d("Amount").asMoney());
@@ -973,12 +1020,22 @@ void TADSAPBatch::Load()
             line->SetIPDetExtraID(d("IPDetExtraID").asInteger());
             line->SetBookingID(d("BookingID").asString());
             line->SetIsExtraCharge(d("IsExtraCharge").asBoolean());
-            lineCharges.close();
-            lineCharges.setParam(QStringLiteral("DetailID"), line->DetailID());
-            lineCharges.open();
-            readCharges(lineCharges, items, [line] { return line->AddExtraCharge(); });
+            byDetail[line->DetailID()].push_back(line);
         }
     }
+    charges.close();
+    charges.setSql(chargeColumns + QStringLiteral("WHERE O.APDetailID IN (SELECT A.DetailID FROM APBtchDT A "
+                                                  "WHERE A.Reference IN (") +
+                   references + QStringLiteral("))"));
+    charges.setParam(QStringLiteral("Batch"), Batch());
+    charges.open();
+    readCharges(charges, items, [&](const QString &, int detailID) {
+        std::vector<TAPInvExtraChargeLine *> to;
+        if (const auto it = byDetail.find(detailID); it != byDetail.end())
+            for (TAPBatchDetLine *line : it->second)
+                to.push_back(line->AddExtraCharge());
+        return to;
+    });
     ConfirmBatchStillStored(*con_, Batch());
     TCustomAPBatch::Load();
 }

@@ -175,6 +175,17 @@ void TdmCustomDataAccess::NextReference(QString &)
     abstractError();
 }
 
+std::vector<QString> TdmCustomDataAccess::NextReferences(int count)
+{
+    std::vector<QString> refs;
+    for (int i = 0; i < count; ++i) {
+        QString ref;
+        NextReference(ref);
+        refs.push_back(ref);
+    }
+    return refs;
+}
+
 double TdmCustomDataAccess::NextCutID()
 {
     abstractError();

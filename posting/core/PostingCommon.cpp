@@ -321,6 +321,10 @@ void TfrmPostingCommon::SetCredits(Money amount)
 
 void TfrmPostingCommon::SetProgressMax(int n)
 {
+    // Asked per document with the same count: the range stays, and the bar
+    // takes the value at its next timed repaint, not at every document.
+    if (n == guProgress_->maximum())
+        return;
     // The bar decides what a value outside its new range becomes.
     guProgress_->setValue(progress_);
     guProgress_->setMaximum(n);

@@ -147,6 +147,11 @@ void TdmADSDataAccess::NextReference(QString &Reference)
     Reference = numbers().NextReference(6);
 }
 
+std::vector<QString> TdmADSDataAccess::NextReferences(int count)
+{
+    return numbers().NextReferences(6, count);
+}
+
 double TdmADSDataAccess::NextCutID()
 {
     return numbers().NextCutNumber();

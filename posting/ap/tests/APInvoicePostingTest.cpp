@@ -5,6 +5,10 @@
 #include "APPostingFixture.h"
 
 #include "zarn/common/Format.h"
+#include "zarn/posting/ADSDataAccess.h"
+
+#include <QRegularExpression>
+#include <map>
 
 namespace zarn::posting::aptest {
 namespace {
@@ -141,6 +145,90 @@ TEST_F(APInvoicePosting, PurchaseOrderLinesTableOfCases)
         if (!c.posts) {
             EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("SQL Failed."));
         }
+    }
+}
+
+} // namespace
+} // namespace zarn::posting::aptest
+
+namespace zarn::posting::aptest {
+namespace {
+
+using APInvoicePostingRows = APPostingFixture;
+
+// What a run reads of the batch's lines and charges, of the invoices'
+// vendors, tax rates, periods and accounts, and the payables references it
+// takes, come to as many statements for fifty invoices of one vendor as for
+// five; every invoice is posted, its discount too, each row under a
+// reference of its own.
+TEST_F(APInvoicePostingRows, LinesVendorsTaxRatesAndReferencesAreAskedOncePerRun)
+{
+    const QString gst = acct("2210");
+    struct Watched {
+        const char *what;
+        const char *pattern;
+    };
+    const Watched watched[] = {
+        {"lines", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?APBTCHDT[\"\\]]?(\\s|$)"},
+        {"charges", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?APBTCHDTOE[\"\\]]?(\\s|$)"},
+        {"vendors", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?VEND[\"\\]]?(\\s|$)"},
+        {"tax rates", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?GSTRATES[\"\\]]?(\\s|$)"},
+        {"periods and accounts", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(PERIODS|ACCT)[\"\\]]?(\\s|$)"},
+        {"references", "^\\s*UPDATE\\s+[\"\\[]?SYS[\"\\]]?(\\s|$)"},
+    };
+    std::map<int, std::vector<int>> counted;
+    for (const int invoices : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(73000 + invoices, 8);
+        const QChar mark = invoices == 5 ? QLatin1Char('V') : QLatin1Char('W');
+        // Every other invoice with a discount of 5.00; each with its tax.
+        header(batch, "AP", 115.0 * invoices + 5.0 * ((invoices + 1) / 2));
+        for (int i = 1; i <= invoices; ++i) {
+            const QString ref = QStringLiteral("%1%2").arg(mark).arg(i, 4, 10, QLatin1Char('0'));
+            invoice(batch, {ref, ref, i % 2 ? 120.0 : 115.0, i % 2 ? 5.0 : 0.0}, i);
+            detail(batch, ref, {Expense, 100, "F"}, 1);
+            detail(batch, ref, {gst, 15, "F"}, 2);
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmAPInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        // A connection has one watcher: this one tells every statement apart.
+        std::vector<QRegularExpression> patterns;
+        for (const Watched &w : watched)
+            patterns.emplace_back(QLatin1String(w.pattern),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        std::vector<int> &seen = counted[invoices];
+        seen.assign(patterns.size(), 0);
+        // On PostgreSQL a result longer than its first page is read on by one
+        // more statement ("... zq OFFSET n"): the same read, not a look-up.
+        static const QRegularExpression readOn(QStringLiteral("\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$"));
+        const auto watch = [&](const QString &sql) {
+            if (readOn.match(sql).hasMatch())
+                return;
+            for (size_t i = 0; i < patterns.size(); ++i)
+                seen[i] += patterns[i].match(sql).hasMatch() ? 1 : 0;
+        };
+        db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
+        own->watchStatements(watch);
+        if (own != con.get())
+            con->watchStatements(watch);
+        controller.Open();
+        const bool done = controller.Loaded() && controller.Execute();
+        own->watchStatements({});
+        con->watchStatements({});
+        ASSERT_TRUE(done) << errorText().toStdString();
+        const QString mine = QStringLiteral("REFERENCE LIKE '%1%'").arg(mark);
+        const int discounts = (invoices + 1) / 2;
+        EXPECT_EQ(count(QStringLiteral("AP"), mine + QStringLiteral(" AND \"TYPE\" = 'IN' AND BAL = 115")), invoices);
+        EXPECT_EQ(count(QStringLiteral("AP"), mine + QStringLiteral(" AND \"TYPE\" = 'CR' AND AMT = 5")), discounts);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT INVSEQ) FROM AP WHERE ") + mine).toInt(), invoices + discounts);
+        EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 0);
+        const auto [debits, credits] = glSums(batch);
+        EXPECT_DOUBLE_EQ(debits, credits);
+        EXPECT_DOUBLE_EQ(debits, 115.0 * invoices);
+    }
+    for (size_t i = 0; i < std::size(watched); ++i) {
+        SCOPED_TRACE(watched[i].what);
+        EXPECT_GE(counted[5][i], 1);
+        EXPECT_EQ(counted[50][i], counted[5][i]);
     }
 }
 

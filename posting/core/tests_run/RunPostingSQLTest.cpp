@@ -226,6 +226,35 @@ TEST(PostingWindow, PaintsAreBoundedByTimeNotByLines)
     }
 }
 
+// A run that gives the bar its range with every document, as the batches
+// do, has it painted by time too, not per document; a new range still
+// takes at once and keeps the value.
+TEST(PostingWindow, ABarGivenItsRangePerDocumentIsPaintedByTime)
+{
+    for (const int documents : {100, 20000}) {
+        TfrmPostingCommon form;
+        form.show();
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        auto *bar = form.findChild<QProgressBar *>(QStringLiteral("guProgress"));
+        bar->installEventFilter(&counter);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 1; i <= documents; ++i) {
+            form.SetProgressMax(documents);
+            form.SetProgress(i);
+        }
+        const qint64 bound = 2 + clock.elapsed() / 250;
+        EXPECT_LE(counter.paints, bound) << documents << " documents";
+        EXPECT_EQ(form.Progress(), documents);
+        bar->removeEventFilter(&counter);
+        form.SetProgressMax(2 * documents);
+        EXPECT_EQ(form.ProgressMax(), 2 * documents);
+        EXPECT_EQ(form.Progress(), documents);
+        EXPECT_EQ(bar->value(), documents);
+    }
+}
+
 TEST(PostingWindow, ProgressAboveTheMaximumIsIgnored)
 {
     TfrmPostingCommon form;

@@ -110,6 +110,9 @@ public:
     QString NextBatchNumber(int len);
     void SetNextBatchNumber(db::Field &field);
     QString NextReference(int len);
+    // `count` references in the order NextReference would hand them out,
+    // taken as a block.
+    std::vector<QString> NextReferences(int len, int count);
     void SetNextReference(db::Field &field);
     QString NextCustomerNumber(int len);
     void SetNextCustomerNumber(db::Field &field);

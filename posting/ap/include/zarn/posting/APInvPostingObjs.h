@@ -20,6 +20,7 @@
 #include "zarn/posting/GLPostingObjs.h"
 
 #include <QDate>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -216,7 +217,8 @@ private:
     void verifyInvoiceCharges(const TAPBatchLine &inv);
     void verifyLineCharges(const TAPBatchLine &inv, const TAPBatchDetLine &line);
     void verifyChargeHeader(const TAPInvExtraChargeLine &charge, bool lineLevel, const QString &jobNo);
-    void postInvoice(TSQLLines &lines, TAPBatchLine &inv, int position, QStringList &orders);
+    void postInvoice(TSQLLines &lines, TAPBatchLine &inv, int position, QStringList &orders,
+                     const std::function<QString()> &nextReference);
     void postLine(TSQLLines &lines, const TAPBatchLine &inv, const TAPBatchDetLine &line, QStringList &orders);
     void postCharge(TSQLLines &lines, const TAPInvExtraChargeLine &charge);
     void addControlGL();
@@ -229,7 +231,11 @@ private:
     std::map<QString, TAPVendorFlags> vendors_;
     std::set<QString> checkedAccounts_, taxCodes_;
     std::map<QString, bool> inventoryAccounts_;
+    std::map<QString, Money> taxRates_;
     QString holdAcctPart_;
+    // Per vendor whether its invoices are wage layers', asked once per load.
+    std::map<QString, bool> wageLayers_;
+    bool wageLayersOf(const QString &id);
 };
 
 class TADSAPBatch : public TCustomAPBatch {

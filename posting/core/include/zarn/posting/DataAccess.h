@@ -171,6 +171,9 @@ public:
     // automatic invoice numbers are off (asked before any transaction).
     virtual void NextInvoiceNumber(QString &Number);
     virtual void NextReference(QString &Reference);         // 6 characters
+    // `count` references at once, in the order NextReference would hand
+    // them out; this one asks NextReference for each.
+    virtual std::vector<QString> NextReferences(int count);
     virtual double NextCutID();
     // The document's highest line RecordNo + 1; 1 without lines.
     virtual double NextOEDetRecordNo(const QString &DocType, const QString &Number);

@@ -68,6 +68,7 @@ public:
     void NextSubGroupNumber(QString &Number) override;
     void NextInvoiceNumber(QString &Number) override;
     void NextReference(QString &Reference) override;
+    std::vector<QString> NextReferences(int count) override;
     double NextCutID() override;
     double NextOEDetRecordNo(const QString &DocType, const QString &Number) override;
 
