@@ -302,7 +302,8 @@ TTransactionData PrepareTransactions(db::Connection &con, const TStatementOption
                      "AND (O.SUBTOTAL + O.FEDTAX) <> 0");
     if (!o.byCustType && !o.allCustomers)
         sql += rs(" AND ") + stmt::KeyCondition(rs("O.ID"), o.customers, rs("K"), params);
-    sql += rs(" ORDER BY O.[DATE]");
+    // Documents of one day by number, so that two runs print alike on every backend.
+    sql += rs(" ORDER BY O.[DATE], O.NUMBER, O.[TYPE]");
     db::Query q(con.shared_from_this(), sql);
     stmt::bindAll(q, params);
     q.open();
