@@ -317,7 +317,7 @@ void TCustomARBatch::Post(TSQLLines &lines)
     }
     if (Loaded()) {
         lines.AddStatus(QStringLiteral("Cleaning up Batch"));
-        lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE DeleteBatch (%1)").arg(Quoted(Batch())));
+        lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE DeleteBatch (:Batch)"), {{QStringLiteral("Batch"), Batch()}});
     }
 }
 

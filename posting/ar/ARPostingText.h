@@ -42,13 +42,6 @@ inline QString Decimal(db::Money m)
     AddSQLFloat(list, m.toDouble());
     return list;
 }
-// A text as an SQL literal, single quotes doubled.
-inline QString Quoted(const QString &text)
-{
-    QString list;
-    AddSQLValue(list, text, true);
-    return list;
-}
 
 // The period must be set, known and open (6105[153], 6006[216], 6120).
 void VerifyOpenPeriod(TdmCustomDataAccess &da, const QString &period);
