@@ -125,9 +125,8 @@ void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)
 {
     lines.AddStatusFmt(QStringLiteral("Adjusting Customer : %s's Credit Amount by : %m."),
                        {custID.trimmed(), M(amount)});
-    lines.AddSQL(QStringLiteral("UPDATE CustBal SET CREDIT = ROUND(IFNULL(CREDIT, 0) + %1, 2) WHERE CustID = :CustID")
-                     .arg(Decimal(amount)),
-                 {{QStringLiteral("CustID"), custID}});
+    lines.AddSQL(QStringLiteral("UPDATE CustBal SET CREDIT = ROUND(IFNULL(CREDIT, 0) + :Amount, 2) WHERE CustID = :CustID"),
+                 {{QStringLiteral("Amount"), QVariant::fromValue(amount)}, {QStringLiteral("CustID"), custID}});
 }
 
 namespace arpost {

@@ -453,10 +453,9 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
     for (const TARInvUNLine &un : waiting) {
         lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Unapplied Payment : %s for Customer : %s by : %m."),
                            {un.Reference.trimmed(), id, M(un.Bal)});
-        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) - %1, 2), UnApplAmt = NULL "
-                                    "WHERE Reference = :Reference AND \"Type\" = 'UN'")
-                         .arg(Decimal(un.Bal)),
-                     {{QStringLiteral("Reference"), un.Reference}});
+        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) - :Applied, 2), UnApplAmt = NULL "
+                                    "WHERE Reference = :Reference AND \"Type\" = 'UN'"),
+                     {{QStringLiteral("Applied"), QVariant::fromValue(un.Bal)}, {QStringLiteral("Reference"), un.Reference}});
         lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for Customer : %s."),
                            {QStringLiteral("DR"), M(un.Bal), id});
         TSQLStatement dr;
@@ -469,10 +468,11 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
     lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Invoice : %s for Customer : %s by : %m."),
                        {doc.InvNo().trimmed(), id, M(sum)});
     // The document's own row, of its own type: a late charge is an "LC" row.
-    lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) - %1, 2), UnApplAmt = NULL "
-                                "WHERE Reference = :Reference AND \"Type\" = :Type")
-                     .arg(Decimal(sum)),
-                 {{QStringLiteral("Reference"), doc.Reference()}, {QStringLiteral("Type"), doc.Type()}});
+    lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) - :Applied, 2), UnApplAmt = NULL "
+                                "WHERE Reference = :Reference AND \"Type\" = :Type"),
+                 {{QStringLiteral("Applied"), QVariant::fromValue(sum)},
+                  {QStringLiteral("Reference"), doc.Reference()},
+                  {QStringLiteral("Type"), doc.Type()}});
     lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for Customer : %s."), {QStringLiteral("CR"), M(sum), id});
     TSQLStatement cr;
     ARInsertSQL({unBatch_, doc.Entity(), doc.ID(), doc.InvNo(), doc.Reference(), QStringLiteral("CR"),

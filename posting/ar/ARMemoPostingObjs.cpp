@@ -145,11 +145,12 @@ void TCustomARDRCRBatch::Post(TSQLLines &lines)
     for (int i = 0; i < LineCount(); ++i) {
         const TARMemoLine &memo = *Memo(i);
         lines.AddClaim(QStringLiteral("UPDATE ARMemo SET DRCR = DRCR WHERE %1 = :RecNo AND Reference = :Reference "
-                                      "AND DRCR = :DRCR AND Amt = %2")
-                           .arg(QLatin1String(db::RecNoColumn), Decimal(memo.Amount())),
+                                      "AND DRCR = :DRCR AND Amt = :Amt")
+                           .arg(QLatin1String(db::RecNoColumn)),
                        {{QStringLiteral("RecNo"), memo.RecNo},
                         {QStringLiteral("Reference"), memo.Reference},
-                        {QStringLiteral("DRCR"), memo.DRCR()}},
+                        {QStringLiteral("DRCR"), memo.DRCR()},
+                        {QStringLiteral("Amt"), QVariant::fromValue(memo.Amount())}},
                        taken);
     }
     QString number;
@@ -191,10 +192,11 @@ void TCustomARDRCRBatch::postMemo(TSQLLines &lines, const TARMemoLine &memo)
     const Money signedAmount = (payment ? credit : debit) ? memo.Amount() : -memo.Amount();
     lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for %s : %s for Customer : %s by : %m."),
                        {memo.DocName(), invNo, id, M(signedAmount)});
-    lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) + %1, 2) WHERE Reference = :Reference "
-                                "AND [Type] = :Type")
-                     .arg(Decimal(signedAmount)),
-                 {{QStringLiteral("Reference"), memo.Reference}, {QStringLiteral("Type"), memo.Type}});
+    lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) + :Amount, 2) WHERE Reference = :Reference "
+                                "AND [Type] = :Type"),
+                 {{QStringLiteral("Amount"), QVariant::fromValue(signedAmount)},
+                  {QStringLiteral("Reference"), memo.Reference},
+                  {QStringLiteral("Type"), memo.Type}});
     lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for Customer : %s."),
                        {debit ? QStringLiteral("Debit") : QStringLiteral("Credit"), M(memo.Amount()), id});
     TSQLStatement st;
@@ -381,11 +383,13 @@ void TCustomARUNBatch::apply(TSQLLines &lines, const TARLine &line, bool payment
                            {line.InvNo.trimmed(), id, M(line.UnApplAmt)});
     // Checked again inside the unit: the mark as it was loaded, and no
     // balance taken past 0 (a credit invoice's stays at or below it).
-    const QString rest = QStringLiteral("ROUND(IFNULL(Bal, 0) - %1, 2)").arg(Decimal(line.UnApplAmt));
+    const QString rest = QStringLiteral("ROUND(IFNULL(Bal, 0) - :Applied, 2)");
     lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = %1, UnApplAmt = NULL WHERE \"Type\" = :Type AND Reference = :Reference "
-                                "AND UnApplAmt = %2 AND %1 %3 0")
-                     .arg(rest, Decimal(line.UnApplAmt), creditInvoice ? QStringLiteral("<=") : QStringLiteral(">=")),
-                 {{QStringLiteral("Type"), line.Type}, {QStringLiteral("Reference"), line.Reference}});
+                                "AND UnApplAmt = :Applied AND %1 %2 0")
+                     .arg(rest, creditInvoice ? QStringLiteral("<=") : QStringLiteral(">=")),
+                 {{QStringLiteral("Applied"), QVariant::fromValue(line.UnApplAmt)},
+                  {QStringLiteral("Type"), line.Type},
+                  {QStringLiteral("Reference"), line.Reference}});
     const Money amount = creditInvoice ? -line.UnApplAmt : line.UnApplAmt;
     const QString type = payment ? QStringLiteral("DR") : QStringLiteral("CR");
     lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for Customer : %s."), {type, M(amount), id});

@@ -669,10 +669,10 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
                 total->SetCredit(total->Credit() + o.Credit);
             }
             lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Invoice : %s for Customer : %s."), {invNo, id});
-            lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - %1, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
-                                        "Reference = :Reference AND \"Type\" = :Type AND ROUND(Bal, 2) >= %1")
-                             .arg(Decimal(pp)),
-                         {{QStringLiteral("ID"), payment.ID()},
+            lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - :Prompt, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
+                                        "Reference = :Reference AND \"Type\" = :Type AND ROUND(Bal, 2) >= :Prompt"),
+                         {{QStringLiteral("Prompt"), QVariant::fromValue(pp)},
+                          {QStringLiteral("ID"), payment.ID()},
                           {QStringLiteral("InvNo"), detail.InvNo()},
                           {QStringLiteral("Reference"), detail.ARRef()},
                           {QStringLiteral("Type"), info->DocType}});

@@ -35,13 +35,6 @@ inline QVariant M(db::Money m)
 {
     return QVariant::fromValue(m.toDouble());
 }
-// Decimal text of an amount inside a statement.
-inline QString Decimal(db::Money m)
-{
-    QString list;
-    AddSQLFloat(list, m.toDouble());
-    return list;
-}
 
 // The period must be set, known and open (6105[153], 6006[216], 6120).
 void VerifyOpenPeriod(TdmCustomDataAccess &da, const QString &period);

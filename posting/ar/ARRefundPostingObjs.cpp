@@ -298,9 +298,11 @@ void TCustomARRefundBatch::postRefund(TSQLLines &lines, const TARRefundLine &ref
     TdmCustomDataAccess &da = GetDataAccess();
     const QString id = refund.ID.trimmed();
     const bool invoice = isInvoice(refund.Type());
-    const db::Params row{{QStringLiteral("Reference"), refund.Reference()}, {QStringLiteral("Type"), refund.Type()}};
-    const QString raised = QStringLiteral("ROUND(IFNULL(Bal, 0) + %1, 2)").arg(Decimal(refund.Amt()));
-    const QString lowered = QStringLiteral("ROUND(IFNULL(Bal, 0) - %1, 2)").arg(Decimal(refund.Amt()));
+    const db::Params row{{QStringLiteral("Reference"), refund.Reference()},
+                         {QStringLiteral("Type"), refund.Type()},
+                         {QStringLiteral("Refunded"), QVariant::fromValue(refund.Amt())}};
+    const QString raised = QStringLiteral("ROUND(IFNULL(Bal, 0) + :Refunded, 2)");
+    const QString lowered = QStringLiteral("ROUND(IFNULL(Bal, 0) - :Refunded, 2)");
     // Checked again inside the unit: an invoice gets back no more than was
     // paid on it (a credit note no more than its credit), a payment pays out
     // no more than it holds.
