@@ -159,32 +159,13 @@ protected:
             [&](db::Query &r) {
                 const QString key =
                     r[QStringLiteral("TYPE")].asString() + QLatin1Char('|') + r[QStringLiteral("NUMBER")].asString();
-                if (first) {
+                if (first || key != docKey) {
+                    if (!first)
+                        closeDocument();
+                    docKey = key;
+                    OneLevelBreak(*this, r, first, multi, keyColumn, entityKey, groupKey, entity, take, openEntity,
+                                  openGroup, closeGroup);
                     first = false;
-                    take(r);
-                    if (multi)
-                        openEntity();
-                    openGroup();
-                    docKey = key;
-                } else if (key != docKey) {
-                    closeDocument();
-                    docKey = key;
-                    const bool newEntity = multi && r[QStringLiteral("ENTITY")].asString() != entityKey;
-                    // Without entities the rows are still sorted by entity,
-                    // so a change of entity code starts the group again.
-                    const bool newGroup = newEntity || r[keyColumn].asString() != groupKey ||
-                                          r[QStringLiteral("ENTITY")].asString() != entityKey;
-                    if (newGroup) {
-                        closeGroup(false, newEntity);
-                        if (newEntity) {
-                            FillOut();
-                            entity.Clear();
-                        }
-                        take(r);
-                        if (newEntity)
-                            openEntity();
-                        openGroup();
-                    }
                 }
                 line(r, trueCosts, doc, firstLine);
                 QCoreApplication::processEvents();

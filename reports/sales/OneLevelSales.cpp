@@ -125,30 +125,9 @@ protected:
         return WalkQuery(
             q,
             [&](db::Query &r) {
-                if (first) {
-                    first = false;
-                    take(r);
-                    if (multi)
-                        openEntity();
-                    openGroup();
-                } else {
-                    const bool newEntity = multi && r[QStringLiteral("ENTITY")].asString() != entityKey;
-                    // Without entities the rows are still sorted by entity,
-                    // so a change of entity code starts the group again.
-                    const bool newGroup = newEntity || r[keyColumn].asString() != groupKey ||
-                                          r[QStringLiteral("ENTITY")].asString() != entityKey;
-                    if (newGroup) {
-                        closeGroup(false, newEntity);
-                        if (newEntity) {
-                            FillOut();
-                            entity.Clear();
-                        }
-                        take(r);
-                        if (newEntity)
-                            openEntity();
-                        openGroup();
-                    }
-                }
+                OneLevelBreak(*this, r, first, multi, keyColumn, entityKey, groupKey, entity, take, openEntity, openGroup,
+                              closeGroup);
+                first = false;
                 row(r, trueCosts, group);
                 QCoreApplication::processEvents();
             },

@@ -96,6 +96,9 @@ void AddDemoOrderJobReports(const db::ConnectionPtr &conPtr, const QDate &today)
         line("I", kDemoLaidInvoice, 1, laying, layers[0], 300.00, 250.00);
         line("I", kDemoLaidInvoice, 2, laying, layers[1], 300.00, 170.00);
     }
+    // The survey's call list: a posted invoice of a contractor's laying, required today.
+    con.execute(QStringLiteral("UPDATE OE SET REQDDATE = :D WHERE TYPE = 'I' AND NUMBER = :N AND POSTED = TRUE"),
+                {{QStringLiteral("D"), today}, {QStringLiteral("N"), QLatin1String(kDemoSurveyInvoice)}});
     tx.commit();
 }
 

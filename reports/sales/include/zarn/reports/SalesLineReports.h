@@ -81,6 +81,35 @@ void CloseOneLevelGroup(TKvoReport &report, Total &group, Total &entity, Total &
     group.Clear();
 }
 
+// The breaks of a one-level report at row `r`: the first row opens its
+// entity (with several entities kept) and its group; a later row of another
+// entity or group closes the group, starts a new page for a new entity and
+// opens what the row starts. Without entities the rows are still sorted by
+// entity, so a change of entity code starts the group again. `take` keeps
+// the row's keys (entityKey, groupKey and whatever the headings print).
+template <typename Total, typename Take, typename OpenEntity, typename OpenGroup, typename CloseGroup>
+void OneLevelBreak(TKvoReport &report, db::Query &r, bool first, bool multi, const QString &keyColumn,
+                   const QString &entityKey, const QString &groupKey, Total &entity, Take take, OpenEntity openEntity,
+                   OpenGroup openGroup, CloseGroup closeGroup)
+{
+    const QString entityColumn = QStringLiteral("ENTITY");
+    bool newEntity = first && multi;
+    if (!first) {
+        newEntity = multi && r[entityColumn].asString() != entityKey;
+        if (!newEntity && r[keyColumn].asString() == groupKey && r[entityColumn].asString() == entityKey)
+            return;
+        closeGroup(false, newEntity);
+        if (newEntity) {
+            report.FillOut();
+            entity.Clear();
+        }
+    }
+    take(r);
+    if (newEntity)
+        openEntity();
+    openGroup();
+}
+
 // ---- posted sales -----------------------------------------------------------
 
 // The posted invoices and credit notes of a date window per salesperson,
