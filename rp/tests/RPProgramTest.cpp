@@ -34,7 +34,7 @@ TEST(RPPrograms, TheSurveyAndTheScheduleReportPrintFromTheReportsProgramOnTheDem
     const QString flat = survey.text.simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("Survey Report"))) << survey.text.toStdString() << survey.log.toStdString();
     const qsizetype contractor = flat.indexOf(QStringLiteral("Contractor : Dave Kereama Flooring Installs"));
-    const qsizetype salesperson = flat.indexOf(QStringLiteral("Sales Person : Hemi Walker"));
+    const qsizetype salesperson = flat.indexOf(QStringLiteral("Sales Person : Mei Lin Chen"));
     EXPECT_GE(contractor, 0) << survey.text.toStdString();
     EXPECT_GT(salesperson, contractor) << survey.text.toStdString();
     EXPECT_TRUE(flat.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << survey.text.toStdString();

@@ -20,7 +20,7 @@ inline constexpr const char *kDemoOpenQuote = "    7194";
 // An unposted, incomplete invoice laid today with installation lines of two contractors.
 inline constexpr const char *kDemoLaidInvoice = "    7195";
 // A posted invoice laid by a contractor, required today: the survey lists it.
-inline constexpr const char *kDemoSurveyInvoice = "       2";
+inline constexpr const char *kDemoSurveyInvoice = "       4";
 inline constexpr const char *kDemoLostThisMonth = "Floorworld Riccarton";
 inline constexpr const char *kDemoLostLastMonth = "Price too high";
 
