@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -180,10 +181,10 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
         rgPartial->show();
     }
 
+    // The list shows the current item's details as it opens and as it moves.
     SetSQL();
     if (!Start.isEmpty())
         PositionOn(Start);
-    ListScrolled();
     edFind->setFocus();
 }
 
@@ -299,7 +300,10 @@ void TfrmListItemPick::BuildItemsPage(QWidget *page)
         connect(g, &picklists::TPickRadioGroup::clicked, this, &TfrmListItemPick::CallSetSQL);
     for (QCheckBox *c : {ckbDesc, ckbDiscontinued, ckbZero})
         connect(c, &QCheckBox::clicked, this, &TfrmListItemPick::CallSetSQL);
-    qryList_->afterScroll = [this](db::DataSet &) { ListScrolled(); };
+    qryList_->afterScroll = [this](db::DataSet &) {
+        if (!opening_)
+            ListScrolled();
+    };
 }
 
 bool TfrmListItemPick::eventFilter(QObject *watched, QEvent *event)
@@ -382,6 +386,9 @@ void TfrmListItemPick::SetSQL()
     sql << QLatin1String(orders[order]) + (down ? QStringLiteral(" DESC") : QString())
                + (order != 0 ? QString() : down ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
 
+    // Opening moves to the first row; the details are shown once, below.
+    opening_ = true;
+    const auto opened = qScopeGuard([this] { opening_ = false; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto open = [this](const QStringList &lines, const db::Params &p) {
         qryList_->close();

@@ -90,6 +90,7 @@ private:
     QString FPartialText;
     bool FNoOrderingOnly;
     QStringList FTypeValues;
+    bool opening_ = false; // SetSQL is opening the list
 };
 
 } // namespace zarn::orders
