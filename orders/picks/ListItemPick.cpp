@@ -398,15 +398,22 @@ void TfrmListItemPick::SetSQL()
             qryList_->setParam(it.key(), it.value());
         qryList_->open();
     };
-    try {
+    {
+        // The grid is reset once, below, not at each change of the list's
+        // state while it closes and opens again.
+        QSignalBlocker quiet(qryList_);
         try {
-            open(sql, params);
-        } catch (const std::exception &) {
-            open(base, baseParams);
+            try {
+                open(sql, params);
+            } catch (const std::exception &) {
+                open(base, baseParams);
+            }
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            quiet.unblock();
+            dbgData->dataSetModel()->reload();
+            throw;
         }
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
     QApplication::restoreOverrideCursor();
     const struct {

@@ -252,7 +252,7 @@ TEST_F(ItemPickTest, OpeningAndFindingReadTheListAndTheDetailsOnceWhateverTheIte
                                                          std::vector<db::Connection *>{con.get(), dm->MainCon().get()});
     };
     struct Counts {
-        int all = 0, list = 0, details = 0, rows = 0;
+        int all = 0, list = 0, details = 0, rows = 0, resets = 0;
         QString current;
     };
     std::vector<Counts> opened, found;
@@ -269,7 +269,10 @@ TEST_F(ItemPickTest, OpeningAndFindingReadTheListAndTheDetailsOnceWhateverTheIte
             f->rgFindBy->SetItemIndex(0);
             f->rgType->SetItemIndex(0);
             f->edFind->setText(QStringLiteral("TAS"));
+            int resets = 0;
+            QObject::connect(f->dbgData->dataSetModel(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
             f->CallSetSQL();
+            find.resets = resets;
             find.*kind = watched->count() - open.*kind;
             find.rows = f->dbgData->dataSetModel()->rowCount();
             QString got;
@@ -292,6 +295,9 @@ TEST_F(ItemPickTest, OpeningAndFindingReadTheListAndTheDetailsOnceWhateverTheIte
     EXPECT_EQ(found[0].rows, 1);
     EXPECT_EQ(found[1].rows, 1);
     EXPECT_EQ(found[1].current, QStringLiteral("TASMAN"));
+    // The grid is filled once by a find, not once per change of the list's state.
+    EXPECT_EQ(found[0].resets, 1);
+    EXPECT_EQ(found[1].resets, 1);
 }
 
 // A row mark is drawn once for its kind, state and size, then painted from
