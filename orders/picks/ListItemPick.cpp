@@ -135,8 +135,13 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
     main->addWidget(pcMain);
     auto *itemsPage = new QWidget(pcMain);
     pcMain->addTab(itemsPage, QStringLiteral("Items"));
-    tsAvailability = new TAvailabilityPage(con_, settings_, pcMain);
-    pcMain->addTab(tsAvailability, QStringLiteral("Availability"));
+    // The Availability page's grids are built when the page is first opened:
+    // most picks never open it.
+    tsAvailability = nullptr;
+    availabilityTab_ = new QWidget(pcMain);
+    new QVBoxLayout(availabilityTab_);
+    availabilityTab_->layout()->setContentsMargins(0, 0, 0, 0);
+    pcMain->addTab(availabilityTab_, QStringLiteral("Availability"));
     BuildItemsPage(itemsPage);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -501,8 +506,13 @@ void TfrmListItemPick::PageChanging(int index)
             pcMain->setCurrentIndex(0);
             return;
         }
+        if (!tsAvailability) {
+            tsAvailability = new TAvailabilityPage(con_, settings_, availabilityTab_);
+            availabilityTab_->layout()->addWidget(tsAvailability);
+            tsAvailability->show();
+        }
         ui::runGuarded([&] { tsAvailability->ShowItem(a); });
-    } else {
+    } else if (tsAvailability) {
         tsAvailability->Clear();
     }
 }

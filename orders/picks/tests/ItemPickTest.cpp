@@ -394,6 +394,24 @@ TEST_F(ItemPickTest, TheAvailabilityPageOpensOnlyForStockedKinds)
     EXPECT_TRUE(g->ShowAvailability());
 }
 
+// The Availability page's grids are built when the page is first opened,
+// once, and show the item's figures then.
+TEST_F(ItemPickTest, TheAvailabilityPageIsBuiltWhenFirstOpened)
+{
+    auto f = list(ITAll, "ASPEN");
+    f->show();
+    EXPECT_EQ(f->tsAvailability, nullptr);
+    ASSERT_TRUE(f->ShowAvailability());
+    TAvailabilityPage *page = f->tsAvailability;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->dbgStock->isVisible());
+    EXPECT_FALSE(page->lblPhysical->text().isEmpty());
+    f->pcMain->setCurrentIndex(0);
+    ASSERT_TRUE(f->ShowAvailability());
+    EXPECT_EQ(f->tsAvailability, page);
+}
+
 TEST_F(ItemPickTest, TheTreePickerReportsAFindWithoutHits)
 {
     TfrmTreeItemPick f(con, "ANN", code("R-ASPEN-1"), ITAll, false, false, QString());
