@@ -1,6 +1,7 @@
 #include "zarn/orders/ItemPictures.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 #include <QPalette>
 #include <cmath>
@@ -30,6 +31,20 @@ Kind kindOf(int code)
     }
 }
 
+// A picture drawn once for its key and the font it is drawn in: a grid
+// paints one per row it shows, each time it paints.
+template <class Draw>
+QPixmap remembered(const QString &name, Draw &&draw)
+{
+    const QString key = name + QFont().key();
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = draw();
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
 } // namespace
 
 QPixmap FolderPicture(int size)
@@ -45,7 +60,7 @@ QPixmap FolderPicture(int size)
     return pm;
 }
 
-QPixmap ItemKindPicture(int code, int size)
+static QPixmap drawKindPicture(int code, int size)
 {
     const Kind k = kindOf(code);
     if (k.letter.isNull())
@@ -66,7 +81,7 @@ QPixmap ItemKindPicture(int code, int size)
     return pm;
 }
 
-QPixmap ItemOverlayPicture(int overlay, int size)
+static QPixmap drawOverlayPicture(int overlay, int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -110,14 +125,27 @@ QPixmap ItemOverlayPicture(int overlay, int size)
     return pm;
 }
 
+QPixmap ItemKindPicture(int code, int size)
+{
+    return remembered(QStringLiteral("zarn-kind/%1/%2/").arg(code).arg(size), [&] { return drawKindPicture(code, size); });
+}
+
+QPixmap ItemOverlayPicture(int overlay, int size)
+{
+    return remembered(QStringLiteral("zarn-overlay/%1/%2/").arg(overlay).arg(size),
+                      [&] { return drawOverlayPicture(overlay, size); });
+}
+
 QPixmap ItemPicture(int code, int overlay, int size)
 {
-    QPixmap pm = ItemKindPicture(code, size);
-    if (overlay != ovNone) {
-        QPainter p(&pm);
-        p.drawPixmap(0, 0, ItemOverlayPicture(overlay, size));
-    }
-    return pm;
+    return remembered(QStringLiteral("zarn-item/%1/%2/%3/").arg(code).arg(overlay).arg(size), [&] {
+        QPixmap pm = ItemKindPicture(code, size);
+        if (overlay != ovNone) {
+            QPainter p(&pm);
+            p.drawPixmap(0, 0, ItemOverlayPicture(overlay, size));
+        }
+        return pm;
+    });
 }
 
 TItemLegend::TItemLegend(QList<TLegendEntry> entries, QWidget *parent) : QWidget(parent), entries_(std::move(entries))

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -134,8 +135,13 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
     main->addWidget(pcMain);
     auto *itemsPage = new QWidget(pcMain);
     pcMain->addTab(itemsPage, QStringLiteral("Items"));
-    tsAvailability = new TAvailabilityPage(con_, settings_, pcMain);
-    pcMain->addTab(tsAvailability, QStringLiteral("Availability"));
+    // The Availability page's grids are built when the page is first opened:
+    // most picks never open it.
+    tsAvailability = nullptr;
+    availabilityTab_ = new QWidget(pcMain);
+    new QVBoxLayout(availabilityTab_);
+    availabilityTab_->layout()->setContentsMargins(0, 0, 0, 0);
+    pcMain->addTab(availabilityTab_, QStringLiteral("Availability"));
     BuildItemsPage(itemsPage);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -180,10 +186,10 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
         rgPartial->show();
     }
 
+    // The list shows the current item's details as it opens and as it moves.
     SetSQL();
     if (!Start.isEmpty())
         PositionOn(Start);
-    ListScrolled();
     edFind->setFocus();
 }
 
@@ -299,7 +305,10 @@ void TfrmListItemPick::BuildItemsPage(QWidget *page)
         connect(g, &picklists::TPickRadioGroup::clicked, this, &TfrmListItemPick::CallSetSQL);
     for (QCheckBox *c : {ckbDesc, ckbDiscontinued, ckbZero})
         connect(c, &QCheckBox::clicked, this, &TfrmListItemPick::CallSetSQL);
-    qryList_->afterScroll = [this](db::DataSet &) { ListScrolled(); };
+    qryList_->afterScroll = [this](db::DataSet &) {
+        if (!opening_)
+            ListScrolled();
+    };
 }
 
 bool TfrmListItemPick::eventFilter(QObject *watched, QEvent *event)
@@ -382,6 +391,9 @@ void TfrmListItemPick::SetSQL()
     sql << QLatin1String(orders[order]) + (down ? QStringLiteral(" DESC") : QString())
                + (order != 0 ? QString() : down ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
 
+    // Opening moves to the first row; the details are shown once, below.
+    opening_ = true;
+    const auto opened = qScopeGuard([this] { opening_ = false; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto open = [this](const QStringList &lines, const db::Params &p) {
         qryList_->close();
@@ -391,15 +403,22 @@ void TfrmListItemPick::SetSQL()
             qryList_->setParam(it.key(), it.value());
         qryList_->open();
     };
-    try {
+    {
+        // The grid is reset once, below, not at each change of the list's
+        // state while it closes and opens again.
+        QSignalBlocker quiet(qryList_);
         try {
-            open(sql, params);
-        } catch (const std::exception &) {
-            open(base, baseParams);
+            try {
+                open(sql, params);
+            } catch (const std::exception &) {
+                open(base, baseParams);
+            }
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            quiet.unblock();
+            dbgData->dataSetModel()->reload();
+            throw;
         }
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
     QApplication::restoreOverrideCursor();
     const struct {
@@ -487,8 +506,13 @@ void TfrmListItemPick::PageChanging(int index)
             pcMain->setCurrentIndex(0);
             return;
         }
+        if (!tsAvailability) {
+            tsAvailability = new TAvailabilityPage(con_, settings_, availabilityTab_);
+            availabilityTab_->layout()->addWidget(tsAvailability);
+            tsAvailability->show();
+        }
         ui::runGuarded([&] { tsAvailability->ShowItem(a); });
-    } else {
+    } else if (tsAvailability) {
         tsAvailability->Clear();
     }
 }

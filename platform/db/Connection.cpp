@@ -93,7 +93,29 @@ void sqliteCaseFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, bo
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    // Text of ASCII letters only (nearly every key and name) changes case
+    // as Unicode would change it, byte by byte; a find over every item asks
+    // this for each row, so it costs no conversion to and from UTF-16 there.
+    const char from = upper ? 'a' : 'A';
+    bool ascii = true, changes = false;
+    for (int i = 0; i < bytes && ascii; ++i) {
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        changes = changes || (text[i] >= from && text[i] <= from + 25);
+    }
+    if (ascii) {
+        if (!changes && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        QByteArray out(text, bytes);
+        for (char &c : out)
+            if (c >= from && c <= from + 25)
+                c = char(c ^ 0x20);
+        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const QString s = QString::fromUtf8(text, bytes);
     const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }

@@ -5,11 +5,13 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/orders/ItemAvailability.h"
 #include "zarn/orders/ItemPick.h"
+#include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/ListItemPick.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TreeItemPick.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -239,6 +241,78 @@ TEST_F(ItemPickTest, ClearingTheFindBoxRebuildsAtOnceTypingWaitsForEnter)
     EXPECT_EQ(listed(*f).size(), 5);
 }
 
+// Opening the list and a find each run the list's statement once and read
+// the current item's details once, and show one screen of rows, for a
+// handful of items or many.
+TEST_F(ItemPickTest, OpeningAndFindingReadTheListAndTheDetailsOnceWhateverTheItemCount)
+{
+    const auto watch = [&](const char *pattern) {
+        return std::make_unique<test::WatchedStatements>(QRegularExpression(QLatin1String(pattern),
+                                                                            QRegularExpression::CaseInsensitiveOption),
+                                                         std::vector<db::Connection *>{con.get(), dm->MainCon().get()});
+    };
+    struct Counts {
+        int all = 0, list = 0, details = 0, rows = 0, resets = 0;
+        QString current;
+    };
+    std::vector<Counts> opened, found;
+    for (const int more : {0, 200}) {
+        for (int i = 1; i <= more; ++i)
+            item(QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0')), itProduct, 1);
+        Counts open, find;
+        // A connection has one watcher at a time: each kind counted by a run of its own.
+        for (int Counts::*kind : {&Counts::all, &Counts::list, &Counts::details}) {
+            auto watched = watch(kind == &Counts::all ? "." : kind == &Counts::list ? "ONSALE" : "IPReserve");
+            auto f = list(ITAll);
+            open.*kind = watched->count();
+            open.rows = f->dbgData->dataSetModel()->rowCount();
+            f->rgFindBy->SetItemIndex(0);
+            f->rgType->SetItemIndex(0);
+            f->edFind->setText(QStringLiteral("TAS"));
+            int resets = 0;
+            QObject::connect(f->dbgData->dataSetModel(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+            f->CallSetSQL();
+            find.resets = resets;
+            find.*kind = watched->count() - open.*kind;
+            find.rows = f->dbgData->dataSetModel()->rowCount();
+            QString got;
+            f->GetItem(got);
+            find.current = got.trimmed();
+        }
+        opened.push_back(open);
+        found.push_back(find);
+    }
+    for (const std::vector<Counts> *c : {&opened, &found}) {
+        const char *what = c == &opened ? "open" : "find";
+        EXPECT_EQ(c->at(0).list, 1) << what;
+        EXPECT_EQ(c->at(0).details, 1) << what;
+        EXPECT_EQ(c->at(1).all, c->at(0).all) << what;
+        EXPECT_EQ(c->at(1).list, c->at(0).list) << what;
+        EXPECT_EQ(c->at(1).details, c->at(0).details) << what;
+    }
+    EXPECT_EQ(opened[0].rows, 4);
+    EXPECT_EQ(opened[1].rows, ui::DataSetModel::PageSize);
+    EXPECT_EQ(found[0].rows, 1);
+    EXPECT_EQ(found[1].rows, 1);
+    EXPECT_EQ(found[1].current, QStringLiteral("TASMAN"));
+    // The grid is filled once by a find, not once per change of the list's state.
+    EXPECT_EQ(found[0].resets, 1);
+    EXPECT_EQ(found[1].resets, 1);
+}
+
+// A row mark is drawn once for its kind, state and size, then painted from
+// the drawing kept.
+TEST_F(ItemPickTest, ARowMarkIsDrawnOnceForItsKindAndState)
+{
+    const QPixmap roll = ItemPicture(1, ovZeroOnHand, 15);
+    EXPECT_EQ(ItemPicture(1, ovZeroOnHand, 15).cacheKey(), roll.cacheKey());
+    EXPECT_EQ(ItemKindPicture(1, 15).cacheKey(), ItemKindPicture(1, 15).cacheKey());
+    EXPECT_NE(ItemPicture(1, ovNone, 15).cacheKey(), roll.cacheKey());
+    EXPECT_NE(ItemPicture(1, ovNone, 15).toImage(), roll.toImage()) << "the overlay is drawn over the kind";
+    EXPECT_EQ(ItemPicture(1, ovNone, 15).toImage(), ItemKindPicture(1, 15).toImage());
+    EXPECT_EQ(roll.size(), QSize(15, 15));
+}
+
 TEST_F(ItemPickTest, RowMarksFollowKindAndState)
 {
     const struct {
@@ -318,6 +392,24 @@ TEST_F(ItemPickTest, TheAvailabilityPageOpensOnlyForStockedKinds)
     EXPECT_FALSE(f->ShowAvailability());
     auto g = list(ITAll, "ASPEN");
     EXPECT_TRUE(g->ShowAvailability());
+}
+
+// The Availability page's grids are built when the page is first opened,
+// once, and show the item's figures then.
+TEST_F(ItemPickTest, TheAvailabilityPageIsBuiltWhenFirstOpened)
+{
+    auto f = list(ITAll, "ASPEN");
+    f->show();
+    EXPECT_EQ(f->tsAvailability, nullptr);
+    ASSERT_TRUE(f->ShowAvailability());
+    TAvailabilityPage *page = f->tsAvailability;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->dbgStock->isVisible());
+    EXPECT_FALSE(page->lblPhysical->text().isEmpty());
+    f->pcMain->setCurrentIndex(0);
+    ASSERT_TRUE(f->ShowAvailability());
+    EXPECT_EQ(f->tsAvailability, page);
 }
 
 TEST_F(ItemPickTest, TheTreePickerReportsAFindWithoutHits)

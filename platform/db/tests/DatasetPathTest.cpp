@@ -267,3 +267,36 @@ TEST(Finds, TypedTextMatchesItselfAndLettersMatchInEitherCaseOnBothBackends)
     EXPECT_TRUE(t.locate(QStringLiteral("Name"), {QStringLiteral("øster")}, ci));
     EXPECT_EQ(t[QStringLiteral("ID")].asString(), QStringLiteral("C7"));
 }
+
+// Upper and lower case as the program's own conversion gives it, for text of
+// ASCII letters only, with nothing to change, empty, or with other letters.
+TEST(Finds, TextChangesCaseAsTheProgramChangesItWhateverItsLetters)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    const char *const texts[] = {"abc",      "ABC",  "MiXeD 9_% x", "0123 -+",
+                                 "münchen", "ÉLAN", "Øster Ærø",  "straße b", "      GEN00012"};
+    for (const char *t : texts) {
+        const QString text = QString::fromUtf8(t);
+        con->execute(QStringLiteral("DELETE FROM TCust"));
+        con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('C1', :n)"), {{QStringLiteral("n"), text}});
+        const auto first = [&](const QString &sql, const Params &params) {
+            Query q(con, sql);
+            for (auto it = params.begin(); it != params.end(); ++it)
+                q.setParam(it.key(), it.value());
+            q.open();
+            return q.isEmpty() ? QStringLiteral("(none)") : q.fields().front()->asString();
+        };
+        for (const bool upper : {true, false}) {
+            const QString fn = upper ? QStringLiteral("UPPER") : QStringLiteral("LOWER");
+            const QString want = upper ? text.toUpper() : text.toLower();
+            // A stored column and a bound value alike.
+            EXPECT_EQ(first(QStringLiteral("SELECT %1(Name) CASED FROM TCust").arg(fn), {}), want) << t;
+            EXPECT_EQ(first(QStringLiteral("SELECT %1(:v) CASED FROM TCust").arg(fn), {{QStringLiteral("v"), text}}), want) << t;
+            EXPECT_EQ(first(QStringLiteral("SELECT ID FROM TCust WHERE %1(Name) = :w").arg(fn), {{QStringLiteral("w"), want}}),
+                      QStringLiteral("C1"))
+                << t;
+        }
+    }
+}

@@ -69,6 +69,7 @@ public:
     QCheckBox *ckbDiscontinued;
     QCheckBox *ckbZero;
     TItemDetails *pnlDetails;
+    // Null until the Availability page is first opened.
     TAvailabilityPage *tsAvailability;
     QPushButton *bbnOK;
     QPushButton *bbnCancel;
@@ -90,6 +91,8 @@ private:
     QString FPartialText;
     bool FNoOrderingOnly;
     QStringList FTypeValues;
+    bool opening_ = false; // SetSQL is opening the list
+    QWidget *availabilityTab_ = nullptr;
 };
 
 } // namespace zarn::orders
