@@ -115,22 +115,9 @@ void TdmADSDataAccess::GetPromptPayLines(const QString &Reference, std::vector<T
 
 std::optional<QSet<QString>> TdmADSDataAccess::PromptPayReferences(const QStringList &References)
 {
-    // In slices: a statement binds only so many values.
-    constexpr qsizetype kSlice = 500;
     QSet<QString> found;
-    for (qsizetype at = 0; at < References.size(); at += kSlice) {
-        const QStringList slice = References.mid(at, kSlice);
-        QStringList places;
-        db::Params p;
-        for (qsizetype i = 0; i < slice.size(); ++i) {
-            places << QStringLiteral(":R%1").arg(i);
-            p.insert(QStringLiteral("R%1").arg(i), slice[i]);
-        }
-        eachRow(con_,
-                QStringLiteral("SELECT DISTINCT Reference FROM ARPromptPay WHERE Reference IN (%1)")
-                    .arg(places.join(QStringLiteral(", "))),
-                p, [&](db::Query &q) { found.insert(str(q, "Reference")); });
-    }
+    eachRowIn(con_, QStringLiteral("SELECT DISTINCT Reference FROM ARPromptPay WHERE Reference IN (%1)"), References,
+              [&](db::Query &q) { found.insert(str(q, "Reference")); });
     return found;
 }
 

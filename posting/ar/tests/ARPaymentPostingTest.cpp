@@ -323,6 +323,33 @@ TEST_F(ARPaymentPostingRows, ACustomerThePeriodsAndPromptPaymentLinesAreAskedOnc
     EXPECT_EQ(counted[50], counted[5]);
 }
 
+// What a run reads of the invoices its allocations pay is read in the same
+// few statements whatever its size: posting five payments or fifty, each
+// paying an invoice, reads the receivables rows, the payment types and the
+// stored payments against the invoices as often, and every invoice is paid
+// to nothing with its payment row and the customer's bucket lowered.
+TEST_F(ARPaymentPostingRows, ThePaidInvoicesAreReadInAFixedNumberOfStatements)
+{
+    static const QRegularExpression reads(
+        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(AR)[\"\\]]?(\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int payments : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(85000 + payments, 8);
+        eachPayingAnInvoice(batch, payments, 'Q', 'R', n);
+        const double current = custBal(C1, "\"CURRENT\"");
+        ASSERT_TRUE(postCounting<TdmARPayPost>(batch, reads, counted[payments])) << errorText().toStdString();
+        expectBalancedAndGone(batch);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE LIKE 'Q%' AND BAL = 0")), n);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'Q%' AND AMT = 10")), n);
+        EXPECT_EQ(count(QStringLiteral("Banking"), QStringLiteral("REFERENCE LIKE 'Q%' AND AMT = 10")), n);
+        EXPECT_DOUBLE_EQ(custBal(C1, "\"CURRENT\""), current - 10 * payments);
+    }
+    EXPECT_GE(counted[5], 2);
+    EXPECT_EQ(counted[50], counted[5]);
+}
+
 // End to end: the demo's "PA" batch (what the counter payments write)
 // posted through the library as the Accounts Receivable program will call
 // it: the invoice and the customer's balance fall by the amount paid.

@@ -17,12 +17,14 @@
 // prompt-payment lines. Debits equal credits on every run. A loaded batch's
 // PAYMENTS, PAYDET and BATCHTTL rows are removed in the same list.
 
+#include "zarn/posting/DataAccess.h"
 #include "zarn/posting/GLPostingObjs.h"
 #include "zarn/posting/LedgerDataAccess.h"
 
 #include <QDate>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace zarn::posting {
 
@@ -214,6 +216,10 @@ public:
     // Whether the invoice may hold prompt-payment lines: false only for one
     // the batch's read of them (once per Verify and per Post) did not find.
     bool MayHavePromptPay(const QString &arRef) const;
+    // The invoice or late charge an allocation pays, as GetARInfo finds it:
+    // from the batch's read of them (once per Verify and per Post) when it
+    // covers the reference, else asked alone. False when there is none.
+    bool PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info);
 
 protected:
     bool DoVerify() override;
@@ -228,7 +234,10 @@ private:
     // The cash account the payment's money goes to, entity set.
     TAccount cashAccount(const TARPaymentLine &payment);
     void postDetail(TSQLLines &lines, const TARPaymentLine &payment, const TPaymentDetail &detail);
+    // The references of the invoices the batch's allocations pay, each once.
+    QStringList paidReferences() const;
     void readPromptPayReferences();
+    void readPaidInvoices();
     TGLBatchLine *glLine(const QString &account, const QString &entity, const QString &desc);
     QString typeDesc(const QString &type, const char *fallback);
 
@@ -236,6 +245,14 @@ private:
     // The invoices of the batch with prompt-payment lines, read once per
     // Post; nothing when the data access cannot tell.
     std::optional<QSet<QString>> withPromptPay_;
+    // The invoices and late charges the batch's allocations pay, by
+    // customer, invoice number and reference, read once per Verify and per
+    // Post; nothing when the data access cannot tell.
+    struct PaidInvoices {
+        QSet<QString> asked;
+        std::map<std::tuple<QString, QString, QString>, TARInfo> rows;
+    };
+    std::optional<PaidInvoices> paidInvoices_;
     // What verifying asks of each payment's customer, asked once per
     // customer in a run (RunMemo.h): found with its facts, or not found.
     struct Asked {

@@ -134,6 +134,7 @@ public:
                    std::unique_ptr<TARInfo> &Info) override;
     bool GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference,
                    std::unique_ptr<TARInfo> &Info) override;
+    std::optional<std::vector<TARRow>> ARInvoicesOf(const QStringList &References) override;
 
     void GetItemCostLayers(const QString &Item, TItemCostLines &List, int ItemLoc) override;
     void GetItemCostLayers(const QString &Item, TItemCostLines &List, const TItemCostLineClass &LineClass,
