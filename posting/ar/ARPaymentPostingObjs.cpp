@@ -41,6 +41,7 @@ void TPaymentDetail::Verify()
     if (!p || !p->Batch())
         return;
     TCustomBatch &batch = *p->Batch();
+    TCustomARPaymentBatch &payments = static_cast<TCustomARPaymentBatch &>(batch);
     TdmCustomDataAccess &da = batch.GetDataAccess();
     const bool multi = AccountInfo() && AccountInfo()->MultiAcct;
     if (batch.OnStatus)
@@ -67,7 +68,6 @@ void TPaymentDetail::Verify()
     if (fromPosted_) {
         if (arPeriod != batch.Period())
             FailText(QStringLiteral("Batch period is not the active Period."));
-        TCustomARPaymentBatch &payments = static_cast<TCustomARPaymentBatch &>(batch);
         TARInfo info;
         if (!payments.PaidInvoice(p->ID(), invNo_, arRef_, info))
             Fail(6260);
@@ -77,7 +77,7 @@ void TPaymentDetail::Verify()
             Fail(6256);
         if (multi && info.Entity != p->Entity())
             Fail(6059, {26});
-        da.GetInvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
+        payments.InvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
         if (info.Bal < paid + discounts + pp)
             throw EPostingVerifyFail(6258, {}, {invNo_.trimmed()});
     } else if (oedt_ != QLatin1String("P")) {
@@ -88,7 +88,7 @@ void TPaymentDetail::Verify()
             FailText(QStringLiteral("Invoice has been posted."));
         if (multi && oe->Entity != p->Entity())
             Fail(6059, {26});
-        da.GetInvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
+        payments.InvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
         if (oe->Total() < paid + discounts)
             throw EPostingVerifyFail(6258, {}, {invNo_.trimmed()});
     } else {
@@ -99,7 +99,7 @@ void TPaymentDetail::Verify()
             FailText(QStringLiteral("Payment not marked as a PA."));
         if (multi && info->Entity != p->Entity())
             Fail(6059, {26});
-        da.GetInvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
+        payments.InvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
         if (info->Bal < paid + discounts)
             throw EPostingVerifyFail(6258, {}, {invNo_.trimmed()});
     }
@@ -129,10 +129,16 @@ void TARPaymentLine::SetAmount(Money v)
 
 void TARPaymentLine::SetType(const QString &v)
 {
-    type_ = v;
-    typeDesc_.clear();
+    QString desc;
     if (Batch() && Batch()->DataAccess())
-        Batch()->DataAccess()->GetPayOpsDesc(v, typeDesc_);
+        Batch()->DataAccess()->GetPayOpsDesc(v, desc);
+    SetType(v, desc);
+}
+
+void TARPaymentLine::SetType(const QString &v, const QString &desc)
+{
+    type_ = v;
+    typeDesc_ = desc;
     Changed();
 }
 
@@ -330,6 +336,52 @@ void TCustomARPaymentBatch::readPaidInvoices()
         paid.rows.emplace(std::make_tuple(row.ID, row.Info.InvNo, row.Info.Reference), std::move(row.Info));
 }
 
+void TCustomARPaymentBatch::readInvoicePayments()
+{
+    // Read at once, not per allocation: verifying asks it of every invoice
+    // paid. It only refuses a run; the writes are guarded on their own.
+    QStringList invNos;
+    QSet<QString> seen;
+    for (int i = 0; i < LineCount(); ++i)
+        for (int d = 0; d < Payment(i)->SubLineCount(); ++d) {
+            const QString &invNo = Payment(i)->Detail(d)->InvNo();
+            if (!invNo.trimmed().isEmpty() && !seen.contains(invNo)) {
+                seen.insert(invNo);
+                invNos << invNo;
+            }
+        }
+    paidSoFar_.reset();
+    std::optional<std::vector<TInvoicePaid>> sums = GetDataAccess().InvoicePaymentsOf(invNos);
+    if (!sums)
+        return;
+    PaidSoFar &paid = paidSoFar_.emplace();
+    paid.asked = std::move(seen);
+    for (TInvoicePaid &sum : *sums)
+        paid.sums[{sum.ID, sum.InvNo}].push_back(std::move(sum));
+}
+
+void TCustomARPaymentBatch::InvoicePayments(const QString &id, const QString &invNo, const QString &oedt, Money &paid,
+                                            Money &discount)
+{
+    // A document type of blanks is asked as an empty one; that one alone.
+    const bool covered = paidSoFar_ && paidSoFar_->asked.contains(invNo) && (oedt.isEmpty() || !oedt.trimmed().isEmpty());
+    if (!covered) {
+        GetDataAccess().GetInvoicePayments(id, invNo, oedt, paid, discount);
+        return;
+    }
+    paid = Money();
+    discount = Money();
+    const auto found = paidSoFar_->sums.find({id, invNo});
+    if (found == paidSoFar_->sums.end())
+        return;
+    // Without a document type every type counts, as the single read sums.
+    for (const TInvoicePaid &sum : found->second)
+        if (oedt.isEmpty() || (sum.HasOEDT && sum.OEDT == oedt.trimmed())) {
+            paid += sum.Paid;
+            discount += sum.Discount;
+        }
+}
+
 bool TCustomARPaymentBatch::PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info)
 {
     // A blank reference or a blank customer and invoice is looked up
@@ -372,6 +424,7 @@ bool TCustomARPaymentBatch::DoVerify()
     asked_ = {};
     readPromptPayReferences();
     readPaidInvoices();
+    readInvoicePayments();
     if (Loaded()) {
         Money stored;
         // Gone since it was loaded: another program has posted or removed it.
@@ -786,11 +839,20 @@ void TAdsARPaymentBatch::Load()
                  d("Discount").asMoney(), d("FromPosted").asBoolean(), d("DetailID").asInteger(), d("ListOrder").asInteger()});
         }
     }
+    // Each payment type's description once for the load: a batch repeats a
+    // few types over thousands of payments.
+    std::map<QString, QString> typeDescs;
     for (; !pays.eof(); pays.next()) {
         const auto f = [&pays](const char *name) -> db::Field & { return pays[QLatin1String(name)]; };
         TARPaymentLine *p = AddPayment();
         p->SetID(f("ID").asString());
-        p->SetType(f("Type").asString());
+        const QString type = f("Type").asString();
+        p->SetType(type, RememberedAnswer(typeDescs, type, [&] {
+                       QString desc;
+                       if (DataAccess())
+                           DataAccess()->GetPayOpsDesc(type, desc);
+                       return desc;
+                   }));
         p->SetBank(f("Bank").asString());
         p->SetBranch(f("Branch").asString());
         p->SetCustAcct(f("CustAcct").asString());

@@ -60,6 +60,20 @@ void TdmADSDataAccess::GetInvoicePayments(const QString &ID, const QString &InvN
     });
 }
 
+std::optional<std::vector<TInvoicePaid>> TdmADSDataAccess::InvoicePaymentsOf(const QStringList &InvNos)
+{
+    std::vector<TInvoicePaid> found;
+    eachRowIn(con_,
+              QStringLiteral("SELECT P.ID, D.InvNo, D.OEDT, SUM(D.PDToday) AS Paid, SUM(D.Discount) AS Discount "
+                             "FROM PayDet D INNER JOIN Payments P ON D.PayRef = P.Reference "
+                             "WHERE D.InvNo IN (%1) GROUP BY P.ID, D.InvNo, D.OEDT"),
+              InvNos, [&](db::Query &q) {
+                  found.push_back({str(q, "ID"), str(q, "InvNo"), str(q, "OEDT"), !q[QStringLiteral("OEDT")].isNull(),
+                                   money(q, "Paid"), money(q, "Discount")});
+              });
+    return found;
+}
+
 bool TdmADSDataAccess::GetPaymentPeriod(const QString &InvNo, const QString &OEDT, QString &Period)
 {
     Period.clear();

@@ -110,6 +110,8 @@ public:
     void SetCheck(const QString &v) { check_ = v; Changed(); }
     // Looks the type's description up when the payment has a batch.
     void SetType(const QString &v);
+    // The type with its description already looked up.
+    void SetType(const QString &v, const QString &desc);
 
     TPaymentDetail *Detail(int index) const { return static_cast<TPaymentDetail *>(SubLine(index)); }
     TPaymentDetail *AddDetail() { return static_cast<TPaymentDetail *>(AddSubLine()); }
@@ -220,6 +222,10 @@ public:
     // from the batch's read of them (once per Verify and per Post) when it
     // covers the reference, else asked alone. False when there is none.
     bool PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info);
+    // What the stored payments pay of an allocation's invoice, as
+    // GetInvoicePayments sums it: from the batch's read of the sums (once
+    // per Verify) when it covers the invoice, else asked alone.
+    void InvoicePayments(const QString &id, const QString &invNo, const QString &oedt, Money &paid, Money &discount);
 
 protected:
     bool DoVerify() override;
@@ -238,6 +244,7 @@ private:
     QStringList paidReferences() const;
     void readPromptPayReferences();
     void readPaidInvoices();
+    void readInvoicePayments();
     TGLBatchLine *glLine(const QString &account, const QString &entity, const QString &desc);
     QString typeDesc(const QString &type, const char *fallback);
 
@@ -253,6 +260,14 @@ private:
         std::map<std::tuple<QString, QString, QString>, TARInfo> rows;
     };
     std::optional<PaidInvoices> paidInvoices_;
+    // The stored payments' sums of the invoices the allocations name, by
+    // customer and invoice number, read once per Verify; nothing when the
+    // data access cannot tell.
+    struct PaidSoFar {
+        QSet<QString> asked;
+        std::map<std::pair<QString, QString>, std::vector<TInvoicePaid>> sums;
+    };
+    std::optional<PaidSoFar> paidSoFar_;
     // What verifying asks of each payment's customer, asked once per
     // customer in a run (RunMemo.h): found with its facts, or not found.
     struct Asked {

@@ -161,6 +161,7 @@ public:
     Money GetPromptPayTotal(const QString &Reference) override;
     void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
     std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) override;
+    std::optional<std::vector<TInvoicePaid>> InvoicePaymentsOf(const QStringList &InvNos) override;
     void CountAPInvoices(const QString &Reference, int &Count) override;
     void GetJobNoOfAPDetail(int DetailID, QString &JobNo) override;
     void GetOrderLinesOfPOLine(int RecID, std::vector<TAPInvOEDetLine> &List) override;
