@@ -473,6 +473,7 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
     std::map<QString, TPPBalances> balances;
     readPromptPayReferences();
     readPaidInvoices();
+    custBalMoves_.Clear();
     for (int i = 0; i < LineCount(); ++i) {
         const TARPaymentLine &payment = *Payment(i);
         Status(ZarnFormat(QStringLiteral("Processing Payment : %s from Customer : %s for : %m."),
@@ -493,6 +494,7 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
             lines.AddSQL(QStringLiteral("DELETE FROM Payments WHERE Reference = :Reference"), ref);
         }
     }
+    custBalMoves_.Write(lines);
     AddEntityGLLines();
     AddPromptPaymentGLLines(ppTotals);
     if (Loaded()) {
@@ -580,7 +582,7 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
     lines.AddSQL(bank);
     if (applied > Money()) {
         if (detail.FromPosted())
-            AddCustBalBucketSQL(lines, da, payment.ID(), applied, invoiceDate, true, false, payment.Date());
+            custBalMoves_.Add(lines, da, payment.ID(), applied, invoiceDate, true, false, payment.Date());
         else
             AddCustCreditSQL(lines, payment.ID(), applied);
     }
@@ -778,7 +780,7 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
                           {QStringLiteral("InvNo"), detail.InvNo()},
                           {QStringLiteral("Reference"), detail.ARRef()},
                           {QStringLiteral("Type"), info.DocType}});
-            AddCustBalBucketSQL(lines, da, payment.ID(), pp, info.Date, true, false, payment.Date());
+            custBalMoves_.Add(lines, da, payment.ID(), pp, info.Date, true, false, payment.Date());
             b -= pp;
         }
         lines.AddStatus(QStringLiteral("Removing Prompt Payment information."));

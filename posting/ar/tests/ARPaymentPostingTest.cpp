@@ -323,15 +323,18 @@ TEST_F(ARPaymentPostingRows, ACustomerThePeriodsAndPromptPaymentLinesAreAskedOnc
     EXPECT_EQ(counted[50], counted[5]);
 }
 
-// What a run reads of the invoices its allocations pay is read in the same
-// few statements whatever its size: posting five payments or fifty, each
-// paying an invoice, reads the receivables rows, the payment types and the
-// stored payments against the invoices as often, and every invoice is paid
-// to nothing with its payment row and the customer's bucket lowered.
-TEST_F(ARPaymentPostingRows, ThePaidInvoicesAreReadInAFixedNumberOfStatements)
+// What a run reads of the invoices its allocations pay, and its moves of
+// the customers' balance, take the same few statements whatever its size:
+// posting five payments or fifty, each paying an invoice, reads the
+// receivables rows, the payment types and the stored payments against the
+// invoices and updates the customer's balance as often, and every invoice
+// is paid to nothing with its payment row and the customer's bucket lowered
+// by all of them.
+TEST_F(ARPaymentPostingRows, ThePaidInvoicesAreReadAndTheBalancesMovedInAFixedNumberOfStatements)
 {
     static const QRegularExpression reads(
-        QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(AR|PAYOPS|PAYDET|PAYMENTS)[\"\\]]?(\\s|$)"),
+        QStringLiteral("^\\s*(SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(AR|PAYOPS|PAYDET|PAYMENTS)[\"\\]]?(\\s|$)|"
+                       "UPDATE\\s+[\"\\[]?CUSTBAL[\"\\]]?\\s)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     std::map<int, int> counted;
     int n = 0;

@@ -17,6 +17,7 @@
 // prompt-payment lines. Debits equal credits on every run. A loaded batch's
 // PAYMENTS, PAYDET and BATCHTTL rows are removed in the same list.
 
+#include "zarn/posting/ARBuckets.h"
 #include "zarn/posting/DataAccess.h"
 #include "zarn/posting/GLPostingObjs.h"
 #include "zarn/posting/LedgerDataAccess.h"
@@ -268,6 +269,7 @@ private:
         std::map<std::pair<QString, QString>, std::vector<TInvoicePaid>> sums;
     };
     std::optional<PaidSoFar> paidSoFar_;
+    TCustBalMoves custBalMoves_; // the customers' bucket moves of one Post
     // What verifying asks of each payment's customer, asked once per
     // customer in a run (RunMemo.h): found with its facts, or not found.
     struct Asked {
