@@ -455,6 +455,9 @@ bool TCustomARPaymentBatch::DoVerify()
             Fail(6105, {caption});
         da.VerifyAccount(account, caption);
     }
+    // Kept for this verification only: posting reads the invoices again.
+    paidInvoices_.reset();
+    paidSoFar_.reset();
     return true;
 }
 
@@ -501,6 +504,7 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
         lines.AddStatus(QStringLiteral("Removing Payment Batch"));
         lines.AddSQL(QStringLiteral("DELETE FROM BatchTTL WHERE Batch = :Batch"), {{QStringLiteral("Batch"), Batch()}});
     }
+    paidInvoices_.reset();
     if (HasGLBatch()) {
         GLBatch().SetSkipPstdGLBatch(true);
         GLBatch().Post(lines);

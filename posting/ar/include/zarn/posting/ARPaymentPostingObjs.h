@@ -219,14 +219,6 @@ public:
     // Whether the invoice may hold prompt-payment lines: false only for one
     // the batch's read of them (once per Verify and per Post) did not find.
     bool MayHavePromptPay(const QString &arRef) const;
-    // The invoice or late charge an allocation pays, as GetARInfo finds it:
-    // from the batch's read of them (once per Verify and per Post) when it
-    // covers the reference, else asked alone. False when there is none.
-    bool PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info);
-    // What the stored payments pay of an allocation's invoice, as
-    // GetInvoicePayments sums it: from the batch's read of the sums (once
-    // per Verify) when it covers the invoice, else asked alone.
-    void InvoicePayments(const QString &id, const QString &invNo, const QString &oedt, Money &paid, Money &discount);
 
 protected:
     bool DoVerify() override;
@@ -237,6 +229,16 @@ protected:
 
 private:
     friend class TARPaymentLine;
+    friend class TPaymentDetail;
+    // The invoice or late charge an allocation pays, as GetARInfo finds it:
+    // from the batch's read of them (once per Verify and per Post, dropped
+    // after) when it covers the reference, else asked alone. False when
+    // there is none.
+    bool PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info);
+    // What the stored payments pay of an allocation's invoice, as
+    // GetInvoicePayments sums it: from the batch's read of the sums (once
+    // per Verify, dropped after) when it covers the invoice, else asked alone.
+    void InvoicePayments(const QString &id, const QString &invNo, const QString &oedt, Money &paid, Money &discount);
     void amountMoved(Money delta) { AddToTotal(delta); }
     // The cash account the payment's money goes to, entity set.
     TAccount cashAccount(const TARPaymentLine &payment);
