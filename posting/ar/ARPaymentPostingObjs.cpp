@@ -41,6 +41,7 @@ void TPaymentDetail::Verify()
     if (!p || !p->Batch())
         return;
     TCustomBatch &batch = *p->Batch();
+    TCustomARPaymentBatch &payments = static_cast<TCustomARPaymentBatch &>(batch);
     TdmCustomDataAccess &da = batch.GetDataAccess();
     const bool multi = AccountInfo() && AccountInfo()->MultiAcct;
     if (batch.OnStatus)
@@ -67,18 +68,17 @@ void TPaymentDetail::Verify()
     if (fromPosted_) {
         if (arPeriod != batch.Period())
             FailText(QStringLiteral("Batch period is not the active Period."));
-        std::unique_ptr<TARInfo> info;
-        if (!da.GetARInfo(p->ID(), invNo_, arRef_, arInvoices | arLateCharges, info))
+        TARInfo info;
+        if (!payments.PaidInvoice(p->ID(), invNo_, arRef_, info))
             Fail(6260);
-        const bool promptPay = info->Due.isValid() && p->Date() <= info->Due &&
-                               static_cast<const TCustomARPaymentBatch &>(batch).MayHavePromptPay(arRef_);
+        const bool promptPay = info.Due.isValid() && p->Date() <= info.Due && payments.MayHavePromptPay(arRef_);
         const Money pp = promptPay ? da.GetPromptPayTotal(arRef_) : Money();
-        if (info->Bal < pdToday_ + discount_ + pp)
+        if (info.Bal < pdToday_ + discount_ + pp)
             Fail(6256);
-        if (multi && info->Entity != p->Entity())
+        if (multi && info.Entity != p->Entity())
             Fail(6059, {26});
-        da.GetInvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
-        if (info->Bal < paid + discounts + pp)
+        payments.InvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
+        if (info.Bal < paid + discounts + pp)
             throw EPostingVerifyFail(6258, {}, {invNo_.trimmed()});
     } else if (oedt_ != QLatin1String("P")) {
         std::unique_ptr<TOEInfo> oe;
@@ -88,7 +88,7 @@ void TPaymentDetail::Verify()
             FailText(QStringLiteral("Invoice has been posted."));
         if (multi && oe->Entity != p->Entity())
             Fail(6059, {26});
-        da.GetInvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
+        payments.InvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
         if (oe->Total() < paid + discounts)
             throw EPostingVerifyFail(6258, {}, {invNo_.trimmed()});
     } else {
@@ -99,7 +99,7 @@ void TPaymentDetail::Verify()
             FailText(QStringLiteral("Payment not marked as a PA."));
         if (multi && info->Entity != p->Entity())
             Fail(6059, {26});
-        da.GetInvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
+        payments.InvoicePayments(p->ID(), invNo_, oedt_, paid, discounts);
         if (info->Bal < paid + discounts)
             throw EPostingVerifyFail(6258, {}, {invNo_.trimmed()});
     }
@@ -129,10 +129,16 @@ void TARPaymentLine::SetAmount(Money v)
 
 void TARPaymentLine::SetType(const QString &v)
 {
-    type_ = v;
-    typeDesc_.clear();
+    QString desc;
     if (Batch() && Batch()->DataAccess())
-        Batch()->DataAccess()->GetPayOpsDesc(v, typeDesc_);
+        Batch()->DataAccess()->GetPayOpsDesc(v, desc);
+    SetType(v, desc);
+}
+
+void TARPaymentLine::SetType(const QString &v, const QString &desc)
+{
+    type_ = v;
+    typeDesc_ = desc;
     Changed();
 }
 
@@ -291,16 +297,109 @@ std::unique_ptr<TBatchDetLine> TCustomARPaymentBatch::LineClass()
     return std::make_unique<TARPaymentLine>(this);
 }
 
+QStringList TCustomARPaymentBatch::paidReferences() const
+{
+    QStringList paid;
+    QSet<QString> seen;
+    for (int i = 0; i < LineCount(); ++i)
+        for (int d = 0; d < Payment(i)->SubLineCount(); ++d) {
+            const TPaymentDetail &detail = *Payment(i)->Detail(d);
+            if (detail.FromPosted() && !seen.contains(detail.ARRef())) {
+                seen.insert(detail.ARRef());
+                paid << detail.ARRef();
+            }
+        }
+    return paid;
+}
+
 void TCustomARPaymentBatch::readPromptPayReferences()
 {
     // Which invoices paid hold prompt-payment lines, read at once: most hold
     // none, and a read per allocation would find nothing thousands of times.
-    QStringList paid;
+    withPromptPay_ = GetDataAccess().PromptPayReferences(paidReferences());
+}
+
+void TCustomARPaymentBatch::readPaidInvoices()
+{
+    // Read at once, not per allocation: verifying and building the
+    // statements each read every paid invoice. Nothing here decides a write
+    // on its own: each balance it lowers is lowered by a guarded update.
+    const QStringList references = paidReferences();
+    paidInvoices_.reset();
+    std::optional<std::vector<TARRow>> rows = GetDataAccess().ARInvoicesOf(references);
+    if (!rows)
+        return;
+    PaidInvoices &paid = paidInvoices_.emplace();
+    paid.asked = QSet<QString>(references.cbegin(), references.cend());
+    // The first row of a key, as a look-up of one row would take.
+    for (TARRow &row : *rows)
+        paid.rows.emplace(std::make_tuple(row.ID, row.Info.InvNo, row.Info.Reference), std::move(row.Info));
+}
+
+void TCustomARPaymentBatch::readInvoicePayments()
+{
+    // Read at once, not per allocation: verifying asks it of every invoice
+    // paid. It only refuses a run; the writes are guarded on their own.
+    QStringList invNos;
+    QSet<QString> seen;
     for (int i = 0; i < LineCount(); ++i)
-        for (int d = 0; d < Payment(i)->SubLineCount(); ++d)
-            if (Payment(i)->Detail(d)->FromPosted())
-                paid << Payment(i)->Detail(d)->ARRef();
-    withPromptPay_ = GetDataAccess().PromptPayReferences(paid);
+        for (int d = 0; d < Payment(i)->SubLineCount(); ++d) {
+            const QString &invNo = Payment(i)->Detail(d)->InvNo();
+            if (!invNo.trimmed().isEmpty() && !seen.contains(invNo)) {
+                seen.insert(invNo);
+                invNos << invNo;
+            }
+        }
+    paidSoFar_.reset();
+    std::optional<std::vector<TInvoicePaid>> sums = GetDataAccess().InvoicePaymentsOf(invNos);
+    if (!sums)
+        return;
+    PaidSoFar &paid = paidSoFar_.emplace();
+    paid.asked = std::move(seen);
+    for (TInvoicePaid &sum : *sums)
+        paid.sums[{sum.ID, sum.InvNo}].push_back(std::move(sum));
+}
+
+void TCustomARPaymentBatch::InvoicePayments(const QString &id, const QString &invNo, const QString &oedt, Money &paid,
+                                            Money &discount)
+{
+    // A document type of blanks is asked as an empty one; that one alone.
+    const bool covered = paidSoFar_ && paidSoFar_->asked.contains(invNo) && (oedt.isEmpty() || !oedt.trimmed().isEmpty());
+    if (!covered) {
+        GetDataAccess().GetInvoicePayments(id, invNo, oedt, paid, discount);
+        return;
+    }
+    paid = Money();
+    discount = Money();
+    const auto found = paidSoFar_->sums.find({id, invNo});
+    if (found == paidSoFar_->sums.end())
+        return;
+    // Without a document type every type counts, as the single read sums.
+    for (const TInvoicePaid &sum : found->second)
+        if (oedt.isEmpty() || (sum.HasOEDT && sum.OEDT == oedt.trimmed())) {
+            paid += sum.Paid;
+            discount += sum.Discount;
+        }
+}
+
+bool TCustomARPaymentBatch::PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info)
+{
+    // A blank reference or a blank customer and invoice is looked up
+    // another way (GetARInfo); those are asked alone.
+    const bool covered = paidInvoices_ && !arRef.trimmed().isEmpty() && !(id.isEmpty() && invNo.isEmpty()) &&
+                         paidInvoices_->asked.contains(arRef);
+    if (!covered) {
+        std::unique_ptr<TARInfo> read;
+        if (!GetDataAccess().GetARInfo(id, invNo, arRef, arInvoices | arLateCharges, read))
+            return false;
+        info = *read;
+        return true;
+    }
+    const auto found = paidInvoices_->rows.find(std::make_tuple(id, invNo, arRef));
+    if (found == paidInvoices_->rows.end())
+        return false;
+    info = found->second;
+    return true;
 }
 
 bool TCustomARPaymentBatch::MayHavePromptPay(const QString &arRef) const
@@ -324,6 +423,8 @@ bool TCustomARPaymentBatch::DoVerify()
         Fail(6226);
     asked_ = {};
     readPromptPayReferences();
+    readPaidInvoices();
+    readInvoicePayments();
     if (Loaded()) {
         Money stored;
         // Gone since it was loaded: another program has posted or removed it.
@@ -354,6 +455,9 @@ bool TCustomARPaymentBatch::DoVerify()
             Fail(6105, {caption});
         da.VerifyAccount(account, caption);
     }
+    // Kept for this verification only: posting reads the invoices again.
+    paidInvoices_.reset();
+    paidSoFar_.reset();
     return true;
 }
 
@@ -371,6 +475,8 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
     TEntityList ppTotals;
     std::map<QString, TPPBalances> balances;
     readPromptPayReferences();
+    readPaidInvoices();
+    custBalMoves_.Clear();
     for (int i = 0; i < LineCount(); ++i) {
         const TARPaymentLine &payment = *Payment(i);
         Status(ZarnFormat(QStringLiteral("Processing Payment : %s from Customer : %s for : %m."),
@@ -391,12 +497,14 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
             lines.AddSQL(QStringLiteral("DELETE FROM Payments WHERE Reference = :Reference"), ref);
         }
     }
+    custBalMoves_.Write(lines);
     AddEntityGLLines();
     AddPromptPaymentGLLines(ppTotals);
     if (Loaded()) {
         lines.AddStatus(QStringLiteral("Removing Payment Batch"));
         lines.AddSQL(QStringLiteral("DELETE FROM BatchTTL WHERE Batch = :Batch"), {{QStringLiteral("Batch"), Batch()}});
     }
+    paidInvoices_.reset();
     if (HasGLBatch()) {
         GLBatch().SetSkipPstdGLBatch(true);
         GLBatch().Post(lines);
@@ -413,11 +521,11 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
     QDate invoiceDate;
     if (detail.FromPosted()) {
         lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Invoice : %s for Customer : %s."), {invNo, id});
-        std::unique_ptr<TARInfo> info;
-        if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
+        TARInfo info;
+        if (!PaidInvoice(payment.ID(), detail.InvNo(), detail.ARRef(), info))
             throw EZarnException(6006, {7});
-        invoiceDate = info->Date;
-        const Money r = info->Bal >= applied ? applied : info->Bal;
+        invoiceDate = info.Date;
+        const Money r = info.Bal >= applied ? applied : info.Bal;
         const Money over = applied - r;
         // The row of the type found: a late charge is lowered as an invoice is.
         lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(Bal - :Amount, 2) WHERE ID = :ID AND InvNo = :InvNo AND "
@@ -426,7 +534,7 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
                       {QStringLiteral("ID"), payment.ID()},
                       {QStringLiteral("InvNo"), detail.InvNo()},
                       {QStringLiteral("Reference"), detail.ARRef()},
-                      {QStringLiteral("Type"), info->DocType}});
+                      {QStringLiteral("Type"), info.DocType}});
         if (!over.isZero()) {
             QString reference;
             da.NextReference(reference);
@@ -478,7 +586,7 @@ void TCustomARPaymentBatch::postDetail(TSQLLines &lines, const TARPaymentLine &p
     lines.AddSQL(bank);
     if (applied > Money()) {
         if (detail.FromPosted())
-            AddCustBalBucketSQL(lines, da, payment.ID(), applied, invoiceDate, true, false, payment.Date());
+            custBalMoves_.Add(lines, da, payment.ID(), applied, invoiceDate, true, false, payment.Date());
         else
             AddCustCreditSQL(lines, payment.ID(), applied);
     }
@@ -635,19 +743,19 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
         return;
     // Read only for an invoice with prompt-payment lines; postDetail has
     // already refused an allocation whose invoice is gone.
-    std::unique_ptr<TARInfo> info;
-    if (!da.GetARInfo(payment.ID(), detail.InvNo(), detail.ARRef(), arInvoices | arLateCharges, info))
+    TARInfo info;
+    if (!PaidInvoice(payment.ID(), detail.InvNo(), detail.ARRef(), info))
         throw EZarnException(6006, {7});
     Money pp;
     for (const TPromptPayObj &o : ppLines)
         pp += o.Debit - o.Credit;
     auto found = balances.find(detail.ARRef());
     if (found == balances.end())
-        found = balances.emplace(detail.ARRef(), TPPBalances{info->Bal}).first;
+        found = balances.emplace(detail.ARRef(), TPPBalances{info.Bal}).first;
     Money &b = found->second.Balance;
     const QString id = payment.ID().trimmed(), invNo = detail.InvNo().trimmed();
     if (b == pp + detail.PDToday() + detail.Discount()) {
-        if (info->Due.isValid() && payment.Date() <= info->Due) {
+        if (info.Due.isValid() && payment.Date() <= info.Due) {
             lines.AddStatusFmt(
                 QStringLiteral("Posting an Prompt Payment discount of : %m to Invoice : %s for Customer : %s."),
                 {M(pp), invNo, id});
@@ -675,8 +783,8 @@ void TCustomARPaymentBatch::AddPromptPaymentDiscount(TSQLLines &lines, const TPa
                           {QStringLiteral("ID"), payment.ID()},
                           {QStringLiteral("InvNo"), detail.InvNo()},
                           {QStringLiteral("Reference"), detail.ARRef()},
-                          {QStringLiteral("Type"), info->DocType}});
-            AddCustBalBucketSQL(lines, da, payment.ID(), pp, info->Date, true, false, payment.Date());
+                          {QStringLiteral("Type"), info.DocType}});
+            custBalMoves_.Add(lines, da, payment.ID(), pp, info.Date, true, false, payment.Date());
             b -= pp;
         }
         lines.AddStatus(QStringLiteral("Removing Prompt Payment information."));
@@ -737,11 +845,20 @@ void TAdsARPaymentBatch::Load()
                  d("Discount").asMoney(), d("FromPosted").asBoolean(), d("DetailID").asInteger(), d("ListOrder").asInteger()});
         }
     }
+    // Each payment type's description once for the load: a batch repeats a
+    // few types over thousands of payments.
+    std::map<QString, QString> typeDescs;
     for (; !pays.eof(); pays.next()) {
         const auto f = [&pays](const char *name) -> db::Field & { return pays[QLatin1String(name)]; };
         TARPaymentLine *p = AddPayment();
         p->SetID(f("ID").asString());
-        p->SetType(f("Type").asString());
+        const QString type = f("Type").asString();
+        p->SetType(type, RememberedAnswer(typeDescs, type, [&] {
+                       QString desc;
+                       if (DataAccess())
+                           DataAccess()->GetPayOpsDesc(type, desc);
+                       return desc;
+                   }));
         p->SetBank(f("Bank").asString());
         p->SetBranch(f("Branch").asString());
         p->SetCustAcct(f("CustAcct").asString());

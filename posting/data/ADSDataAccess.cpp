@@ -680,6 +680,25 @@ bool TdmADSDataAccess::ItemLocExists(const QString &Item, int ItemLoc)
     return GetItemLocOnhand(Item, ItemLoc, onhand);
 }
 
+namespace {
+
+const char kARInfoColumns[] = "SELECT ID, Bal, Entity, Due, \"Type\", Amt, InvNo, OEDT, Reference, [Date] FROM AR WHERE ";
+
+void readARInfo(db::Query &q, TARInfo &i)
+{
+    i.Bal = money(q, "Bal");
+    i.Entity = str(q, "Entity");
+    i.Due = q[QStringLiteral("Due")].asDate();
+    i.DocType = str(q, "Type");
+    i.Amt = money(q, "Amt");
+    i.InvNo = str(q, "InvNo");
+    i.OEDT = str(q, "OEDT");
+    i.Reference = str(q, "Reference");
+    i.Date = q[QStringLiteral("Date")].asDate();
+}
+
+} // namespace
+
 bool TdmADSDataAccess::GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference, quint8 Types,
                                  std::unique_ptr<TARInfo> &Info)
 {
@@ -705,21 +724,21 @@ bool TdmADSDataAccess::GetARInfo(const QString &ID, const QString &InvNo, const 
     }
     if (!types.isEmpty())
         where += QStringLiteral(" AND (") + types.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return firstRow(con_,
-                    QStringLiteral("SELECT Bal, Entity, Due, \"Type\", Amt, InvNo, OEDT, Reference, [Date] FROM AR WHERE ") +
-                        where,
-                    p, [&](db::Query &q) {
-                        TARInfo &i = made(Info);
-                        i.Bal = money(q, "Bal");
-                        i.Entity = str(q, "Entity");
-                        i.Due = q[QStringLiteral("Due")].asDate();
-                        i.DocType = str(q, "Type");
-                        i.Amt = money(q, "Amt");
-                        i.InvNo = str(q, "InvNo");
-                        i.OEDT = str(q, "OEDT");
-                        i.Reference = str(q, "Reference");
-                        i.Date = q[QStringLiteral("Date")].asDate();
-                    });
+    return firstRow(con_, QLatin1String(kARInfoColumns) + where, p, [&](db::Query &q) { readARInfo(q, made(Info)); });
+}
+
+std::optional<std::vector<TARRow>> TdmADSDataAccess::ARInvoicesOf(const QStringList &References)
+{
+    std::vector<TARRow> found;
+    eachRowIn(con_,
+              QLatin1String(kARInfoColumns) +
+                  QStringLiteral("Reference IN (%1) AND ((\"Type\" = 'IN') OR (\"Type\" = 'LC'))"),
+              References, [&](db::Query &q) {
+                  TARRow row{str(q, "ID"), {}};
+                  readARInfo(q, row.Info);
+                  found.push_back(std::move(row));
+              });
+    return found;
 }
 
 bool TdmADSDataAccess::GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference,

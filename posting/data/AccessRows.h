@@ -61,6 +61,25 @@ inline void eachRow(const db::ConnectionPtr &con, const QString &sql, const db::
         read(q);
 }
 
+// Opens `sql`, whose "%1" stands for a list of bound places, once for
+// every slice of `values` (a statement binds only so many values) and hands
+// every row to `read`, slice by slice in query order.
+inline void eachRowIn(const db::ConnectionPtr &con, const QString &sql, const QStringList &values,
+                      const std::function<void(db::Query &)> &read)
+{
+    constexpr qsizetype kSlice = 500;
+    for (qsizetype at = 0; at < values.size(); at += kSlice) {
+        const QStringList slice = values.mid(at, kSlice);
+        QStringList places;
+        db::Params p;
+        for (qsizetype i = 0; i < slice.size(); ++i) {
+            places << QStringLiteral(":R%1").arg(i);
+            p.insert(QStringLiteral("R%1").arg(i), slice[i]);
+        }
+        eachRow(con, sql.arg(places.join(QStringLiteral(", "))), p, read);
+    }
+}
+
 inline db::Params one(const char *name, const QVariant &value)
 {
     return {{QLatin1String(name), value}};

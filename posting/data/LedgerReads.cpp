@@ -60,6 +60,20 @@ void TdmADSDataAccess::GetInvoicePayments(const QString &ID, const QString &InvN
     });
 }
 
+std::optional<std::vector<TInvoicePaid>> TdmADSDataAccess::InvoicePaymentsOf(const QStringList &InvNos)
+{
+    std::vector<TInvoicePaid> found;
+    eachRowIn(con_,
+              QStringLiteral("SELECT P.ID, D.InvNo, D.OEDT, SUM(D.PDToday) AS Paid, SUM(D.Discount) AS Discount "
+                             "FROM PayDet D INNER JOIN Payments P ON D.PayRef = P.Reference "
+                             "WHERE D.InvNo IN (%1) GROUP BY P.ID, D.InvNo, D.OEDT"),
+              InvNos, [&](db::Query &q) {
+                  found.push_back({str(q, "ID"), str(q, "InvNo"), str(q, "OEDT"), !q[QStringLiteral("OEDT")].isNull(),
+                                   money(q, "Paid"), money(q, "Discount")});
+              });
+    return found;
+}
+
 bool TdmADSDataAccess::GetPaymentPeriod(const QString &InvNo, const QString &OEDT, QString &Period)
 {
     Period.clear();
@@ -115,22 +129,9 @@ void TdmADSDataAccess::GetPromptPayLines(const QString &Reference, std::vector<T
 
 std::optional<QSet<QString>> TdmADSDataAccess::PromptPayReferences(const QStringList &References)
 {
-    // In slices: a statement binds only so many values.
-    constexpr qsizetype kSlice = 500;
     QSet<QString> found;
-    for (qsizetype at = 0; at < References.size(); at += kSlice) {
-        const QStringList slice = References.mid(at, kSlice);
-        QStringList places;
-        db::Params p;
-        for (qsizetype i = 0; i < slice.size(); ++i) {
-            places << QStringLiteral(":R%1").arg(i);
-            p.insert(QStringLiteral("R%1").arg(i), slice[i]);
-        }
-        eachRow(con_,
-                QStringLiteral("SELECT DISTINCT Reference FROM ARPromptPay WHERE Reference IN (%1)")
-                    .arg(places.join(QStringLiteral(", "))),
-                p, [&](db::Query &q) { found.insert(str(q, "Reference")); });
-    }
+    eachRowIn(con_, QStringLiteral("SELECT DISTINCT Reference FROM ARPromptPay WHERE Reference IN (%1)"), References,
+              [&](db::Query &q) { found.insert(str(q, "Reference")); });
     return found;
 }
 

@@ -323,6 +323,87 @@ TEST_F(ARPaymentPostingRows, ACustomerThePeriodsAndPromptPaymentLinesAreAskedOnc
     EXPECT_EQ(counted[50], counted[5]);
 }
 
+// What a run reads of the invoices its allocations pay, and its moves of
+// the customers' balance, take the same few statements whatever its size:
+// posting five payments or fifty, each paying an invoice, reads the
+// receivables rows, the payment types and the stored payments against the
+// invoices and updates the customer's balance as often, and every invoice
+// is paid to nothing with its payment row and the customer's bucket lowered
+// by all of them.
+TEST_F(ARPaymentPostingRows, ThePaidInvoicesAreReadAndTheBalancesMovedInAFixedNumberOfStatements)
+{
+    static const QRegularExpression reads(
+        QStringLiteral("^\\s*(SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(AR|PAYOPS|PAYDET|PAYMENTS)[\"\\]]?(\\s|$)|"
+                       "UPDATE\\s+[\"\\[]?CUSTBAL[\"\\]]?\\s)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> counted;
+    int n = 0;
+    for (const int payments : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(85000 + payments, 8);
+        eachPayingAnInvoice(batch, payments, 'Q', 'R', n);
+        const double current = custBal(C1, "\"CURRENT\"");
+        ASSERT_TRUE(postCounting<TdmARPayPost>(batch, reads, counted[payments])) << errorText().toStdString();
+        expectBalancedAndGone(batch);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE LIKE 'Q%' AND BAL = 0")), n);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE LIKE 'Q%' AND AMT = 10")), n);
+        EXPECT_EQ(count(QStringLiteral("Banking"), QStringLiteral("REFERENCE LIKE 'Q%' AND AMT = 10")), n);
+        EXPECT_DOUBLE_EQ(custBal(C1, "\"CURRENT\""), current - 10 * payments);
+    }
+    EXPECT_GE(counted[5], 2);
+    EXPECT_EQ(counted[50], counted[5]);
+}
+
+// What other batches still hold against an invoice counts against it: the
+// payments stored for the same customer and invoice number (of the same
+// document type when the allocation names one) are added to this batch's,
+// and a batch that would pay more than is owing is refused with the
+// invoice's number.
+TEST_F(ARPaymentPostingRows, PaymentsStoredInOtherBatchesCountAgainstTheInvoiceTableOfCases)
+{
+    const QString other = QStringLiteral("%1").arg(86000, 8);
+    header(other, "PA", 90);
+    struct Held {
+        QString id, invNo, oedt;
+    };
+    struct Case {
+        const char *name;
+        Held held;        // a payment of 30 still stored in the other batch
+        QString oedt;     // of this batch's allocation of 30
+        QString error;    // empty: posts
+    };
+    const std::vector<Case> cases = {
+        {"same customer and invoice", {C1, QStringLiteral("S1"), {}}, {}, message(6258, {}, {QStringLiteral("S1")})},
+        {"same type named", {C1, QStringLiteral("S2"), QStringLiteral("I")}, QStringLiteral("I"),
+         message(6258, {}, {QStringLiteral("S2")})},
+        {"another document type", {C1, QStringLiteral("S3"), {}}, QStringLiteral("I"), {}},
+        {"another customer", {C2, QStringLiteral("S4"), {}}, {}, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString invoice = QStringLiteral("S%1").arg(n, 5, 10, QLatin1Char('0'));
+        const QString invNo = QStringLiteral("S%1").arg(n);
+        posted(C1, invoice, invNo, 50);
+        const QString held = QStringLiteral("H%1").arg(n, 5, 10, QLatin1Char('0'));
+        payment(other, {held, c.held.id, QStringLiteral("A"), 30}, n);
+        allocation(held, invoice, c.held.invNo, 30, 0, true, 1, c.held.oedt);
+        const QString batch = QStringLiteral("%1").arg(86000 + n, 8);
+        const QString ref = QStringLiteral("T%1").arg(n, 5, 10, QLatin1Char('0'));
+        header(batch, "PA", 30);
+        payment(batch, {ref, C1, QStringLiteral("A"), 30}, 1);
+        allocation(ref, invoice, invNo, 30, 0, true, 1, c.oedt);
+        EXPECT_EQ(postPayments(batch), c.error.isEmpty());
+        EXPECT_EQ(errorText(), c.error);
+        EXPECT_DOUBLE_EQ(arBal(invoice), c.error.isEmpty() ? 20 : 50);
+        if (c.error.isEmpty())
+            expectBalancedAndGone(batch);
+        else
+            EXPECT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), other}}), 4);
+}
+
 // End to end: the demo's "PA" batch (what the counter payments write)
 // posted through the library as the Accounts Receivable program will call
 // it: the invoice and the customer's balance fall by the amount paid.

@@ -17,12 +17,15 @@
 // prompt-payment lines. Debits equal credits on every run. A loaded batch's
 // PAYMENTS, PAYDET and BATCHTTL rows are removed in the same list.
 
+#include "zarn/posting/ARBuckets.h"
+#include "zarn/posting/DataAccess.h"
 #include "zarn/posting/GLPostingObjs.h"
 #include "zarn/posting/LedgerDataAccess.h"
 
 #include <QDate>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace zarn::posting {
 
@@ -108,6 +111,8 @@ public:
     void SetCheck(const QString &v) { check_ = v; Changed(); }
     // Looks the type's description up when the payment has a batch.
     void SetType(const QString &v);
+    // The type with its description already looked up.
+    void SetType(const QString &v, const QString &desc);
 
     TPaymentDetail *Detail(int index) const { return static_cast<TPaymentDetail *>(SubLine(index)); }
     TPaymentDetail *AddDetail() { return static_cast<TPaymentDetail *>(AddSubLine()); }
@@ -224,11 +229,25 @@ protected:
 
 private:
     friend class TARPaymentLine;
+    friend class TPaymentDetail;
+    // The invoice or late charge an allocation pays, as GetARInfo finds it:
+    // from the batch's read of them (once per Verify and per Post, dropped
+    // after) when it covers the reference, else asked alone. False when
+    // there is none.
+    bool PaidInvoice(const QString &id, const QString &invNo, const QString &arRef, TARInfo &info);
+    // What the stored payments pay of an allocation's invoice, as
+    // GetInvoicePayments sums it: from the batch's read of the sums (once
+    // per Verify, dropped after) when it covers the invoice, else asked alone.
+    void InvoicePayments(const QString &id, const QString &invNo, const QString &oedt, Money &paid, Money &discount);
     void amountMoved(Money delta) { AddToTotal(delta); }
     // The cash account the payment's money goes to, entity set.
     TAccount cashAccount(const TARPaymentLine &payment);
     void postDetail(TSQLLines &lines, const TARPaymentLine &payment, const TPaymentDetail &detail);
+    // The references of the invoices the batch's allocations pay, each once.
+    QStringList paidReferences() const;
     void readPromptPayReferences();
+    void readPaidInvoices();
+    void readInvoicePayments();
     TGLBatchLine *glLine(const QString &account, const QString &entity, const QString &desc);
     QString typeDesc(const QString &type, const char *fallback);
 
@@ -236,6 +255,23 @@ private:
     // The invoices of the batch with prompt-payment lines, read once per
     // Post; nothing when the data access cannot tell.
     std::optional<QSet<QString>> withPromptPay_;
+    // The invoices and late charges the batch's allocations pay, by
+    // customer, invoice number and reference, read once per Verify and per
+    // Post; nothing when the data access cannot tell.
+    struct PaidInvoices {
+        QSet<QString> asked;
+        std::map<std::tuple<QString, QString, QString>, TARInfo> rows;
+    };
+    std::optional<PaidInvoices> paidInvoices_;
+    // The stored payments' sums of the invoices the allocations name, by
+    // customer and invoice number, read once per Verify; nothing when the
+    // data access cannot tell.
+    struct PaidSoFar {
+        QSet<QString> asked;
+        std::map<std::pair<QString, QString>, std::vector<TInvoicePaid>> sums;
+    };
+    std::optional<PaidSoFar> paidSoFar_;
+    TCustBalMoves custBalMoves_; // the customers' bucket moves of one Post
     // What verifying asks of each payment's customer, asked once per
     // customer in a run (RunMemo.h): found with its facts, or not found.
     struct Asked {

@@ -96,6 +96,12 @@ struct TARInfo {
     QDate Date;
 };
 
+// A receivables row with the customer it is stored under.
+struct TARRow {
+    QString ID;
+    TARInfo Info;
+};
+
 // One cost layer. The layer lookups fill it only through the setters, so a
 // subclass can watch each change; ItemLoc is set directly.
 class TItemCostLine {
@@ -253,6 +259,11 @@ public:
                            std::unique_ptr<TARInfo> &Info);
     virtual bool GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference,
                            std::unique_ptr<TARInfo> &Info);
+    // The invoices and late charges (types IN, LC) stored under any of
+    // `References`, read in a few statements for a whole batch, each with the
+    // customer it belongs to; nothing when this data access cannot tell, and
+    // each is then asked alone.
+    virtual std::optional<std::vector<TARRow>> ARInvoicesOf(const QStringList &References) { return std::nullopt; }
 
     // ---- queries
     // The item's cost layers in valuation order, of the location when stock

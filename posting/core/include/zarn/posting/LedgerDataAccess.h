@@ -93,6 +93,14 @@ struct TPromptPayObj {
     QString Acct, Reference, TaxCode;
 };
 
+// What the stored payments of one customer pay of the invoices of one
+// number and document type (HasOEDT false: the type is not set).
+struct TInvoicePaid {
+    QString ID, InvNo, OEDT;
+    bool HasOEDT = false;
+    Money Paid, Discount;
+};
+
 class TLedgerDataAccess {
 public:
     virtual ~TLedgerDataAccess() = default;
@@ -116,6 +124,11 @@ public:
     // statements for a whole batch; nothing when this data access cannot
     // tell, and each is then asked alone.
     virtual std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) { return std::nullopt; }
+    // GetInvoicePayments' sums for every customer and document type of the
+    // invoices numbered any of `InvNos`, read in a few statements for a
+    // whole batch; nothing when this data access cannot tell, and each is
+    // then asked alone.
+    virtual std::optional<std::vector<TInvoicePaid>> InvoicePaymentsOf(const QStringList &InvNos) { return std::nullopt; }
     // AP invoice rows (type IN) with the reference.
     virtual void CountAPInvoices(const QString &Reference, int &Count) { abstract(); }
 

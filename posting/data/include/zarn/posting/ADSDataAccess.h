@@ -134,6 +134,7 @@ public:
                    std::unique_ptr<TARInfo> &Info) override;
     bool GetARInfo(const QString &ID, const QString &InvNo, const QString &Reference,
                    std::unique_ptr<TARInfo> &Info) override;
+    std::optional<std::vector<TARRow>> ARInvoicesOf(const QStringList &References) override;
 
     void GetItemCostLayers(const QString &Item, TItemCostLines &List, int ItemLoc) override;
     void GetItemCostLayers(const QString &Item, TItemCostLines &List, const TItemCostLineClass &LineClass,
@@ -160,6 +161,7 @@ public:
     Money GetPromptPayTotal(const QString &Reference) override;
     void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
     std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) override;
+    std::optional<std::vector<TInvoicePaid>> InvoicePaymentsOf(const QStringList &InvNos) override;
     void CountAPInvoices(const QString &Reference, int &Count) override;
     void GetJobNoOfAPDetail(int DetailID, QString &JobNo) override;
     void GetOrderLinesOfPOLine(int RecID, std::vector<TAPInvOEDetLine> &List) override;
