@@ -6,9 +6,13 @@
 #include "zarn/orders/OutputSettings.h"
 #include "zarn/picklists/DocPickBase.h"
 
+#include "zarn/db/Schema.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSqlQuery>
+#include <QStringBuilder>
 #include <QTreeWidget>
 #include <algorithm>
 #include <map>
@@ -99,6 +103,28 @@ std::unique_ptr<TDocTreeNodeData> nodeData(quint8 kind, QChar docType, const QSt
     d->Year = year;
     return d;
 }
+
+// A column of a branch's statement, taken as the data layer takes a field
+// of its declared type.
+struct DeclaredColumn {
+    db::FieldType type = db::FieldType::String;
+    int size = 0;
+    DeclaredColumn(const char *table, const char *field)
+    {
+        const db::TableDef *t = db::SchemaRegistry::instance().find(QLatin1String(table));
+        if (const db::FieldDef *f = t ? t->field(QLatin1String(field)) : nullptr) {
+            type = f->type;
+            size = f->size;
+        }
+    }
+    QVariant of(QVariant &&v) const { return db::coerceToField(type, size, std::move(v)); }
+};
+
+// The columns of a branch's statement, in its order.
+struct BranchColumns {
+    DeclaredColumn number{"OE", "Number"}, date{"OE", "Date"}, posted{"OE", "Posted"}, jobDesc{"JOBS", "DESC"},
+        typeTo{"OE", "TypeTo"};
+};
 
 void openQuery(db::Query &q, const QStringList &sql, const db::Params &params)
 {
@@ -224,33 +250,41 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     sql << QStringLiteral("AND O.Type = :Type");
     params.insert(QStringLiteral("Type"), QString(k->letter));
     const QStringList where = sql.mid(2); // after SELECT and FROM
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
+    // Read forward through the connection's prepared statement for this
+    // text, each value taken as the data layer takes a field of its type:
+    // a branch of thousands of documents needs no dataset's row cache.
+    db::Connection &con = *docs_->Connection();
+    const QString native = con.translate(sql.join(QLatin1Char(' ')));
+    QSqlQuery q = con.prepareCached(native, params);
+    con.execNative(q, native);
+    static const BranchColumns columns;
     QList<TDocTreeEntry> docs[2];
     int counted[2] = {0, 0}; // undated documents too: the group opens, showing none
-    const db::Field &number = q[QStringLiteral("Number")], &date = q[QStringLiteral("Date")],
-                    &posted = q[QStringLiteral("Posted")], &jobDesc = q[QStringLiteral("JOBDESC")];
-    const db::Field *typeTo = byConversion ? &q[QStringLiteral("TypeTo")] : nullptr;
     const QDate ordersFrom = currentOrdersFrom();
-    for (; !q.eof(); q.next()) {
-        const QDate dated = date.asDate();
+    quint64 rows = 0;
+    while (q.next()) {
+        ++rows;
+        const QDate dated = columns.date.of(q.value(1)).toDate();
         // An order's group is told by its date: without one it is in neither.
         if (!dated.isValid() && k->letter == u'O')
             continue;
-        const bool isPosted = posted.asBoolean();
-        const QChar group = groupAsOf(k->letter, isPosted, dated, typeTo ? typeTo->asString() : QString(), ordersFrom);
+        const bool isPosted = columns.posted.of(q.value(2)).toBool();
+        const QChar group = groupAsOf(k->letter, isPosted, dated, byConversion ? columns.typeTo.of(q.value(4)).toString() : QString(),
+                                      ordersFrom);
         const int g = group == k->groups[0] ? 0 : 1;
         ++counted[g];
         if (!dated.isValid())
             continue;
         TDocTreeEntry e;
-        e.Number = number.asString();
-        const QString desc = jobDesc.asString();
-        e.Caption = desc.isEmpty() ? e.Number.trimmed() : (e.Number.trimmed() + QLatin1Char(' ') + desc).trimmed();
+        e.Number = columns.number.of(q.value(0)).toString();
+        const QString desc = columns.jobDesc.of(q.value(3)).toString();
+        e.Caption = desc.isEmpty() ? e.Number.trimmed() : QString(e.Number.trimmed() % QLatin1Char(' ') % desc).trimmed();
         e.Date = dated;
         e.Posted = isPosted;
         docs[g].append(std::move(e));
     }
+    q.finish();
+    con.noteRowsRead(rows);
     // Newest first. Sorted here, not by the statement: on PostgreSQL a
     // result's first page would sort every document of the kind once more.
     // Documents of one day keep the order they were read in.

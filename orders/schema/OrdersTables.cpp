@@ -86,6 +86,9 @@ static void declareOrdersTables(SchemaRegistry &r)
                {"FK_ID", {"ID"}},
                // Unposted documents of a type (the cash journal's cash sales).
                {"POSTED_TYPE", {"POSTED", "TYPE"}},
+               // A customer's documents of one kind (the document tree's
+               // branches), and their count by kind read from the index alone.
+               {"ID_TYPE", {"ID", "TYPE"}},
            }});
 
     // Document lines; kit components point at their kit line through ParentRec.
