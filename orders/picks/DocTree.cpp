@@ -126,6 +126,22 @@ struct BranchColumns {
         typeTo{"OE", "TypeTo"};
 };
 
+// Runs a statement of the tree forward through the connection's prepared
+// statement for its text, handing each row to `row`: the tree keeps what it
+// shows and needs no dataset's row cache.
+template <typename RowFn>
+void readRows(db::Connection &con, const QStringList &sql, const db::Params &params, RowFn &&row)
+{
+    const QString native = con.translate(sql.join(QLatin1Char(' ')));
+    QSqlQuery q = con.prepareCached(native, params);
+    con.execNative(q, native);
+    quint64 rows = 0;
+    for (; q.next(); ++rows)
+        row(std::as_const(q));
+    q.finish();
+    con.noteRowsRead(rows);
+}
+
 void openQuery(db::Query &q, const QStringList &sql, const db::Params &params)
 {
     q.close();
@@ -203,14 +219,13 @@ void TOEDocTree::Build()
     QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
     sql[0] = QStringLiteral("SELECT O.Type, COUNT(O.Type) Qty");
     sql << QStringLiteral("AND O.Type <> 'M'") << QStringLiteral("GROUP BY O.Type");
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
+    static const DeclaredColumn type{"OE", "Type"};
     QMap<QChar, int> counts;
-    for (; !q.eof(); q.next()) {
-        const QString t = q[QStringLiteral("Type")].asString().trimmed();
+    readRows(*docs_->Connection(), sql, params, [&](const QSqlQuery &q) {
+        const QString t = type.of(q.value(0)).toString().trimmed();
         if (t.size() == 1)
-            counts[t.at(0)] = q[QStringLiteral("Qty")].asInteger();
-    }
+            counts[t.at(0)] = q.value(1).toInt();
+    });
     for (const KindInfo &k : Kinds)
         if (counts.value(k.letter) != 0)
             tree_->AddNode(nullptr, LoadZarnResString(k.caption), nodeData(dnkDocType, k.letter), true)
@@ -250,31 +265,23 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     sql << QStringLiteral("AND O.Type = :Type");
     params.insert(QStringLiteral("Type"), QString(k->letter));
     const QStringList where = sql.mid(2); // after SELECT and FROM
-    // Read forward through the connection's prepared statement for this
-    // text, each value taken as the data layer takes a field of its type:
-    // a branch of thousands of documents needs no dataset's row cache.
-    db::Connection &con = *docs_->Connection();
-    const QString native = con.translate(sql.join(QLatin1Char(' ')));
-    QSqlQuery q = con.prepareCached(native, params);
-    con.execNative(q, native);
+    // Each value taken as the data layer takes a field of its type.
     static const BranchColumns columns;
     QList<TDocTreeEntry> docs[2];
     int counted[2] = {0, 0}; // undated documents too: the group opens, showing none
     const QDate ordersFrom = currentOrdersFrom();
-    quint64 rows = 0;
-    while (q.next()) {
-        ++rows;
+    readRows(*docs_->Connection(), sql, params, [&](const QSqlQuery &q) {
         const QDate dated = columns.date.of(q.value(1)).toDate();
         // An order's group is told by its date: without one it is in neither.
         if (!dated.isValid() && k->letter == u'O')
-            continue;
+            return;
         const bool isPosted = columns.posted.of(q.value(2)).toBool();
         const QChar group = groupAsOf(k->letter, isPosted, dated, byConversion ? columns.typeTo.of(q.value(4)).toString() : QString(),
                                       ordersFrom);
         const int g = group == k->groups[0] ? 0 : 1;
         ++counted[g];
         if (!dated.isValid())
-            continue;
+            return;
         TDocTreeEntry e;
         e.Number = columns.number.of(q.value(0)).toString();
         const QString desc = columns.jobDesc.of(q.value(3)).toString();
@@ -282,9 +289,7 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
         e.Date = dated;
         e.Posted = isPosted;
         docs[g].append(std::move(e));
-    }
-    q.finish();
-    con.noteRowsRead(rows);
+    });
     // Newest first. Sorted here, not by the statement: on PostgreSQL a
     // result's first page would sort every document of the kind once more.
     // Documents of one day keep the order they were read in.
