@@ -260,6 +260,8 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     db::Params params;
     QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
     const bool byConversion = k->groups[0] == u'N';
+    // Documents of one day are shown in the order they were written.
+    sql[0] += QStringLiteral(", O.") + QLatin1String(db::RecNoColumn);
     if (byConversion)
         sql[0] += QStringLiteral(", O.TypeTo");
     sql << QStringLiteral("AND O.Type = :Type");
@@ -276,7 +278,7 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
         if (!dated.isValid() && k->letter == u'O')
             return;
         const bool isPosted = columns.posted.of(q.value(2)).toBool();
-        const QChar group = groupAsOf(k->letter, isPosted, dated, byConversion ? columns.typeTo.of(q.value(4)).toString() : QString(),
+        const QChar group = groupAsOf(k->letter, isPosted, dated, byConversion ? columns.typeTo.of(q.value(5)).toString() : QString(),
                                       ordersFrom);
         const int g = group == k->groups[0] ? 0 : 1;
         ++counted[g];
@@ -288,13 +290,15 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
         e.Caption = desc.isEmpty() ? e.Number.trimmed() : QString(e.Number.trimmed() % QLatin1Char(' ') % desc).trimmed();
         e.Date = dated;
         e.Posted = isPosted;
+        e.RecNo = q.value(4).toLongLong();
         docs[g].append(std::move(e));
     });
-    // Newest first. Sorted here, not by the statement: on PostgreSQL a
-    // result's first page would sort every document of the kind once more.
-    // Documents of one day keep the order they were read in.
+    // Newest first, documents of one day as they were written. Sorted here:
+    // the statement reads the index, in no order the tree shows.
     for (QList<TDocTreeEntry> &list : docs)
-        std::stable_sort(list.begin(), list.end(), [](const TDocTreeEntry &a, const TDocTreeEntry &b) { return a.Date > b.Date; });
+        std::sort(list.begin(), list.end(), [](const TDocTreeEntry &a, const TDocTreeEntry &b) {
+            return a.Date != b.Date ? a.Date > b.Date : a.RecNo < b.RecNo;
+        });
     if (k->letter == u'G')
         ReadMembers(where, params, docs);
     QList<QTreeWidgetItem *> groups;
