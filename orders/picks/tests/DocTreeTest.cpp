@@ -272,9 +272,10 @@ TEST_F(DocTreeTest, EachBranchOpenedRunsOneBoundStatementWhateverItsDocuments)
     }
 }
 
-// A customer's documents of a kind, and their count by kind, are read
-// through an index on both; a dataset made before it gets it by upgrade.
-TEST_F(DocTreeTest, BranchesAndTheirCountAreReadThroughTheCustomerAndKindIndex)
+// A customer's documents of a kind, and their count by kind, are read from
+// an index on both that carries what a branch shows, never from the rows;
+// a dataset made before it gets it by upgrade.
+TEST_F(DocTreeTest, BranchesAndTheirCountAreReadFromTheCustomerAndKindIndexAlone)
 {
     con->execDirect(QStringLiteral("DROP INDEX %1").arg(con->quoteIdent(QStringLiteral("OE_ID_TYPE"))), QStringLiteral("OE"));
     {
@@ -299,7 +300,7 @@ TEST_F(DocTreeTest, BranchesAndTheirCountAreReadThroughTheCustomerAndKindIndex)
             steps << plan.value(3).toString();
         const QStringList searches = steps.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) O\\b")));
         ASSERT_EQ(searches.size(), 1) << qPrintable(steps.join(QLatin1Char('\n')));
-        EXPECT_TRUE(searches.first().contains(QRegularExpression(QStringLiteral("^SEARCH O USING (COVERING )?INDEX OE_ID_TYPE \\(ID=\\?"))))
+        EXPECT_TRUE(searches.first().contains(QRegularExpression(QStringLiteral("^SEARCH O USING COVERING INDEX OE_ID_TYPE \\(ID=\\?"))))
             << qPrintable(searches.first());
     }
 }
