@@ -361,11 +361,9 @@ void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
     QList<QTreeWidgetItem *> docs;
     docs.reserve(d->Documents.size());
     for (const TDocTreeEntry &e : std::as_const(d->Documents)) {
-        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false);
-        doc->setIcon(0, icons[e.Posted ? 1 : 0]);
+        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false, icons[e.Posted ? 1 : 0]);
         for (const auto &[member, caption] : e.Members) {
-            QTreeWidgetItem *m = TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false);
-            m->setIcon(0, memberIcon);
+            QTreeWidgetItem *m = TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false, memberIcon);
             doc->addChild(m);
         }
         docs.append(doc);

@@ -304,3 +304,36 @@ TEST_F(DocTreeTest, BranchesAndTheirCountAreReadFromTheCustomerAndKindIndexAlone
             << qPrintable(searches.first());
     }
 }
+
+// Each document shows the picture of its kind and posted state, shared by
+// the documents alike; a picture set on a node afterwards is shown instead.
+TEST_F(DocTreeTest, EachDocumentShowsThePictureOfItsKindAndPostedState)
+{
+    doc("I", "201", -3, "J1", true);
+    doc("I", "202", -3, "J1");
+    tree->ShowCustomer("C1");
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        TLazyTree::ExpandAll(view->topLevelItem(i));
+    QMap<QString, QTreeWidgetItem *> byNumber;
+    const std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *n) {
+        if (const TDocTreeNodeData *d = TOEDocTree::NodeData(n); d && d->Kind == dnkDocument)
+            byNumber.insert(d->Text.trimmed(), n);
+        for (int i = 0; i < n->childCount(); ++i)
+            walk(n->child(i));
+    };
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        walk(view->topLevelItem(i));
+    const auto picture = [&](const char *number) {
+        QTreeWidgetItem *n = byNumber.value(QLatin1String(number));
+        return n ? n->icon(0).pixmap(16).toImage() : QImage();
+    };
+    for (const char *n : {"200", "201", "202", "100", "300", "301"})
+        EXPECT_FALSE(picture(n).isNull()) << n;
+    EXPECT_EQ(picture("200"), picture("201")); // posted invoices alike
+    EXPECT_NE(picture("200"), picture("202")); // posted and waiting differ
+    EXPECT_NE(picture("202"), picture("100")); // invoice and order differ
+    QPixmap other(16, 16);
+    other.fill(Qt::black);
+    byNumber.value(QStringLiteral("200"))->setIcon(0, QIcon(other));
+    EXPECT_EQ(picture("200"), other.toImage());
+}
