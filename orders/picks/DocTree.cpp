@@ -6,9 +6,13 @@
 #include "zarn/orders/OutputSettings.h"
 #include "zarn/picklists/DocPickBase.h"
 
+#include "zarn/db/Schema.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSqlQuery>
+#include <QStringBuilder>
 #include <QTreeWidget>
 #include <algorithm>
 #include <map>
@@ -100,6 +104,44 @@ std::unique_ptr<TDocTreeNodeData> nodeData(quint8 kind, QChar docType, const QSt
     return d;
 }
 
+// A column of a branch's statement, taken as the data layer takes a field
+// of its declared type.
+struct DeclaredColumn {
+    db::FieldType type = db::FieldType::String;
+    int size = 0;
+    DeclaredColumn(const char *table, const char *field)
+    {
+        const db::TableDef *t = db::SchemaRegistry::instance().find(QLatin1String(table));
+        if (const db::FieldDef *f = t ? t->field(QLatin1String(field)) : nullptr) {
+            type = f->type;
+            size = f->size;
+        }
+    }
+    QVariant of(QVariant &&v) const { return db::coerceToField(type, size, std::move(v)); }
+};
+
+// The columns of a branch's statement, in its order.
+struct BranchColumns {
+    DeclaredColumn number{"OE", "Number"}, date{"OE", "Date"}, posted{"OE", "Posted"}, jobDesc{"JOBS", "DESC"},
+        typeTo{"OE", "TypeTo"};
+};
+
+// Runs a statement of the tree forward through the connection's prepared
+// statement for its text, handing each row to `row`: the tree keeps what it
+// shows and needs no dataset's row cache.
+template <typename RowFn>
+void readRows(db::Connection &con, const QStringList &sql, const db::Params &params, RowFn &&row)
+{
+    const QString native = con.translate(sql.join(QLatin1Char(' ')));
+    QSqlQuery q = con.prepareCached(native, params);
+    con.execNative(q, native);
+    quint64 rows = 0;
+    for (; q.next(); ++rows)
+        row(std::as_const(q));
+    q.finish();
+    con.noteRowsRead(rows);
+}
+
 void openQuery(db::Query &q, const QStringList &sql, const db::Params &params)
 {
     q.close();
@@ -177,14 +219,13 @@ void TOEDocTree::Build()
     QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryCount, params);
     sql[0] = QStringLiteral("SELECT O.Type, COUNT(O.Type) Qty");
     sql << QStringLiteral("AND O.Type <> 'M'") << QStringLiteral("GROUP BY O.Type");
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
+    static const DeclaredColumn type{"OE", "Type"};
     QMap<QChar, int> counts;
-    for (; !q.eof(); q.next()) {
-        const QString t = q[QStringLiteral("Type")].asString().trimmed();
+    readRows(*docs_->Connection(), sql, params, [&](const QSqlQuery &q) {
+        const QString t = type.of(q.value(0)).toString().trimmed();
         if (t.size() == 1)
-            counts[t.at(0)] = q[QStringLiteral("Qty")].asInteger();
-    }
+            counts[t.at(0)] = q.value(1).toInt();
+    });
     for (const KindInfo &k : Kinds)
         if (counts.value(k.letter) != 0)
             tree_->AddNode(nullptr, LoadZarnResString(k.caption), nodeData(dnkDocType, k.letter), true)
@@ -219,43 +260,45 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
     db::Params params;
     QStringList sql = docs_->PrepareQuery(TDMOEDocs::qryOE, params);
     const bool byConversion = k->groups[0] == u'N';
+    // Documents of one day are shown in the order they were written.
+    sql[0] += QStringLiteral(", O.") + QLatin1String(db::RecNoColumn);
     if (byConversion)
         sql[0] += QStringLiteral(", O.TypeTo");
     sql << QStringLiteral("AND O.Type = :Type");
     params.insert(QStringLiteral("Type"), QString(k->letter));
     const QStringList where = sql.mid(2); // after SELECT and FROM
-    db::Query q(docs_->Connection());
-    openQuery(q, sql, params);
+    // Each value taken as the data layer takes a field of its type.
+    static const BranchColumns columns;
     QList<TDocTreeEntry> docs[2];
     int counted[2] = {0, 0}; // undated documents too: the group opens, showing none
-    const db::Field &number = q[QStringLiteral("Number")], &date = q[QStringLiteral("Date")],
-                    &posted = q[QStringLiteral("Posted")], &jobDesc = q[QStringLiteral("JOBDESC")];
-    const db::Field *typeTo = byConversion ? &q[QStringLiteral("TypeTo")] : nullptr;
     const QDate ordersFrom = currentOrdersFrom();
-    for (; !q.eof(); q.next()) {
-        const QDate dated = date.asDate();
+    readRows(*docs_->Connection(), sql, params, [&](const QSqlQuery &q) {
+        const QDate dated = columns.date.of(q.value(1)).toDate();
         // An order's group is told by its date: without one it is in neither.
         if (!dated.isValid() && k->letter == u'O')
-            continue;
-        const bool isPosted = posted.asBoolean();
-        const QChar group = groupAsOf(k->letter, isPosted, dated, typeTo ? typeTo->asString() : QString(), ordersFrom);
+            return;
+        const bool isPosted = columns.posted.of(q.value(2)).toBool();
+        const QChar group = groupAsOf(k->letter, isPosted, dated, byConversion ? columns.typeTo.of(q.value(5)).toString() : QString(),
+                                      ordersFrom);
         const int g = group == k->groups[0] ? 0 : 1;
         ++counted[g];
         if (!dated.isValid())
-            continue;
+            return;
         TDocTreeEntry e;
-        e.Number = number.asString();
-        const QString desc = jobDesc.asString();
-        e.Caption = desc.isEmpty() ? e.Number.trimmed() : (e.Number.trimmed() + QLatin1Char(' ') + desc).trimmed();
+        e.Number = columns.number.of(q.value(0)).toString();
+        const QString desc = columns.jobDesc.of(q.value(3)).toString();
+        e.Caption = desc.isEmpty() ? e.Number.trimmed() : QString(e.Number.trimmed() % QLatin1Char(' ') % desc).trimmed();
         e.Date = dated;
         e.Posted = isPosted;
+        e.RecNo = q.value(4).toLongLong();
         docs[g].append(std::move(e));
-    }
-    // Newest first. Sorted here, not by the statement: on PostgreSQL a
-    // result's first page would sort every document of the kind once more.
-    // Documents of one day keep the order they were read in.
+    });
+    // Newest first, documents of one day as they were written. Sorted here:
+    // the statement reads the index, in no order the tree shows.
     for (QList<TDocTreeEntry> &list : docs)
-        std::stable_sort(list.begin(), list.end(), [](const TDocTreeEntry &a, const TDocTreeEntry &b) { return a.Date > b.Date; });
+        std::sort(list.begin(), list.end(), [](const TDocTreeEntry &a, const TDocTreeEntry &b) {
+            return a.Date != b.Date ? a.Date > b.Date : a.RecNo < b.RecNo;
+        });
     if (k->letter == u'G')
         ReadMembers(where, params, docs);
     QList<QTreeWidgetItem *> groups;
@@ -318,11 +361,9 @@ void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
     QList<QTreeWidgetItem *> docs;
     docs.reserve(d->Documents.size());
     for (const TDocTreeEntry &e : std::as_const(d->Documents)) {
-        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false);
-        doc->setIcon(0, icons[e.Posted ? 1 : 0]);
+        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false, icons[e.Posted ? 1 : 0]);
         for (const auto &[member, caption] : e.Members) {
-            QTreeWidgetItem *m = TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false);
-            m->setIcon(0, memberIcon);
+            QTreeWidgetItem *m = TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false, memberIcon);
             doc->addChild(m);
         }
         docs.append(doc);

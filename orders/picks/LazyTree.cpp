@@ -12,14 +12,24 @@ namespace {
 // A tree node owning its record.
 class TLazyItem : public QTreeWidgetItem {
 public:
-    TLazyItem(const QString &text, std::unique_ptr<TLazyNodeData> data) : data_(std::move(data))
+    TLazyItem(const QString &text, std::unique_ptr<TLazyNodeData> data, const QIcon &icon = {})
+        : data_(std::move(data)), icon_(icon)
     {
         setText(0, text);
     }
     TLazyNodeData *data() const { return data_.get(); }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole && !icon_.isNull()) {
+            QVariant set = QTreeWidgetItem::data(column, role);
+            return set.isValid() ? set : QVariant(icon_);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
 
 private:
     std::unique_ptr<TLazyNodeData> data_;
+    QIcon icon_; // shown while no other is set
 };
 
 const QString PlaceholderText = QStringLiteral("FAKE");
@@ -64,7 +74,12 @@ QTreeWidgetItem *TLazyTree::AddNode(QTreeWidgetItem *parent, const QString &text
 
 QTreeWidgetItem *TLazyTree::NewNode(const QString &text, std::unique_ptr<TLazyNodeData> data, bool lazy)
 {
-    auto *node = new TLazyItem(text, std::move(data));
+    return NewNode(text, std::move(data), lazy, QIcon());
+}
+
+QTreeWidgetItem *TLazyTree::NewNode(const QString &text, std::unique_ptr<TLazyNodeData> data, bool lazy, const QIcon &icon)
+{
+    auto *node = new TLazyItem(text, std::move(data), icon);
     if (lazy)
         node->addChild(new TLazyItem(PlaceholderText, std::make_unique<TLazyNodeData>()));
     return node;

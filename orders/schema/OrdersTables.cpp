@@ -86,6 +86,10 @@ static void declareOrdersTables(SchemaRegistry &r)
                {"FK_ID", {"ID"}},
                // Unposted documents of a type (the cash journal's cash sales).
                {"POSTED_TYPE", {"POSTED", "TYPE"}},
+               // A customer's documents of one kind, with what the document
+               // tree's branch shows of each, and their count by kind: both
+               // read from the index alone, never the wide rows.
+               {"ID_TYPE", {"ID", "TYPE", "DATE", "NUMBER", "POSTED", "JOBNO", "TypeTo"}},
            }});
 
     // Document lines; kit components point at their kit line through ParentRec.

@@ -21,10 +21,30 @@ QString rtrim(const QString &s)
     return s.left(n);
 }
 
+// The digits of `s` from `from` to `to` as a number, or -1 when one is no
+// ASCII digit.
+int digitsAt(QStringView s, int from, int to)
+{
+    int n = 0;
+    for (int i = from; i < to; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 QDate parseDate(const QString &t)
 {
     const QString s = t.trimmed();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    // The stored form, yyyy-MM-dd, read directly: dates are read by the
+    // thousand and the general parser costs many times more. Anything else
+    // (and a year 0) goes the general way.
+    const QStringView head = QStringView(s).left(10);
+    const int year = head.size() == 10 && head[4] == u'-' && head[7] == u'-' ? digitsAt(head, 0, 4) : -1;
+    const int month = year > 0 ? digitsAt(head, 5, 7) : -1, day = month >= 0 ? digitsAt(head, 8, 10) : -1;
+    QDate d = day >= 0 ? QDate(year, month, day) : QDate::fromString(head, Qt::ISODate);
     if (!d.isValid())
         d = QDate::fromString(s, g_dateFormat);
     return d;

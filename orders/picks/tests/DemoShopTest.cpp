@@ -3,9 +3,12 @@
 #include "OutputFixture.h"
 
 #include "DemoData.h"
+#include "zarn/orders/DocTree.h"
 #include "zarn/orders/ItemAvailability.h"
 #include "zarn/orders/ItemTree.h"
 #include "zarn/orders/ListItemPick.h"
+
+#include "zarn/test/WatchedStatements.h"
 
 #include <QTreeWidget>
 
@@ -45,4 +48,50 @@ TEST_F(DemoShopTest, TheListShowsTheRunningSpecialAndTheProductItsPurchaseOrder)
     avail.Open(a);
     EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 30.0);
     EXPECT_DOUBLE_EQ(avail.StockTotal(), 30.0);
+}
+
+// A customer of the demo with invoices and orders: each
+// kind is read by its own statement as it opens, and its status groups show
+// the customer's documents of the kind, newest first, those of one day in
+// the order they were written, as a plain read of the table lists them.
+TEST_F(DemoShopTest, TheDocumentTreeShowsEachGroupAsAPlainReadListsIt)
+{
+    const QString customer = QStringLiteral("1001").rightJustified(6);
+    QTreeWidget view;
+    TOEDocTree tree(con, &view);
+    tree.ShowCustomer(customer);
+    ASSERT_GE(view.topLevelItemCount(), 2);
+    const test::WatchedStatements reads(QRegularExpression(QStringLiteral("^\\s*SELECT\\b.*\\bOE\\b"),
+                                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption),
+                                        {con.get()});
+    int branches = 0, branchReads = 0, documents = 0;
+    for (int k = 0; k < view.topLevelItemCount(); ++k) {
+        QTreeWidgetItem *kind = view.topLevelItem(k);
+        const QChar type = TOEDocTree::NodeData(kind)->DocType;
+        const int before = reads.count();
+        TLazyTree::ExpandAll(kind);
+        branchReads += reads.count() - before;
+        branches += type == u'G' ? 2 : 1;
+        if (type != u'I' && type != u'C')
+            continue;
+        // Waiting, then posted.
+        for (int g = 0; g < kind->childCount(); ++g) {
+            SCOPED_TRACE(qPrintable(kind->text(0) + QLatin1Char(' ') + kind->child(g)->text(0)));
+            QStringList shown;
+            for (int y = 0; y < kind->child(g)->childCount(); ++y)
+                for (int d = 0; d < kind->child(g)->child(y)->childCount(); ++d)
+                    shown << TOEDocTree::NodeData(kind->child(g)->child(y)->child(d))->Text.trimmed();
+            QStringList plain;
+            QSqlQuery q = con->prepareNative(con->translate(QStringLiteral("SELECT NUMBER FROM OE WHERE ID = :C AND TYPE = :T AND POSTED = :P "
+                                                                           "ORDER BY \"DATE\" DESC, zrecno")),
+                                             {{QStringLiteral("C"), customer}, {QStringLiteral("T"), QString(type)}, {QStringLiteral("P"), g == 1}});
+            con->execNative(q, QStringLiteral("plain"));
+            while (q.next())
+                plain << q.value(0).toString().trimmed();
+            EXPECT_EQ(shown, plain);
+            documents += int(plain.size());
+        }
+    }
+    EXPECT_EQ(branchReads, branches);
+    EXPECT_GT(documents, 0);
 }

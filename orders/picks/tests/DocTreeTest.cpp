@@ -6,6 +6,11 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/DocTree.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/test/WatchedStatements.h"
+
+#include <QSqlQuery>
 
 #include <QTreeWidget>
 
@@ -207,4 +212,128 @@ TEST_F(DocTreeTest, EveryBranchOpenCostsTheSameStatementsForMoreDocuments)
         ASSERT_TRUE(tree->Locate(QString::number(QString::fromLatin1(n).toInt() + 1), "M")) << n;
         EXPECT_EQ(selectedPath().at(3), QStringLiteral("%1 Kitchen").arg(QLatin1String(n)));
     }
+}
+
+// The documents shown under a node, at any depth.
+static int documentsUnder(const QTreeWidgetItem *node)
+{
+    int n = 0;
+    for (int i = 0; i < node->childCount(); ++i) {
+        const TDocTreeNodeData *d = TOEDocTree::NodeData(node->child(i));
+        n += (d && d->Kind == dnkDocument && d->DocType != u'M' ? 1 : 0) + documentsUnder(node->child(i));
+    }
+    return n;
+}
+
+// Every branch is read by one statement at the moment it opens, bound to its
+// kind, however many documents it holds; a branch opened after a document
+// was written shows it.
+TEST_F(DocTreeTest, EachBranchOpenedRunsOneBoundStatementWhateverItsDocuments)
+{
+    struct Case {
+        const char *name;
+        int moreInvoices;
+        int invoicesShown;
+    };
+    // More than a result's first page of invoices too.
+    const Case cases[] = {{"as set up", 0, 1}, {"with two hundred more invoices", 200, 201}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.moreInvoices; ++i)
+            doc("I", QByteArray::number(2000 + i).constData(), -3 - i % 400, "J1", true);
+        tree->ShowCustomer("C1");
+        const test::WatchedStatements reads(QRegularExpression(QStringLiteral("^\\s*SELECT\\b.*\\bOE\\b"),
+                                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption),
+                                            {con.get()});
+        int expected = 0;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *kind = view->topLevelItem(i);
+            const int before = reads.count();
+            TLazyTree::ExpandAll(kind);
+            // A quote group's member quotes are read beside it.
+            const int branch = TOEDocTree::NodeData(kind)->DocType == u'G' ? 2 : 1;
+            EXPECT_EQ(reads.count() - before, branch) << qPrintable(kind->text(0));
+            expected += branch;
+            if (kind->text(0) == QLatin1String("Invoices")) {
+                EXPECT_EQ(documentsUnder(kind), c.invoicesShown);
+            }
+            // Written once this branch has opened, before the next opens.
+            if (i == 0)
+                doc("Q", "499", -5, "J1");
+        }
+        EXPECT_EQ(reads.count(), expected);
+        // The kinds share two texts (with and without the conversion), the
+        // member quotes a third: values are bound, not written in.
+        EXPECT_EQ(reads.texts().size(), 3u);
+        QTreeWidgetItem *quotes = view->topLevelItem(2);
+        ASSERT_EQ(quotes->text(0), "Quotes");
+        EXPECT_EQ(documentsUnder(quotes), 3);
+        con->execute(QStringLiteral("DELETE FROM OE WHERE NUMBER = '499'"));
+    }
+}
+
+// A customer's documents of a kind, and their count by kind, are read from
+// an index on both that carries what a branch shows, never from the rows;
+// a dataset made before it gets it by upgrade.
+TEST_F(DocTreeTest, BranchesAndTheirCountAreReadFromTheCustomerAndKindIndexAlone)
+{
+    con->execDirect(QStringLiteral("DROP INDEX %1").arg(con->quoteIdent(QStringLiteral("OE_ID_TYPE"))), QStringLiteral("OE"));
+    {
+        db::Transaction tx(*con);
+        EXPECT_TRUE(db::SchemaRegistry::instance().upgrade(*con).contains(QStringLiteral("index OE_ID_TYPE created")));
+        tx.commit();
+    }
+    const test::WatchedStatements reads(QRegularExpression(QStringLiteral("^\\s*SELECT\\b.*\\bFROM\\s+\\W?OE\\W?\\s+\\W?O\\W?\\s+(?!INNER)"),
+                                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption),
+                                        {con.get()});
+    tree->ShowCustomer("C1");
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        TLazyTree::ExpandAll(view->topLevelItem(i));
+    ASSERT_EQ(reads.texts().size(), 3u); // the count, and the kinds with and without the conversion
+    if (con->backend() != db::Backend::SQLite)
+        return; // PostgreSQL's plan follows the statistics it has gathered; SQLite's is read
+    for (const QString &text : reads.texts()) {
+        QSqlQuery plan = con->prepareNative(QStringLiteral("EXPLAIN QUERY PLAN ") + text);
+        con->execNative(plan, QStringLiteral("plan"));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        const QStringList searches = steps.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) O\\b")));
+        ASSERT_EQ(searches.size(), 1) << qPrintable(steps.join(QLatin1Char('\n')));
+        EXPECT_TRUE(searches.first().contains(QRegularExpression(QStringLiteral("^SEARCH O USING COVERING INDEX OE_ID_TYPE \\(ID=\\?"))))
+            << qPrintable(searches.first());
+    }
+}
+
+// Each document shows the picture of its kind and posted state, shared by
+// the documents alike; a picture set on a node afterwards is shown instead.
+TEST_F(DocTreeTest, EachDocumentShowsThePictureOfItsKindAndPostedState)
+{
+    doc("I", "201", -3, "J1", true);
+    doc("I", "202", -3, "J1");
+    tree->ShowCustomer("C1");
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        TLazyTree::ExpandAll(view->topLevelItem(i));
+    QMap<QString, QTreeWidgetItem *> byNumber;
+    const std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *n) {
+        if (const TDocTreeNodeData *d = TOEDocTree::NodeData(n); d && d->Kind == dnkDocument)
+            byNumber.insert(d->Text.trimmed(), n);
+        for (int i = 0; i < n->childCount(); ++i)
+            walk(n->child(i));
+    };
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        walk(view->topLevelItem(i));
+    const auto picture = [&](const char *number) {
+        QTreeWidgetItem *n = byNumber.value(QLatin1String(number));
+        return n ? n->icon(0).pixmap(16).toImage() : QImage();
+    };
+    for (const char *n : {"200", "201", "202", "100", "300", "301"})
+        EXPECT_FALSE(picture(n).isNull()) << n;
+    EXPECT_EQ(picture("200"), picture("201")); // posted invoices alike
+    EXPECT_NE(picture("200"), picture("202")); // posted and waiting differ
+    EXPECT_NE(picture("202"), picture("100")); // invoice and order differ
+    QPixmap other(16, 16);
+    other.fill(Qt::black);
+    byNumber.value(QStringLiteral("200"))->setIcon(0, QIcon(other));
+    EXPECT_EQ(picture("200"), other.toImage());
 }

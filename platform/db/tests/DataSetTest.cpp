@@ -446,3 +446,31 @@ TEST(MoneyArithmetic, AResultBeyondAnAmountIsReported)
 }
 
 } // namespace
+
+// A date read as text: the stored form, its time or padding left off, and
+// the other forms the general parser reads; impossible days are no date.
+TEST(DateFieldValue, AStoredDateAndTheOtherFormsReadAsTheirDay)
+{
+    const struct {
+        const char *text;
+        QDate day;
+    } cases[] = {
+        {"2026-12-20", QDate(2026, 12, 20)},
+        {" 2026-01-05 ", QDate(2026, 1, 5)},
+        {"2026-01-05 10:30:00", QDate(2026, 1, 5)},
+        {"2026-01-05T10:30:00.000", QDate(2026, 1, 5)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2026/01/05", QDate(2026, 1, 5)},
+        {"05/01/2026", QDate(2026, 1, 5)},
+        {"2026-02-30", QDate()},
+        {"2026-13-01", QDate()},
+        {"0000-01-01", QDate()},
+        {"2026-1-05", QDate()},
+        {"", QDate()},
+    };
+    const QString format = shortDateFormat();
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    for (const auto &c : cases)
+        EXPECT_EQ(coerceToField(FieldType::Date, 0, QVariant(QString::fromLatin1(c.text))).toDate(), c.day) << c.text;
+    setShortDateFormat(format);
+}

@@ -31,6 +31,7 @@ struct TDocTreeEntry {
     QString Caption;
     QDate Date;
     bool Posted = false;
+    qint64 RecNo = 0; // tells documents of one day apart in the order they were written
     QList<std::pair<QString, QString>> Members; // a quote group's quotes: number, caption
 };
 

@@ -5,6 +5,7 @@
 // record of the owner's kind, freed with the node. The item tree and the
 // customer document tree both stand on it.
 
+#include <QIcon>
 #include <QObject>
 #include <QTreeWidgetItem>
 #include <functional>
@@ -38,6 +39,9 @@ public:
                              bool lazy);
     // A node not in the tree yet, for AddNodes.
     static QTreeWidgetItem *NewNode(const QString &text, std::unique_ptr<TLazyNodeData> data, bool lazy);
+    // The same with its picture, which the node shows until another is set:
+    // a branch of thousands shares a few pictures without storing each.
+    static QTreeWidgetItem *NewNode(const QString &text, std::unique_ptr<TLazyNodeData> data, bool lazy, const QIcon &icon);
     // Adds nodes made by NewNode under `parent` (null: at the top) in one
     // change to the view: a branch of thousands is not laid out per node.
     void AddNodes(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &nodes);
