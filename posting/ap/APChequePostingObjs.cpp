@@ -4,6 +4,7 @@
 #include "zarn/base/BankAcctValidate.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/statements/APInsertSQL.h"
 
@@ -108,8 +109,8 @@ void TChequeLine::Verify()
     } else {
         if (ID.trimmed().isEmpty())
             FailText(QStringLiteral("Vendor or Customer have to be set."));
-        std::unique_ptr<TVendorInfo> vendor;
-        if (!da.GetVendorInfo(ID, vendor) || !vendor)
+        const std::optional<TVendorInfo> &vendor = static_cast<TCustomAPChequeBatch *>(Batch())->vendorOf(ID);
+        if (!vendor)
             Fail(6006, {29});
         if (vendor->Inactive)
             Fail(6564);
@@ -185,6 +186,17 @@ void TCustomAPChequeBatch::Clear()
     TCustomBatchWithGL::Clear();
     chequeAccount_.Clear();
     entityTotals_.reset();
+    vendors_.clear();
+}
+
+const std::optional<TVendorInfo> &TCustomAPChequeBatch::vendorOf(const QString &id)
+{
+    return RememberedAnswer(vendors_, id, [&]() -> std::optional<TVendorInfo> {
+        std::unique_ptr<TVendorInfo> info;
+        if (!GetDataAccess().GetVendorInfo(id, info) || !info)
+            return std::nullopt;
+        return *info;
+    });
 }
 
 std::unique_ptr<TBatchDetLine> TCustomAPChequeBatch::LineClass()
@@ -197,6 +209,7 @@ std::unique_ptr<TBatchDetLine> TCustomAPChequeBatch::LineClass()
 bool TCustomAPChequeBatch::DoVerify()
 {
     TCustomBatchWList::DoVerify();
+    vendors_.clear();
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(prepared_ ? QStringLiteral("Verifying Accounts Payable Prepared Cheque Batch")
                       : QStringLiteral("Verifying Accounts Payable Manual Cheques"));
@@ -291,7 +304,6 @@ void TCustomAPChequeBatch::Post(TSQLLines &lines)
 
 void TCustomAPChequeBatch::postCheque(TSQLLines &lines, const TChequeLine &c, int position)
 {
-    TdmCustomDataAccess &da = GetDataAccess();
     Status(ZarnFormat(QStringLiteral("Processing Cheque : %s for : %m."), {c.Check.trimmed(), M(c.Amount())}));
     Progress(position, LineCount());
     for (int i = 0; i < c.SubLineCount(); ++i) {
@@ -318,8 +330,8 @@ void TCustomAPChequeBatch::postCheque(TSQLLines &lines, const TChequeLine &c, in
     }
     if (c.ID.trimmed().isEmpty())
         return;
-    std::unique_ptr<TVendorInfo> vendor;
-    if (!da.GetVendorInfo(c.ID, vendor) || !vendor)
+    const std::optional<TVendorInfo> &vendor = vendorOf(c.ID);
+    if (!vendor)
         throw EZarnException(6006, {29});
     if (vendor->EFTAcct.trimmed().isEmpty())
         return;
@@ -343,8 +355,8 @@ void TCustomAPChequeBatch::addCredit(const TChequeLine &c, const TInvoice &inv)
         g.Check = c.Check;
         if (!c.CustID.trimmed().isEmpty())
             GetDataAccess().GetCustomerCompany(c.CustID, g.Company);
-        else
-            GetDataAccess().GetVendorCompany(c.ID, g.Company);
+        else if (const std::optional<TVendorInfo> &vendor = vendorOf(c.ID))
+            g.Company = vendor->Company;
         credits_.push_back(g);
     }
     credits_[at->second].Amount += inv.Paid();
@@ -355,8 +367,8 @@ void TCustomAPChequeBatch::postEFT(TSQLLines &lines)
     for (const TEFTTotal &t : eft_) {
         if (t.Amount.isZero())
             continue;
-        std::unique_ptr<TVendorInfo> vendor;
-        if (!GetDataAccess().GetVendorInfo(t.VendID, vendor) || !vendor)
+        const std::optional<TVendorInfo> &vendor = vendorOf(t.VendID);
+        if (!vendor)
             throw EZarnException(6006, {29});
         lines.AddStatusFmt(QStringLiteral("Recording a payment of : %m for Vendor : %s."), {M(t.Amount), t.VendID.trimmed()});
         TSQLStatement st;

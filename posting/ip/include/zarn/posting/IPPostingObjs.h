@@ -203,6 +203,7 @@ protected:
 private:
     using Layers = std::vector<std::unique_ptr<TItemCostChanges>>;
     void stockUpdate(TSQLLines &lines, TIPAdjustLine &line);
+    void stockUpdates(TSQLLines &lines);
     void costLayers(TSQLLines &lines, TIPAdjustLine &line);
     void take(TSQLLines &lines, TIPAdjustLine &line, Layers &list, size_t at, Money &toTake);
     void activity(TSQLLines &lines, const TIPAdjustLine &line, Money qty, Money cost);
@@ -218,6 +219,17 @@ private:
     mutable int sumsLines_ = -1;
     std::map<QString, Layers> layers_;
     std::vector<QString> keyOrder_;
+    // The stock a run moves of one item (ItemLoc -1) or one item's location,
+    // in the order first met: the lowest and highest the running change
+    // reaches line by line, its sum, and the last line.
+    struct StockMove {
+        QString item;
+        int itemLoc = -1, itemType = -1;
+        Money sum, low, high, lastQty;
+        QDate lastDate;
+    };
+    std::vector<StockMove> moves_;
+    std::map<std::pair<QString, int>, size_t> moveIndex_;
     TIPLookups lookups_;
     std::optional<bool> multiLoc_;
     bool anyGL_ = false;
