@@ -8,6 +8,9 @@
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/statements/APInsertSQL.h"
 
+#include <algorithm>
+#include <set>
+
 namespace zarn::posting {
 
 using namespace arpost;
@@ -470,9 +473,7 @@ void TAdsAPChequeBatch::Load()
                        .arg(QLatin1String(db::RecNoColumn)));
     cheques.setParam(QStringLiteral("Batch"), Batch());
     cheques.open();
-    db::Query inv(con_);
-    inv.setSql(QStringLiteral("SELECT InvNo, InvSeq, Reference, PDToday, MPDToday, Bal, Entity FROM AP "
-                              "WHERE InvSeq = :InvSeq ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
+    std::vector<std::pair<TChequeLine *, QString>> paying; // each cheque and the run of invoices it pays
     for (; !cheques.eof(); cheques.next()) {
         const auto f = [&cheques](const char *name) -> db::Field & { return cheques[QLatin1String(name)]; };
         TChequeLine *c = AddCheque();
@@ -487,24 +488,59 @@ void TAdsAPChequeBatch::Load()
         c->RePrint = f("RePrint").asBoolean();
         c->Journaled = f("Journaled").asBoolean();
         c->CustID = f("CustID").asString();
-        const QString seqs = f("InvNumbers").asString();
-        for (qsizetype at = 0; at < seqs.size(); at += 6) {
-            inv.close();
-            inv.setParam(QStringLiteral("InvSeq"), seqs.mid(at, 6));
-            inv.open();
-            if (inv.eof())
-                continue;
+        paying.emplace_back(c, f("InvNumbers").asString());
+    }
+    // The invoices are read a block at a time, not one statement each: a run
+    // pays thousands. An invoice's first row stands for it, as it did when
+    // each was read on its own; one not found is left out.
+    std::vector<QString> seqs;
+    std::set<QString> listed;
+    for (const auto &[c, run] : paying)
+        for (qsizetype at = 0; at < run.size(); at += 6)
+            if (listed.insert(run.mid(at, 6)).second)
+                seqs.push_back(run.mid(at, 6));
+    struct Paid {
+        QString invNo, invSeq, reference, entity;
+        Money pdToday, mpdToday, bal;
+    };
+    std::map<QString, Paid> found;
+    constexpr size_t kBlock = 200;
+    QStringList marks;
+    for (size_t k = 0; k < kBlock; ++k)
+        marks << QStringLiteral(":S%1").arg(k);
+    db::Query inv(con_);
+    inv.setSql(QStringLiteral("SELECT InvNo, InvSeq, Reference, PDToday, MPDToday, Bal, Entity FROM AP WHERE InvSeq IN (%1) "
+                              "ORDER BY InvSeq, %2")
+                   .arg(marks.join(QStringLiteral(", ")), QLatin1String(db::RecNoColumn)));
+    for (size_t from = 0; from < seqs.size(); from += kBlock) {
+        inv.close();
+        // A short last block repeats its last number: one statement text.
+        for (size_t k = 0; k < kBlock; ++k)
+            inv.setParam(QStringLiteral("S%1").arg(k), seqs[std::min(from + k, seqs.size() - 1)]);
+        inv.open();
+        for (; !inv.eof(); inv.next()) {
             const auto g = [&inv](const char *name) -> db::Field & { return inv[QLatin1String(name)]; };
-            TInvoice *i = c->AddInvoice();
-            i->InvNo = g("InvNo").asString();
-            i->InvSeq = g("InvSeq").asString();
-            i->Reference = g("Reference").asString();
-            i->SetEntity(g("Entity").asString());
-            i->SetPDToday(g("PDToday").asMoney());
-            i->SetMPDToday(g("MPDToday").asMoney());
-            i->Bal = g("Bal").asMoney();
+            const QString seq = g("InvSeq").asString();
+            if (found.count(seq) == 0)
+                found.emplace(seq, Paid{g("InvNo").asString(), seq, g("Reference").asString(), g("Entity").asString(),
+                                        g("PDToday").asMoney(), g("MPDToday").asMoney(), g("Bal").asMoney()});
         }
     }
+    for (const auto &[c, run] : paying)
+        for (qsizetype at = 0; at < run.size(); at += 6) {
+            const auto it = found.find(run.mid(at, 6));
+            if (it == found.end())
+                continue;
+            const Paid &row = it->second;
+            TInvoice *i = c->AddInvoice();
+            i->InvNo = row.invNo;
+            i->InvSeq = row.invSeq;
+            i->Reference = row.reference;
+            i->SetEntity(row.entity);
+            i->SetPDToday(row.pdToday);
+            i->SetMPDToday(row.mpdToday);
+            i->Bal = row.bal;
+        }
     ConfirmBatchStillStored(*con_, Batch());
 }
 

@@ -216,17 +216,21 @@ TEST_F(APChequePosting, AManualRunPostedByAnotherProgramSinceItWasLoadedPaysOnce
 }
 
 // A run of many cheques to two vendors, one paid by bank transfer, reads
-// each vendor as often for fifty cheques as for five; every invoice is paid
-// off, the transfer vendor's cheques make one EFT row of their sum, and the
-// GL balances.
-TEST_F(APChequePosting, VendorsAreAskedOncePerRunWhateverTheChequeCount)
+// the vendors and the invoices it pays in as many statements for fifty
+// cheques as for five; every invoice is paid off, the transfer vendor's
+// cheques make one EFT row of their sum, and the GL balances.
+TEST_F(APChequePosting, VendorsAndInvoicesAreReadAsOftenForFiftyChequesAsForFive)
 {
     exec(QStringLiteral("UPDATE VEND SET EFTACCT = '01-0001-0000010-00', EFTCODE = 'BENCH' WHERE ID = :v"),
          {{QStringLiteral("v"), V2}});
-    const QRegularExpression vendorReads(QStringLiteral("^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?VEND[\"\\]]?(\\s|$)"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::DotMatchesEverythingOption);
-    std::map<int, int> reads;
+    // The vendors, and the invoices as the run is loaded (not the existence
+    // check of each invoice); on PostgreSQL a result read on past its first
+    // page is the same read, not counted again.
+    const QRegularExpression reads(
+        QStringLiteral("^(?!.*\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$)\\s*SELECT\\b(.*\\b(FROM|JOIN)\\s+[\"\\[]?VEND[\"\\]]?(\\s|$)|"
+                       "(.*\\bSELECT)?\\s+InvNo,\\s*InvSeq,\\s*Reference\\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> asked;
     for (const int cheques : {5, 50}) {
         SCOPED_TRACE(cheques);
         const QString batch = QStringLiteral("%1").arg(74000 + cheques, 8);
@@ -246,10 +250,10 @@ TEST_F(APChequePosting, VendorsAreAskedOncePerRunWhateverTheChequeCount)
         bool done = false;
         {
             test::WatchedStatements watched(
-                vendorReads, {con.get(), dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get()});
+                reads, {con.get(), dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get()});
             controller.Open();
             done = controller.Loaded() && controller.Execute();
-            reads[cheques] = watched.count();
+            asked[cheques] = watched.count();
         }
         ASSERT_TRUE(done) << errorText().toStdString();
         const QString mine = QStringLiteral("INVSEQ LIKE '%1%'").arg(mark);
@@ -263,8 +267,8 @@ TEST_F(APChequePosting, VendorsAreAskedOncePerRunWhateverTheChequeCount)
         EXPECT_DOUBLE_EQ(debits, credits);
         EXPECT_DOUBLE_EQ(debits, 10.0 * cheques + cheques * (cheques + 1) / 2.0);
     }
-    EXPECT_GE(reads[5], 2);
-    EXPECT_EQ(reads[50], reads[5]);
+    EXPECT_GE(asked[5], 3);
+    EXPECT_EQ(asked[50], asked[5]);
 }
 
 using APMemoPosting = APPostingFixture;
