@@ -6,6 +6,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 
 namespace zarn::posting {
@@ -136,9 +137,9 @@ void TIPAdjustLine::Verify()
     if (IsStockItem(ItemType) && StockKey != 0)
         after = batch.LayerQty(StockKey) + layer.Qty;
     else if (perLocation)
-        after = da.GetItemOnhand(item_, ItemLoc) + batch.ItemLocQty(item_, ItemLoc);
+        after = batch.OnHandAsVerified(item_, ItemLoc) + batch.ItemLocQty(item_, ItemLoc);
     else
-        after = da.GetItemOnhand(item_) + batch.ItemQty(item_);
+        after = batch.OnHandAsVerified(item_) + batch.ItemQty(item_);
     if (ItemType == itProduct && after > Money())
         fail(6511);
     if (keepsSign(ItemType) && after < Money())
@@ -221,10 +222,27 @@ void TCustomIPAdjustBatch::ResetVerify()
     sums_.reset();
 }
 
+Money TCustomIPAdjustBatch::OnHandAsVerified(const QString &item, int itemLoc)
+{
+    TdmCustomDataAccess &da = GetDataAccess();
+    const auto read = [&] { return itemLoc < 0 ? da.GetItemOnhand(item) : da.GetItemOnhand(item, itemLoc); };
+    if (!onHandAsked_)
+        return read();
+    return RememberedAnswer(*onHandAsked_, std::pair{item, itemLoc}, read);
+}
+
 bool TCustomIPAdjustBatch::DoVerify()
 {
     TCustomBatchWithGL::DoVerify();
     sums_.reset();
+    // Kept for this verification only; the stock a line takes is checked
+    // again by the guarded update as the batch is written.
+    std::map<std::pair<QString, int>, Money> asked;
+    onHandAsked_ = &asked;
+    const struct Forget {
+        TCustomIPAdjustBatch *batch;
+        ~Forget() { batch->onHandAsked_ = nullptr; }
+    } forget{this};
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Verifying IP Adjustment Batch # %s."), {Batch().trimmed()}));
     if (LineCount() == 0)
@@ -249,7 +267,7 @@ bool TCustomIPAdjustBatch::DoVerify()
         if (keepsSign(line.ItemType)) {
             auto it = running.find(line.Item());
             if (it == running.end())
-                it = running.emplace(line.Item(), da.GetItemOnhand(line.Item())).first;
+                it = running.emplace(line.Item(), OnHandAsVerified(line.Item())).first;
             it->second += line.Qty;
             if (it->second < Money())
                 failText(QStringLiteral("This adjustment takes the onhand quantity below zero."));

@@ -9,7 +9,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/DocPickBase.h"
-#include "zarn/test/WatchedStatements.h"
+#include "zarn/posting/ADSDataAccess.h"
 #include "DemoIPPosting.h"
 
 #include <QLineEdit>
@@ -382,15 +382,16 @@ TEST_F(IPAdjustPosting, StockTakenAfterTheBatchWasReadRollsTheWholeBatchBack)
     EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :B"), {{"B", b}}), 0);
 }
 
-// A batch of many lines on one item writes the item once, whatever the
-// line count: its stock and month's adjustments move by the lines' sum and
-// it keeps the last line's quantity.
-TEST_F(IPAdjustPosting, ManyLinesOnOneItemWriteTheItemOnceWhateverTheLineCount)
+// A batch of many lines on one item reads the item's stock and writes the
+// item as often as a batch of few: its stock and month's adjustments move
+// by the lines' sum and it keeps the last line's quantity.
+TEST_F(IPAdjustPosting, ManyLinesOnOneItemReadAndWriteItsStockAsOftenAsFew)
 {
     const QString track = item("TRACK-ALU");
-    const QRegularExpression itemWrites(QStringLiteral("^\\s*UPDATE\\s+[\"\\[]?ITEM[\"\\]]?\\s"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    std::map<int, int> writes;
+    const QRegularExpression writes(QStringLiteral("^\\s*UPDATE\\s+[\"\\[]?ITEM[\"\\]]?\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression reads(QStringLiteral("\\bSELECT\\s+OnHand\\s+FROM\\s+[\"\\[]?ITEM[\"\\]]?\\s"),
+                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, std::pair<int, int>> asked; // lines: reads, writes
     for (const int lines : {5, 50}) {
         SCOPED_TRACE(lines);
         layers(track, {2});
@@ -400,12 +401,20 @@ TEST_F(IPAdjustPosting, ManyLinesOnOneItemWriteTheItemOnceWhateverTheLineCount)
         batch(b);
         for (int n = 0; n < lines; ++n)
             adjust(b, track, n % 2 ? -1.0 : 1.0);
-        bool posted = false;
-        {
-            test::WatchedStatements watched(itemWrites, {con.get()});
-            posted = post(b);
-            writes[lines] = watched.count();
-        }
+        auto &[read, written] = asked[lines];
+        const auto watch = [&](const QString &sql) {
+            read += reads.match(sql).hasMatch() ? 1 : 0;
+            written += writes.match(sql).hasMatch() ? 1 : 0;
+        };
+        TdmIPPostAD controller(b, QStringLiteral("ADMIN"), ds.path(), true, &newForm(), con);
+        db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
+        con->watchStatements(watch);
+        if (own != con.get())
+            own->watchStatements(watch);
+        controller.Open();
+        const bool posted = controller.Loaded() && controller.Execute();
+        con->watchStatements({});
+        own->watchStatements({});
         ASSERT_TRUE(posted) << errors().toStdString();
         const double sum = lines % 2;
         EXPECT_DOUBLE_EQ(onHand(track), 2 + sum);
@@ -413,8 +422,10 @@ TEST_F(IPAdjustPosting, ManyLinesOnOneItemWriteTheItemOnceWhateverTheLineCount)
         EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ADJQty FROM ITEM WHERE ITEM = :I"), i), lines % 2 ? 1.0 : -1.0);
         EXPECT_EQ(count(QStringLiteral("IPAdjust"), QStringLiteral("BATCH = :B"), {{"B", b}}), 0);
     }
-    EXPECT_EQ(writes[5], 1);
-    EXPECT_EQ(writes[50], writes[5]);
+    EXPECT_GE(asked[5].first, 1);
+    EXPECT_EQ(asked[50].first, asked[5].first);
+    EXPECT_EQ(asked[5].second, 1);
+    EXPECT_EQ(asked[50].second, asked[5].second);
 }
 
 // What each line leaves on hand is checked again as the batch is written,

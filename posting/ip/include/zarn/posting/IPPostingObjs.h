@@ -195,6 +195,10 @@ public:
     void ResetVerify() override;
     TIPLookups &Lookups() { return lookups_; }
     bool MultiLoc();
+    // The stock of the item (ItemLoc -1) or of its location as this
+    // verification first read it: a batch checks many lines of one item.
+    // Outside a verification it is read afresh.
+    Money OnHandAsVerified(const QString &item, int itemLoc = -1);
 
 protected:
     bool DoVerify() override;
@@ -230,6 +234,7 @@ private:
     };
     std::vector<StockMove> moves_;
     std::map<std::pair<QString, int>, size_t> moveIndex_;
+    std::map<std::pair<QString, int>, Money> *onHandAsked_ = nullptr; // while a verification runs
     TIPLookups lookups_;
     std::optional<bool> multiLoc_;
     bool anyGL_ = false;
