@@ -4,8 +4,12 @@
 #include "zarn/base/BankAcctValidate.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/statements/APInsertSQL.h"
+
+#include <algorithm>
+#include <set>
 
 namespace zarn::posting {
 
@@ -108,8 +112,8 @@ void TChequeLine::Verify()
     } else {
         if (ID.trimmed().isEmpty())
             FailText(QStringLiteral("Vendor or Customer have to be set."));
-        std::unique_ptr<TVendorInfo> vendor;
-        if (!da.GetVendorInfo(ID, vendor) || !vendor)
+        const std::optional<TVendorInfo> &vendor = static_cast<TCustomAPChequeBatch *>(Batch())->vendorOf(ID);
+        if (!vendor)
             Fail(6006, {29});
         if (vendor->Inactive)
             Fail(6564);
@@ -185,6 +189,17 @@ void TCustomAPChequeBatch::Clear()
     TCustomBatchWithGL::Clear();
     chequeAccount_.Clear();
     entityTotals_.reset();
+    vendors_.clear();
+}
+
+const std::optional<TVendorInfo> &TCustomAPChequeBatch::vendorOf(const QString &id)
+{
+    return RememberedAnswer(vendors_, id, [&]() -> std::optional<TVendorInfo> {
+        std::unique_ptr<TVendorInfo> info;
+        if (!GetDataAccess().GetVendorInfo(id, info) || !info)
+            return std::nullopt;
+        return *info;
+    });
 }
 
 std::unique_ptr<TBatchDetLine> TCustomAPChequeBatch::LineClass()
@@ -197,6 +212,7 @@ std::unique_ptr<TBatchDetLine> TCustomAPChequeBatch::LineClass()
 bool TCustomAPChequeBatch::DoVerify()
 {
     TCustomBatchWList::DoVerify();
+    vendors_.clear();
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(prepared_ ? QStringLiteral("Verifying Accounts Payable Prepared Cheque Batch")
                       : QStringLiteral("Verifying Accounts Payable Manual Cheques"));
@@ -291,7 +307,6 @@ void TCustomAPChequeBatch::Post(TSQLLines &lines)
 
 void TCustomAPChequeBatch::postCheque(TSQLLines &lines, const TChequeLine &c, int position)
 {
-    TdmCustomDataAccess &da = GetDataAccess();
     Status(ZarnFormat(QStringLiteral("Processing Cheque : %s for : %m."), {c.Check.trimmed(), M(c.Amount())}));
     Progress(position, LineCount());
     for (int i = 0; i < c.SubLineCount(); ++i) {
@@ -318,8 +333,8 @@ void TCustomAPChequeBatch::postCheque(TSQLLines &lines, const TChequeLine &c, in
     }
     if (c.ID.trimmed().isEmpty())
         return;
-    std::unique_ptr<TVendorInfo> vendor;
-    if (!da.GetVendorInfo(c.ID, vendor) || !vendor)
+    const std::optional<TVendorInfo> &vendor = vendorOf(c.ID);
+    if (!vendor)
         throw EZarnException(6006, {29});
     if (vendor->EFTAcct.trimmed().isEmpty())
         return;
@@ -343,8 +358,8 @@ void TCustomAPChequeBatch::addCredit(const TChequeLine &c, const TInvoice &inv)
         g.Check = c.Check;
         if (!c.CustID.trimmed().isEmpty())
             GetDataAccess().GetCustomerCompany(c.CustID, g.Company);
-        else
-            GetDataAccess().GetVendorCompany(c.ID, g.Company);
+        else if (const std::optional<TVendorInfo> &vendor = vendorOf(c.ID))
+            g.Company = vendor->Company;
         credits_.push_back(g);
     }
     credits_[at->second].Amount += inv.Paid();
@@ -355,8 +370,8 @@ void TCustomAPChequeBatch::postEFT(TSQLLines &lines)
     for (const TEFTTotal &t : eft_) {
         if (t.Amount.isZero())
             continue;
-        std::unique_ptr<TVendorInfo> vendor;
-        if (!GetDataAccess().GetVendorInfo(t.VendID, vendor) || !vendor)
+        const std::optional<TVendorInfo> &vendor = vendorOf(t.VendID);
+        if (!vendor)
             throw EZarnException(6006, {29});
         lines.AddStatusFmt(QStringLiteral("Recording a payment of : %m for Vendor : %s."), {M(t.Amount), t.VendID.trimmed()});
         TSQLStatement st;
@@ -458,9 +473,7 @@ void TAdsAPChequeBatch::Load()
                        .arg(QLatin1String(db::RecNoColumn)));
     cheques.setParam(QStringLiteral("Batch"), Batch());
     cheques.open();
-    db::Query inv(con_);
-    inv.setSql(QStringLiteral("SELECT InvNo, InvSeq, Reference, PDToday, MPDToday, Bal, Entity FROM AP "
-                              "WHERE InvSeq = :InvSeq ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
+    std::vector<std::pair<TChequeLine *, QString>> paying; // each cheque and the run of invoices it pays
     for (; !cheques.eof(); cheques.next()) {
         const auto f = [&cheques](const char *name) -> db::Field & { return cheques[QLatin1String(name)]; };
         TChequeLine *c = AddCheque();
@@ -475,24 +488,59 @@ void TAdsAPChequeBatch::Load()
         c->RePrint = f("RePrint").asBoolean();
         c->Journaled = f("Journaled").asBoolean();
         c->CustID = f("CustID").asString();
-        const QString seqs = f("InvNumbers").asString();
-        for (qsizetype at = 0; at < seqs.size(); at += 6) {
-            inv.close();
-            inv.setParam(QStringLiteral("InvSeq"), seqs.mid(at, 6));
-            inv.open();
-            if (inv.eof())
-                continue;
+        paying.emplace_back(c, f("InvNumbers").asString());
+    }
+    // The invoices are read a block at a time, not one statement each: a run
+    // pays thousands. An invoice's first row stands for it, as it did when
+    // each was read on its own; one not found is left out.
+    std::vector<QString> seqs;
+    std::set<QString> listed;
+    for (const auto &[c, run] : paying)
+        for (qsizetype at = 0; at < run.size(); at += 6)
+            if (listed.insert(run.mid(at, 6)).second)
+                seqs.push_back(run.mid(at, 6));
+    struct Paid {
+        QString invNo, invSeq, reference, entity;
+        Money pdToday, mpdToday, bal;
+    };
+    std::map<QString, Paid> found;
+    constexpr size_t kBlock = 200;
+    QStringList marks;
+    for (size_t k = 0; k < kBlock; ++k)
+        marks << QStringLiteral(":S%1").arg(k);
+    db::Query inv(con_);
+    inv.setSql(QStringLiteral("SELECT InvNo, InvSeq, Reference, PDToday, MPDToday, Bal, Entity FROM AP WHERE InvSeq IN (%1) "
+                              "ORDER BY InvSeq, %2")
+                   .arg(marks.join(QStringLiteral(", ")), QLatin1String(db::RecNoColumn)));
+    for (size_t from = 0; from < seqs.size(); from += kBlock) {
+        inv.close();
+        // A short last block repeats its last number: one statement text.
+        for (size_t k = 0; k < kBlock; ++k)
+            inv.setParam(QStringLiteral("S%1").arg(k), seqs[std::min(from + k, seqs.size() - 1)]);
+        inv.open();
+        for (; !inv.eof(); inv.next()) {
             const auto g = [&inv](const char *name) -> db::Field & { return inv[QLatin1String(name)]; };
-            TInvoice *i = c->AddInvoice();
-            i->InvNo = g("InvNo").asString();
-            i->InvSeq = g("InvSeq").asString();
-            i->Reference = g("Reference").asString();
-            i->SetEntity(g("Entity").asString());
-            i->SetPDToday(g("PDToday").asMoney());
-            i->SetMPDToday(g("MPDToday").asMoney());
-            i->Bal = g("Bal").asMoney();
+            const QString seq = g("InvSeq").asString();
+            if (found.count(seq) == 0)
+                found.emplace(seq, Paid{g("InvNo").asString(), seq, g("Reference").asString(), g("Entity").asString(),
+                                        g("PDToday").asMoney(), g("MPDToday").asMoney(), g("Bal").asMoney()});
         }
     }
+    for (const auto &[c, run] : paying)
+        for (qsizetype at = 0; at < run.size(); at += 6) {
+            const auto it = found.find(run.mid(at, 6));
+            if (it == found.end())
+                continue;
+            const Paid &row = it->second;
+            TInvoice *i = c->AddInvoice();
+            i->InvNo = row.invNo;
+            i->InvSeq = row.invSeq;
+            i->Reference = row.reference;
+            i->SetEntity(row.entity);
+            i->SetPDToday(row.pdToday);
+            i->SetMPDToday(row.mpdToday);
+            i->Bal = row.bal;
+        }
     ConfirmBatchStillStored(*con_, Batch());
 }
 

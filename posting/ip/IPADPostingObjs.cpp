@@ -6,6 +6,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 
 namespace zarn::posting {
@@ -136,9 +137,9 @@ void TIPAdjustLine::Verify()
     if (IsStockItem(ItemType) && StockKey != 0)
         after = batch.LayerQty(StockKey) + layer.Qty;
     else if (perLocation)
-        after = da.GetItemOnhand(item_, ItemLoc) + batch.ItemLocQty(item_, ItemLoc);
+        after = batch.OnHandAsVerified(item_, ItemLoc) + batch.ItemLocQty(item_, ItemLoc);
     else
-        after = da.GetItemOnhand(item_) + batch.ItemQty(item_);
+        after = batch.OnHandAsVerified(item_) + batch.ItemQty(item_);
     if (ItemType == itProduct && after > Money())
         fail(6511);
     if (keepsSign(ItemType) && after < Money())
@@ -158,6 +159,8 @@ void TCustomIPAdjustBatch::Clear()
     lookups_.Clear();
     layers_.clear();
     keyOrder_.clear();
+    moves_.clear();
+    moveIndex_.clear();
     multiLoc_.reset();
 }
 
@@ -219,10 +222,27 @@ void TCustomIPAdjustBatch::ResetVerify()
     sums_.reset();
 }
 
+Money TCustomIPAdjustBatch::OnHandAsVerified(const QString &item, int itemLoc)
+{
+    TdmCustomDataAccess &da = GetDataAccess();
+    const auto read = [&] { return itemLoc < 0 ? da.GetItemOnhand(item) : da.GetItemOnhand(item, itemLoc); };
+    if (!onHandAsked_)
+        return read();
+    return RememberedAnswer(*onHandAsked_, std::pair{item, itemLoc}, read);
+}
+
 bool TCustomIPAdjustBatch::DoVerify()
 {
     TCustomBatchWithGL::DoVerify();
     sums_.reset();
+    // Kept for this verification only; the stock a line takes is checked
+    // again by the guarded update as the batch is written.
+    std::map<std::pair<QString, int>, Money> asked;
+    onHandAsked_ = &asked;
+    const struct Forget {
+        TCustomIPAdjustBatch *batch;
+        ~Forget() { batch->onHandAsked_ = nullptr; }
+    } forget{this};
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Verifying IP Adjustment Batch # %s."), {Batch().trimmed()}));
     if (LineCount() == 0)
@@ -247,7 +267,7 @@ bool TCustomIPAdjustBatch::DoVerify()
         if (keepsSign(line.ItemType)) {
             auto it = running.find(line.Item());
             if (it == running.end())
-                it = running.emplace(line.Item(), da.GetItemOnhand(line.Item())).first;
+                it = running.emplace(line.Item(), OnHandAsVerified(line.Item())).first;
             it->second += line.Qty;
             if (it->second < Money())
                 failText(QStringLiteral("This adjustment takes the onhand quantity below zero."));
@@ -260,22 +280,59 @@ void TCustomIPAdjustBatch::stockUpdate(TSQLLines &lines, TIPAdjustLine &line)
 {
     lines.AddStatusFmt(QStringLiteral("Making Adjustment : %s for : %m on Item # : %s."),
                        {line.Desc.trimmed(), moneyArg(line.Qty), line.Item().trimmed()});
-    QString guard;
-    if (line.ItemType == itProduct)
-        guard = QStringLiteral(" AND ROUND(IFNULL(OnHand, 0) + :Q, 4) <= 0");
-    else if (keepsSign(line.ItemType))
-        guard = QStringLiteral(" AND ROUND(IFNULL(OnHand, 0) + :Q, 4) >= 0");
-    const db::Params p{{QStringLiteral("Q"), bound(line.Qty)},
-                       {QStringLiteral("D"), line.Date},
-                       {QStringLiteral("I"), line.Item()},
-                       {QStringLiteral("L"), line.ItemLoc}};
-    const QString set = QStringLiteral(" SET OnHand = ROUND(IFNULL(OnHand, 0) + :Q, 4), MTD_Adj = ROUND(IFNULL(MTD_Adj, 0) + :Q, 4), "
-                                       "YTD_Adj = ROUND(IFNULL(YTD_Adj, 0) + :Q, 4), ADJQty = :Q, ADJDate = :D WHERE Item = :I");
-    // Checked: another program that took the stock meanwhile leaves the
-    // guard false, and the batch does not post.
-    lines.AddSQL(QStringLiteral("UPDATE Item") + set + guard, p);
+    const auto move = [&](int itemLoc) {
+        const auto [at, added] = moveIndex_.try_emplace({line.Item(), itemLoc}, moves_.size());
+        if (added)
+            moves_.push_back({line.Item(), itemLoc, line.ItemType, {}, {}, {}, {}, {}});
+        StockMove &m = moves_[at->second];
+        m.sum += line.Qty;
+        if (added || m.sum < m.low)
+            m.low = m.sum;
+        if (added || m.sum > m.high)
+            m.high = m.sum;
+        m.lastQty = line.Qty;
+        m.lastDate = line.Date;
+    };
+    move(-1);
     if (MultiLoc() && (IsStock(line.ItemType) || IsStockItem(line.ItemType)))
-        lines.AddSQL(QStringLiteral("UPDATE ItemDet") + set + QStringLiteral(" AND ItemLoc = :L") + guard, p);
+        move(line.ItemLoc);
+}
+
+// One update per item (and location) for the whole run, not one per line:
+// PostgreSQL makes each update of a row a new version that the same unit's
+// next update walks past, so a batch of many lines on one item would slow
+// with every line. The guard asks what the lines asked one by one: the
+// stock after each line, so after the lowest (or for a product the
+// highest) point the running change reaches, stays on its side of zero.
+void TCustomIPAdjustBatch::stockUpdates(TSQLLines &lines)
+{
+    for (const StockMove &m : moves_) {
+        QString guard;
+        Money limit;
+        if (m.itemType == itProduct) {
+            guard = QStringLiteral(" AND ROUND(IFNULL(OnHand, 0) + :G, 4) <= 0");
+            limit = m.high;
+        } else if (keepsSign(m.itemType)) {
+            guard = QStringLiteral(" AND ROUND(IFNULL(OnHand, 0) + :G, 4) >= 0");
+            limit = m.low;
+        }
+        db::Params p{{QStringLiteral("Q"), bound(m.sum)},
+                     {QStringLiteral("A"), bound(m.lastQty)},
+                     {QStringLiteral("D"), m.lastDate},
+                     {QStringLiteral("I"), m.item}};
+        if (!guard.isEmpty())
+            p.insert(QStringLiteral("G"), bound(limit));
+        const QString set = QStringLiteral(" SET OnHand = ROUND(IFNULL(OnHand, 0) + :Q, 4), MTD_Adj = ROUND(IFNULL(MTD_Adj, 0) + :Q, 4), "
+                                           "YTD_Adj = ROUND(IFNULL(YTD_Adj, 0) + :Q, 4), ADJQty = :A, ADJDate = :D WHERE Item = :I");
+        // Checked: another program that took the stock meanwhile leaves the
+        // guard false, and the batch does not post.
+        if (m.itemLoc < 0) {
+            lines.AddSQL(QStringLiteral("UPDATE Item") + set + guard, p);
+        } else {
+            p.insert(QStringLiteral("L"), m.itemLoc);
+            lines.AddSQL(QStringLiteral("UPDATE ItemDet") + set + QStringLiteral(" AND ItemLoc = :L") + guard, p);
+        }
+    }
 }
 
 void TCustomIPAdjustBatch::activity(TSQLLines &lines, const TIPAdjustLine &line, Money qty, Money cost)
@@ -441,6 +498,8 @@ void TCustomIPAdjustBatch::Post(TSQLLines &lines)
     TCustomBatchWithGL::Post(lines);
     layers_.clear();
     keyOrder_.clear();
+    moves_.clear();
+    moveIndex_.clear();
     anyGL_ = false;
     TdmCustomDataAccess &da = GetDataAccess();
     const db::Params batch{{QStringLiteral("B"), Batch()}};
@@ -463,6 +522,7 @@ void TCustomIPAdjustBatch::Post(TSQLLines &lines)
         if (!layered && !IsInvProduct(line.ItemType))
             glPair(line, line.ItemUnitCost, line.Qty);
     }
+    stockUpdates(lines);
     for (const QString &key : keyOrder_)
         for (const auto &layer : layers_[key]) {
             if (!layer->IsNew || layer->Remaining <= Money())

@@ -1,6 +1,10 @@
 // AP cheque runs, memos and credit applications.
 
 #include "APPostingFixture.h"
+#include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/WatchedStatements.h"
+
+#include <map>
 
 namespace zarn::posting::aptest {
 namespace {
@@ -209,6 +213,62 @@ TEST_F(APChequePosting, AManualRunPostedByAnotherProgramSinceItWasLoadedPaysOnce
     EXPECT_DOUBLE_EQ(apBal(QStringLiteral("MR002")), 0);
     EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND REFERENCE = 'MR002'")), 1);
     EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("\"CHECK\" = '302'")), 1);
+}
+
+// A run of many cheques to two vendors, one paid by bank transfer, reads
+// the vendors and the invoices it pays in as many statements for fifty
+// cheques as for five; every invoice is paid off, the transfer vendor's
+// cheques make one EFT row of their sum, and the GL balances.
+TEST_F(APChequePosting, VendorsAndInvoicesAreReadAsOftenForFiftyChequesAsForFive)
+{
+    exec(QStringLiteral("UPDATE VEND SET EFTACCT = '01-0001-0000010-00', EFTCODE = 'BENCH' WHERE ID = :v"),
+         {{QStringLiteral("v"), V2}});
+    // The vendors, and the invoices as the run is loaded (not the existence
+    // check of each invoice); on PostgreSQL a result read on past its first
+    // page is the same read, not counted again.
+    const QRegularExpression reads(
+        QStringLiteral("^(?!.*\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$)\\s*SELECT\\b(.*\\b(FROM|JOIN)\\s+[\"\\[]?VEND[\"\\]]?(\\s|$)|"
+                       "(.*\\bSELECT)?\\s+InvNo,\\s*InvSeq,\\s*Reference\\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, int> asked;
+    for (const int cheques : {5, 50}) {
+        SCOPED_TRACE(cheques);
+        const QString batch = QStringLiteral("%1").arg(74000 + cheques, 8);
+        const QChar mark = cheques == 5 ? QLatin1Char('K') : QLatin1Char('L');
+        chequeHeader(batch, true);
+        double transferred = 0;
+        for (int i = 1; i <= cheques; ++i) {
+            const QString seq = QStringLiteral("%1%2").arg(mark).arg(i, 5, 10, QLatin1Char('0'));
+            const QString &vendor = i % 2 ? V1 : V2;
+            posted(vendor, seq, seq, 10.0 + i, 10.0 + i, 10.0 + i, batch);
+            cheque(batch, vendor, QStringLiteral("%1%2").arg(mark).arg(i, 4, 10, QLatin1Char('0')), 10.0 + i, seq);
+            transferred += i % 2 ? 0 : 10.0 + i;
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmAPPreparedCheques controller(batch, true, ds.path(), QStringLiteral("ADMIN"), true, form.get(), con,
+                                        {acct("1000"), false, Period, Day});
+        bool done = false;
+        {
+            test::WatchedStatements watched(
+                reads, {con.get(), dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            asked[cheques] = watched.count();
+        }
+        ASSERT_TRUE(done) << errorText().toStdString();
+        const QString mine = QStringLiteral("INVSEQ LIKE '%1%'").arg(mark);
+        EXPECT_EQ(count(QStringLiteral("AP"), mine + QStringLiteral(" AND \"TYPE\" = 'IN' AND BAL = 0")), cheques);
+        const db::Params b{{QStringLiteral("b"), batch}};
+        EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("\"TYPE\" = 'PA' AND BATCH = :b"), b), cheques);
+        EXPECT_EQ(count(QStringLiteral("CHECKS"), QStringLiteral("BATCH = :b"), b), 0);
+        EXPECT_EQ(count(QStringLiteral("EFTDetails"), QStringLiteral("BATCH = :b"), b), 1);
+        EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT AMOUNT FROM EFTDetails WHERE BATCH = :b"), b), transferred);
+        const auto [debits, credits] = glSums(batch);
+        EXPECT_DOUBLE_EQ(debits, credits);
+        EXPECT_DOUBLE_EQ(debits, 10.0 * cheques + cheques * (cheques + 1) / 2.0);
+    }
+    EXPECT_GE(asked[5], 3);
+    EXPECT_EQ(asked[50], asked[5]);
 }
 
 using APMemoPosting = APPostingFixture;

@@ -9,10 +9,13 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/DocPickBase.h"
+#include "zarn/posting/ADSDataAccess.h"
 #include "DemoIPPosting.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <functional>
+#include <map>
 
 namespace zarn::posting::iptest {
 namespace {
@@ -377,6 +380,92 @@ TEST_F(IPAdjustPosting, StockTakenAfterTheBatchWasReadRollsTheWholeBatchBack)
     EXPECT_DOUBLE_EQ(onHand(track), 9);
     EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :B"), {{"B", b}}), 1);
     EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :B"), {{"B", b}}), 0);
+}
+
+// A batch of many lines on one item reads the item's stock and writes the
+// item as often as a batch of few: its stock and month's adjustments move
+// by the lines' sum and it keeps the last line's quantity.
+TEST_F(IPAdjustPosting, ManyLinesOnOneItemReadAndWriteItsStockAsOftenAsFew)
+{
+    const QString track = item("TRACK-ALU");
+    const QRegularExpression writes(QStringLiteral("^\\s*UPDATE\\s+[\"\\[]?ITEM[\"\\]]?\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression reads(QStringLiteral("\\bSELECT\\s+OnHand\\s+FROM\\s+[\"\\[]?ITEM[\"\\]]?\\s"),
+                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::map<int, std::pair<int, int>> asked; // lines: reads, writes
+    for (const int lines : {5, 50}) {
+        SCOPED_TRACE(lines);
+        layers(track, {2});
+        const db::Params i{{"I", track}};
+        const double month = number(QStringLiteral("SELECT COALESCE(MTD_Adj, 0) FROM ITEM WHERE ITEM = :I"), i);
+        const QString b = RightJustify(QStringLiteral("745%1").arg(lines), 8);
+        batch(b);
+        for (int n = 0; n < lines; ++n)
+            adjust(b, track, n % 2 ? -1.0 : 1.0);
+        auto &[read, written] = asked[lines];
+        const auto watch = [&](const QString &sql) {
+            read += reads.match(sql).hasMatch() ? 1 : 0;
+            written += writes.match(sql).hasMatch() ? 1 : 0;
+        };
+        TdmIPPostAD controller(b, QStringLiteral("ADMIN"), ds.path(), true, &newForm(), con);
+        db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
+        con->watchStatements(watch);
+        if (own != con.get())
+            own->watchStatements(watch);
+        controller.Open();
+        const bool posted = controller.Loaded() && controller.Execute();
+        con->watchStatements({});
+        own->watchStatements({});
+        ASSERT_TRUE(posted) << errors().toStdString();
+        const double sum = lines % 2;
+        EXPECT_DOUBLE_EQ(onHand(track), 2 + sum);
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT COALESCE(MTD_Adj, 0) FROM ITEM WHERE ITEM = :I"), i) - month, sum);
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ADJQty FROM ITEM WHERE ITEM = :I"), i), lines % 2 ? 1.0 : -1.0);
+        EXPECT_EQ(count(QStringLiteral("IPAdjust"), QStringLiteral("BATCH = :B"), {{"B", b}}), 0);
+    }
+    EXPECT_GE(asked[5].first, 1);
+    EXPECT_EQ(asked[50].first, asked[5].first);
+    EXPECT_EQ(asked[5].second, 1);
+    EXPECT_EQ(asked[50].second, asked[5].second);
+}
+
+// What each line leaves on hand is checked again as the batch is written,
+// at every line and not only at the end: with 2 on hand and one taken by
+// another program meanwhile, taking 2 before adding 5 stops the batch
+// (though it adds 3 in all), adding first posts.
+TEST_F(IPAdjustPosting, StockTakenMeanwhileIsCheckedAtEveryLineNotOnlyAtTheEnd)
+{
+    const QString track = item("TRACK-ALU");
+    struct Case {
+        const char *name;
+        QList<double> lines;
+        bool posts;
+        double onHandAfter;
+    };
+    const Case cases[] = {
+        {"take 2, then add 5", {-2, 5}, false, 1},
+        {"add 5, then take 2", {5, -2}, true, 4},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        layers(track, {2});
+        const QString b = RightJustify(QStringLiteral("7460%1").arg(++n), 8);
+        batch(b);
+        for (double q : c.lines)
+            adjust(b, track, q);
+        TdmIPPostAD controller(b, QStringLiteral("ADMIN"), ds.path(), true, &newForm(), con);
+        controller.Open();
+        ASSERT_TRUE(controller.Loaded());
+        TSQLLines lines;
+        controller.AdjustBatch()->Post(lines);
+        exec(QStringLiteral("UPDATE ITEM SET ONHAND = 1 WHERE ITEM = :I"), {{"I", track}});
+        EXPECT_EQ(RunPostingSQL(lines, *con, *form), c.posts);
+        EXPECT_DOUBLE_EQ(onHand(track), c.onHandAfter);
+        EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :B"), {{"B", b}}), c.posts ? 0 : 1);
+        if (!c.posts) {
+            EXPECT_EQ(form->Log().constLast().Text, QStringLiteral("SQL Failed."));
+        }
+    }
 }
 
 TEST_F(IPAdjustPosting, TheDemoBatchPostsThroughItsEntryAndSaysSo)

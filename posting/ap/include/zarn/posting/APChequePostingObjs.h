@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zarn::posting {
@@ -116,6 +117,9 @@ private:
     void postBankCredits();
     void postControl();
     void postHistory(TSQLLines &lines);
+    // The vendor as the run found it, read once per vendor: a run pays
+    // many cheques of one vendor. Empty when there is no such vendor.
+    const std::optional<TVendorInfo> &vendorOf(const QString &id);
 
     TAccount chequeAccount_;
     std::unique_ptr<TEntityList> entityTotals_;
@@ -123,6 +127,7 @@ private:
     std::vector<TEFTTotal> eft_;
     std::vector<TGLCredit> credits_;
     std::map<QString, size_t> eftIndex_, creditIndex_; // in the order first met, by key
+    std::map<QString, std::optional<TVendorInfo>> vendors_; // for the run: cleared when it is verified again
 
 };
 

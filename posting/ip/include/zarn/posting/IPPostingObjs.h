@@ -195,6 +195,10 @@ public:
     void ResetVerify() override;
     TIPLookups &Lookups() { return lookups_; }
     bool MultiLoc();
+    // The stock of the item (ItemLoc -1) or of its location as this
+    // verification first read it: a batch checks many lines of one item.
+    // Outside a verification it is read afresh.
+    Money OnHandAsVerified(const QString &item, int itemLoc = -1);
 
 protected:
     bool DoVerify() override;
@@ -203,6 +207,7 @@ protected:
 private:
     using Layers = std::vector<std::unique_ptr<TItemCostChanges>>;
     void stockUpdate(TSQLLines &lines, TIPAdjustLine &line);
+    void stockUpdates(TSQLLines &lines);
     void costLayers(TSQLLines &lines, TIPAdjustLine &line);
     void take(TSQLLines &lines, TIPAdjustLine &line, Layers &list, size_t at, Money &toTake);
     void activity(TSQLLines &lines, const TIPAdjustLine &line, Money qty, Money cost);
@@ -218,6 +223,18 @@ private:
     mutable int sumsLines_ = -1;
     std::map<QString, Layers> layers_;
     std::vector<QString> keyOrder_;
+    // The stock a run moves of one item (ItemLoc -1) or one item's location,
+    // in the order first met: the lowest and highest the running change
+    // reaches line by line, its sum, and the last line.
+    struct StockMove {
+        QString item;
+        int itemLoc = -1, itemType = -1;
+        Money sum, low, high, lastQty;
+        QDate lastDate;
+    };
+    std::vector<StockMove> moves_;
+    std::map<std::pair<QString, int>, size_t> moveIndex_;
+    std::map<std::pair<QString, int>, Money> *onHandAsked_ = nullptr; // while a verification runs
     TIPLookups lookups_;
     std::optional<bool> multiLoc_;
     bool anyGL_ = false;
