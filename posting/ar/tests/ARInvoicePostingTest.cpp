@@ -579,6 +579,7 @@ TEST_F(ARInvoicePosting, WaitingPaymentsADocumentTakesTableOfCases)
               {QStringLiteral("bal"), m(c.waitingBal)}, {QStringLiteral("o"), c.waitingLetter}});
     }
     ASSERT_TRUE(postInvoices(batch)) << errorText().toStdString();
+    picture("ar-invoice-batch-waiting-payments");
     n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
