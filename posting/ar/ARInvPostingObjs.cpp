@@ -307,8 +307,16 @@ void TCustomARBatch::Post(TSQLLines &lines)
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Total());
     unBatch_.clear();
     custBalMoves_.Clear();
+    // Read while the statements are built, as each document's own read was;
+    // the statements are run afterwards in one unit.
+    std::vector<TARDocumentKey> documents;
+    documents.reserve(size_t(LineCount()));
+    for (int i = 0; i < LineCount(); ++i)
+        documents.push_back({ARLine(i)->InvNo(), ARLine(i)->OEDT(), ARLine(i)->ID()});
+    waiting_ = da.GetUnappliedPaymentsOf(documents);
     for (int i = 0; i < LineCount(); ++i)
         postDocument(lines, *ARLine(i), i + 1);
+    waiting_.reset();
     custBalMoves_.Write(lines);
     addControlGL();
     if (HasGLBatch()) {
@@ -433,7 +441,11 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
 {
     TdmCustomDataAccess &da = GetDataAccess();
     std::vector<TARInvUNLine> waiting;
-    da.GetUnappliedPayments(doc.InvNo(), doc.OEDT(), doc.ID(), &waiting);
+    const TARDocumentKey key{doc.InvNo(), doc.OEDT(), doc.ID()};
+    if (!waiting_)
+        da.GetUnappliedPayments(key.InvNo, key.OEDT, key.ID, &waiting);
+    else if (const auto it = waiting_->find(key); !key.FindsNothing() && it != waiting_->end())
+        waiting = it->second;
     if (waiting.empty())
         return;
     Money sum;
@@ -522,9 +534,7 @@ void TADSARBatch::Load()
                                "INNER JOIN Cust C ON A.ID = C.ID WHERE A.Batch = :Batch ORDER BY A.ListOrder"));
     docs.setParam(QStringLiteral("Batch"), Batch());
     docs.open();
-    db::Query dets(con_);
-    dets.setSql(QStringLiteral("SELECT [Date], Amount, [Desc], Acct, TaxCode, UserName, DetailID, ListOrder, Source "
-                               "FROM ARBtchDT WHERE Reference = :Reference ORDER BY ListOrder, DetailID"));
+    std::map<QString, std::vector<TARBatchLine *>> byReference;
     for (; !docs.eof(); docs.next()) {
         const auto f = [&docs](const char *name) -> db::Field & { return docs[QLatin1String(name)]; };
         TARBatchLine *doc = AddARLine();
@@ -544,11 +554,26 @@ void TADSARBatch::Load()
             doc->SetDue(f("Due").asDate());
         doc->SetPromptPay(f("PromptPay").asBoolean());
 
-        dets.close();
-        dets.setParam(QStringLiteral("Reference"), doc->Reference());
-        dets.open();
-        for (; !dets.eof(); dets.next()) {
-            const auto d = [&dets](const char *name) -> db::Field & { return dets[QLatin1String(name)]; };
+        // A reference of NULL matched no line before and matches none now.
+        if (!doc->Reference().isNull())
+            byReference[doc->Reference()].push_back(doc);
+    }
+    // The detail lines of all the batch's documents in one statement, not
+    // one per document: a batch holds thousands of them. A document's lines
+    // are those under its reference, in their own order, as before.
+    db::Query dets(con_);
+    dets.setSql(QStringLiteral("SELECT D.Reference, D.[Date], D.Amount, D.[Desc], D.Acct, D.TaxCode, D.UserName, "
+                               "D.DetailID, D.ListOrder, D.Source FROM ARBtchDT D WHERE D.Reference IN "
+                               "(SELECT B.Reference FROM ARBatch B WHERE B.Batch = :Batch) "
+                               "ORDER BY D.Reference, D.ListOrder, D.DetailID"));
+    dets.setParam(QStringLiteral("Batch"), Batch());
+    dets.open();
+    for (; !dets.eof(); dets.next()) {
+        const auto d = [&dets](const char *name) -> db::Field & { return dets[QLatin1String(name)]; };
+        const auto it = byReference.find(d("Reference").asString());
+        if (it == byReference.end())
+            continue;
+        for (TARBatchLine *doc : it->second) {
             TARBatchDetLine *line = doc->AddDetLine();
             line->SetDate(d("Date").asDate());
             line->SetAmount(d("Amount").asMoney());

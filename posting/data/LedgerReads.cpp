@@ -8,6 +8,9 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/db/Table.h"
 
+#include <algorithm>
+#include <set>
+
 namespace zarn::posting {
 
 using namespace rows;
@@ -97,6 +100,54 @@ void TdmADSDataAccess::GetUnappliedPayments(const QString &InvNo, const QString 
                 List->push_back({q[QStringLiteral("Date")].asDate(), money(q, "Bal"), str(q, "Reference"),
                                  str(q, "Entity")});
             });
+}
+
+std::optional<TARUnappliedByDocument>
+TdmADSDataAccess::GetUnappliedPaymentsOf(const std::vector<TARDocumentKey> &Documents)
+{
+    TARUnappliedByDocument out;
+    // A key with a NULL part is left out: it would compare equal to one
+    // with an empty part here, where the database tells them apart.
+    std::vector<TARDocumentKey> asked;
+    for (const TARDocumentKey &k : Documents)
+        if (!k.FindsNothing() && out.try_emplace(k).second)
+            asked.push_back(k);
+    // In slices: a statement binds only so many values. Each slice reads
+    // the rows of its customers, invoice numbers and letters, and keeps
+    // those of its own keys; each key is in one slice only, so its rows come
+    // once, in reference order as the single read gives them.
+    constexpr size_t kSlice = 250;
+    for (size_t at = 0; at < asked.size(); at += kSlice) {
+        const std::vector<TARDocumentKey> slice(asked.begin() + qsizetype(at),
+                                                asked.begin() + qsizetype(std::min(asked.size(), at + kSlice)));
+        const std::set<TARDocumentKey> own(slice.begin(), slice.end());
+        db::Params p;
+        const auto places = [&](const char *prefix, QString TARDocumentKey::*part) {
+            QStringList names;
+            std::set<QString> seen;
+            for (const TARDocumentKey &k : slice)
+                if (seen.insert(k.*part).second) {
+                    const QString name = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(names.size());
+                    names << QLatin1Char(':') + name;
+                    p.insert(name, k.*part);
+                }
+            return names.join(QStringLiteral(", "));
+        };
+        const QString ids = places("I", &TARDocumentKey::ID), invNos = places("N", &TARDocumentKey::InvNo),
+                      letters = places("O", &TARDocumentKey::OEDT);
+        eachRow(con_,
+                QStringLiteral("SELECT ID, InvNo, OEDT, Reference, Bal, [Date], Entity FROM AR WHERE ID IN (%1) "
+                               "AND InvNo IN (%2) AND OEDT IN (%3) AND \"Type\" = 'UN' AND Bal > 0 ORDER BY Reference")
+                    .arg(ids, invNos, letters),
+                p, [&](db::Query &q) {
+                    const TARDocumentKey k{str(q, "InvNo"), str(q, "OEDT"), str(q, "ID")};
+                    if (!own.count(k))
+                        return;
+                    out[k].push_back({q[QStringLiteral("Date")].asDate(), money(q, "Bal"), str(q, "Reference"),
+                                      str(q, "Entity")});
+                });
+    }
+    return out;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "zarn/common/Format.h"
 #include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/WatchedStatements.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -164,11 +165,7 @@ using APInvoicePostingRows = APPostingFixture;
 TEST_F(APInvoicePostingRows, LinesVendorsTaxRatesAndReferencesAreAskedOncePerRun)
 {
     const QString gst = acct("2210");
-    struct Watched {
-        const char *what;
-        const char *pattern;
-    };
-    const Watched watched[] = {
+    const std::vector<test::WatchedKinds::Kind> watched = {
         {"lines", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?APBTCHDT[\"\\]]?(\\s|$)"},
         {"charges", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?APBTCHDTOE[\"\\]]?(\\s|$)"},
         {"vendors", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?VEND[\"\\]]?(\\s|$)"},
@@ -190,30 +187,14 @@ TEST_F(APInvoicePostingRows, LinesVendorsTaxRatesAndReferencesAreAskedOncePerRun
         }
         form = std::make_unique<TfrmPostingCommon>();
         TdmAPInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
-        // A connection has one watcher: this one tells every statement apart.
-        std::vector<QRegularExpression> patterns;
-        for (const Watched &w : watched)
-            patterns.emplace_back(QLatin1String(w.pattern),
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        std::vector<int> &seen = counted[invoices];
-        seen.assign(patterns.size(), 0);
-        // On PostgreSQL a result longer than its first page is read on by one
-        // more statement ("... zq OFFSET n"): the same read, not a look-up.
-        static const QRegularExpression readOn(QStringLiteral("\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$"));
-        const auto watch = [&](const QString &sql) {
-            if (readOn.match(sql).hasMatch())
-                return;
-            for (size_t i = 0; i < patterns.size(); ++i)
-                seen[i] += patterns[i].match(sql).hasMatch() ? 1 : 0;
-        };
-        db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
-        own->watchStatements(watch);
-        if (own != con.get())
-            con->watchStatements(watch);
-        controller.Open();
-        const bool done = controller.Loaded() && controller.Execute();
-        own->watchStatements({});
-        con->watchStatements({});
+        bool done = false;
+        {
+            test::WatchedKinds seen(
+                watched, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[invoices] = seen.counts();
+        }
         ASSERT_TRUE(done) << errorText().toStdString();
         const QString mine = QStringLiteral("REFERENCE LIKE '%1%'").arg(mark);
         const int discounts = (invoices + 1) / 2;
@@ -225,11 +206,7 @@ TEST_F(APInvoicePostingRows, LinesVendorsTaxRatesAndReferencesAreAskedOncePerRun
         EXPECT_DOUBLE_EQ(debits, credits);
         EXPECT_DOUBLE_EQ(debits, 115.0 * invoices);
     }
-    for (size_t i = 0; i < std::size(watched); ++i) {
-        SCOPED_TRACE(watched[i].what);
-        EXPECT_GE(counted[5][i], 1);
-        EXPECT_EQ(counted[50][i], counted[5][i]);
-    }
+    test::ExpectSameCounts(watched, counted[5], counted[50]);
 }
 
 } // namespace

@@ -477,5 +477,121 @@ TEST_F(ARInvoicePosting, ThePeriodsAndTaxRatesAreAskedOncePerRun)
     EXPECT_EQ(counted[50], counted[5]);
 }
 
+// What a run reads of the batch's detail lines, of the unapplied payments
+// waiting for its invoices and of the periods and tax rates comes to as many
+// statements for fifty invoices as for five; every invoice is posted with
+// its lines, and every third one takes the payment waiting for it.
+TEST_F(ARInvoicePosting, LinesAndWaitingPaymentsAreReadOncePerRun)
+{
+    const std::vector<test::WatchedKinds::Kind> watched = {
+        {"detail lines", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?ARBTCHDT[\"\\]]?(\\s|$)"},
+        {"waiting payments", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?AR[\"\\]]?(\\s|$)"},
+        {"periods and tax rates", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?(PERIODS|GSTRATES)[\"\\]]?(\\s|$)"},
+    };
+    std::map<int, std::vector<int>> counted;
+    for (const int invoices : {5, 50}) {
+        const QString batch = QStringLiteral("%1").arg(78000 + invoices, 8);
+        const QChar mark = invoices == 5 ? QLatin1Char('K') : QLatin1Char('J');
+        const QString id = invoices == 5 ? C1 : C2;
+        const int paid = (invoices + 2) / 3;
+        header(batch, "AR", 33.0 * invoices);
+        for (int i = 1; i <= invoices; ++i) {
+            const QString ref = QStringLiteral("%1%2").arg(mark).arg(i, 5, 10, QLatin1Char('0'));
+            Doc d{id, ref, ref, 33, 33};
+            d.oedt = QStringLiteral("I");
+            document(batch, d, i);
+            line(batch, ref, acct("4000"), 30, "T", 1);
+            line(batch, ref, acct("2200"), 3, "T", 2);
+            if (i % 3 == 1)
+                exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", \"DESC\", BAL, AMT, \"TYPE\", OEDT) "
+                                    "VALUES (:id, :r, :i, :d, 'Deposit', 10, 10, 'UN', 'I')"),
+                     {{QStringLiteral("id"), id}, {QStringLiteral("r"), QStringLiteral("%1U%2").arg(mark).arg(i, 4, 10, QLatin1Char('0'))},
+                      {QStringLiteral("i"), ref}, {QStringLiteral("d"), Day}});
+        }
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        const double credit = custBal(id, "CREDIT");
+        bool done = false;
+        {
+            test::WatchedKinds seen(
+                watched, {dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get(), con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[invoices] = seen.counts();
+        }
+        ASSERT_TRUE(done) << errorText().toStdString();
+        const QString mine = QStringLiteral("REFERENCE LIKE '%1%'").arg(mark);
+        EXPECT_EQ(count(QStringLiteral("AR"), mine + QStringLiteral(" AND \"TYPE\" = 'IN' AND BAL = 33")), invoices - paid);
+        EXPECT_EQ(count(QStringLiteral("AR"), mine + QStringLiteral(" AND \"TYPE\" = 'IN' AND BAL = 23")), paid);
+        EXPECT_EQ(count(QStringLiteral("AR"), mine + QStringLiteral(" AND \"TYPE\" = 'UN' AND BAL = 0")), paid);
+        EXPECT_EQ(count(QStringLiteral("AR"), mine + QStringLiteral(" AND \"TYPE\" = 'DR' AND AMT = 10")), paid);
+        EXPECT_EQ(count(QStringLiteral("ARBtchDtHist"), mine + QStringLiteral(" AND TAXCODE = 'T' AND AMOUNT = 3")), invoices);
+        EXPECT_DOUBLE_EQ(custBal(id, "CREDIT"), credit - 10.0 * paid);
+        EXPECT_EQ(count(QStringLiteral("ARBatch"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 0);
+        const auto [debits, credits] = glSums(batch);
+        EXPECT_DOUBLE_EQ(debits, credits);
+        EXPECT_DOUBLE_EQ(debits, 33.0 * invoices);
+    }
+    test::ExpectSameCounts(watched, counted[5], counted[50]);
+}
+
+// Which waiting payments a document of a batch takes: those of its own
+// invoice number, customer and order-document letter with a balance left,
+// each once; a document without a letter takes none, not even one waiting
+// with an empty letter. The documents are posted in one batch.
+TEST_F(ARInvoicePosting, WaitingPaymentsADocumentTakesTableOfCases)
+{
+    struct Case {
+        const char *name;
+        QVariant docLetter;   // the document's OEDT; null: none
+        QString waitingId;    // the customer of the waiting payment
+        QString waitingInvNo; // empty: the document's own
+        QVariant waitingLetter;
+        double waitingBal;
+        bool taken;
+    };
+    const QVariant none;
+    const std::vector<Case> cases = {
+        {"its own invoice, customer and letter", QStringLiteral("I"), C1, {}, QStringLiteral("I"), 10, true},
+        {"another letter", QStringLiteral("I"), C1, {}, QStringLiteral("C"), 10, false},
+        {"another customer", QStringLiteral("I"), C2, {}, QStringLiteral("I"), 10, false},
+        {"another invoice", QStringLiteral("I"), C1, QStringLiteral("NOSUCH"), QStringLiteral("I"), 10, false},
+        {"nothing left on it", QStringLiteral("I"), C1, {}, QStringLiteral("I"), 0, false},
+        {"both letters empty", QString(QLatin1String("")), C1, {}, QString(QLatin1String("")), 10, true},
+        {"a document without a letter", none, C1, {}, QString(QLatin1String("")), 10, false},
+        {"both without a letter", none, C1, {}, none, 10, false},
+    };
+    const QString batch = QStringLiteral("   79001");
+    header(batch, "AR", 40.0 * double(cases.size()));
+    int n = 0;
+    for (const Case &c : cases) {
+        ++n;
+        const QString ref = QStringLiteral("T%1").arg(n, 5, 10, QLatin1Char('0'));
+        exec(QStringLiteral("INSERT INTO ARBatch (BATCH, ID, REFERENCE, INVNO, \"DESC\", \"DATE\", AMT, BAL, \"TYPE\", OEDT, "
+                            "ListOrder) VALUES (:b, :id, :r, :r, 'Sundry invoice', :d, 40, 40, 'IN', :o, :ord)"),
+             {{QStringLiteral("b"), batch}, {QStringLiteral("id"), C1}, {QStringLiteral("r"), ref},
+              {QStringLiteral("d"), Day}, {QStringLiteral("o"), c.docLetter}, {QStringLiteral("ord"), n}});
+        line(batch, ref, acct("4000"), 40);
+        exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", \"DESC\", BAL, AMT, \"TYPE\", OEDT) "
+                            "VALUES (:id, :r, :i, :d, 'Deposit', :bal, 10, 'UN', :o)"),
+             {{QStringLiteral("id"), c.waitingId}, {QStringLiteral("r"), QStringLiteral("S%1").arg(n, 5, 10, QLatin1Char('0'))},
+              {QStringLiteral("i"), c.waitingInvNo.isEmpty() ? ref : c.waitingInvNo}, {QStringLiteral("d"), Day},
+              {QStringLiteral("bal"), m(c.waitingBal)}, {QStringLiteral("o"), c.waitingLetter}});
+    }
+    ASSERT_TRUE(postInvoices(batch)) << errorText().toStdString();
+    picture("ar-invoice-batch-waiting-payments");
+    n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString ref = QStringLiteral("T%1").arg(n, 5, 10, QLatin1Char('0'));
+        const QString waiting = QStringLiteral("S%1").arg(n, 5, 10, QLatin1Char('0'));
+        EXPECT_DOUBLE_EQ(arBal(ref), c.taken ? 30 : 40);
+        EXPECT_DOUBLE_EQ(arBal(waiting, "UN"), c.taken ? 0 : c.waitingBal);
+        EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("REFERENCE = :r AND \"TYPE\" = 'DR'"), {{QStringLiteral("r"), waiting}}),
+                  c.taken ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace zarn::posting::artest

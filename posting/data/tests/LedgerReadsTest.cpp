@@ -5,6 +5,7 @@
 #include "DataAccessFixture.h"
 
 #include "zarn/base/StrUtil.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/statements/SQLLines.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,69 @@ TEST_F(Payments, UnappliedPaymentsAreTheCustomersOpenUNRowsOfTheInvoice)
     int count = -1;
     da->CountARDocuments(QStringLiteral("U90001"), QStringLiteral("UN"), count);
     EXPECT_EQ(count, 1);
+}
+
+// The waiting payments of a batch's many documents, read together, are for
+// each document what asking for it alone gives: its own rows in reference
+// order, none of another customer, letter or invoice, whichever part of the
+// batch it is read in; a document named twice is answered once, and one
+// without a letter is left out.
+TEST_F(Payments, WaitingPaymentsOfManyDocumentsAreThoseEachAskedAloneGives)
+{
+    const QString customers[] = {pad("Z01", 6), pad("Z02", 6), pad("Z03", 6)};
+    std::vector<TARDocumentKey> documents;
+    int ref = 0;
+    const auto waiting = [&](const QString &invNo, const QString &id, const char *oedt, double bal) {
+        exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"Type\", OEDT, BAL, ENTITY, [DATE]) "
+                            "VALUES (:I, :R, :N, 'UN', :O, :B, '01', '2026-11-02')"),
+             {{QStringLiteral("I"), id}, {QStringLiteral("R"), QStringLiteral("W%1").arg(700 - ++ref, 5, 10, QLatin1Char('0'))},
+              {QStringLiteral("N"), invNo}, {QStringLiteral("O"), QLatin1String(oedt)}, {QStringLiteral("B"), bal}});
+    };
+    {
+        db::Transaction tx(*con);
+        for (int i = 0; i < 600; ++i) {
+            const QString invNo = QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0'));
+            const QString &id = customers[i % 3];
+            documents.push_back({invNo, QStringLiteral("I"), id});
+            for (int r = 0; r < i % 3; ++r)
+                waiting(invNo, id, "I", 5 + r);
+            if (i % 5 == 0) {
+                waiting(invNo, customers[(i + 1) % 3], "I", 7); // another customer's
+                waiting(invNo, id, "C", 7);                     // another letter
+                waiting(invNo, id, "I", 0);                     // nothing left
+            }
+        }
+        tx.commit();
+    }
+    documents.push_back(documents.front());
+    documents.push_back({QStringLiteral("A0000001"), QString(), customers[1]});
+    auto da = module();
+    const std::optional<TARUnappliedByDocument> all = da->GetUnappliedPaymentsOf(documents);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->size(), 600u);
+    EXPECT_EQ(all->count(documents.back()), 0u);
+    int rows = 0;
+    for (size_t i = 0; i < 600; ++i) {
+        const TARDocumentKey &k = documents[i];
+        SCOPED_TRACE(k.InvNo.toStdString());
+        std::vector<TARInvUNLine> alone;
+        da->GetUnappliedPayments(k.InvNo, k.OEDT, k.ID, &alone);
+        const auto it = all->find(k);
+        ASSERT_NE(it, all->end());
+        ASSERT_EQ(it->second.size(), alone.size());
+        ASSERT_EQ(alone.size(), i % 3);
+        for (size_t r = 0; r < alone.size(); ++r) {
+            EXPECT_EQ(it->second[r].Reference, alone[r].Reference);
+            EXPECT_EQ(it->second[r].Bal, alone[r].Bal);
+            EXPECT_EQ(it->second[r].Date, alone[r].Date);
+            EXPECT_EQ(it->second[r].Entity, alone[r].Entity);
+        }
+        if (alone.size() == 2) {
+            EXPECT_LT(alone[0].Reference, alone[1].Reference);
+        }
+        rows += int(alone.size());
+    }
+    EXPECT_EQ(rows, 600);
 }
 
 TEST_F(Payments, PromptPaymentRowsOfAReference)

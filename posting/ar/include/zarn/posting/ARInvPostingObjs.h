@@ -19,9 +19,11 @@
 
 #include "zarn/posting/ARBuckets.h"
 #include "zarn/posting/GLPostingObjs.h"
+#include "zarn/posting/LedgerDataAccess.h"
 
 #include <QDate>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace zarn::posting {
@@ -188,6 +190,9 @@ private:
     std::unique_ptr<TEntityList> entityTotals_;
     Money promptPayRate_;
     QString unBatch_; // the batch of the unapplied-payment rows, once per Post
+    // The unapplied payments waiting for the documents, read once per Post
+    // when the data access can; otherwise each document asks its own.
+    std::optional<TARUnappliedByDocument> waiting_;
     TCustBalMoves custBalMoves_; // the customers' bucket moves of one Post
 };
 

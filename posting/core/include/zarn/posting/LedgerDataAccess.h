@@ -19,8 +19,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace zarn::posting {
@@ -84,6 +86,16 @@ struct TARInvUNLine {
     QString Reference, Entity;
 };
 
+// The invoice number, order-document letter and customer that find the
+// unapplied payments waiting for a document.
+struct TARDocumentKey {
+    QString InvNo, OEDT, ID;
+    bool operator<(const TARDocumentKey &o) const { return std::tie(InvNo, OEDT, ID) < std::tie(o.InvNo, o.OEDT, o.ID); }
+    // A part of NULL finds nothing, as "= NULL" matches no row.
+    bool FindsNothing() const { return InvNo.isNull() || OEDT.isNull() || ID.isNull(); }
+};
+using TARUnappliedByDocument = std::map<TARDocumentKey, std::vector<TARInvUNLine>>;
+
 // One prompt-payment discount row of a payment.
 struct TPromptPayObj {
     Money Debit;
@@ -117,6 +129,15 @@ public:
     // nothing when List is null.
     virtual void GetUnappliedPayments(const QString &InvNo, const QString &OEDT, const QString &ID,
                                       std::vector<TARInvUNLine> *List) { abstract(); }
+    // GetUnappliedPayments of many documents, read in a few statements for
+    // a whole batch: every key of `Documents` that can find rows is in the
+    // answer, with the rows (maybe none) GetUnappliedPayments would give
+    // it; one that FindsNothing is left out. Nothing when
+    // this data access cannot tell, and each is then asked alone.
+    virtual std::optional<TARUnappliedByDocument> GetUnappliedPaymentsOf(const std::vector<TARDocumentKey> &Documents)
+    {
+        return std::nullopt;
+    }
     // Debit - Credit over the reference's prompt-payment rows; 0 when none.
     virtual Money GetPromptPayTotal(const QString &Reference) { abstract(); }
     virtual void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) { abstract(); }

@@ -158,6 +158,7 @@ public:
     bool GetPaymentPeriod(const QString &InvNo, const QString &OEDT, QString &Period) override;
     void GetUnappliedPayments(const QString &InvNo, const QString &OEDT, const QString &ID,
                               std::vector<TARInvUNLine> *List) override;
+    std::optional<TARUnappliedByDocument> GetUnappliedPaymentsOf(const std::vector<TARDocumentKey> &Documents) override;
     Money GetPromptPayTotal(const QString &Reference) override;
     void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
     std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) override;
