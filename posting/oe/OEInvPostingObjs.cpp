@@ -1165,10 +1165,13 @@ void oeByBlocks(const TOEDocList &docs, const Read &read)
 {
     for (int first = 0; first < docs.Count(); first += kOEBlock) {
         QStringList numbers, types;
+        QSet<QString> seen;
         for (int i = first; i < qMin(docs.Count(), first + kOEBlock); ++i) {
             const TOEDocList::TOEDoc &d = docs.Doc(i);
-            if (!numbers.contains(d.Number))
+            if (!seen.contains(d.Number)) {
+                seen.insert(d.Number);
                 numbers << d.Number;
+            }
             if (!types.contains(d.Type))
                 types << d.Type;
         }

@@ -6,6 +6,7 @@
 
 #include "zarn/common/Format.h"
 #include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/WatchedStatements.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -191,29 +192,17 @@ TEST_F(APInvoicePostingRows, LinesVendorsTaxRatesAndReferencesAreAskedOncePerRun
         form = std::make_unique<TfrmPostingCommon>();
         TdmAPInvPost controller(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
         // A connection has one watcher: this one tells every statement apart.
-        std::vector<QRegularExpression> patterns;
+        std::vector<QString> patterns;
         for (const Watched &w : watched)
-            patterns.emplace_back(QLatin1String(w.pattern),
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        std::vector<int> &seen = counted[invoices];
-        seen.assign(patterns.size(), 0);
-        // On PostgreSQL a result longer than its first page is read on by one
-        // more statement ("... zq OFFSET n"): the same read, not a look-up.
-        static const QRegularExpression readOn(QStringLiteral("\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$"));
-        const auto watch = [&](const QString &sql) {
-            if (readOn.match(sql).hasMatch())
-                return;
-            for (size_t i = 0; i < patterns.size(); ++i)
-                seen[i] += patterns[i].match(sql).hasMatch() ? 1 : 0;
-        };
-        db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
-        own->watchStatements(watch);
-        if (own != con.get())
-            con->watchStatements(watch);
-        controller.Open();
-        const bool done = controller.Loaded() && controller.Execute();
-        own->watchStatements({});
-        con->watchStatements({});
+            patterns.emplace_back(QLatin1String(w.pattern));
+        bool done = false;
+        {
+            db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
+            test::TalliedStatements tally(patterns, {own, con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[invoices] = tally.counts();
+        }
         ASSERT_TRUE(done) << errorText().toStdString();
         const QString mine = QStringLiteral("REFERENCE LIKE '%1%'").arg(mark);
         const int discounts = (invoices + 1) / 2;

@@ -16,6 +16,7 @@
 #include "zarn/posting/SysObj.h"
 #include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "DemoOEDocuments.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/ui/Prompt.h"
@@ -1063,29 +1064,17 @@ TEST_F(OEPosting, DocumentsCustomersTermsJobsAndReferencesAreAskedOncePerRun)
         form = std::make_unique<TfrmPostingCommon>();
         ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
         TdmOEPost controller(QStringLiteral("ADMIN"), false, true, docs, ds.path(), form.get(), con);
-        std::vector<QRegularExpression> patterns;
+        std::vector<QString> patterns;
         for (const Watched &w : watched)
-            patterns.emplace_back(QLatin1String(w.pattern),
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        std::vector<int> &seen = counted[documents];
-        seen.assign(patterns.size(), 0);
-        // On PostgreSQL a result longer than its first page is read on by one
-        // more statement: the same read, not a look-up.
-        static const QRegularExpression readOn(QStringLiteral("\\)\\s+zq\\s+OFFSET\\s+\\d+\\s*$"));
-        const auto watch = [&](const QString &sql) {
-            if (readOn.match(sql).hasMatch())
-                return;
-            for (size_t i = 0; i < patterns.size(); ++i)
-                seen[i] += patterns[i].match(sql).hasMatch() ? 1 : 0;
-        };
-        db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
-        own->watchStatements(watch);
-        if (own != con.get())
-            con->watchStatements(watch);
-        controller.Open();
-        const bool done = controller.Loaded() && controller.Execute();
-        own->watchStatements({});
-        con->watchStatements({});
+            patterns.emplace_back(QLatin1String(w.pattern));
+        bool done = false;
+        {
+            db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
+            test::TalliedStatements tally(patterns, {own, con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[documents] = tally.counts();
+        }
         controller.ReleaseDocuments();
         ASSERT_TRUE(done) << log().join(QLatin1Char('\n')).toStdString();
         for (int i = 0; i < docs.Count(); ++i)
