@@ -6,6 +6,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
@@ -1183,6 +1184,20 @@ void oeByBlocks(const TOEDocList &docs, const Read &read)
     }
 }
 
+// A block's rows in the order they were stored, each after the one before:
+// a result longer than its first page reads on from where it stopped
+// instead of again from the start.
+// The column it orders by, selected as the order needs it.
+QString oeRowOrder(const char *alias = nullptr)
+{
+    return QStringLiteral(", %1%2 AS RowOrder ").arg(alias ? QLatin1String(alias) + QLatin1Char('.') : QString(),
+                                                     QLatin1String(db::RecNoColumn));
+}
+QString oeInRecordOrder()
+{
+    return QStringLiteral(" ORDER BY RowOrder");
+}
+
 struct OEHeaderRow {
     QString ID, Type, Number, SalesMan, Terms, JobNo, Entity, CostCenter;
     QDate Date;
@@ -1210,8 +1225,8 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
         db::Query oe(con_);
         oe.setSql(QStringLiteral("SELECT ID, \"Type\", Number, SalesMan, \"Date\", SubTotal, Cost, SalesTax, FedTax, "
                                  "OnAccount, Printed, Closed, Terms, JobNo, Entity, TaxIncl, SalesCost, SalesComis, Complete, "
-                                 "Internal, StockTrans, CostCenter FROM OE WHERE Number ") +
-                  where.arg(QStringLiteral("\"Type\"")));
+                                 "Internal, StockTrans, CostCenter") + oeRowOrder() + QStringLiteral("FROM OE WHERE Number ") +
+                  where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());
         oeBind(oe, p);
         oe.open();
         for (; !oe.eof(); oe.next()) {
@@ -1244,9 +1259,9 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
         oe.close();
 
         db::Query b(con_);
-        b.setSql(QStringLiteral("SELECT OEInv, OEDT, VendID, BegDate, EndDate, StartTime, FinishTime FROM Booking "
-                                "WHERE OEInv ") +
-                 where.arg(QStringLiteral("OEDT")));
+        b.setSql(QStringLiteral("SELECT OEInv, OEDT, VendID, BegDate, EndDate, StartTime, FinishTime") + oeRowOrder() +
+                 QStringLiteral("FROM Booking WHERE OEInv ") +
+                 where.arg(QStringLiteral("OEDT")) + oeInRecordOrder());
         oeBind(b, p);
         b.open();
         for (; !b.eof(); b.next()) {
@@ -1262,9 +1277,9 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
 
         // Each document's issued stock, handed to its lines below.
         db::Query issued(con_);
-        issued.setSql(QStringLiteral("SELECT Number, \"Type\", RecordNo, Item, Qty, UnitCost, UnitBuff, \"Date\", ItemLoc "
-                                     "FROM IssuedStock WHERE Number ") +
-                      where.arg(QStringLiteral("\"Type\"")));
+        issued.setSql(QStringLiteral("SELECT Number, \"Type\", RecordNo, Item, Qty, UnitCost, UnitBuff, \"Date\", ItemLoc") +
+                      oeRowOrder() + QStringLiteral("FROM IssuedStock WHERE Number ") +
+                      where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());
         oeBind(issued, p);
         issued.open();
         for (; !issued.eof(); issued.next()) {
@@ -1284,8 +1299,9 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
         db::Query lines(con_);
         lines.setSql(QStringLiteral("SELECT D.Number, D.\"Type\", D.Item, D.ItemLoc, D.QtyShip, D.Price, D.Extend, D.Cost, "
                                     "D.SalesCost, D.Taxable, D.RecordNo, D.ParentVend, D.[Desc], D.POStatus, D.Rounding, "
-                                    "D.ListOrder FROM OEDet D WHERE D.Number ") +
-                     where.arg(QStringLiteral("D.\"Type\"")) + QStringLiteral(" ORDER BY D.ListOrder"));
+                                    "D.ListOrder") +
+                     oeRowOrder("D") + QStringLiteral("FROM OEDet D WHERE D.Number ") + where.arg(QStringLiteral("D.\"Type\"")) +
+                     QStringLiteral(" ORDER BY ListOrder, RowOrder"));
         oeBind(lines, p);
         lines.open();
         for (; !lines.eof(); lines.next()) {
@@ -1378,15 +1394,16 @@ std::optional<TCustomOEInvBatch::TDocumentFacts> TADSOEInvBatch::ReadDocumentFac
         docs.Add(Invoice(i)->Type, Invoice(i)->Number);
     oeByBlocks(docs, [&](const QString &where, const db::Params &p) {
         db::Query oe(con_);
-        oe.setSql(QStringLiteral("SELECT Number, \"Type\" FROM OE WHERE Number ") + where.arg(QStringLiteral("\"Type\"")));
+        oe.setSql(QStringLiteral("SELECT Number, \"Type\"") + oeRowOrder() + QStringLiteral("FROM OE WHERE Number ") +
+                  where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());
         oeBind(oe, p);
         oe.open();
         for (; !oe.eof(); oe.next())
             facts.OnFile.insert(DocumentKey(oe[QStringLiteral("Type")].asString(), oe[QStringLiteral("Number")].asString()));
         oe.close();
         db::Query commission(con_);
-        commission.setSql(QStringLiteral("SELECT Number, DocType FROM Commissn WHERE Number ") +
-                          where.arg(QStringLiteral("DocType")));
+        commission.setSql(QStringLiteral("SELECT Number, DocType") + oeRowOrder() + QStringLiteral("FROM Commissn WHERE Number ") +
+                          where.arg(QStringLiteral("DocType")) + oeInRecordOrder());
         oeBind(commission, p);
         commission.open();
         for (; !commission.eof(); commission.next())
