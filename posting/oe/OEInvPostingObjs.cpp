@@ -766,8 +766,16 @@ void TCustomOEInvBatch::Post(TSQLLines &lines)
         for (QString &r : GetDataAccess().NextReferences(receivables))
             references_.push_back(std::move(r));
     TSQLLines activity;
+    wipMoves_.clear();
+    wipAt_.clear();
     for (int i = 0; i < LineCount(); ++i)
         postDocument(lines, activity, *Invoice(i), i + 1);
+    for (const auto &[customer, wip] : wipMoves_) {
+        QString wipText;
+        AddSQLFloat(wipText, wip.toDouble());
+        lines.AddSQL(QStringLiteral("UPDATE CustBal SET WIP = ROUND(IFNULL(WIP,0) - %1, 2) WHERE CustID = :ID").arg(wipText),
+                     {{QStringLiteral("ID"), customer}});
+    }
     if (arBatch_)
         arBatch_->Post(lines);
     QString glNumber;
@@ -829,10 +837,14 @@ void TCustomOEInvBatch::postDocument(TSQLLines &lines, TSQLLines &activity, TOEI
         lines.AddSQL(QStringLiteral("INSERT INTO CustBal (CustID) SELECT :ID WHERE NOT EXISTS "
                                     "(SELECT 1 FROM CustBal WHERE CustID = :ID)"),
                      {{QStringLiteral("ID"), doc.ID}}, true);
-    QString wipText;
-    AddSQLFloat(wipText, wip.toDouble());
-    lines.AddSQL(QStringLiteral("UPDATE CustBal SET WIP = ROUND(IFNULL(WIP,0) - %1, 2) WHERE CustID = :ID").arg(wipText),
-                 {{QStringLiteral("ID"), doc.ID}});
+    // Summed per customer and written once after the documents (in the
+    // same unit): on PostgreSQL a row changed over and over in one unit
+    // costs more each time. A posted document's totals are whole cents, so
+    // the sum rounds as the steps did.
+    const auto [at, added] = wipAt_.try_emplace(doc.ID, wipMoves_.size());
+    if (added)
+        wipMoves_.push_back({doc.ID, Money()});
+    wipMoves_[at->second].second += wip;
 
     lines.AddStatusFmt(QStringLiteral("Marking %s as complete"), {docName});
     // Only a document still unposted and complete: one posted meanwhile

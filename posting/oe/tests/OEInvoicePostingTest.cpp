@@ -1008,12 +1008,13 @@ TEST_F(OEStatements, AStatementFailingPartWayLeavesTheDatabaseAsItWas)
 
 // What a run reads of its documents (their rows, lines, issued stock,
 // bookings and commission rows) and of their customers, terms and jobs,
-// and the receivables references it takes, come to as many statements for
-// fifty documents as for five: read a block at a time and kept for the run.
+// the receivables references it takes and its updates of a customer's work
+// in progress come to as many statements for fifty documents of one
+// customer as for five: read a block at a time, kept or summed for the run.
 // Only the claim of each document (its read under the record lock) and the
 // guarded mark stay per document. Every document posts; each one sold on
 // account owes its total under a reference of its own.
-TEST_F(OEPosting, DocumentsCustomersTermsJobsAndReferencesAreAskedOncePerRun)
+TEST_F(OEPosting, ReadsOfDocumentsCustomersTermsJobsReferencesAndWorkInProgressDoNotGrowWithTheRun)
 {
     struct Watched {
         const char *what;
@@ -1030,6 +1031,7 @@ TEST_F(OEPosting, DocumentsCustomersTermsJobsAndReferencesAreAskedOncePerRun)
         {"terms", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?TERMS[\"\\]]?(\\s|$)"},
         {"jobs", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?JOBS[\"\\]]?(\\s|$)"},
         {"references", "^\\s*UPDATE\\s+[\"\\[]?SYS[\"\\]]?(\\s|$)"},
+        {"work in progress", "^\\s*UPDATE\\s+[\"\\[]?CUSTBAL[\"\\]]?\\s+SET\\s+WIP\\b"},
     };
     std::map<int, std::vector<int>> counted;
     int number = 0;
@@ -1059,6 +1061,8 @@ TEST_F(OEPosting, DocumentsCustomersTermsJobsAndReferencesAreAskedOncePerRun)
             owed += onAccount ? 43.01 : 0;
         }
         const int arBefore = value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE ID = '  1006'")).toInt();
+        const QString wipOf = QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = '  1006'");
+        const double wipBefore = money(wipOf);
         const int refsBefore = value(QStringLiteral("SELECT COUNT(DISTINCT Reference) FROM AR")).toInt();
 
         form = std::make_unique<TfrmPostingCommon>();
@@ -1089,6 +1093,8 @@ TEST_F(OEPosting, DocumentsCustomersTermsJobsAndReferencesAreAskedOncePerRun)
             sum += money(QStringLiteral("SELECT COALESCE(SUM(Bal), 0) FROM AR WHERE InvNo = :N AND \"Type\" = 'IN'"),
                          {{QStringLiteral("N"), docs.Doc(i).Number}});
         EXPECT_NEAR(sum, owed, 0.001);
+        // Every document's total off the customer's work in progress.
+        EXPECT_NEAR(money(wipOf), wipBefore - 43.01 * documents, 0.001);
         const QString batch = value(QStringLiteral("SELECT Batch FROM GL WHERE InvC = :N"),
                                     {{QStringLiteral("N"), docs.Doc(1).Number}})
                                   .toString();

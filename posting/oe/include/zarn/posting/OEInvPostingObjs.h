@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace zarn::posting {
 
@@ -270,6 +271,10 @@ private:
     std::map<QString, std::optional<std::pair<qint16, qint16>>> termsModes_;
     std::map<QString, std::optional<QString>> jobDescs_;
     std::deque<QString> references_;
+    // Each customer's work in progress taken off by the documents, in the
+    // order the customers come.
+    std::vector<std::pair<QString, Money>> wipMoves_;
+    std::map<QString, size_t> wipAt_;
 };
 
 // The batch on the database: loads documents by key; its AR and GL batches
