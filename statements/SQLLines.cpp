@@ -116,24 +116,45 @@ void AddSQLInt(QString &list, qint32 value)
 // A text longer than its column is cut to the declared size, as every write
 // through a table is; a statement would otherwise fail on a server that
 // refuses over-long text and pass on one that keeps it.
-static QVariant fitToColumn(const QString &table, QString column, const QVariant &value)
+static QVariant fitToColumn(const db::TableDef *def, const QString &column, const QVariant &value)
 {
-    if (value.typeId() != QMetaType::QString)
+    if (!def || value.typeId() != QMetaType::QString)
         return value;
-    column.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    const db::TableDef *def = db::SchemaRegistry::instance().find(table);
-    const db::FieldDef *field = def ? def->field(column) : nullptr;
+    QString bare = column;
+    if (bare.contains(QLatin1Char('"')) || bare.contains(QLatin1Char('[')) || bare.contains(QLatin1Char(']')))
+        bare.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const db::FieldDef *field = def->field(bare);
     if (!field || field->type != db::FieldType::String || field->size <= 0 || value.toString().size() <= field->size)
         return value;
     return value.toString().left(field->size);
 }
 
+// "p0", "p1", ... and their places ":p0", ":p1", ..., made once and shared
+// by every statement: a posting builds many thousands of inserts.
+static const std::vector<std::pair<QString, QString>> &placeNames()
+{
+    static const std::vector<std::pair<QString, QString>> names = [] {
+        std::vector<std::pair<QString, QString>> made;
+        for (int i = 0; i < 64; ++i)
+            made.emplace_back(QStringLiteral("p%1").arg(i), QStringLiteral(":p%1").arg(i));
+        return made;
+    }();
+    return names;
+}
+
 void TSQLInsert::Add(const QString &column, const QVariant &value)
 {
-    const QString name = QStringLiteral("p%1").arg(params_.size());
+    const auto &names = placeNames();
+    const qsizetype index = params_.size();
+    const QString name = index < qsizetype(names.size()) ? names[size_t(index)].first : QStringLiteral("p%1").arg(index);
     AddSQLValue(columns_, column, false);
-    AddSQLValue(places_, QLatin1Char(':') + name, false);
-    params_.insert(name, fitToColumn(table_, column, value));
+    AddSQLValue(places_, index < qsizetype(names.size()) ? names[size_t(index)].second : QLatin1Char(':') + name, false);
+    // The table's definition once per statement, not once per column.
+    if (!defLooked_) {
+        def_ = db::SchemaRegistry::instance().find(table_);
+        defLooked_ = true;
+    }
+    params_.insert(name, fitToColumn(def_, column, value));
 }
 
 TSQLStatement TSQLInsert::Statement() const

@@ -6,6 +6,9 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
+#include "zarn/db/SqlTranslator.h"
+#include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QCoreApplication>
@@ -428,14 +431,15 @@ void TOEInvoice::verifyInvoice()
 {
     TdmCustomDataAccess &da = *DataAccess();
     const QString docName = GetDocName(Type), number = Number.trimmed();
+    TCustomOEInvBatch &batch = *OEBatch();
+    const QString key = TCustomOEInvBatch::DocumentKey(Type, Number);
     std::unique_ptr<TOEInfo> info;
-    if (!da.GetOEInfo(Type, Number, info))
+    if (batch.facts_ ? !batch.facts_->OnFile.contains(key) : !da.GetOEInfo(Type, Number, info))
         oeFail(6006, {26});
     if (SubLineCount() == 0)
         oeFail(6328, {}, {docName, number});
     if (SalesMan.trimmed().isEmpty())
         oeFail(6105, {344});
-    TCustomOEInvBatch &batch = *OEBatch();
     const TSalesPersonInfo *person = batch.SalesPersonInfo(SalesMan);
     if (!person)
         oeFail(6006, {344});
@@ -467,7 +471,7 @@ void TOEInvoice::verifyInvoice()
         oeFail(6105, {152});
     if (!batch.CodeKnown("job", JobNo, [&](TdmCustomDataAccess &d) { return d.JobExists(JobNo); }))
         oeFail(6006, {152});
-    if (!da.CommissionExists(Number, Type))
+    if (batch.facts_ ? !batch.facts_->WithCommission.contains(key) : !da.CommissionExists(Number, Type))
         oeFail(6105, {378});
     if (Internal && !(subTotal_ + fedTax_ + salesTax_).isZero())
         oeFail(6453);
@@ -489,6 +493,12 @@ void TOEInvoice::verifyInvoice()
 
 // ---- the batch ----------------------------------------------------------------------------
 
+// A document's key as rows give it back, whatever padding a backend keeps.
+QString TCustomOEInvBatch::DocumentKey(const QString &type, const QString &number)
+{
+    return type.trimmed() + QChar(0x1f) + number.trimmed();
+}
+
 TCustomOEInvBatch::TCustomOEInvBatch() = default;
 
 TCustomOEInvBatch::~TCustomOEInvBatch()
@@ -505,6 +515,11 @@ void TCustomOEInvBatch::Clear()
     salesPeople_.clear();
     vendors_.clear();
     known_.clear();
+    facts_.reset();
+    customers_.clear();
+    termsModes_.clear();
+    jobDescs_.clear();
+    references_.clear();
 }
 
 namespace {
@@ -613,15 +628,30 @@ TCustomARBatch &TCustomOEInvBatch::ARBatch()
     return *arBatch_;
 }
 
+template <typename Each>
+void TCustomOEInvBatch::withDocumentFacts(const Each &each)
+{
+    facts_ = ReadDocumentFacts();
+    try {
+        each();
+    } catch (...) {
+        facts_.reset();
+        throw;
+    }
+    facts_.reset();
+}
+
 void TCustomOEInvBatch::RemoveUnpostable()
 {
-    for (int i = LineCount() - 1; i >= 0; --i) {
-        // Forwards in effect: the verdicts do not depend on one another.
-        const bool ok = Invoice(i)->VerifyInvoice(true);
-        if (!ok)
-            DeleteLine(i);
-        QCoreApplication::processEvents();
-    }
+    withDocumentFacts([&] {
+        for (int i = LineCount() - 1; i >= 0; --i) {
+            // Forwards in effect: the verdicts do not depend on one another.
+            const bool ok = Invoice(i)->VerifyInvoice(true);
+            if (!ok)
+                DeleteLine(i);
+            QCoreApplication::processEvents();
+        }
+    });
 }
 
 bool TCustomOEInvBatch::DoVerify()
@@ -638,17 +668,19 @@ bool TCustomOEInvBatch::DoVerify()
         oeFail(6120);
     if (LineCount() == 0)
         oeFail(6226);
-    for (int i = 0; i < LineCount(); ++i) {
-        Progress(i + 1, LineCount());
-        TOEInvoice &doc = *Invoice(i);
-        try {
-            doc.VerifyInvoice(false);
-        } catch (const EZarnException &e) {
-            // A refusal alone does not say which document, nor what to do
-            // about it; the integrity report finds and mends most of them.
-            throw EPostingVerifyFail(16070, {}, {GetDocName(doc.Type), doc.Number.trimmed(), e.message()});
+    withDocumentFacts([&] {
+        for (int i = 0; i < LineCount(); ++i) {
+            Progress(i + 1, LineCount());
+            TOEInvoice &doc = *Invoice(i);
+            try {
+                doc.VerifyInvoice(false);
+            } catch (const EZarnException &e) {
+                // A refusal alone does not say which document, nor what to do
+                // about it; the integrity report finds and mends most of them.
+                throw EPostingVerifyFail(16070, {}, {GetDocName(doc.Type), doc.Number.trimmed(), e.message()});
+            }
         }
-    }
+    });
     for (const auto &[code, caption] : {std::pair{0, 256}, std::pair{1, 251}}) {
         QString acct;
         if (code == 0)
@@ -724,9 +756,26 @@ void TCustomOEInvBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
     Heading(QStringLiteral("Posting Order Entry Invoices"));
+    // The receivables references as one block, in the documents' order, and
+    // outside the posting's unit as each was taken before.
+    int receivables = 0;
+    for (int i = 0; i < LineCount(); ++i)
+        receivables += makesReceivable(*Invoice(i)) ? 1 : 0;
+    references_.clear();
+    if (receivables > 0)
+        for (QString &r : GetDataAccess().NextReferences(receivables))
+            references_.push_back(std::move(r));
     TSQLLines activity;
+    wipMoves_.clear();
+    wipAt_.clear();
     for (int i = 0; i < LineCount(); ++i)
         postDocument(lines, activity, *Invoice(i), i + 1);
+    for (const auto &[customer, wip] : wipMoves_) {
+        QString wipText;
+        AddSQLFloat(wipText, wip.toDouble());
+        lines.AddSQL(QStringLiteral("UPDATE CustBal SET WIP = ROUND(IFNULL(WIP,0) - %1, 2) WHERE CustID = :ID").arg(wipText),
+                     {{QStringLiteral("ID"), customer}});
+    }
     if (arBatch_)
         arBatch_->Post(lines);
     QString glNumber;
@@ -788,10 +837,14 @@ void TCustomOEInvBatch::postDocument(TSQLLines &lines, TSQLLines &activity, TOEI
         lines.AddSQL(QStringLiteral("INSERT INTO CustBal (CustID) SELECT :ID WHERE NOT EXISTS "
                                     "(SELECT 1 FROM CustBal WHERE CustID = :ID)"),
                      {{QStringLiteral("ID"), doc.ID}}, true);
-    QString wipText;
-    AddSQLFloat(wipText, wip.toDouble());
-    lines.AddSQL(QStringLiteral("UPDATE CustBal SET WIP = ROUND(IFNULL(WIP,0) - %1, 2) WHERE CustID = :ID").arg(wipText),
-                 {{QStringLiteral("ID"), doc.ID}});
+    // Summed per customer and written once after the documents (in the
+    // same unit): on PostgreSQL a row changed over and over in one unit
+    // costs more each time. A posted document's totals are whole cents, so
+    // the sum rounds as the steps did.
+    const auto [at, added] = wipAt_.try_emplace(doc.ID, wipMoves_.size());
+    if (added)
+        wipMoves_.push_back({doc.ID, Money()});
+    wipMoves_[at->second].second += wip;
 
     lines.AddStatusFmt(QStringLiteral("Marking %s as complete"), {docName});
     // Only a document still unposted and complete: one posted meanwhile
@@ -809,7 +862,15 @@ void TCustomOEInvBatch::postReceivables(TOEInvoice &doc)
     TdmCustomDataAccess &da = GetDataAccess();
     QDate due = Date().date();
     qint16 mode = 0, day = 0;
-    if (da.GetTermsMode(doc.Terms, mode, day)) {
+    const auto &terms = RememberedAnswer(termsModes_, doc.Terms, [&]() -> std::optional<std::pair<qint16, qint16>> {
+        qint16 m = 0, d = 0;
+        if (!da.GetTermsMode(doc.Terms, m, d))
+            return std::nullopt;
+        return std::pair{m, d};
+    });
+    if (terms) {
+        mode = terms->first;
+        day = terms->second;
         if (mode == 0) {
             due = due.addDays(day);
         } else if (mode == 1) {
@@ -817,8 +878,13 @@ void TCustomOEInvBatch::postReceivables(TOEInvoice &doc)
             due = QDate(next.year(), next.month(), qMin<int>(qMax<int>(day, 1), next.daysInMonth()));
         }
     }
-    std::unique_ptr<TCustomerInfo> customer;
-    if (!da.GetCustomerInfo(doc.ID, customer))
+    const auto &customer = RememberedAnswer(customers_, doc.ID, [&]() -> std::optional<TCustomerInfo> {
+        std::unique_ptr<TCustomerInfo> info;
+        if (!da.GetCustomerInfo(doc.ID, info) || !info)
+            return std::nullopt;
+        return *info;
+    });
+    if (!customer)
         throw EZarnException(6006, {27});
     const bool multi = AccountInfo() && AccountInfo()->MultiAcct;
     TARBatchLine *ar = nullptr;
@@ -832,8 +898,7 @@ void TCustomOEInvBatch::postReceivables(TOEInvoice &doc)
             continue;
         if (!ar) {
             ar = ARBatch().AddARLine();
-            QString reference;
-            da.NextReference(reference);
+            const QString reference = nextReference();
             ar->SetID(doc.ID);
             ar->SetReference(reference);
             ar->SetInvNo(doc.Number);
@@ -883,12 +948,45 @@ void TCustomOEInvBatch::postReceivables(TOEInvoice &doc)
     }
 }
 
+bool TCustomOEInvBatch::makesReceivable(const TOEInvoice &doc) const
+{
+    if (doc.Internal || doc.SubLineCount() == 0 || !doc.OnAccount)
+        return false;
+    for (int i = 0; i < doc.SubLineCount(); ++i) {
+        try {
+            if (!doc.Detail(i)->NetAmount().isZero())
+                return true;
+        } catch (const EZarnException &) {
+            return true; // posting the line refuses it
+        }
+    }
+    return false;
+}
+
+QString TCustomOEInvBatch::nextReference()
+{
+    if (references_.empty()) {
+        QString reference;
+        GetDataAccess().NextReference(reference);
+        return reference;
+    }
+    QString reference = std::move(references_.front());
+    references_.pop_front();
+    return reference;
+}
+
 void TCustomOEInvBatch::postCashSale(TOEInvoice &doc)
 {
     TdmCustomDataAccess &da = GetDataAccess();
-    QString jobDesc;
-    if (!da.GetJobDesc(doc.JobNo, jobDesc))
+    const auto &job = RememberedAnswer(jobDescs_, doc.JobNo, [&]() -> std::optional<QString> {
+        QString desc;
+        if (!da.GetJobDesc(doc.JobNo, desc))
+            return std::nullopt;
+        return desc;
+    });
+    if (!job)
         throw EZarnException(6006, {152});
+    const QString &jobDesc = *job;
     const QString desc = ZarnFormat(QStringLiteral("Cash Sales - Job No. : %s - %s"), {doc.JobNo, jobDesc});
     for (int i = 0; i < doc.SubLineCount(); ++i) {
         const TOEDetail &line = *doc.Detail(i);
@@ -1068,71 +1166,132 @@ void TCustomOEInvBatch::postBookings(TSQLLines &lines, TOEInvoice &doc)
 
 // ---- on the database ------------------------------------------------------------------------
 
+namespace {
+
+// The documents of a run, a block at a time: each kind of row is read in
+// one statement per block, not one per document; a block stays well inside
+// what either backend binds in one statement.
+constexpr int kOEBlock = 500;
+
+template <typename Read>
+void oeByBlocks(const TOEDocList &docs, const Read &read)
+{
+    for (int first = 0; first < docs.Count(); first += kOEBlock) {
+        QStringList numbers, types;
+        QSet<QString> seen;
+        for (int i = first; i < qMin(docs.Count(), first + kOEBlock); ++i) {
+            const TOEDocList::TOEDoc &d = docs.Doc(i);
+            if (!seen.contains(d.Number)) {
+                seen.insert(d.Number);
+                numbers << d.Number;
+            }
+            if (!types.contains(d.Type))
+                types << d.Type;
+        }
+        db::Params p;
+        const QString where = QStringLiteral("IN (%1) AND %3 IN (%2)")
+                                  .arg(db::boundList(numbers, QStringLiteral("n"), p),
+                                       db::boundList(types, QStringLiteral("t"), p));
+        read(where, p);
+    }
+}
+
+// A block's rows in the order they were stored, each after the one before:
+// a result longer than its first page reads on from where it stopped
+// instead of again from the start.
+// The column it orders by, selected as the order needs it.
+QString oeRowOrder(const char *alias = nullptr)
+{
+    return QStringLiteral(", %1%2 AS RowOrder ").arg(alias ? QLatin1String(alias) + QLatin1Char('.') : QString(),
+                                                     QLatin1String(db::RecNoColumn));
+}
+QString oeInRecordOrder()
+{
+    return QStringLiteral(" ORDER BY RowOrder");
+}
+
+struct OEHeaderRow {
+    QString ID, Type, Number, SalesMan, Terms, JobNo, Entity, CostCenter;
+    QDate Date;
+    Money SubTotal, Cost, SalesTax, FedTax, SalesCost, SalesComis;
+    bool OnAccount = false, Printed = false, Closed = false, TaxIncl = false, Complete = false, Internal = false,
+         StockTrans = false;
+};
+
+struct OELineRow {
+    QString Item, Taxable, Desc, POStatus, ParentVend;
+    int ItemLoc = 0, RecordNo = 0, ListOrder = 0;
+    Money QtyShip, Price, Extend, Cost, SalesCost, Rounding;
+};
+
+} // namespace
+
 void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
 {
     Clear();
-    db::Query oe(con_);
-    oe.setSql(QStringLiteral("SELECT ID, \"Type\", Number, SalesMan, \"Date\", SubTotal, Cost, SalesTax, FedTax, OnAccount, "
-                             "Printed, Closed, Terms, JobNo, Entity, TaxIncl, SalesCost, SalesComis, Complete, Internal, "
-                             "StockTrans, CostCenter FROM OE WHERE Number = :Number AND \"Type\" = :Type"));
-    db::Query lines(con_);
-    lines.setSql(QStringLiteral("SELECT D.Item, D.ItemLoc, D.QtyShip, D.Price, D.Extend, D.Cost, D.SalesCost, D.Taxable, "
-                                "D.RecordNo, D.ParentVend, D.[Desc], D.POStatus, D.Rounding, D.ListOrder FROM OEDet D "
-                                "WHERE D.Number = :Number AND D.\"Type\" = :Type ORDER BY D.ListOrder"));
-    db::Query issued(con_);
-    issued.setSql(QStringLiteral("SELECT RecordNo, Item, Qty, UnitCost, UnitBuff, \"Date\", ItemLoc FROM IssuedStock "
-                                 "WHERE Number = :Number AND \"Type\" = :Type"));
-    db::Query bookings(con_);
-    bookings.setSql(QStringLiteral("SELECT VendID, BegDate, EndDate, StartTime, FinishTime FROM Booking "
-                                   "WHERE OEInv = :Number AND OEDT = :Type"));
-    for (int i = 0; i < docs.Count(); ++i) {
-        const TOEDocList::TOEDoc &key = docs.Doc(i);
-        const db::Params p{{QStringLiteral("Number"), key.Number}, {QStringLiteral("Type"), key.Type}};
-        oe.close();
+    QHash<QString, OEHeaderRow> headers;
+    QHash<QString, QList<OELineRow>> lineRows;
+    QHash<QString, QHash<int, QList<TIssuedStockLine>>> stock;
+    QHash<QString, QList<TSDBooking>> bookings;
+    oeByBlocks(docs, [&](const QString &where, const db::Params &p) {
+        db::Query oe(con_);
+        oe.setSql(QStringLiteral("SELECT ID, \"Type\", Number, SalesMan, \"Date\", SubTotal, Cost, SalesTax, FedTax, "
+                                 "OnAccount, Printed, Closed, Terms, JobNo, Entity, TaxIncl, SalesCost, SalesComis, Complete, "
+                                 "Internal, StockTrans, CostCenter") + oeRowOrder() + QStringLiteral("FROM OE WHERE Number ") +
+                  where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());
         oeBind(oe, p);
         oe.open();
-        if (oe.eof())
-            continue;
-        const auto f = [&oe](const char *name) -> db::Field & { return oe[QLatin1String(name)]; };
-        TOEInvoice *doc = AddInvoice();
-        doc->ID = f("ID").asString();
-        doc->Type = f("Type").asString();
-        doc->Number = f("Number").asString();
-        doc->SalesMan = f("SalesMan").asString();
-        doc->Date = f("Date").asDate();
-        doc->SetSubTotal(f("SubTotal").asMoney());
-        doc->Cost = f("Cost").asMoney();
-        doc->SetSalesTax(f("SalesTax").asMoney());
-        doc->SetFedTax(f("FedTax").asMoney());
-        doc->OnAccount = f("OnAccount").asBoolean();
-        doc->Printed = f("Printed").asBoolean();
-        doc->Closed = f("Closed").asBoolean();
-        doc->Terms = f("Terms").asString();
-        doc->JobNo = f("JobNo").asString();
-        doc->Entity = f("Entity").asString();
-        doc->TaxIncl = f("TaxIncl").asBoolean();
-        doc->SalesCost = f("SalesCost").asMoney();
-        doc->SalesComis = f("SalesComis").asMoney();
-        doc->Complete = f("Complete").asBoolean();
-        doc->Internal = f("Internal").asBoolean();
-        doc->StockTrans = f("StockTrans").asBoolean();
-        doc->CostCenter = f("CostCenter").asString();
-
-        bookings.close();
-        oeBind(bookings, p);
-        bookings.open();
-        for (; !bookings.eof(); bookings.next()) {
-            TSDBooking &b = doc->AddBooking();
-            b.VendID = bookings[QStringLiteral("VendID")].asString();
-            b.BegDate = bookings[QStringLiteral("BegDate")].asDate();
-            b.EndDate = bookings[QStringLiteral("EndDate")].asDate();
-            b.StartTime = bookings[QStringLiteral("StartTime")].asInteger();
-            b.FinishTime = bookings[QStringLiteral("FinishTime")].asInteger();
+        for (; !oe.eof(); oe.next()) {
+            const auto f = [&oe](const char *name) -> db::Field & { return oe[QLatin1String(name)]; };
+            OEHeaderRow h;
+            h.ID = f("ID").asString();
+            h.Type = f("Type").asString();
+            h.Number = f("Number").asString();
+            h.SalesMan = f("SalesMan").asString();
+            h.Date = f("Date").asDate();
+            h.SubTotal = f("SubTotal").asMoney();
+            h.Cost = f("Cost").asMoney();
+            h.SalesTax = f("SalesTax").asMoney();
+            h.FedTax = f("FedTax").asMoney();
+            h.OnAccount = f("OnAccount").asBoolean();
+            h.Printed = f("Printed").asBoolean();
+            h.Closed = f("Closed").asBoolean();
+            h.Terms = f("Terms").asString();
+            h.JobNo = f("JobNo").asString();
+            h.Entity = f("Entity").asString();
+            h.TaxIncl = f("TaxIncl").asBoolean();
+            h.SalesCost = f("SalesCost").asMoney();
+            h.SalesComis = f("SalesComis").asMoney();
+            h.Complete = f("Complete").asBoolean();
+            h.Internal = f("Internal").asBoolean();
+            h.StockTrans = f("StockTrans").asBoolean();
+            h.CostCenter = f("CostCenter").asString();
+            headers.insert(TCustomOEInvBatch::DocumentKey(h.Type, h.Number), h);
         }
+        oe.close();
 
-        // The document's issued stock in one read, handed to its lines below.
-        QHash<int, QList<TIssuedStockLine>> stock;
-        issued.close();
+        db::Query b(con_);
+        b.setSql(QStringLiteral("SELECT OEInv, OEDT, VendID, BegDate, EndDate, StartTime, FinishTime") + oeRowOrder() +
+                 QStringLiteral("FROM Booking WHERE OEInv ") +
+                 where.arg(QStringLiteral("OEDT")) + oeInRecordOrder());
+        oeBind(b, p);
+        b.open();
+        for (; !b.eof(); b.next()) {
+            TSDBooking booking;
+            booking.VendID = b[QStringLiteral("VendID")].asString();
+            booking.BegDate = b[QStringLiteral("BegDate")].asDate();
+            booking.EndDate = b[QStringLiteral("EndDate")].asDate();
+            booking.StartTime = b[QStringLiteral("StartTime")].asInteger();
+            booking.FinishTime = b[QStringLiteral("FinishTime")].asInteger();
+            bookings[TCustomOEInvBatch::DocumentKey(b[QStringLiteral("OEDT")].asString(), b[QStringLiteral("OEInv")].asString())].append(booking);
+        }
+        b.close();
+
+        // Each document's issued stock, handed to its lines below.
+        db::Query issued(con_);
+        issued.setSql(QStringLiteral("SELECT Number, \"Type\", RecordNo, Item, Qty, UnitCost, UnitBuff, \"Date\", ItemLoc") +
+                      oeRowOrder() + QStringLiteral("FROM IssuedStock WHERE Number ") +
+                      where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());
         oeBind(issued, p);
         issued.open();
         for (; !issued.eof(); issued.next()) {
@@ -1143,30 +1302,92 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
             s.UnitBuff = issued[QStringLiteral("UnitBuff")].asMoney();
             s.Date = issued[QStringLiteral("Date")].asDate();
             s.ItemLoc = issued[QStringLiteral("ItemLoc")].asInteger();
-            stock[issued[QStringLiteral("RecordNo")].asInteger()].append(s);
+            stock[TCustomOEInvBatch::DocumentKey(issued[QStringLiteral("Type")].asString(), issued[QStringLiteral("Number")].asString())]
+                 [issued[QStringLiteral("RecordNo")].asInteger()]
+                     .append(s);
         }
+        issued.close();
 
-        lines.close();
+        db::Query lines(con_);
+        lines.setSql(QStringLiteral("SELECT D.Number, D.\"Type\", D.Item, D.ItemLoc, D.QtyShip, D.Price, D.Extend, D.Cost, "
+                                    "D.SalesCost, D.Taxable, D.RecordNo, D.ParentVend, D.[Desc], D.POStatus, D.Rounding, "
+                                    "D.ListOrder") +
+                     oeRowOrder("D") + QStringLiteral("FROM OEDet D WHERE D.Number ") + where.arg(QStringLiteral("D.\"Type\"")) +
+                     QStringLiteral(" ORDER BY ListOrder, RowOrder"));
         oeBind(lines, p);
         lines.open();
         for (; !lines.eof(); lines.next()) {
             const auto d = [&lines](const char *name) -> db::Field & { return lines[QLatin1String(name)]; };
+            OELineRow l;
+            l.Item = d("Item").asString();
+            l.ItemLoc = d("ItemLoc").asInteger();
+            l.QtyShip = d("QtyShip").asMoney();
+            l.Price = d("Price").asMoney();
+            l.Extend = d("Extend").asMoney();
+            l.Cost = d("Cost").asMoney();
+            l.SalesCost = d("SalesCost").asMoney();
+            l.Taxable = d("Taxable").asString();
+            l.RecordNo = d("RecordNo").asInteger();
+            l.Desc = d("Desc").asString();
+            l.POStatus = d("POStatus").asString();
+            l.Rounding = d("Rounding").asMoney();
+            l.ListOrder = d("ListOrder").asInteger();
+            l.ParentVend = d("ParentVend").asString();
+            lineRows[TCustomOEInvBatch::DocumentKey(d("Type").asString(), d("Number").asString())].append(l);
+        }
+        lines.close();
+    });
+
+    // In the order chosen, as each document was read before.
+    for (int i = 0; i < docs.Count(); ++i) {
+        const QString key = TCustomOEInvBatch::DocumentKey(docs.Doc(i).Type, docs.Doc(i).Number);
+        const auto found = headers.constFind(key);
+        if (found == headers.constEnd())
+            continue;
+        const OEHeaderRow &h = *found;
+        TOEInvoice *doc = AddInvoice();
+        doc->ID = h.ID;
+        doc->Type = h.Type;
+        doc->Number = h.Number;
+        doc->SalesMan = h.SalesMan;
+        doc->Date = h.Date;
+        doc->SetSubTotal(h.SubTotal);
+        doc->Cost = h.Cost;
+        doc->SetSalesTax(h.SalesTax);
+        doc->SetFedTax(h.FedTax);
+        doc->OnAccount = h.OnAccount;
+        doc->Printed = h.Printed;
+        doc->Closed = h.Closed;
+        doc->Terms = h.Terms;
+        doc->JobNo = h.JobNo;
+        doc->Entity = h.Entity;
+        doc->TaxIncl = h.TaxIncl;
+        doc->SalesCost = h.SalesCost;
+        doc->SalesComis = h.SalesComis;
+        doc->Complete = h.Complete;
+        doc->Internal = h.Internal;
+        doc->StockTrans = h.StockTrans;
+        doc->CostCenter = h.CostCenter;
+        for (const TSDBooking &b : std::as_const(bookings[key]))
+            doc->AddBooking() = b;
+        const QHash<int, QList<TIssuedStockLine>> &issuedOf = stock[key];
+        for (const OELineRow &l : std::as_const(lineRows[key])) {
             TOEDetail *line = doc->AddDetail();
-            line->SetItem(d("Item").asString());
-            line->SetItemLoc(d("ItemLoc").asInteger());
-            line->SetQtyShip(d("QtyShip").asMoney());
-            line->SetPrice(d("Price").asMoney());
-            line->SetExtend(d("Extend").asMoney());
-            line->SetCost(d("Cost").asMoney());
-            line->SetSalesCost(d("SalesCost").asMoney());
-            line->SetTaxable(d("Taxable").asString());
-            line->SetRecordNo(d("RecordNo").asInteger());
-            line->SetDesc(d("Desc").asString());
-            line->SetPOStatus(d("POStatus").asString());
-            line->SetRounding(d("Rounding").asMoney());
-            line->SetListOrder(d("ListOrder").asInteger());
-            line->SetParentVend(d("ParentVend").asString());
-            for (const TIssuedStockLine &s : std::as_const(stock[line->RecordNo()])) {
+            line->SetItem(l.Item);
+            line->SetItemLoc(l.ItemLoc);
+            line->SetQtyShip(l.QtyShip);
+            line->SetPrice(l.Price);
+            line->SetExtend(l.Extend);
+            line->SetCost(l.Cost);
+            line->SetSalesCost(l.SalesCost);
+            line->SetTaxable(l.Taxable);
+            line->SetRecordNo(l.RecordNo);
+            line->SetDesc(l.Desc);
+            line->SetPOStatus(l.POStatus);
+            line->SetRounding(l.Rounding);
+            line->SetListOrder(l.ListOrder);
+            line->SetParentVend(l.ParentVend);
+            for (const TIssuedStockLine &s : issuedOf.value(line->RecordNo())) {
                 TIssuedStockLine &kept = line->AddIssuedStock();
                 TOEDetail *owner = kept.Line;
                 kept = s;
@@ -1174,11 +1395,35 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
             }
         }
     }
-    oe.close();
-    lines.close();
-    issued.close();
-    bookings.close();
     TCustomOEInvBatch::LoadDocuments(docs);
+}
+
+std::optional<TCustomOEInvBatch::TDocumentFacts> TADSOEInvBatch::ReadDocumentFacts()
+{
+    TDocumentFacts facts;
+    TOEDocList docs;
+    for (int i = 0; i < LineCount(); ++i)
+        docs.Add(Invoice(i)->Type, Invoice(i)->Number);
+    oeByBlocks(docs, [&](const QString &where, const db::Params &p) {
+        db::Query oe(con_);
+        oe.setSql(QStringLiteral("SELECT Number, \"Type\"") + oeRowOrder() + QStringLiteral("FROM OE WHERE Number ") +
+                  where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());
+        oeBind(oe, p);
+        oe.open();
+        for (; !oe.eof(); oe.next())
+            facts.OnFile.insert(DocumentKey(oe[QStringLiteral("Type")].asString(), oe[QStringLiteral("Number")].asString()));
+        oe.close();
+        db::Query commission(con_);
+        commission.setSql(QStringLiteral("SELECT Number, DocType") + oeRowOrder() + QStringLiteral("FROM Commissn WHERE Number ") +
+                          where.arg(QStringLiteral("DocType")) + oeInRecordOrder());
+        oeBind(commission, p);
+        commission.open();
+        for (; !commission.eof(); commission.next())
+            facts.WithCommission.insert(DocumentKey(commission[QStringLiteral("DocType")].asString(),
+                                                    commission[QStringLiteral("Number")].asString()));
+        commission.close();
+    });
+    return facts;
 }
 
 std::unique_ptr<TCustomGLBatch> TADSOEInvBatch::CreateGLBatch()

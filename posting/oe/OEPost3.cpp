@@ -102,7 +102,7 @@ void TdmOEPost::takeDocuments()
         }
         const qint64 recNo = row[QStringLiteral("RECNO")].asLargeInt();
         row.close();
-        if (held_.contains(recNo))
+        if (heldKeys_.contains(recNo))
             continue; // chosen twice, taken once
         try {
             con.lockRecord(kOETable, recNo);
@@ -113,6 +113,7 @@ void TdmOEPost::takeDocuments()
             continue;
         }
         held_ << recNo;
+        heldKeys_.insert(recNo);
         // Read again under the lock: a run that posted the document let go
         // of it only after its unit was committed.
         const bool found = read();
@@ -122,6 +123,7 @@ void TdmOEPost::takeDocuments()
         if (posted || !complete) {
             con.unlockRecord(kOETable, recNo);
             held_.removeLast();
+            heldKeys_.remove(recNo);
             passedOver_ << FormatZarnMessage(posted ? 16020 : 16023, named);
             continue;
         }
@@ -149,6 +151,7 @@ void TdmOEPost::ReleaseDocuments()
         // The connection may be gone; its locks go with it.
     }
     held_.clear();
+    heldKeys_.clear();
 }
 
 void TdmOEPost::ShowPassedOver()

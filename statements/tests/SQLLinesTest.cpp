@@ -2,6 +2,7 @@
 #include "zarn/statements/SQLLines.h"
 
 #include "zarn/test/ShopDataset.h"
+#include "zarn/db/Schema.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/test/TestDataset.h"
 
@@ -99,6 +100,39 @@ TEST(SQLValues, ListsGrowWithCommaAndSpaceAndQuotesAreDoubled)
         EXPECT_EQ(l, QLatin1String(c.text));
     }
     QLocale::setDefault(before);
+}
+
+// Each value is bound under its own place, however many columns the insert
+// has; a text longer than its column is cut to it whether the column is
+// written bare, quoted or bracketed, and a value of another kind is kept.
+TEST(SQLValues, AnInsertBindsEveryValueUnderItsPlaceAndCutsTextToItsColumn)
+{
+    const db::TableDef *def = db::SchemaRegistry::instance().find(QStringLiteral("ItemCuts"));
+    ASSERT_NE(def, nullptr);
+    const db::FieldDef *number = def->field(QStringLiteral("Number"));
+    ASSERT_NE(number, nullptr);
+    ASSERT_GT(number->size, 0);
+    const QString longText(number->size + 5, QLatin1Char('9'));
+    for (const char *written : {"Number", "\"Number\"", "[Number]"}) {
+        SCOPED_TRACE(written);
+        for (const int columns : {1, 64, 70}) {
+            SCOPED_TRACE(columns);
+            TSQLInsert insert(QStringLiteral("ItemCuts"));
+            insert.Add(QLatin1String(written), longText);
+            for (int i = 1; i < columns; ++i)
+                insert.Add(QStringLiteral("C%1").arg(i), i);
+            const TSQLStatement st = insert.Statement();
+            QStringList places;
+            for (int i = 0; i < columns; ++i)
+                places << QStringLiteral(":p%1").arg(i);
+            EXPECT_TRUE(st.Text.endsWith(QStringLiteral("VALUES (%1)").arg(places.join(QStringLiteral(", ")))))
+                << st.Text.toStdString();
+            ASSERT_EQ(st.Params.size(), columns);
+            EXPECT_EQ(st.Params.value(QStringLiteral("p0")).toString(), longText.left(number->size));
+            for (int i = 1; i < columns; ++i)
+                EXPECT_EQ(st.Params.value(QStringLiteral("p%1").arg(i)), QVariant(i));
+        }
+    }
 }
 
 class SQLRunner : public ::testing::Test {

@@ -11,10 +11,12 @@
 #include "zarn/db/Query.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
+#include "zarn/posting/ADSDataAccess.h"
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/posting/SysObj.h"
 #include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "DemoOEDocuments.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/ui/Prompt.h"
@@ -25,6 +27,8 @@
 #include <QDir>
 #include "zarn/common/DocTypes.h"
 #include <functional>
+#include <map>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <gtest/gtest.h>
@@ -999,6 +1003,99 @@ TEST_F(OEStatements, AStatementFailingPartWayLeavesTheDatabaseAsItWas)
         EXPECT_DOUBLE_EQ(onHand(), stock);
         EXPECT_EQ(changedRows(before, snapshot(con, tables)).toStdString(), "");
     }
+}
+
+
+// What a run reads of its documents (their rows, lines, issued stock,
+// bookings and commission rows) and of their customers, terms and jobs,
+// the receivables references it takes and its updates of a customer's work
+// in progress come to as many statements for fifty documents of one
+// customer as for five: read a block at a time, kept or summed for the run.
+// Only the claim of each document (its read under the record lock) and the
+// guarded mark stay per document. Every document posts; each one sold on
+// account owes its total under a reference of its own.
+TEST_F(OEPosting, ReadsOfDocumentsCustomersTermsJobsReferencesAndWorkInProgressDoNotGrowWithTheRun)
+{
+    // The claim reads a document's RECNO under its lock: left out.
+    const std::vector<test::WatchedKinds::Kind> watched = {
+        {"documents", "^\\s*SELECT\\b(?!.*\\bRECNO\\b).*\\bFROM\\s+[\"\\[]?OE[\"\\]]?(\\s|$)"},
+        {"lines", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?OEDET[\"\\]]?(\\s|$)"},
+        {"issued stock", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?ISSUEDSTOCK[\"\\]]?(\\s|$)"},
+        {"bookings", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?BOOKING[\"\\]]?(\\s|$)"},
+        {"commissions", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?COMMISSN[\"\\]]?(\\s|$)"},
+        {"customers", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?CUST[\"\\]]?(\\s|$)"},
+        {"terms", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?TERMS[\"\\]]?(\\s|$)"},
+        {"jobs", "^\\s*SELECT\\b.*\\b(FROM|JOIN)\\s+[\"\\[]?JOBS[\"\\]]?(\\s|$)"},
+        {"references", "^\\s*UPDATE\\s+[\"\\[]?SYS[\"\\]]?(\\s|$)"},
+        {"work in progress", "^\\s*UPDATE\\s+[\"\\[]?CUSTBAL[\"\\]]?\\s+SET\\s+WIP\\b"},
+    };
+    std::map<int, std::vector<int>> counted;
+    int number = 0;
+    for (const int documents : {5, 50}) {
+        SCOPED_TRACE(documents);
+        // Two labour lines each, every other one sold on account, each with
+        // its commission row.
+        TOEDocList docs;
+        double owed = 0;
+        for (int i = 0; i < documents; ++i) {
+            const QString n = QString::number(610000 + ++number).rightJustified(8);
+            const bool onAccount = i % 2 == 0;
+            exec(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, [DATE], SALESMAN, TERMS, JOBNO, COSTCENTER, SUBTOTAL, "
+                                "FEDTAX, COST, SALESCOST, ONACCOUNT, COMPLETE, POSTED, TAXINCL, INTERNAL, STOCKTRANS) "
+                                "VALUES (:N, 'I', '  1006', CURRENT_DATE, 'Hemi Walker', '20th of Following Month', "
+                                "'  1003', '01', 37.4, 5.61, 28, 0, :A, TRUE, FALSE, FALSE, FALSE, FALSE)"),
+                 {{QStringLiteral("N"), n}, {QStringLiteral("A"), onAccount}});
+            for (int l = 1; l <= 2; ++l)
+                exec(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, ListOrder, Item, [Desc], ParentVend, QtyShip, "
+                                    "Price, Extend, Cost, SalesCost, Taxable) VALUES (:N, 'I', :L, :L, '      LAB-VINYL', "
+                                    "'Vinyl laying', '  2006', 1, 18.7, 18.7, 14, 0, 'S')"),
+                     {{QStringLiteral("N"), n}, {QStringLiteral("L"), l}});
+            exec(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, Number, DocType, Paid) VALUES ('Hemi Walker', '  1006', "
+                                ":N, 'I', FALSE)"),
+                 {{QStringLiteral("N"), n}});
+            docs.Add(QStringLiteral("I"), n);
+            owed += onAccount ? 43.01 : 0;
+        }
+        const int arBefore = value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE ID = '  1006'")).toInt();
+        const QString wipOf = QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = '  1006'");
+        const double wipBefore = money(wipOf);
+        const int refsBefore = value(QStringLiteral("SELECT COUNT(DISTINCT Reference) FROM AR")).toInt();
+
+        form = std::make_unique<TfrmPostingCommon>();
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        TdmOEPost controller(QStringLiteral("ADMIN"), false, true, docs, ds.path(), form.get(), con);
+        bool done = false;
+        {
+            db::Connection *own = dynamic_cast<TdmADSDataAccess &>(controller.DataAccess()).Connection().get();
+            test::WatchedKinds tally(watched, {own, con.get()});
+            controller.Open();
+            done = controller.Loaded() && controller.Execute();
+            counted[documents] = tally.counts();
+        }
+        controller.ReleaseDocuments();
+        ASSERT_TRUE(done) << log().join(QLatin1Char('\n')).toStdString();
+        for (int i = 0; i < docs.Count(); ++i)
+            EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"),
+                              {{QStringLiteral("N"), docs.Doc(i).Number}})
+                            .toBool());
+        const int onAccount = (documents + 1) / 2;
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE ID = '  1006'")).toInt() - arBefore, onAccount);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT Reference) FROM AR")).toInt() - refsBefore, onAccount);
+        double sum = 0;
+        for (int i = 0; i < docs.Count(); ++i)
+            sum += money(QStringLiteral("SELECT COALESCE(SUM(Bal), 0) FROM AR WHERE InvNo = :N AND \"Type\" = 'IN'"),
+                         {{QStringLiteral("N"), docs.Doc(i).Number}});
+        EXPECT_NEAR(sum, owed, 0.001);
+        // Every document's total off the customer's work in progress.
+        EXPECT_NEAR(money(wipOf), wipBefore - 43.01 * documents, 0.001);
+        const QString batch = value(QStringLiteral("SELECT Batch FROM GL WHERE InvC = :N"),
+                                    {{QStringLiteral("N"), docs.Doc(1).Number}})
+                                  .toString();
+        const db::Params b{{QStringLiteral("B"), batch}};
+        EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b),
+                    money(QStringLiteral("SELECT SUM(Credit) FROM GL WHERE Batch = :B"), b), 0.001);
+    }
+    test::ExpectSameCounts(watched, counted[5], counted[50]);
 }
 
 } // namespace

@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+namespace zarn::db {
+struct TableDef;
+}
+
 namespace zarn::posting {
 
 // A statement and the values bound to its named places.
@@ -97,6 +101,8 @@ private:
     QString columns_;
     QString places_;
     db::Params params_;
+    const db::TableDef *def_ = nullptr;
+    bool defLooked_ = false;
 };
 
 // Runs the statement lines of `lines` in order as one unit of work on `con`

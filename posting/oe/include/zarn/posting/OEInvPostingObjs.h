@@ -23,10 +23,13 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace zarn::posting {
 
@@ -222,6 +225,17 @@ protected:
     bool DoVerify() override;
     std::unique_ptr<TBatchDetLine> LineClass() override;
     virtual std::unique_ptr<TCustomARBatch> CreateARBatch() = 0;
+    // Which of the batch's documents are still on file and which have their
+    // commission row, read for one verification of every document at once
+    // (keys as DocumentKey gives them); none: each is asked of the data
+    // access as it is verified.
+    struct TDocumentFacts {
+        QSet<QString> OnFile, WithCommission;
+    };
+    virtual std::optional<TDocumentFacts> ReadDocumentFacts() { return std::nullopt; }
+
+public:
+    static QString DocumentKey(const QString &type, const QString &number);
 
 private:
     friend class TOEInvoice;
@@ -231,6 +245,13 @@ private:
     void postCashSale(TOEInvoice &doc);
     void postLine(TSQLLines &lines, TSQLLines &activity, TOEInvoice &doc, TOEDetail &line);
     void postBookings(TSQLLines &lines, TOEInvoice &doc);
+    // Whether the document makes a receivables document (on account with a
+    // line of some net amount).
+    bool makesReceivable(const TOEInvoice &doc) const;
+    QString nextReference();
+    // Verifies each document with the facts read for all of them.
+    template <typename Each>
+    void withDocumentFacts(const Each &each);
     TGLBatchLine *addGL(const TOEInvoice &doc, const QString &desc, std::unique_ptr<TAccount> account, Money amount,
                         bool debit);
     std::unique_ptr<TAccount> ruleAccount(const TOEInvoice &doc, const QString &code) const;
@@ -243,6 +264,17 @@ private:
     std::map<QString, std::optional<TSalesPersonInfo>> salesPeople_;
     std::map<QString, std::optional<TVendorInfo>> vendors_;
     std::map<QString, bool> known_;
+    std::optional<TDocumentFacts> facts_;
+    // The run's customers and terms as posting asks them, and the
+    // receivables references taken as one block.
+    std::map<QString, std::optional<TCustomerInfo>> customers_;
+    std::map<QString, std::optional<std::pair<qint16, qint16>>> termsModes_;
+    std::map<QString, std::optional<QString>> jobDescs_;
+    std::deque<QString> references_;
+    // Each customer's work in progress taken off by the documents, in the
+    // order the customers come.
+    std::vector<std::pair<QString, Money>> wipMoves_;
+    std::map<QString, size_t> wipAt_;
 };
 
 // The batch on the database: loads documents by key; its AR and GL batches
@@ -257,6 +289,7 @@ public:
 protected:
     std::unique_ptr<TCustomGLBatch> CreateGLBatch() override;
     std::unique_ptr<TCustomARBatch> CreateARBatch() override;
+    std::optional<TDocumentFacts> ReadDocumentFacts() override;
 
 private:
     db::ConnectionPtr con_;

@@ -29,6 +29,7 @@
 #include "zarn/posting/OEInvPostingObjs.h"
 #include "zarn/posting/PostingBase.h"
 
+#include <QSet>
 #include <QDate>
 #include <QDialog>
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<TADSOEInvBatch> batch_;
     TOEDocList taken_;
     QList<qint64> held_; // the OE record numbers this run holds locked
+    QSet<qint64> heldKeys_; // the same, found at once however many are held
     QStringList passedOver_;
 };
 
