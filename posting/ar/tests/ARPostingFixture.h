@@ -225,6 +225,7 @@ protected:
             return;
         form->findChild<QCheckBox *>(QStringLiteral("ckbShowDetails"))->setChecked(true);
         form->show();
+        QApplication::processEvents();
         form->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
     }
     QString errorText() const { return errors().join(QLatin1Char('\n')); }
