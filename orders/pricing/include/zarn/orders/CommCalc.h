@@ -24,6 +24,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/KeyLookup.h"
 #include "zarn/db/Money.h"
+#include "zarn/orders/KeptFields.h"
 
 #include <QObject>
 #include <functional>
@@ -102,6 +103,11 @@ protected:
     // The rows found last: CUST (CUSTTYPE), SALESMEN (EarnsComm, COMS), ITEM
     // (PAYCOMM, CommRate, PRICE_A).
     QVariantList cust_, salesman_, item_;
+    // The header's and a line's fields the rules read for every line.
+    enum THeaderField { hfID, hfSalesMan, hfType, hfFields };
+    enum TLineField { lfItem, lfQtyShip, lfQtyOrder, lfSalesCost, lfFields };
+    KeptFields<hfFields> headerFields_{{"ID", "SalesMan", "Type"}};
+    KeptFields<lfFields> lineFields_{{"Item", "QtyShip", "QtyOrder", "SalesCost"}};
 
 private:
     db::KeyLookup custs_, salesmen_, items_;
