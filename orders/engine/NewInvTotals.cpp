@@ -246,6 +246,7 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
 {
     if (calcOff_)
         return;
+    ++lineCalcRuns_;
     // Run for every line the grid shows: its fields are found once.
     const auto f = lineCalcFields_.of(line);
     const QString item = f[lcItem].asString();

@@ -280,6 +280,8 @@ public:
     // How many times the lines' calculated fields looked their fields up by
     // name (once for a dataset while it stays open).
     int LineCalcFieldFinds() const { return lineCalcFields_.finds(); }
+    // How many times the lines' calculated fields were figured.
+    int LineCalcRuns() const { return lineCalcRuns_; }
     Money CalcLinePrice();
     // Sets the current line's item by its code and runs the item-change
     // steps; a code not in ITEM opens the item pick.
@@ -667,6 +669,7 @@ private:
     bool kitComponentsGo_ = false, kitInstallerPending_ = false;
     bool areaReposting_ = false;
     bool calcOff_ = false;
+    int lineCalcRuns_ = 0;
     bool itemLocChosen_ = false;
 
     // What the line rules look up, kept across the lines of one document:
