@@ -70,7 +70,7 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
     wireCutRules();
     wireOtherRules();
     FCommCalc = CreateCommissionCalculator(sys.MainCon(), &tblOE_, &tblOEDetTest_, &tblOEDeTestKit_, this);
-    FCommCalc->ShareItemLookUp(&lineItems_);
+    FCommCalc->ShareItemLookUp(&lineItems_, {liPayComm, liCommRate, liPriceA});
     dbTrans = sys.MainCon()->clone();
     openDatasets();
     openCriticalPath();

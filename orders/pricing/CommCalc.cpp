@@ -101,11 +101,13 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
     db::KeyLookup &items = sharedItems_ ? *sharedItems_ : items_;
     const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
     // PAYCOMM, CommRate and PRICE_A, in that order, whichever look-up read them.
-    item_ = !row         ? QVariantList()
-            : sharedItems_ ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
-                                          items.value(*row, QStringLiteral("CommRate")),
-                                          items.value(*row, QStringLiteral("PRICE_A"))}
-                           : *row;
+    item_ = !row                          ? QVariantList()
+            : sharedItems_ && sharedAt_[0] >= 0 ? QVariantList{row->value(sharedAt_[0]), row->value(sharedAt_[1]),
+                                                                row->value(sharedAt_[2])}
+            : sharedItems_                        ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
+                                                                 items.value(*row, QStringLiteral("CommRate")),
+                                                                 items.value(*row, QStringLiteral("PRICE_A"))}
+                                                  : *row;
     if (!row || !item_.value(0).toBool())
         return false;
     const bool shipped = CountsQtyShip(GetDocType(headerFields_.of(*header_)[hfType].asString()));

@@ -27,6 +27,7 @@
 #include "zarn/orders/KeptFields.h"
 
 #include <QObject>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -60,8 +61,13 @@ public:
     virtual void BeginPass();
     // Reads the lines' items (PAYCOMM, CommRate and PRICE_A) through `items`
     // (a look-up of ITEM by ITEM asking at least those columns), which its
-    // owner keeps and forgets across passes.
-    void ShareItemLookUp(db::KeyLookup *items) { sharedItems_ = items; }
+    // owner keeps and forgets across passes. `at`: where those columns stand
+    // in its rows, when the owner knows; else they are found by name.
+    void ShareItemLookUp(db::KeyLookup *items, std::array<int, 3> at = {-1, -1, -1})
+    {
+        sharedItems_ = items;
+        sharedAt_ = at;
+    }
     // Commission of the current row of Lines, of KitLines, and of the whole
     // document given the sum of its line and component commissions.
     virtual Money LineCommission() = 0;
@@ -112,6 +118,7 @@ protected:
 private:
     db::KeyLookup custs_, salesmen_, items_;
     db::KeyLookup *sharedItems_ = nullptr;
+    std::array<int, 3> sharedAt_{-1, -1, -1};
     // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
     std::vector<QVariantList> bands_;
     bool bandsRead_ = false;
