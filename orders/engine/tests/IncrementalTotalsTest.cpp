@@ -9,6 +9,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/CommCalc.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/orders/DocumentTotals.h"
 
@@ -272,8 +273,8 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
 }
 
 // Walking a document with the fields its grid shows figures each line once
-// however many of them are read, and finds the lines' fields once whatever
-// the document's length; the lines read again after their dataset closed
+// however many of them are read, and finds the lines' fields (and the
+// commission its header's and lines') once whatever the document's length; the lines read again after their dataset closed
 // find them afresh and show the same.
 TEST_F(LineStatements, AWalkFiguresEachLineOnceAndFindsItsFieldsOnce)
 {
@@ -289,15 +290,17 @@ TEST_F(LineStatements, AWalkFiguresEachLineOnceAndFindsItsFieldsOnce)
         EXPECT_EQ(walked, lines);
         return texts;
     };
-    std::map<int, int> finds;
+    std::map<int, int> finds, commissionFinds;
     for (int lines : {30, 300}) {
         orderOf(lines);
         const QString order = number();
         newDocument(dtOrder, cust("TBUS"));
         ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
         const int findsBefore = dm->LineCalcFieldFinds(), runsBefore = dm->LineCalcRuns();
+        const int commissionFindsBefore = dm->FCommCalc->FieldFinds();
         const QStringList first = walk(lines);
         finds[lines] = dm->LineCalcFieldFinds() - findsBefore;
+        commissionFinds[lines] = dm->FCommCalc->FieldFinds() - commissionFindsBefore;
         EXPECT_EQ(dm->LineCalcRuns() - runsBefore, lines) << "each line figured once for all its fields";
         // Every labour line shows the one price at quantity one.
         const QString desc = dm->qryOEDet_[QStringLiteral("Desc")].asString();
@@ -318,6 +321,9 @@ TEST_F(LineStatements, AWalkFiguresEachLineOnceAndFindsItsFieldsOnce)
     }
     EXPECT_LE(finds[30], 1);
     EXPECT_EQ(finds[300], finds[30]) << "not per line";
+    // The commission of every line reads the header and the line by kept fields too.
+    EXPECT_LE(commissionFinds[30], 2) << commissionFinds[30];
+    EXPECT_EQ(commissionFinds[300], commissionFinds[30]) << "not per line";
 }
 
 // A document of a different item on every line, as a shop keys them:

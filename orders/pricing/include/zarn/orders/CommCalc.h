@@ -76,6 +76,9 @@ public:
     // The line rule on the current row of any dataset of the lines' shape
     // (a grid's own query beside the lines the calculator was made with).
     Money CommissionOf(db::DataSet &row) { return lineCommission(&row, "Price"); }
+    // How many times the header's and the lines' fields were looked up by
+    // name (once per dataset while it stays open; for tests of the cost).
+    int FieldFinds() const { return headerFields_.finds() + lineFields_.finds(); }
 
 protected:
     TdmCommCalcBase(db::ConnectionPtr con, db::DataSet *header, db::DataSet *lines, db::DataSet *kitLines,
