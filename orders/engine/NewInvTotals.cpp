@@ -107,7 +107,8 @@ void TdmNewInv::forgetLineLookUps()
 
 const QVariantList *TdmNewInv::lineItem(const QString &item)
 {
-    const QString number = text(tblOE_, "NUMBER"), type = text(tblOE_, "TYPE");
+    const auto header = lineItemsDoc_.of(tblOE_);
+    const QString number = header[0].asString(), type = header[1].asString();
     if (!lineItemsKept_ || number != lineItemsNumber_ || type != lineItemsType_) {
         lineItems_.forget();
         lineItemsKept_ = true;

@@ -319,7 +319,7 @@ TEST_F(LineStatements, AWalkFiguresEachLineOnceAndFindsItsFieldsOnce)
         dm.reset();
         sys.reset();
     }
-    EXPECT_LE(finds[30], 1);
+    EXPECT_LE(finds[30], 2) << "the lines' and the header's";
     EXPECT_EQ(finds[300], finds[30]) << "not per line";
     // The commission of every line reads the header and the line by kept fields too.
     EXPECT_LE(commissionFinds[30], 2) << commissionFinds[30];

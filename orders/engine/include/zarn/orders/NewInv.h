@@ -279,7 +279,7 @@ public:
     Money GetItemCost();
     // How many times the lines' calculated fields looked their fields up by
     // name (once for a dataset while it stays open).
-    int LineCalcFieldFinds() const { return lineCalcFields_.finds(); }
+    int LineCalcFieldFinds() const { return lineCalcFields_.finds() + lineItemsDoc_.finds(); }
     // How many times the lines' calculated fields were figured.
     int LineCalcRuns() const { return lineCalcRuns_; }
     Money CalcLinePrice();
@@ -708,6 +708,8 @@ private:
     };
     static const std::array<const char *, lcFields> lineCalcFieldNames;
     KeptFields<lcFields> lineCalcFields_{lineCalcFieldNames};
+    // The header's NUMBER and TYPE, which lineItem checks for every line.
+    KeptFields<2> lineItemsDoc_{{"NUMBER", "TYPE"}};
     bool locateItemClass(const QString &itemClass);
     bool itemClassKept_ = false, itemClassFound_ = false;
     QString itemClassKey_;
