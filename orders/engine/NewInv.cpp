@@ -15,6 +15,15 @@ TNewInvPickers &NewInvPickers()
     return pickers;
 }
 
+const std::array<const char *, TdmNewInv::liColumns> TdmNewInv::lineItemColumns{
+    "TYPE", "PAYCOMM", "TaxableBuy", "CommRate", "PRICE_A", "SUPPLYLOT", "LOCALREFNO",
+    "BinLocation", "COST", "COST_A", "COST_B", "COST_C", "COST_D", "COST_E"};
+
+const std::array<const char *, TdmNewInv::lcFields> TdmNewInv::lineCalcFieldNames{
+    "Item", "CostCalc", "Cost", "DSPQty", "SalesCost", "Price", "RecordNo", "CalcPrice", "KitPriceInc",
+    "KitExtendInc", "Number", "Type", "DispCost", "ExtendCost", "ExtendCalc", "RollDSP", "Margin",
+    "Commission", "ImIndex", "ItemLoc", "BinLocation", "CalcDesc", "Desc", "QtyShip", "QtyOrder"};
+
 TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &mainWindow, QObject *parent)
     : QObject(parent),
       tblOE_(sys.MainCon(), QStringLiteral("OE")),
@@ -48,11 +57,12 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
       editor_(editor),
       main_(mainWindow),
       priceCodes_(sys.MainCon(), QStringLiteral("CUST"), {QStringLiteral("ID")}, {QStringLiteral("PRICE_CODE")}),
-      lineItems_(sys.MainCon(), QStringLiteral("ITEM"), {QStringLiteral("ITEM")},
-                 {QStringLiteral("TYPE"), QStringLiteral("PAYCOMM"), QStringLiteral("TaxableBuy"), QStringLiteral("CommRate"),
-                  QStringLiteral("PRICE_A"), QStringLiteral("SUPPLYLOT"), QStringLiteral("LOCALREFNO"),
-                  QStringLiteral("BinLocation"), QStringLiteral("COST"), QStringLiteral("COST_A"), QStringLiteral("COST_B"),
-                  QStringLiteral("COST_C"), QStringLiteral("COST_D"), QStringLiteral("COST_E")})
+      lineItems_(sys.MainCon(), QStringLiteral("ITEM"), {QStringLiteral("ITEM")}, [] {
+          QStringList columns;
+          for (const char *c : lineItemColumns)
+              columns << QLatin1String(c);
+          return columns;
+      }())
 {
     createDatasets();
     wireHeaderRules();
@@ -60,7 +70,7 @@ TdmNewInv::TdmNewInv(TdmSys &sys, INewInvEditor &editor, INewInvMainWindow &main
     wireCutRules();
     wireOtherRules();
     FCommCalc = CreateCommissionCalculator(sys.MainCon(), &tblOE_, &tblOEDetTest_, &tblOEDeTestKit_, this);
-    FCommCalc->ShareItemLookUp(&lineItems_);
+    FCommCalc->ShareItemLookUp(&lineItems_, {liPayComm, liCommRate, liPriceA});
     dbTrans = sys.MainCon()->clone();
     openDatasets();
     openCriticalPath();

@@ -471,7 +471,7 @@ bool TdmNewInv::OpenDocument(const QString &number, TDocType kind)
     // One not found leaves the header where it was; its lines are read again.
     // Opened again, its items are read afresh.
     lineItems_.forget();
-    lineItemsOf_.clear();
+    lineItemsKept_ = false;
     const bool found = tblOE_.findKey({RightJustify(number, 8), sDocType(kind)});
     if (!found) {
         qryOEDet_.refresh();

@@ -94,13 +94,19 @@ Money TdmNewInv::specialLevel(const QString &group, QChar level)
 Money TdmNewInv::GetItemCost()
 {
     // From the document's item facts: the item's row is not moved to.
-    const QVariantList *facts = lineItem(text(qryOEDet_, "Item"));
+    return itemCostOf(lineItem(text(qryOEDet_, "Item")));
+}
+
+Money TdmNewInv::itemCostOf(const QVariantList *facts)
+{
     if (!facts)
         return {};
-    const int type = lineItemValue(*facts, "TYPE").toInt();
+    const int type = facts->value(liType).toInt();
     if (type == itRollStock || type == itShortEnd)
-        return lineItemValue(*facts, "COST").value<Money>();
+        return facts->value(liCost).value<Money>();
     const QChar level = costLevelOf(type, text(qryOEDet_, "ParentVend")).toUpper();
+    if (level >= QLatin1Char('A') && level <= QLatin1Char('E'))
+        return facts->value(liCostA + (level.unicode() - 'A')).value<Money>();
     return lineItemValue(*facts, ("COST_" + QString(level)).toLatin1().constData()).value<Money>();
 }
 

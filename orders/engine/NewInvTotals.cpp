@@ -107,14 +107,17 @@ void TdmNewInv::forgetLineLookUps()
 
 const QVariantList *TdmNewInv::lineItem(const QString &item)
 {
-    const QString doc = text(tblOE_, "NUMBER") + QChar(0x1f) + text(tblOE_, "TYPE");
-    if (doc != lineItemsOf_) {
+    const auto header = lineItemsDoc_.of(tblOE_);
+    const QString number = header[0].asString(), type = header[1].asString();
+    if (!lineItemsKept_ || number != lineItemsNumber_ || type != lineItemsType_) {
         lineItems_.forget();
-        lineItemsOf_ = doc;
+        lineItemsKept_ = true;
+        lineItemsNumber_ = number;
+        lineItemsType_ = type;
         // The items of the document's lines in one read; a line keyed later
         // reads its item alone.
         lineItems_.readAll(QStringLiteral("SELECT Item FROM OEDet WHERE Number = :zNumber AND Type = :zType"),
-                           {{QStringLiteral("zNumber"), text(tblOE_, "NUMBER")}, {QStringLiteral("zType"), text(tblOE_, "TYPE")}});
+                           {{QStringLiteral("zNumber"), number}, {QStringLiteral("zType"), type}});
     }
     return item.trimmed().isEmpty() ? nullptr : lineItems_.find({RightJustify(item, 15)});
 }
@@ -244,21 +247,30 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
 {
     if (calcOff_)
         return;
-    const QString item = text(line, "Item");
+    ++lineCalcRuns_;
+    // Run for every line the grid shows: its fields are found once.
+    const auto f = lineCalcFields_.of(line);
+    const QString item = f[lcItem].asString();
     // A copy: the look-ups below may read other items.
     const QVariantList *row = lineItem(item);
     const std::optional<QVariantList> facts = row ? std::optional<QVariantList>(*row) : std::nullopt;
-    const int type = facts ? lineItemValue(*facts, "TYPE").toInt() : -1;
+    const int type = facts ? facts->value(liType).toInt() : -1;
     const bool kit = IsKit(type);
-    if (!kit)
-        line[QStringLiteral("CostCalc")].setAsMoney(!money(line, "Cost").isZero() ? money(line, "Cost") : GetItemCost());
-    const double q = lineQty(line);
-    line[QStringLiteral("DSPQty")].setAsFloat(q);
-    Money cost = money(line, "Cost"), salesCost = money(line, "SalesCost"), price = money(line, "Price");
-    if (kit && !qFuzzyIsNull(q) && !line[QStringLiteral("RecordNo")].isNull()) {
+    const Money lineCost = f[lcCost].asMoney();
+    if (!kit) {
+        // The item's cost reads the lines' current row; for them its facts
+        // are those found above.
+        const Money itemCost = lineCost.isZero() ? (&line == &qryOEDet_ ? itemCostOf(row ? &*facts : nullptr) : GetItemCost())
+                                                 : Money();
+        f[lcCostCalc].setAsMoney(!lineCost.isZero() ? lineCost : itemCost);
+    }
+    const double q = (CountsQtyShip(DocType()) ? f[lcQtyShip] : f[lcQtyOrder]).asFloat();
+    f[lcDSPQty].setAsFloat(q);
+    Money cost = lineCost, salesCost = f[lcSalesCost].asMoney(), price = f[lcPrice].asMoney();
+    if (kit && !qFuzzyIsNull(q) && !f[lcRecordNo].isNull()) {
         const double parentQty = editing(line) ? FEditQty : q;
         double calcPrice = 0, kitCost = 0, kitSalesCost = 0, priceInc = 0, extendInc = 0;
-        const QVariantList key{text(line, "Number"), text(line, "Type"), number(line, "RecordNo")};
+        const QVariantList key{f[lcNumber].asString(), f[lcType].asString(), f[lcRecordNo].asFloat()};
         if (!tblKitsCalc_.isActive())
             tblKitsCalc_.open();
         tblKitsCalc_.setRange(key, key);
@@ -276,29 +288,29 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
                 extendInc += q * inc;
             }
         }
-        line[QStringLiteral("CalcPrice")].setAsMoney(Money::fromDouble(calcPrice));
-        line[QStringLiteral("KitPriceInc")].setAsMoney(Money::fromDouble(priceInc));
-        line[QStringLiteral("KitExtendInc")].setAsMoney(Money::fromDouble(extendInc));
+        f[lcCalcPrice].setAsMoney(Money::fromDouble(calcPrice));
+        f[lcKitPriceInc].setAsMoney(Money::fromDouble(priceInc));
+        f[lcKitExtendInc].setAsMoney(Money::fromDouble(extendInc));
         price = Money::fromDouble(calcPrice);
         cost = Money::fromDouble(kitCost);
         salesCost = Money::fromDouble(kitSalesCost);
     }
     const Money dispCost = main_.UseTrueCosts() ? cost : salesCost;
-    line[QStringLiteral("DispCost")].setAsMoney(dispCost);
-    line[QStringLiteral("ExtendCost")].setAsMoney(round2(dispCost.toDouble() * q));
-    line[QStringLiteral("ExtendCalc")].setAsMoney(round2(q * price.toDouble()));
+    f[lcDispCost].setAsMoney(dispCost);
+    f[lcExtendCost].setAsMoney(round2(dispCost.toDouble() * q));
+    f[lcExtendCalc].setAsMoney(round2(q * price.toDouble()));
     QString roll;
     if ((type == itRollStock || type == itShortEnd) && facts) {
         QStringList parts;
-        const QString lot = lineItemValue(*facts, "SUPPLYLOT").toString().trimmed();
-        const QString rollNo = lineItemValue(*facts, "LOCALREFNO").toString().trimmed();
+        const QString lot = facts->value(liSupplyLot).toString().trimmed();
+        const QString rollNo = facts->value(liLocalRefNo).toString().trimmed();
         if (!lot.isEmpty())
             parts << QStringLiteral("Dye Batch : ") + lot;
         if (!rollNo.isEmpty())
             parts << QStringLiteral("Roll # : ") + rollNo;
         roll = parts.join(QStringLiteral(", "));
     }
-    line[QStringLiteral("RollDSP")].setAsString(roll);
+    f[lcRollDSP].setAsString(roll);
     const double d = dispCost.toDouble(), p = price.toDouble();
     double margin = 0;
     if (main_.UseMarginsForCostPlus()) {
@@ -309,21 +321,20 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
     } else if (!qFuzzyIsNull(d) && !qFuzzyIsNull(p)) {
         margin = RoundToXDP((p / d - 1) * 100, 4);
     }
-    line[QStringLiteral("Margin")].setAsFloat(margin);
-    line[QStringLiteral("Commission")].setAsMoney(FCommCalc->CommissionOf(line));
-    line[QStringLiteral("ImIndex")].setAsInteger(type >= 0 && type <= 6 ? type : type == 8 ? 7 : -1);
+    f[lcMargin].setAsFloat(margin);
+    f[lcCommission].setAsMoney(FCommCalc->CommissionOf(line));
+    f[lcImIndex].setAsInteger(type >= 0 && type <= 6 ? type : type == 8 ? 7 : -1);
     QString bin;
     if (!item.trimmed().isEmpty()) {
         if (sys_.MultiLoc())
-            bin = tblItemDet_.findKey({RightJustify(item, 15), line[QStringLiteral("ItemLoc")].asInteger()})
-                ? text(tblItemDet_, "BinLocation")
-                : QString();
+            bin = tblItemDet_.findKey({RightJustify(item, 15), f[lcItemLoc].asInteger()}) ? text(tblItemDet_, "BinLocation")
+                                                                                          : QString();
         else if (facts)
-            bin = lineItemValue(*facts, "BinLocation").toString();
+            bin = facts->value(liBinLocation).toString();
     }
-    line[QStringLiteral("BinLocation")].setAsString(bin);
-    line[QStringLiteral("CalcDesc")].setAsString(bin.trimmed().isEmpty() ? text(line, "Desc")
-                                                                         : text(line, "Desc") + QStringLiteral(" Bin. : ") + bin);
+    f[lcBinLocation].setAsString(bin);
+    const QString desc = f[lcDesc].asString();
+    f[lcCalcDesc].setAsString(bin.trimmed().isEmpty() ? desc : desc + QStringLiteral(" Bin. : ") + bin);
 }
 
 } // namespace zarn::orders

@@ -51,7 +51,7 @@ void TdmCommCalcBase::BeginPass()
 
 bool TdmCommCalcBase::findCustomer()
 {
-    const QVariantList *row = custs_.find({(*header_)[QStringLiteral("ID")].asString()});
+    const QVariantList *row = custs_.find({headerFields_.of(*header_)[hfID].asString()});
     cust_ = row ? *row : QVariantList();
     return row != nullptr;
 }
@@ -72,8 +72,9 @@ bool TdmCommCalcBase::sellerEarns()
         return false;
     // Asked for every line: the same customer and sales person with nothing
     // written since give the same answer.
-    const QString id = (*header_)[QStringLiteral("ID")].asString();
-    const QString seller = (*header_)[QStringLiteral("SalesMan")].asString();
+    const auto h = headerFields_.of(*header_);
+    const QString id = h[hfID].asString();
+    const QString seller = h[hfSalesMan].asString();
     if (sellerKnown_ && sellerStep_ == con_->changeStep() && id == sellerId_ && seller == sellerName_)
         return sellerEarns_;
     sellerEarns_ = false;
@@ -95,19 +96,22 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
         return false;
     if (!sellerEarns())
         return false;
-    const QString item = (*line)[QStringLiteral("Item")].asString();
+    const auto l = lineFields_.of(*line);
+    const QString item = l[lfItem].asString();
     db::KeyLookup &items = sharedItems_ ? *sharedItems_ : items_;
     const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
     // PAYCOMM, CommRate and PRICE_A, in that order, whichever look-up read them.
-    item_ = !row         ? QVariantList()
-            : sharedItems_ ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
-                                          items.value(*row, QStringLiteral("CommRate")),
-                                          items.value(*row, QStringLiteral("PRICE_A"))}
-                           : *row;
+    item_ = !row                          ? QVariantList()
+            : sharedItems_ && sharedAt_[0] >= 0 ? QVariantList{row->value(sharedAt_[0]), row->value(sharedAt_[1]),
+                                                                row->value(sharedAt_[2])}
+            : sharedItems_                        ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
+                                                                 items.value(*row, QStringLiteral("CommRate")),
+                                                                 items.value(*row, QStringLiteral("PRICE_A"))}
+                                                  : *row;
     if (!row || !item_.value(0).toBool())
         return false;
-    const bool shipped = CountsQtyShip(GetDocType((*header_)[QStringLiteral("Type")].asString()));
-    qty = (*line)[shipped ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder")].asMoney();
+    const bool shipped = CountsQtyShip(GetDocType(headerFields_.of(*header_)[hfType].asString()));
+    qty = l[shipped ? lfQtyShip : lfQtyOrder].asMoney();
     return true;
 }
 
@@ -183,7 +187,7 @@ Money TdmCommCalcNormal::lineCommission(db::DataSet *line, const char *priceFiel
     if (!lineEarns(line, qty))
         return {};
     return CalcCommission(qty, (*line)[QLatin1String(priceField)].asMoney(),
-                          (*line)[QStringLiteral("SalesCost")].asMoney());
+                          lineFields_.of(*line)[lfSalesCost].asMoney());
 }
 
 Money TdmCommCalcNormal::LineCommission()

@@ -9,6 +9,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/CommCalc.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/orders/DocumentTotals.h"
 
@@ -269,6 +270,60 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
     }
     EXPECT_LE(opened[300], opened[30] + 1) << opened[30] << " then " << opened[300];
     EXPECT_LE(opened[300], OpenStatements) << opened[300];
+}
+
+// Walking a document with the fields its grid shows figures each line once
+// however many of them are read, and finds the lines' fields (and the
+// commission its header's and lines') once whatever the document's length; the lines read again after their dataset closed
+// find them afresh and show the same.
+TEST_F(LineStatements, AWalkFiguresEachLineOnceAndFindsItsFieldsOnce)
+{
+    static const char *const shown[] = {"Item", "DSPQty", "CostCalc", "DispCost", "ExtendCalc", "Margin", "Commission",
+                                        "RollDSP", "BinLocation", "CalcDesc", "ImIndex"};
+    const auto walk = [&](int lines) {
+        QStringList texts;
+        int walked = 0;
+        for (dm->qryOEDet_.first(); !dm->qryOEDet_.eof(); dm->qryOEDet_.next(), ++walked)
+            for (int pass = 0; pass < 2; ++pass)
+                for (const char *field : shown)
+                    texts << dm->qryOEDet_[QLatin1String(field)].asString();
+        EXPECT_EQ(walked, lines);
+        return texts;
+    };
+    std::map<int, int> finds, commissionFinds;
+    for (int lines : {30, 300}) {
+        orderOf(lines);
+        const QString order = number();
+        newDocument(dtOrder, cust("TBUS"));
+        ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+        const int findsBefore = dm->LineCalcFieldFinds(), runsBefore = dm->LineCalcRuns();
+        const int commissionFindsBefore = dm->FCommCalc->FieldFinds();
+        const QStringList first = walk(lines);
+        finds[lines] = dm->LineCalcFieldFinds() - findsBefore;
+        commissionFinds[lines] = dm->FCommCalc->FieldFinds() - commissionFindsBefore;
+        EXPECT_EQ(dm->LineCalcRuns() - runsBefore, lines) << "each line figured once for all its fields";
+        // Every labour line shows the one price at quantity one.
+        const QString desc = dm->qryOEDet_[QStringLiteral("Desc")].asString();
+        for (int line = 0; line < lines; ++line) {
+            EXPECT_EQ(first[line * 22 + 0].trimmed(), QStringLiteral("TLAB"));
+            EXPECT_EQ(first[line * 22 + 1], QStringLiteral("1"));
+            EXPECT_DOUBLE_EQ(first[line * 22 + 4].toDouble(), 51.11);
+            EXPECT_EQ(first[line * 22 + 9], desc);
+            EXPECT_EQ(first[line * 22 + 11], first[line * 22]) << "read again, the same";
+        }
+        dm->qryOEDet_.close();
+        dm->qryOEDet_.open();
+        const int findsReopened = dm->LineCalcFieldFinds();
+        EXPECT_EQ(walk(lines), first) << "the reopened lines show what they showed";
+        EXPECT_EQ(dm->LineCalcFieldFinds() - findsReopened, 1) << "found afresh once after reopening";
+        dm.reset();
+        sys.reset();
+    }
+    EXPECT_LE(finds[30], 2) << "the lines' and the header's";
+    EXPECT_EQ(finds[300], finds[30]) << "not per line";
+    // The commission of every line reads the header and the line by kept fields too.
+    EXPECT_LE(commissionFinds[30], 2) << commissionFinds[30];
+    EXPECT_EQ(commissionFinds[300], commissionFinds[30]) << "not per line";
 }
 
 // A document of a different item on every line, as a shop keys them:

@@ -21,6 +21,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/DocumentTotals.h"
+#include "zarn/orders/KeptFields.h"
 #include "zarn/orders/OrderUserContext.h"
 #include "zarn/db/Table.h"
 
@@ -29,6 +30,7 @@
 #include <QObject>
 #include <QWidget>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -275,6 +277,11 @@ public:
     QChar GetPriceLevel();
     QChar GetCostLevel(const QString &item, const QString &vendor);
     Money GetItemCost();
+    // How many times the lines' calculated fields looked their fields up by
+    // name (once for a dataset while it stays open).
+    int LineCalcFieldFinds() const { return lineCalcFields_.finds() + lineItemsDoc_.finds(); }
+    // How many times the lines' calculated fields were figured.
+    int LineCalcRuns() const { return lineCalcRuns_; }
     Money CalcLinePrice();
     // Sets the current line's item by its code and runs the item-change
     // steps; a code not in ITEM opens the item pick.
@@ -662,6 +669,7 @@ private:
     bool kitComponentsGo_ = false, kitInstallerPending_ = false;
     bool areaReposting_ = false;
     bool calcOff_ = false;
+    int lineCalcRuns_ = 0;
     bool itemLocChosen_ = false;
 
     // What the line rules look up, kept across the lines of one document:
@@ -678,10 +686,30 @@ private:
     // reads them only for items not read yet.
     const QVariantList *lineItem(const QString &item);
     QVariant lineItemValue(const QVariantList &row, const char *column) const;
+    // The columns lineItems_ asks, by position in its rows.
+    enum TLineItemColumn {
+        liType, liPayComm, liTaxableBuy, liCommRate, liPriceA, liSupplyLot, liLocalRefNo, liBinLocation,
+        liCost, liCostA, liCostB, liCostC, liCostD, liCostE, liColumns
+    };
+    static const std::array<const char *, liColumns> lineItemColumns;
+    // The cost of the current line's item from its facts (as lineItem found
+    // them), at the cost level of its type.
+    Money itemCostOf(const QVariantList *facts);
     // A cost level as GetCostLevel gives it, for an item of type `type`.
     QChar costLevelOf(int type, const QString &vendor);
     db::KeyLookup lineItems_;
-    QString lineItemsOf_;
+    QString lineItemsNumber_, lineItemsType_;
+    bool lineItemsKept_ = false;
+    // The fields the lines' calculated fields read and set, by position.
+    enum TLineCalcField {
+        lcItem, lcCostCalc, lcCost, lcDSPQty, lcSalesCost, lcPrice, lcRecordNo, lcCalcPrice, lcKitPriceInc,
+        lcKitExtendInc, lcNumber, lcType, lcDispCost, lcExtendCost, lcExtendCalc, lcRollDSP, lcMargin,
+        lcCommission, lcImIndex, lcItemLoc, lcBinLocation, lcCalcDesc, lcDesc, lcQtyShip, lcQtyOrder, lcFields
+    };
+    static const std::array<const char *, lcFields> lineCalcFieldNames;
+    KeptFields<lcFields> lineCalcFields_{lineCalcFieldNames};
+    // The header's NUMBER and TYPE, which lineItem checks for every line.
+    KeptFields<2> lineItemsDoc_{{"NUMBER", "TYPE"}};
     bool locateItemClass(const QString &itemClass);
     bool itemClassKept_ = false, itemClassFound_ = false;
     QString itemClassKey_;

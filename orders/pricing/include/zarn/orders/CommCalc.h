@@ -24,8 +24,10 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/KeyLookup.h"
 #include "zarn/db/Money.h"
+#include "zarn/orders/KeptFields.h"
 
 #include <QObject>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -59,8 +61,13 @@ public:
     virtual void BeginPass();
     // Reads the lines' items (PAYCOMM, CommRate and PRICE_A) through `items`
     // (a look-up of ITEM by ITEM asking at least those columns), which its
-    // owner keeps and forgets across passes.
-    void ShareItemLookUp(db::KeyLookup *items) { sharedItems_ = items; }
+    // owner keeps and forgets across passes. `at`: where those columns stand
+    // in its rows, when the owner knows; else they are found by name.
+    void ShareItemLookUp(db::KeyLookup *items, std::array<int, 3> at = {-1, -1, -1})
+    {
+        sharedItems_ = items;
+        sharedAt_ = at;
+    }
     // Commission of the current row of Lines, of KitLines, and of the whole
     // document given the sum of its line and component commissions.
     virtual Money LineCommission() = 0;
@@ -69,6 +76,9 @@ public:
     // The line rule on the current row of any dataset of the lines' shape
     // (a grid's own query beside the lines the calculator was made with).
     Money CommissionOf(db::DataSet &row) { return lineCommission(&row, "Price"); }
+    // How many times the header's and the lines' fields were looked up by
+    // name (once per dataset while it stays open; for tests of the cost).
+    int FieldFinds() const { return headerFields_.finds() + lineFields_.finds(); }
 
 protected:
     TdmCommCalcBase(db::ConnectionPtr con, db::DataSet *header, db::DataSet *lines, db::DataSet *kitLines,
@@ -102,10 +112,16 @@ protected:
     // The rows found last: CUST (CUSTTYPE), SALESMEN (EarnsComm, COMS), ITEM
     // (PAYCOMM, CommRate, PRICE_A).
     QVariantList cust_, salesman_, item_;
+    // The header's and a line's fields the rules read for every line.
+    enum THeaderField { hfID, hfSalesMan, hfType, hfFields };
+    enum TLineField { lfItem, lfQtyShip, lfQtyOrder, lfSalesCost, lfFields };
+    KeptFields<hfFields> headerFields_{{"ID", "SalesMan", "Type"}};
+    KeptFields<lfFields> lineFields_{{"Item", "QtyShip", "QtyOrder", "SalesCost"}};
 
 private:
     db::KeyLookup custs_, salesmen_, items_;
     db::KeyLookup *sharedItems_ = nullptr;
+    std::array<int, 3> sharedAt_{-1, -1, -1};
     // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
     std::vector<QVariantList> bands_;
     bool bandsRead_ = false;
