@@ -156,3 +156,71 @@ TEST_F(QueryWalk, AStatementHoldingPercentDigitsIsPagedAsWritten)
 }
 
 } // namespace
+
+namespace {
+
+// Every value a walked result gives is the one the driver itself reads for
+// that column, converted as the field's type converts a value: texts with
+// and without trailing blanks, wide letters, money, flags, dates, numbers
+// stored as texts and nulls of every type. On SQLite the rows are taken off
+// the engine's statement, every one of them.
+TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
+{
+    const struct {
+        const char *id;
+        const char *name;   // SQL expression
+        const char *notes;
+        const char *balance;
+        const char *active;
+        const char *opened;
+    } rows[] = {
+        {"A1", "'Plain'", "'Some notes'", "12.34", "TRUE", "'2024-02-29'"},
+        {"A2", "'Blank end  '", "''", "-0.01", "FALSE", "'1999-12-31'"},
+        {"A3", "'Zoë Ærø – ĳ'", "'Line one\nLine two'", "1234567.89", "TRUE", "'2030-01-01'"},
+        {"A4", "NULL", "NULL", "NULL", "NULL", "NULL"},
+        {"A5", "''", "'x'", "0", "FALSE", "'2000-01-01'"},
+    };
+    for (const auto &r : rows)
+        con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Notes, Balance, Active, Opened) VALUES ('%1', %2, %3, %4, %5, %6)")
+                         .arg(QLatin1String(r.id), QString::fromUtf8(r.name), QString::fromUtf8(r.notes),
+                              QLatin1String(r.balance), QLatin1String(r.active), QLatin1String(r.opened)));
+    // More rows than a first page, so that the rest is read on as well.
+    addCustomers(100, 299);
+    const struct {
+        const char *sql;
+        bool live;
+    } cases[] = {
+        {"SELECT ID, Name, Notes, Balance, Active, Opened FROM TCust ORDER BY ID", false},
+        {"SELECT * FROM TCust ORDER BY ID", true},
+        {"SELECT c.ID, c.Balance AS Owed, c.Opened FROM TCust c WHERE c.ID > :from ORDER BY c.ID DESC", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q(con, QString::fromUtf8(c.sql));
+        q.setRequestLive(c.live);
+        q.setParam(QStringLiteral("from"), QStringLiteral("0"));
+        const quint64 nativeBefore = Query::rowsReadNatively();
+        q.open();
+        // The same statement read through the driver, row by row.
+        QSqlQuery driver = con->prepareNative(con->translate(QString::fromUtf8(c.sql)), {{QStringLiteral("from"), QStringLiteral("0")}});
+        con->execNative(driver, QString::fromUtf8(c.sql));
+        int walked = 0;
+        for (q.first(); !q.eof(); q.next(), ++walked) {
+            ASSERT_TRUE(driver.next()) << "row " << walked;
+            for (const auto &f : q.fields()) {
+                const QVariant want = coerceToField(f->type(), 0, driver.value(f->name()));
+                const QVariant have = f->value();
+                EXPECT_EQ(have.isNull(), want.isNull()) << f->name().toStdString() << " of row " << walked;
+                EXPECT_EQ(have, want) << f->name().toStdString() << " of row " << walked << ": "
+                                      << have.toString().toStdString() << " against " << want.toString().toStdString();
+            }
+        }
+        EXPECT_FALSE(driver.next());
+        EXPECT_EQ(walked, 205);
+        if (con->backend() == Backend::SQLite) {
+            EXPECT_EQ(Query::rowsReadNatively() - nativeBefore, quint64(walked));
+        }
+    }
+}
+
+} // namespace

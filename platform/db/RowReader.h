@@ -1,0 +1,42 @@
+#pragma once
+#include "zarn/db/Schema.h"
+
+#include <QMetaType>
+#include <QSqlQuery>
+#include <QVariant>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace zarn::db {
+
+// Reads the rows of a select that has run. On SQLite each value is taken
+// straight off the engine's statement, as the driver itself would give it,
+// without the driver's per-row cache of values: a long result read whole
+// costs a good part less. Elsewhere, or when the driver gives no statement,
+// the rows come through the query.
+class RowReader {
+public:
+    explicit RowReader(QSqlQuery &q);
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // Moves to the next row; false once there is none.
+    bool next();
+    QVariant value(int column) const;
+    // The value as a field of `type` holds it: coerceToField of value(),
+    // taken without the round trip where the engine's own type says it.
+    QVariant fieldValue(int column, FieldType type) const;
+    // Whether the values come off the engine's statement.
+    bool native() const { return stmt_ != nullptr; }
+
+private:
+    QSqlQuery *q_;
+    sqlite3_stmt *stmt_ = nullptr;
+    bool started_ = false;
+    bool done_ = false;
+    // A null value carries its column's type, as the driver gives it.
+    std::vector<QMetaType> nullTypes_;
+};
+
+} // namespace zarn::db
