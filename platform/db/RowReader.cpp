@@ -7,7 +7,13 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QDate>
+#include <algorithm>
 #include <limits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace zarn::db {
@@ -21,6 +27,11 @@ RowReader::RowReader(QSqlQuery &q) : q_(&q)
         return;
     const QSqlResult *result = q.result();
     const QVariant handle = result ? result->handle() : QVariant();
+    // The handle is named by the client's own struct, or by its typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_result*") == 0 || qstrcmp(handle.typeName(), "PGresult*") == 0)) {
+        readPgResult(*static_cast<PGresult *const *>(handle.constData()), q, policy);
+        return;
+    }
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return;
     stmt_ = *static_cast<sqlite3_stmt *const *>(handle.constData());
@@ -32,8 +43,106 @@ RowReader::RowReader(QSqlQuery &q) : q_(&q)
         nullTypes_.push_back(rec.field(i).metaType());
 }
 
+void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy)
+{
+    // A query read forward only may hold one row at a time from the server.
+    if (!result || q.isForwardOnly() || PQresultStatus(result) != PGRES_TUPLES_OK)
+        return;
+    // Texts as the driver reads them on a connection that speaks UTF-8.
+    const QVariant con = q.driver() ? q.driver()->handle() : QVariant();
+    if (!con.isValid() || (qstrcmp(con.typeName(), "pg_conn*") != 0 && qstrcmp(con.typeName(), "PGconn*") != 0))
+        return;
+    const PGconn *pgCon = *static_cast<PGconn *const *>(con.constData());
+    const char *encoding = pgCon ? PQparameterStatus(pgCon, "client_encoding") : nullptr;
+    if (!encoding || (qstricmp(encoding, "UTF8") != 0 && qstricmp(encoding, "UNICODE") != 0))
+        return;
+    std::vector<PgKind> kinds;
+    const int columns = PQnfields(result);
+    kinds.reserve(size_t(std::max(columns, 0)));
+    for (int i = 0; i < columns; ++i) {
+        // The server's own type numbers of the built-in types.
+        switch (PQftype(result, i)) {
+        case 16: // boolean
+            kinds.push_back(PgKind::Bool);
+            break;
+        case 21: // smallint
+        case 23: // integer
+            kinds.push_back(PgKind::Int);
+            break;
+        case 20: // bigint
+            kinds.push_back(PgKind::LargeInt);
+            break;
+        case 700: // real
+        case 701: // double precision
+            kinds.push_back(PgKind::Floating);
+            break;
+        case 1700: // numeric
+            kinds.push_back(policy == QSql::HighPrecision ? PgKind::NumericText : PgKind::Numeric);
+            break;
+        case 25:   // text
+        case 1042: // character
+        case 1043: // character varying
+            kinds.push_back(PgKind::Text);
+            break;
+        case 1082: // date
+            kinds.push_back(PgKind::Date);
+            break;
+        default:
+            return; // read by the driver
+        }
+    }
+    const QSqlRecord rec = q.record();
+    if (rec.count() != columns)
+        return;
+    for (int i = 0; i < rec.count(); ++i)
+        nullTypes_.push_back(rec.field(i).metaType());
+    pg_ = result;
+    pgRows_ = PQntuples(result);
+    pgKinds_ = std::move(kinds);
+}
+
+QVariant RowReader::pgValue(int column) const
+{
+    if (PQgetisnull(pg_, pgRow_, column))
+        return QVariant(nullTypes_[size_t(column)]);
+    const char *text = PQgetvalue(pg_, pgRow_, column);
+    switch (pgKinds_[size_t(column)]) {
+    case PgKind::Bool:
+        return QVariant(text[0] == 't');
+    case PgKind::Int:
+        return QVariant(int(std::strtol(text, nullptr, 10)));
+    case PgKind::LargeInt:
+        return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+    case PgKind::Floating:
+    case PgKind::Numeric: {
+        if (std::strcmp(text, "NaN") == 0)
+            return QVariant(std::nan(""));
+        if (std::strcmp(text, "Infinity") == 0)
+            return QVariant(std::numeric_limits<double>::infinity());
+        if (std::strcmp(text, "-Infinity") == 0)
+            return QVariant(-std::numeric_limits<double>::infinity());
+        return QVariant(QByteArray::fromRawData(text, PQgetlength(pg_, pgRow_, column)).toDouble());
+    }
+    case PgKind::NumericText:
+        return QString::fromLatin1(text, PQgetlength(pg_, pgRow_, column));
+    case PgKind::Text:
+        return QString::fromUtf8(text, PQgetlength(pg_, pgRow_, column));
+    case PgKind::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(text, PQgetlength(pg_, pgRow_, column)), Qt::ISODate));
+    }
+    return QVariant();
+}
+
 bool RowReader::next()
 {
+    if (pg_) {
+        if (pgRow_ + 1 >= pgRows_) {
+            pgRow_ = pgRows_;
+            return false;
+        }
+        ++pgRow_;
+        return true;
+    }
     if (!stmt_)
         return q_->next();
     if (done_)
@@ -62,6 +171,8 @@ bool RowReader::next()
 
 QVariant RowReader::value(int column) const
 {
+    if (pg_)
+        return column >= 0 && column < int(pgKinds_.size()) && pgRow_ >= 0 && pgRow_ < pgRows_ ? pgValue(column) : QVariant();
     if (!stmt_)
         return q_->value(column);
     if (column < 0 || column >= int(nullTypes_.size()))
