@@ -35,12 +35,19 @@ RowReader::RowReader(QSqlQuery &q) : q_(&q)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return;
     stmt_ = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    if (!stmt_)
-        return;
-    const QSqlRecord rec = q.record();
-    nullTypes_.reserve(size_t(rec.count()));
-    for (int i = 0; i < rec.count(); ++i)
-        nullTypes_.push_back(rec.field(i).metaType());
+    if (stmt_)
+        columns_ = sqlite3_column_count(stmt_);
+}
+
+QMetaType RowReader::nullType(int column) const
+{
+    if (nullTypes_.empty()) {
+        const QSqlRecord rec = q_->record();
+        nullTypes_.reserve(size_t(rec.count()));
+        for (int i = 0; i < rec.count(); ++i)
+            nullTypes_.push_back(rec.field(i).metaType());
+    }
+    return column >= 0 && column < int(nullTypes_.size()) ? nullTypes_[size_t(column)] : QMetaType();
 }
 
 void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy)
@@ -91,11 +98,7 @@ void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrec
             return; // read by the driver
         }
     }
-    const QSqlRecord rec = q.record();
-    if (rec.count() != columns)
-        return;
-    for (int i = 0; i < rec.count(); ++i)
-        nullTypes_.push_back(rec.field(i).metaType());
+    columns_ = columns;
     pg_ = result;
     pgRows_ = PQntuples(result);
     pgKinds_ = std::move(kinds);
@@ -104,7 +107,7 @@ void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrec
 QVariant RowReader::pgValue(int column) const
 {
     if (PQgetisnull(pg_, pgRow_, column))
-        return QVariant(nullTypes_[size_t(column)]);
+        return QVariant(nullType(column));
     const char *text = PQgetvalue(pg_, pgRow_, column);
     switch (pgKinds_[size_t(column)]) {
     case PgKind::Bool:
@@ -175,7 +178,7 @@ QVariant RowReader::value(int column) const
         return column >= 0 && column < int(pgKinds_.size()) && pgRow_ >= 0 && pgRow_ < pgRows_ ? pgValue(column) : QVariant();
     if (!stmt_)
         return q_->value(column);
-    if (column < 0 || column >= int(nullTypes_.size()))
+    if (column < 0 || column >= columns_)
         return QVariant();
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:
@@ -183,7 +186,7 @@ QVariant RowReader::value(int column) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt_, column));
     case SQLITE_NULL:
-        return QVariant(nullTypes_[size_t(column)]);
+        return QVariant(nullType(column));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, column)), sqlite3_column_bytes(stmt_, column));
     default: {
@@ -195,7 +198,7 @@ QVariant RowReader::value(int column) const
 
 QVariant RowReader::fieldValue(int column, FieldType type) const
 {
-    if (stmt_ && column >= 0 && column < int(nullTypes_.size())) {
+    if (stmt_ && column >= 0 && column < columns_) {
         switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_NULL:
             return QVariant(); // a null is no value whatever the field's type

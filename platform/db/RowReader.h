@@ -45,8 +45,11 @@ private:
     void readPgResult(pg_result *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy);
     bool started_ = false;
     bool done_ = false;
-    // A null value carries its column's type, as the driver gives it.
-    std::vector<QMetaType> nullTypes_;
+    int columns_ = 0;
+    // A null value carries its column's type, as the driver gives it; the
+    // types are asked for only when a null is read whole.
+    mutable std::vector<QMetaType> nullTypes_;
+    QMetaType nullType(int column) const;
 };
 
 } // namespace zarn::db
