@@ -182,16 +182,31 @@ std::optional<Money> Money::parse(QStringView text)
 
 QString Money::toString(int decimals) const
 {
+    // Written into one buffer: amounts are shown for every line of every
+    // grid, and building the text piece by piece cost more than the rest.
     Money r = rounded(decimals);
-    std::int64_t mag = r.raw_ < 0 ? -r.raw_ : r.raw_;
-    std::int64_t whole = mag / Scale;
-    std::int64_t frac = mag % Scale;
-    QString s = (r.raw_ < 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
+    std::uint64_t mag = r.raw_ < 0 ? 0 - std::uint64_t(r.raw_) : std::uint64_t(r.raw_);
+    std::uint64_t whole = mag / Scale;
+    const std::uint64_t frac = mag % Scale;
+    char text[32];
+    int n = 0;
+    if (r.raw_ < 0)
+        text[n++] = '-';
+    char digits[24];
+    int d = 0;
+    do {
+        digits[d++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    while (d > 0)
+        text[n++] = digits[--d];
     if (decimals > 0) {
-        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
-        s += QLatin1Char('.') + f.left(decimals);
+        text[n++] = '.';
+        std::uint64_t place = Scale / 10;
+        for (int i = 0; i < decimals && i < Decimals; ++i, place /= 10)
+            text[n++] = char('0' + frac / place % 10);
     }
-    return s;
+    return QString::fromLatin1(text, n);
 }
 
 Money Money::rounded(int decimals) const

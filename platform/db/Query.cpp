@@ -1,10 +1,12 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Rows.h"
 #include "Internal.h"
+#include "RowReader.h"
 #include "zarn/db/Procedures.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -270,6 +272,15 @@ QString countingSelect(const QString &sql)
 
 } // namespace
 
+namespace {
+std::atomic<quint64> nativeRows{0};
+} // namespace
+
+quint64 Query::rowsReadNatively()
+{
+    return nativeRows;
+}
+
 Query::Query(ConnectionPtr con, const QString &sql, QObject *parent) : DataSet(std::move(con), parent), sql_(sql) {}
 
 Query::~Query()
@@ -281,6 +292,7 @@ void Query::dropStream()
 {
     // The statement is shared with the connection's prepared ones: finished,
     // it is free for the next reader.
+    reader_.reset();
     if (stream_)
         stream_->finish();
     stream_.reset();
@@ -298,10 +310,12 @@ void Query::runStream(const QString &nativeSql)
     if (connection().backend() == Backend::PostgreSQL)
         stream_->setForwardOnly(false);
     connection().execNative(*stream_, sql_);
+    reader_ = std::make_unique<RowReader>(*stream_);
     // A result read lazily lets go of its statement when the connection must
     // write over a newer view of the dataset; readUpTo then reads on.
     if (connection().backend() == Backend::SQLite)
         connection().addOpenResult(this, [this] {
+            reader_.reset();
             if (stream_)
                 stream_->finish();
             stream_.reset();
@@ -495,7 +509,7 @@ void Query::readPgPage()
 {
     if (!pgPaged_ || !stream_)
         return;
-    while (stream_->next())
+    while (streamNext())
         cache_.push_back(readStreamRow());
     dropStream();
     if (qint64(cache_.size()) <= pgPage_) {
@@ -534,8 +548,8 @@ void Query::readPgRest()
     if (!orderKey_.empty()) {
         runStream(QStringLiteral("SELECT * FROM (") + native + QStringLiteral(") zq OFFSET ") + QString::number(last));
         std::vector<Row> rest;
-        while (stream_->next())
-            rest.push_back(readRowOf(*stream_, last + qint64(rest.size())));
+        while (streamNext())
+            rest.push_back(readRowOf(*reader_, last + qint64(rest.size())));
         dropStream();
         if (!rest.empty() && sameRow(rest.front(), cache_.back()) && (rest.size() == 1 || !tiesInOrder(rest[1], rest.front()))) {
             for (size_t i = 1; i < rest.size(); ++i)
@@ -551,8 +565,8 @@ void Query::readPgRest()
     // user wrote before it meanwhile shows at the next read.
     runStream(native);
     std::vector<Row> all;
-    while (stream_->next())
-        all.push_back(readRowOf(*stream_, qint64(all.size())));
+    while (streamNext())
+        all.push_back(readRowOf(*reader_, qint64(all.size())));
     dropStream();
     const Row lastRead = cache_.back();
     const auto bucket = [](const Row &r) { return QString::number(r.recNo) + QLatin1Char('|') + r.values.value(0).toString(); };
@@ -597,30 +611,37 @@ void Query::reopenSource()
     readPgPage();
 }
 
-DataSet::Row Query::readRowOf(QSqlQuery &q, qint64 seq)
+bool Query::streamNext()
+{
+    return reader_ && reader_->next();
+}
+
+DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq)
 {
     Row r;
     r.values.reserve(qsizetype(defs_.size()));
     for (int i = 0; i < int(defs_.size()); ++i)
-        r.values << coerceToField(defs_[size_t(i)].type, 0, q.value(columnMap_[size_t(i)]));
+        r.values << q.fieldValue(columnMap_[size_t(i)], defs_[size_t(i)].type);
     if (recNoCol_ >= 0)
         r.recNo = q.value(recNoCol_).toLongLong();
     r.seq = seq;
     connection().noteRowsRead(1);
+    if (q.native())
+        ++nativeRows;
     return r;
 }
 
 void Query::resumeStream()
 {
     runStream(nativeSelect());
-    for (qint64 skip = qint64(cache_.size()); skip > 0 && stream_->next();)
+    for (qint64 skip = qint64(cache_.size()); skip > 0 && streamNext();)
         --skip;
 }
 
 bool Query::readUpTo(qint64 seq)
 {
     while (qint64(cache_.size()) <= seq && !streamDone_) {
-        if (stream_ && stream_->next()) {
+        if (stream_ && streamNext()) {
             cache_.push_back(readStreamRow());
             continue;
         }
@@ -812,8 +833,9 @@ std::optional<DataSet::Row> Query::readOneRow(qint64 recNo)
     QSqlQuery q = connection().prepareCached(sql, p);
     connection().execNative(q, sql_);
     std::optional<Row> row;
-    if (q.next())
-        row = readRowOf(q, 0);
+    RowReader rows(q);
+    if (rows.next())
+        row = readRowOf(rows, 0);
     q.finish();
     return row;
 }

@@ -1,5 +1,6 @@
 #include "zarn/db/Table.h"
 #include "Internal.h"
+#include "RowReader.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -340,13 +341,13 @@ QVariantList Table::keyOf(const Row &r) const
     return out;
 }
 
-DataSet::Row Table::readRow(QSqlQuery &q) const
+DataSet::Row Table::readRow(const RowReader &rows) const
 {
     Row r;
-    r.recNo = q.value(0).toLongLong();
+    r.recNo = rows.value(0).toLongLong();
     r.values.reserve(qsizetype(defs_.size()));
     for (int i = 0; i < int(defs_.size()); ++i)
-        r.values << coerceToField(defs_[size_t(i)].type, 0, q.value(i + 1));
+        r.values << rows.fieldValue(i + 1, defs_[size_t(i)].type);
     return r;
 }
 
@@ -364,8 +365,9 @@ std::vector<DataSet::Row> Table::runSelect(const QString &where, const Params &p
     QSqlQuery q = connection().prepareCached(sql, params);
     connection().execNative(q, sql);
     std::vector<Row> rows;
-    while (q.next())
-        rows.push_back(readRow(q));
+    RowReader reader(q);
+    while (reader.next())
+        rows.push_back(readRow(reader));
     q.finish();
     connection().noteRowsRead(rows.size());
     return rows;

@@ -7,6 +7,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/CommCalc.h"
@@ -324,6 +325,41 @@ TEST_F(LineStatements, AWalkFiguresEachLineOnceAndFindsItsFieldsOnce)
     // The commission of every line reads the header and the line by kept fields too.
     EXPECT_LE(commissionFinds[30], 2) << commissionFinds[30];
     EXPECT_EQ(commissionFinds[300], commissionFinds[30]) << "not per line";
+}
+
+// Opening a document reads each of its lines once, whatever their number,
+// each taken straight off the engine's statement or the client's whole
+// result, with the values the grid shows as stored.
+TEST_F(LineStatements, OpeningADocumentReadsEachLineOnceOffTheEngine)
+{
+    std::map<int, quint64> rows, native;
+    quint64 again = 0;
+    for (int lines : {30, 300}) {
+        orderOf(lines);
+        const QString order = number();
+        newDocument(dtOrder, cust("TBUS"));
+        const db::ConnectionPtr con = sys->MainCon();
+        // PostgreSQL reads a long result's rest from the last row of its
+        // first page, that row again to see that nothing moved.
+        again = con->backend() == db::Backend::PostgreSQL ? 1 : 0;
+        const quint64 rowsBefore = con->rowsRead();
+        const quint64 nativeBefore = db::Query::rowsReadNatively();
+        ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+        int walked = 0;
+        for (dm->qryOEDet_.first(); !dm->qryOEDet_.eof(); dm->qryOEDet_.next(), ++walked) {
+            EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Price")].asMoney(), Money::fromDouble(51.11)) << walked;
+            EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Item")].asString().trimmed(), item("TLAB").trimmed()) << walked;
+        }
+        EXPECT_EQ(walked, lines);
+        rows[lines] = con->rowsRead() - rowsBefore;
+        native[lines] = db::Query::rowsReadNatively() - nativeBefore;
+        dm.reset();
+        sys.reset();
+    }
+    // Ten times the lines: each of the 270 more read once, nothing else more.
+    EXPECT_EQ(rows[300] - rows[30], 270u + again) << rows[30] << " then " << rows[300];
+    EXPECT_EQ(native[300] - native[30], 270u + again) << native[30] << " then " << native[300];
+    EXPECT_GE(native[30], 30u);
 }
 
 // A document of a different item on every line, as a shop keys them:

@@ -4,10 +4,13 @@
 // user meanwhile neither repeat nor hide the rows read.
 
 #include "TestTables.h"
+#include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/test/TestDataset.h"
 
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace zarn::db;
@@ -153,6 +156,125 @@ TEST_F(QueryWalk, AStatementHoldingPercentDigitsIsPagedAsWritten)
         else
             EXPECT_EQ(ids.size(), 150);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every value a walked result gives is the one the driver itself reads for
+// that column, converted as the field's type converts a value: texts with
+// and without trailing blanks, wide letters, money, flags, dates, numbers
+// stored as texts and nulls of every type. Every row is taken off the
+// engine's statement (SQLite) or the whole result the client holds.
+// The rows of a statement as the driver reads them, each with its values.
+std::vector<QSqlRecord> driverRowsOf(Connection &con, const QString &sql, const Params &params)
+{
+    QSqlQuery q = con.prepareNative(con.translate(sql), params);
+    con.execNative(q, sql);
+    std::vector<QSqlRecord> rows;
+    while (q.next())
+        rows.push_back(q.record());
+    return rows;
+}
+
+// Every field of the dataset's current row holds the driver's value of its
+// column, coerced for the field.
+void expectDriverValues(const DataSet &ds, const QSqlRecord &driver, const std::string &where)
+{
+    for (const auto &f : ds.fields()) {
+        const QVariant want = coerceToField(f->type(), 0, driver.value(f->name()));
+        const QVariant have = f->value();
+        EXPECT_EQ(have.isNull(), want.isNull()) << f->name().toStdString() << " of " << where;
+        EXPECT_EQ(have, want) << f->name().toStdString() << " of " << where << ": " << have.toString().toStdString()
+                              << " against " << want.toString().toStdString();
+    }
+}
+
+TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
+{
+    const auto driverRows = [&](const QString &sql, const Params &params = {}) { return driverRowsOf(*con, sql, params); };
+    const struct {
+        const char *id;
+        const char *name;   // SQL expression
+        const char *notes;
+        const char *balance;
+        const char *active;
+        const char *opened;
+    } rows[] = {
+        {"A1", "'Plain'", "'Some notes'", "12.34", "TRUE", "'2024-02-29'"},
+        {"A2", "'Blank end  '", "''", "-0.01", "FALSE", "'1999-12-31'"},
+        {"A3", "'Zoë Ærø – ĳ'", "'Line one\nLine two'", "1234567.89", "TRUE", "'2030-01-01'"},
+        {"A4", "NULL", "NULL", "NULL", "NULL", "NULL"},
+        {"A5", "''", "'x'", "0", "FALSE", "'2000-01-01'"},
+    };
+    for (const auto &r : rows)
+        con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Notes, Balance, Active, Opened) VALUES ('%1', %2, %3, %4, %5, %6)")
+                         .arg(QLatin1String(r.id), QString::fromUtf8(r.name), QString::fromUtf8(r.notes),
+                              QLatin1String(r.balance), QLatin1String(r.active), QLatin1String(r.opened)));
+    // More rows than a first page, so that the rest is read on as well.
+    addCustomers(100, 299);
+    const struct {
+        const char *sql;
+        bool live;
+    } cases[] = {
+        {"SELECT ID, Name, Notes, Balance, Active, Opened FROM TCust ORDER BY ID", false},
+        {"SELECT * FROM TCust ORDER BY ID", true},
+        {"SELECT c.ID, c.Balance AS Owed, c.Opened FROM TCust c WHERE c.ID > :from ORDER BY c.ID DESC", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q(con, QString::fromUtf8(c.sql));
+        q.setRequestLive(c.live);
+        q.setParam(QStringLiteral("from"), QStringLiteral("0"));
+        const quint64 nativeBefore = Query::rowsReadNatively();
+        // The same statement read through the driver, every row first.
+        const std::vector<QSqlRecord> driver =
+            driverRows(QString::fromUtf8(c.sql), {{QStringLiteral("from"), QStringLiteral("0")}});
+        q.open();
+        int walked = 0;
+        for (q.first(); !q.eof(); q.next(), ++walked) {
+            ASSERT_LT(size_t(walked), driver.size());
+            expectDriverValues(q, driver[size_t(walked)], "row " + std::to_string(walked));
+        }
+        EXPECT_EQ(size_t(walked), driver.size());
+        EXPECT_EQ(walked, 205);
+        // PostgreSQL reads the rest from the first page's last row, again.
+        const quint64 again = con->backend() == Backend::PostgreSQL ? 1 : 0;
+        EXPECT_EQ(Query::rowsReadNatively() - nativeBefore, quint64(walked) + again);
+    }
+    // Whole numbers, money and floating numbers of a table with a counter.
+    for (int i = 1; i <= 70; ++i)
+        con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('N1', 'O', :i, :p, :q)"),
+                     {{QStringLiteral("i"), QStringLiteral("I%1").arg(i)},
+                      {QStringLiteral("p"), i % 7 == 0 ? QVariant() : QVariant::fromValue(Money::fromRaw(qint64(i) * 123457 - 400000))},
+                      {QStringLiteral("q"), i % 5 == 0 ? QVariant() : QVariant(i * 0.37 - 3.5)}});
+    {
+        const QString sql = QStringLiteral("SELECT * FROM TLine ORDER BY LineID");
+        const std::vector<QSqlRecord> driver = driverRows(sql);
+        Query q(con, sql);
+        q.setRequestLive(true);
+        q.open();
+        int lines = 0;
+        for (q.first(); !q.eof(); q.next(), ++lines) {
+            ASSERT_LT(size_t(lines), driver.size());
+            expectDriverValues(q, driver[size_t(lines)], "line " + std::to_string(lines));
+        }
+        EXPECT_EQ(lines, 70);
+    }
+    // A table walked in its key's order reads the same values, row by row.
+    QHash<QString, QSqlRecord> byId;
+    for (const QSqlRecord &r : driverRows(QStringLiteral("SELECT * FROM TCust")))
+        byId.insert(r.value(QStringLiteral("ID")).toString(), r);
+    Table t(con, QStringLiteral("TCust"));
+    t.open();
+    int walked = 0;
+    for (t.first(); !t.eof(); t.next(), ++walked) {
+        const QString id = t.fieldByName(QStringLiteral("ID")).asString();
+        ASSERT_TRUE(byId.contains(id)) << id.toStdString();
+        expectDriverValues(t, byId[id], "table row " + id.toStdString());
+    }
+    EXPECT_EQ(walked, 205);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include "zarn/db/DataSet.h"
 
 #include <QSqlQuery>
+#include <memory>
 
 namespace zarn::db {
+
+class RowReader;
 
 // SQL text in the old dialect with named parameters (":Name"). A SELECT is
 // read lazily as the cursor moves; a live query over one table can be edited
@@ -27,6 +30,10 @@ public:
 
     // Runs a statement that returns no rows; answers the rows it changed.
     int execSql();
+
+    // Rows the queries of this program have taken straight off the engine's
+    // statement (SQLite) instead of through the driver's cache of values.
+    static quint64 rowsReadNatively();
 
 protected:
     void openSource(std::vector<FieldDef> &dataFields) override;
@@ -59,8 +66,10 @@ private:
         quint64 step = 0;             // the connection's change step just after it
     };
 
-    Row readStreamRow() { return readRowOf(*stream_, qint64(cache_.size())); }
-    Row readRowOf(QSqlQuery &q, qint64 seq);
+    Row readStreamRow() { return readRowOf(*reader_, qint64(cache_.size())); }
+    Row readRowOf(const RowReader &rows, qint64 seq);
+    // Moves the open result to its next row.
+    bool streamNext();
     // Whether the rows read are those the statement would give now: every row
     // read, and none of the tables it names written through this connection since.
     bool rowsCurrent() const;
@@ -112,6 +121,7 @@ private:
     std::vector<FieldDef> defs_;
     std::vector<Row> cache_;
     std::optional<QSqlQuery> stream_;
+    std::unique_ptr<RowReader> reader_; // the rows of stream_
     std::optional<QSqlQuery> execStmt_; // prepared once for repeated execSql
     QString execSql_;
     bool streamDone_ = true;

@@ -5,6 +5,8 @@ namespace zarn::db {
 
 // A table opened by name, ordered by its active index. Rows are read in
 // windows by key, so opening a large table costs one small query.
+class RowReader;
+
 class Table : public DataSet {
     Q_OBJECT
 public:
@@ -70,7 +72,7 @@ private:
     Where keyCompare(const Row &r, bool after) const;
     std::vector<Row> runSelect(const QString &where, const Params &params, const QString &order, int limit,
                                qint64 offset = 0);
-    Row readRow(QSqlQuery &q) const;
+    Row readRow(const RowReader &rows) const;
     QString physicalName() const;
     void resolveIndex();
     QVariantList keyOf(const Row &r) const;

@@ -1,0 +1,240 @@
+#include "RowReader.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/Money.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QDate>
+#include <algorithm>
+#include <limits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace zarn::db {
+
+RowReader::RowReader(QSqlQuery &q) : q_(&q)
+{
+    // Floating values come as the driver's default policy gives them; any
+    // other policy is left to the driver.
+    const QSql::NumericalPrecisionPolicy policy = q.numericalPrecisionPolicy();
+    if (!q.isActive() || !q.isSelect() || (policy != QSql::LowPrecisionDouble && policy != QSql::HighPrecision))
+        return;
+    const QSqlResult *result = q.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    // The handle is named by the client's own struct, or by its typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_result*") == 0 || qstrcmp(handle.typeName(), "PGresult*") == 0)) {
+        readPgResult(*static_cast<PGresult *const *>(handle.constData()), q, policy);
+        return;
+    }
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return;
+    stmt_ = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    if (stmt_)
+        columns_ = sqlite3_column_count(stmt_);
+}
+
+QMetaType RowReader::nullType(int column) const
+{
+    if (nullTypes_.empty()) {
+        const QSqlRecord rec = q_->record();
+        nullTypes_.reserve(size_t(rec.count()));
+        for (int i = 0; i < rec.count(); ++i)
+            nullTypes_.push_back(rec.field(i).metaType());
+    }
+    return column >= 0 && column < int(nullTypes_.size()) ? nullTypes_[size_t(column)] : QMetaType();
+}
+
+void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy)
+{
+    // A query read forward only may hold one row at a time from the server.
+    if (!result || q.isForwardOnly() || PQresultStatus(result) != PGRES_TUPLES_OK)
+        return;
+    // Texts as the driver reads them on a connection that speaks UTF-8.
+    const QVariant con = q.driver() ? q.driver()->handle() : QVariant();
+    if (!con.isValid() || (qstrcmp(con.typeName(), "pg_conn*") != 0 && qstrcmp(con.typeName(), "PGconn*") != 0))
+        return;
+    const PGconn *pgCon = *static_cast<PGconn *const *>(con.constData());
+    const char *encoding = pgCon ? PQparameterStatus(pgCon, "client_encoding") : nullptr;
+    if (!encoding || (qstricmp(encoding, "UTF8") != 0 && qstricmp(encoding, "UNICODE") != 0))
+        return;
+    std::vector<PgKind> kinds;
+    const int columns = PQnfields(result);
+    kinds.reserve(size_t(std::max(columns, 0)));
+    for (int i = 0; i < columns; ++i) {
+        // The server's own type numbers of the built-in types.
+        switch (PQftype(result, i)) {
+        case 16: // boolean
+            kinds.push_back(PgKind::Bool);
+            break;
+        case 21: // smallint
+        case 23: // integer
+            kinds.push_back(PgKind::Int);
+            break;
+        case 20: // bigint
+            kinds.push_back(PgKind::LargeInt);
+            break;
+        case 700: // real
+        case 701: // double precision
+            kinds.push_back(PgKind::Floating);
+            break;
+        case 1700: // numeric
+            kinds.push_back(policy == QSql::HighPrecision ? PgKind::NumericText : PgKind::Numeric);
+            break;
+        case 25:   // text
+        case 1042: // character
+        case 1043: // character varying
+            kinds.push_back(PgKind::Text);
+            break;
+        case 1082: // date
+            kinds.push_back(PgKind::Date);
+            break;
+        default:
+            return; // read by the driver
+        }
+    }
+    columns_ = columns;
+    pg_ = result;
+    pgRows_ = PQntuples(result);
+    pgKinds_ = std::move(kinds);
+}
+
+QVariant RowReader::pgValue(int column) const
+{
+    if (PQgetisnull(pg_, pgRow_, column))
+        return QVariant(nullType(column));
+    const char *text = PQgetvalue(pg_, pgRow_, column);
+    switch (pgKinds_[size_t(column)]) {
+    case PgKind::Bool:
+        return QVariant(text[0] == 't');
+    case PgKind::Int:
+        return QVariant(int(std::strtol(text, nullptr, 10)));
+    case PgKind::LargeInt:
+        return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+    case PgKind::Floating:
+    case PgKind::Numeric: {
+        if (std::strcmp(text, "NaN") == 0)
+            return QVariant(std::nan(""));
+        if (std::strcmp(text, "Infinity") == 0)
+            return QVariant(std::numeric_limits<double>::infinity());
+        if (std::strcmp(text, "-Infinity") == 0)
+            return QVariant(-std::numeric_limits<double>::infinity());
+        return QVariant(QByteArray::fromRawData(text, PQgetlength(pg_, pgRow_, column)).toDouble());
+    }
+    case PgKind::NumericText:
+        return QString::fromLatin1(text, PQgetlength(pg_, pgRow_, column));
+    case PgKind::Text:
+        return QString::fromUtf8(text, PQgetlength(pg_, pgRow_, column));
+    case PgKind::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(text, PQgetlength(pg_, pgRow_, column)), Qt::ISODate));
+    }
+    return QVariant();
+}
+
+bool RowReader::next()
+{
+    if (pg_) {
+        if (pgRow_ + 1 >= pgRows_) {
+            pgRow_ = pgRows_;
+            return false;
+        }
+        ++pgRow_;
+        return true;
+    }
+    if (!stmt_)
+        return q_->next();
+    if (done_)
+        return false;
+    if (!started_) {
+        started_ = true;
+        // A statement that has run stands on its first row once it has been
+        // stepped; one that has not been stepped yet is moved by the query,
+        // which then leaves it on that row too.
+        if (sqlite3_stmt_busy(stmt_))
+            return true;
+        if (q_->next() && sqlite3_stmt_busy(stmt_))
+            return true;
+        done_ = true;
+        return false;
+    }
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    done_ = true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3 *db = sqlite3_db_handle(stmt_);
+    throw DbError(QStringLiteral("Reading the rows failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))), q_->lastQuery());
+}
+
+QVariant RowReader::value(int column) const
+{
+    if (pg_)
+        return column >= 0 && column < int(pgKinds_.size()) && pgRow_ >= 0 && pgRow_ < pgRows_ ? pgValue(column) : QVariant();
+    if (!stmt_)
+        return q_->value(column);
+    if (column < 0 || column >= columns_)
+        return QVariant();
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_NULL:
+        return QVariant(nullType(column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, column)), sqlite3_column_bytes(stmt_, column));
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt_, column));
+        return QString(text, sqlite3_column_bytes16(stmt_, column) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+QVariant RowReader::fieldValue(int column, FieldType type) const
+{
+    if (stmt_ && column >= 0 && column < columns_) {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL:
+            return QVariant(); // a null is no value whatever the field's type
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(stmt_, column);
+            switch (type) {
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+            case FieldType::AutoInc:
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    return QVariant(int(v));
+                break;
+            case FieldType::LargeInt:
+                return QVariant(qlonglong(v));
+            case FieldType::Boolean:
+                return QVariant(v != 0);
+            case FieldType::Double:
+                return QVariant(double(v));
+            case FieldType::Money:
+                return QVariant::fromValue(Money::fromRaw(v * Money::Scale));
+            default:
+                break;
+            }
+            break;
+        }
+        case SQLITE_FLOAT:
+            if (type == FieldType::Double)
+                return QVariant(sqlite3_column_double(stmt_, column));
+            if (type == FieldType::Money)
+                return QVariant::fromValue(Money::fromDouble(sqlite3_column_double(stmt_, column)));
+            break;
+        default:
+            break;
+        }
+    }
+    return coerceToField(type, 0, value(column));
+}
+
+} // namespace zarn::db

@@ -1,0 +1,55 @@
+#pragma once
+#include "zarn/db/Schema.h"
+
+#include <QMetaType>
+#include <QSqlQuery>
+#include <QVariant>
+#include <vector>
+
+struct sqlite3_stmt;
+struct pg_result;
+
+namespace zarn::db {
+
+// Reads the rows of a select that has run. On SQLite each value is taken
+// straight off the engine's statement, and on PostgreSQL off the whole result
+// the client holds, as the driver itself would give it, without the driver's
+// per-row cache of values: a long result read whole costs a good part less.
+// Otherwise (a result read row by row from the server, a column of a type
+// not read here, another driver) the rows come through the query.
+class RowReader {
+public:
+    explicit RowReader(QSqlQuery &q);
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // Moves to the next row; false once there is none.
+    bool next();
+    QVariant value(int column) const;
+    // The value as a field of `type` holds it: coerceToField of value(),
+    // taken without the round trip where the engine's own type says it.
+    QVariant fieldValue(int column, FieldType type) const;
+    // Whether the values come off the engine's statement or result.
+    bool native() const { return stmt_ != nullptr || pg_ != nullptr; }
+
+private:
+    QSqlQuery *q_;
+    sqlite3_stmt *stmt_ = nullptr;
+    // PostgreSQL: the result, the row stood on, and how each column reads.
+    enum class PgKind { Bool, Int, LargeInt, Floating, Numeric, NumericText, Text, Date };
+    pg_result *pg_ = nullptr;
+    int pgRow_ = -1;
+    int pgRows_ = 0;
+    std::vector<PgKind> pgKinds_;
+    QVariant pgValue(int column) const;
+    void readPgResult(pg_result *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy);
+    bool started_ = false;
+    bool done_ = false;
+    int columns_ = 0;
+    // A null value carries its column's type, as the driver gives it; the
+    // types are asked for only when a null is read whole.
+    mutable std::vector<QMetaType> nullTypes_;
+    QMetaType nullType(int column) const;
+};
+
+} // namespace zarn::db
