@@ -204,7 +204,7 @@ void floorComplete(bench::CFloor &c, const QString &number)
 
 // The item pick's statement for its first screen of rows, with the pick's
 // columns, joins, filters and order; `find` narrows it as the find box does.
-void floorItemPick(bench::CFloor &c, const QString &find)
+void floorItemPick(bench::CFloor &c, const QString &find, std::vector<QStringList> *rows = nullptr)
 {
     static const std::string pick =
         "SELECT i.item, i.\"desc\", v.company, c.classdesc, i.supplylot, i.onhand, i.discontd, i.kitno, i.type, "
@@ -217,9 +217,23 @@ void floorItemPick(bench::CFloor &c, const QString &find)
     static const std::string found = pick + "AND UPPER(TRIM(i.item)) LIKE ? ORDER BY i.item LIMIT 40";
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     if (find.isEmpty())
-        c.run(all.c_str(), {today, today});
+        c.run(all.c_str(), {today, today}, rows);
     else
-        c.run(found.c_str(), {today, today, find + QLatin1Char('%')});
+        c.run(found.c_str(), {today, today, find + QLatin1Char('%')}, rows);
+}
+
+// The floor of a find in the open item pick: the rows found as
+// floorItemPick finds them, shown in place of the last ones in a plain
+// table and painted.
+void floorItemPickFindShown(bench::CFloor &c, QTableWidget &table, const QString &find)
+{
+    std::vector<QStringList> rows;
+    floorItemPick(c, find, &rows);
+    table.setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int col = 0; col < 9; ++col)
+            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+    QCoreApplication::processEvents();
 }
 
 // The floor of opening the item pick: its first screen read as
@@ -456,7 +470,7 @@ int main(int argc, char **argv)
     // at each and its growth printed.
     const bench::ShopSize large = full ? bench::ShopSize::full() : bench::ShopSize::tenth();
     const bench::ShopSize small = large.scaled(10);
-    std::map<QString, std::map<int, double>> growth; // name -> size index -> ours
+    std::map<QString, std::map<int, double>> growth; // name -> size index -> ours (the floor's under "name (floor)")
     {
         db::ConnectionPtr con = dataset.connect();
         con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T, OEINVOICE = :N"),
@@ -475,6 +489,7 @@ int main(int argc, char **argv)
             const auto measure = [&](const char *name, double ours, double floor) {
                 report((name + tag).constData(), ours, floor);
                 growth[QLatin1String(name)][at] = ours;
+                growth[QLatin1String(name) + QStringLiteral(" (floor)")][at] = floor;
             };
             Shop shop(dataset.path());
 
@@ -499,15 +514,22 @@ int main(int argc, char **argv)
                 measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
                 // Beside a floor that also shows what it read in a plain table.
                 report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor); }));
-                // Found by item number, starting with the typed text, as the floor finds.
+                // Found by item number, starting with the typed text, as the
+                // floor finds: a hundred items of every size of shop, so the
+                // growth compares finds of as many rows.
+                const QString typed = QStringLiteral("GEN00001");
                 pick->rgFindBy->SetItemIndex(0);
                 pick->rgType->SetItemIndex(0);
                 const double pickFind = best([&] {
-                    pick->edFind->setText(QStringLiteral("GEN00012"));
+                    pick->edFind->setText(typed);
                     pick->CallSetSQL();
                     QCoreApplication::processEvents();
                 });
-                measure("item pick find", pickFind, best([&] { floorItemPick(cfloor, QStringLiteral("GEN00012")); }));
+                measure("item pick find", pickFind, best([&] { floorItemPick(cfloor, typed); }));
+                // Beside a floor that also shows what it found in a plain table.
+                QTableWidget found(0, 9);
+                found.show();
+                measure("item pick find, shown", pickFind, best([&] { floorItemPickFindShown(cfloor, found, typed); }));
                 pick.reset();
             }
 
