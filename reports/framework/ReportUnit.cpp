@@ -229,6 +229,11 @@ QString FieldDate(const db::Field &field)
     return db::formatValue(db::FieldType::Date, field.value(), {});
 }
 
+QString FieldDayOrBlank(const db::Field &field)
+{
+    return field.isNull() || IsZeroDate(field.asDate()) ? QString() : FieldDate(field);
+}
+
 // ---- the dialog -------------------------------------------------------------------
 
 TZarnReportUnit::TZarnReportUnit(db::ConnectionPtr connection, QWidget *owner, const QString &userName, bool mode)

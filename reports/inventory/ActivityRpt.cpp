@@ -36,12 +36,6 @@ TColumns layout()
     return c;
 }
 
-// An empty date (or the old system's day zero) prints blank.
-QString dateText(const db::Field &f)
-{
-    return f.isNull() || IsZeroDate(f.asDate()) ? QString() : FieldDate(f);
-}
-
 struct TReserve {
     QString Type, Number;
     db::Money Qty;
@@ -112,7 +106,7 @@ protected:
                 if (code != QLatin1String("R") && code != QLatin1String("I") && code != QLatin1String("A"))
                     continue;
                 moves[q[QStringLiteral("ITEM")].asString()]
-                    << TMove{code, q[QStringLiteral("DESC")].asString().trimmed(), dateText(q[QStringLiteral("DATE")]),
+                    << TMove{code, q[QStringLiteral("DESC")].asString().trimmed(), FieldDayOrBlank(q[QStringLiteral("DATE")]),
                              money(q[QStringLiteral("QTY")])};
             }
         }
@@ -148,9 +142,9 @@ protected:
             for (const TReserve &r : itemReserves)
                 reserved += r.Qty;
             Row({item.trimmed(), q[QStringLiteral("DESC")].asString().trimmed(), q[QStringLiteral("UOFMSALES")].asString().trimmed(),
-                 FieldMoney(q[QStringLiteral("INQTY")], fmt), dateText(q[QStringLiteral("INDATE")]),
-                 FieldMoney(q[QStringLiteral("OUTQTY")], fmt), dateText(q[QStringLiteral("OUTDATE")]),
-                 FieldMoney(q[QStringLiteral("ADJQTY")], fmt), dateText(q[QStringLiteral("ADJDATE")]),
+                 FieldMoney(q[QStringLiteral("INQTY")], fmt), FieldDayOrBlank(q[QStringLiteral("INDATE")]),
+                 FieldMoney(q[QStringLiteral("OUTQTY")], fmt), FieldDayOrBlank(q[QStringLiteral("OUTDATE")]),
+                 FieldMoney(q[QStringLiteral("ADJQTY")], fmt), FieldDayOrBlank(q[QStringLiteral("ADJDATE")]),
                  MoneyText(reserved, fmt), FieldMoney(q[QStringLiteral("ONHAND")], form.QtyFormat)});
             if (!detail)
                 return;

@@ -41,11 +41,6 @@ TColumns layout(bool costs)
     return c;
 }
 
-QString dateText(const db::Field &f)
-{
-    return f.isNull() || IsZeroDate(f.asDate()) ? QString() : FieldDate(f);
-}
-
 class TRpt : public TUnitRpt {
 public:
     TRpt() : TUnitRpt(QStringLiteral("Item Listing Report"), layout(true), TKvoReportOrientation::roLandscape) {}
@@ -95,7 +90,7 @@ protected:
             for (rows.first(); !rows.eof(); rows.next())
                 locations[rows[QStringLiteral("ITEM")].asString()]
                     << cells({}, rows[QStringLiteral("FULLNAME")].asString().trimmed(), {}, {},
-                             dateText(rows[QStringLiteral("INDATE")]),
+                             FieldDayOrBlank(rows[QStringLiteral("INDATE")]),
                              MoneyText(db::Money::fromDouble(rows[QStringLiteral("ONHAND")].asFloat()), form.QtyFormat),
                              {QString(), QString(), QString()});
             rows.close();
@@ -135,7 +130,7 @@ protected:
                       IsInventory(type) ? QStringLiteral("Yes") : QStringLiteral("No"),
                       MoneyText(db::Money::fromDouble(q[stock ? QStringLiteral("COST") : QStringLiteral("COST_A")].asFloat()),
                                 form.PriceFormat),
-                      dateText(q[QStringLiteral("INDATE")]),
+                      FieldDayOrBlank(q[QStringLiteral("INDATE")]),
                       MoneyText(db::Money::fromDouble(q[QStringLiteral("ONHAND")].asFloat()), form.QtyFormat),
                       {q[QStringLiteral("REVACCT")].asString().trimmed(), q[QStringLiteral("INVACCT")].asString().trimmed(),
                        q[QStringLiteral("COSACCT")].asString().trimmed()}));

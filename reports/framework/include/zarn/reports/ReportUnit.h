@@ -146,6 +146,8 @@ TDefaultItemAllPick &AddAllPickDefault(TDefaultList &defaults, const QString &na
 // An amount of `field` (`fmt`), a date in the short date format.
 QString FieldMoney(const db::Field &field, const QString &fmt);
 QString FieldDate(const db::Field &field);
+// The same, blank for an empty date or the old system's day zero.
+QString FieldDayOrBlank(const db::Field &field);
 
 // The dialog of a unit with parameters.
 class TZarnReportUnit : public TZarnReportBase {
