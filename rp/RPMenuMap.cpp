@@ -21,6 +21,7 @@ ModuleMenuMap rpMenuMap()
         {"", "mnuReports", "&Reports", 1, RM},
         {"mnuReports", "mniSurveyReport", "Survey Report", 2, RR, "Survey Report"},
         {"mnuReports", "mniScheduleReport", "Schedule Report", 3, RR, "Schedule Report"},
+        {"mnuReports", "Exit1", "E&xit", -1, RW, zarn::kWindowExit, mfSeparator},
 
         {"", "mnuWin", "&Window", -1, RM},
         {"mnuWin", "mnuWinToolBar", "&Tool Bar", -1, RW, zarn::kWindowToolbar, mfChecked},

@@ -250,3 +250,12 @@ TEST(ModuleLaunchOnDemo, TheSchedulerButtonOpensTheScheduleEditorOnTheDemoShop)
                      return kept.size() == 1 && kept.first().second == QStringLiteral("Measurer");
                  });
 }
+
+// The launcher's Reports button: the Reports program opens its main window
+// for the user who logged on and ends by its Exit.
+TEST(ModuleLaunchOnDemo, TheReportsButtonOpensTheReportsProgramOnTheDemoShop)
+{
+    launchOnDemo(QStringLiteral("RP"), QStringLiteral("bbnModuleRP"), QStringLiteral("kvorp"), "do Exit1\n", [] {
+        return !ZarnIni().readString(kIniWindows, FormPositionKey(QStringLiteral("kvorp"), QStringLiteral("MAIN"))).isEmpty();
+    });
+}

@@ -49,6 +49,10 @@ TEST(RPMain, TheReportsMenuOffersTheSurveyAndTheScheduleReportAsTheRightsAllow)
         ASSERT_TRUE(survey && schedule);
         EXPECT_EQ(survey->text(), QStringLiteral("Survey Report"));
         EXPECT_EQ(schedule->text(), QStringLiteral("Schedule Report"));
+        QAction *exit = w->action(QStringLiteral("Exit1"));
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(exit->text(), QStringLiteral("E&xit"));
+        EXPECT_EQ(exit->isEnabled(), c.rights.contains(1)) << "Exit goes with its menu, as in every program";
         EXPECT_EQ(survey->isEnabled(), c.survey);
         EXPECT_EQ(schedule->isEnabled(), c.schedule);
         EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Reports"))) << w->windowTitle().toStdString();

@@ -45,12 +45,14 @@ TEST(RPPrograms, TheSurveyAndTheScheduleReportPrintFromTheReportsProgramOnTheDem
     EXPECT_EQ(schedule.exitCode, 0) << schedule.log.toStdString();
     EXPECT_TRUE(schedule.text.contains(QStringLiteral("Schedule Report"))) << schedule.text.toStdString() << schedule.log.toStdString();
 
-    for (const char *menu : {"mniSurveyReport", "mniScheduleReport"}) {
-        const test::Printed open =
-            test::printFromProgram(QStringLiteral("kvorp"), {QStringLiteral("do ") + QLatin1String(menu), QStringLiteral("quit")});
-        EXPECT_EQ(open.exitCode, 0) << menu << open.log.toStdString();
-        EXPECT_TRUE(open.text.isEmpty()) << menu;
-    }
+    // Ended with a dialog open, by the application's quit and by Exit.
+    for (const char *menu : {"mniSurveyReport", "mniScheduleReport"})
+        for (const char *end : {"quit", "do Exit1"}) {
+            const test::Printed open = test::printFromProgram(
+                QStringLiteral("kvorp"), {QStringLiteral("do ") + QLatin1String(menu), QLatin1String(end)});
+            EXPECT_EQ(open.exitCode, 0) << menu << ' ' << end << open.log.toStdString();
+            EXPECT_TRUE(open.text.isEmpty()) << menu;
+        }
 }
 
 } // namespace
