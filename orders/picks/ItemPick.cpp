@@ -46,14 +46,14 @@ int DefaultFindBy(const QString &userName)
     const db::ConnectionPtr con = mainCon();
     if (!con)
         return -1;
+    static const QList<int> rights{18, 19, 20, 21, 78};
     QList<int> held;
     try {
-        held = UserMenuRights(*con, QStringLiteral("QX"), userName);
+        held = UserMenuRightsAmong(*con, QStringLiteral("QX"), userName, rights);
     } catch (const std::exception &) {
         return -1;
     }
-    static const int rights[] = {18, 19, 20, 21, 78};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < rights.size(); ++i)
         if (held.contains(rights[i]))
             return i;
     return -1;

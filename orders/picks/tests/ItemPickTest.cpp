@@ -3,6 +3,7 @@
 #include "OutputFixture.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/common/SecMenu.h"
 #include "zarn/orders/ItemAvailability.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/orders/ItemPictures.h"
@@ -209,6 +210,61 @@ TEST_F(ItemPickTest, TheFindByChoiceIsTheFirstRightHeldReadOnce)
     EXPECT_EQ(DefaultFindBy("ann"), 2);
     EXPECT_EQ(dm->MainCon()->statementCount() - before, 1u);
     EXPECT_EQ(DefaultFindBy("BOB"), -1);
+}
+
+// The Find By choice asks only about its five rights, found along the menu
+// number's index: the read follows the rights asked, not every right of every
+// group, and answers as the whole list of rights held would.
+TEST_F(ItemPickTest, TheFindByChoiceReadsOnlyItsRightsAlongTheMenuIndex)
+{
+    // Decoys: other rights of the user, another user's, another module's.
+    for (int menu = 1; menu <= 60; ++menu)
+        grant("ANN", 200 + menu);
+    grant("BOB", 19);
+    con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, [GROUP]) VALUES ('AR', 18, 999)"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, [GROUP]) VALUES ('ANN', 999)"));
+    const struct {
+        int grant;
+        int findBy;
+    } cases[] = {{0, -1}, {78, 4}, {21, 3}, {20, 2}, {18, 0}};
+    for (const auto &c : cases) {
+        if (c.grant)
+            grant("ANN", c.grant);
+        EXPECT_EQ(DefaultFindBy("ann"), c.findBy) << c.grant;
+        const QList<int> all = UserMenuRights(*con, QStringLiteral("qx"), QStringLiteral("ANN"));
+        QList<int> asked;
+        for (int m : {18, 19, 20, 21, 78})
+            if (all.contains(m))
+                asked << m;
+        EXPECT_EQ(UserMenuRightsAmong(*con, QStringLiteral("qx"), QStringLiteral("ANN"), {18, 19, 20, 21, 78}), asked);
+    }
+    EXPECT_TRUE(UserMenuRightsAmong(*con, QStringLiteral("QX"), QStringLiteral("ANN"), {}).isEmpty());
+
+    test::WatchedStatements rights(QRegularExpression(QStringLiteral("LEVELS"), QRegularExpression::CaseInsensitiveOption),
+                                   {dm->MainCon().get()});
+    DefaultFindBy("ANN");
+    ASSERT_EQ(rights.count(), 1);
+    QString sql = *rights.texts().begin();
+    // The statement as it ran, its values written in.
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    const int asked[] = {18, 19, 20, 21, 78};
+    for (int i = 0; i < 5; ++i)
+        sql.replace(QStringLiteral(":Menu%1").arg(i), QString::number(asked[i]));
+    sql.replace(QStringLiteral(":Module"), QStringLiteral("'QX'")).replace(QStringLiteral(":UserName"), QStringLiteral("'ANN'"));
+    if (pg)
+        con->execDirect(QStringLiteral("SET enable_seqscan = off"), {});
+    QSqlQuery plan = con->execDirect((pg ? QStringLiteral("EXPLAIN %1") : QStringLiteral("EXPLAIN QUERY PLAN %1")).arg(sql), sql);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(pg ? 0 : 3).toString();
+    if (pg)
+        con->execDirect(QStringLiteral("RESET enable_seqscan"), {});
+    const QString all = steps.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QRegularExpression(pg ? QStringLiteral("Index Cond: \\(.*menu = ANY")
+                                                   : QStringLiteral("SEARCH L USING .*INDEX LISTS_MENU \\(MENU=\\?\\)"),
+                                                QRegularExpression::CaseInsensitiveOption)))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("SCAN L"))) << all.toStdString();
 }
 
 TEST_F(ItemPickTest, OneItemTypeOffersNoShowChoice)
