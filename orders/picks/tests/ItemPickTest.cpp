@@ -5,6 +5,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/common/SecMenu.h"
 #include "zarn/orders/ItemAvailability.h"
+#include "zarn/orders/ItemDetails.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/ListItemPick.h"
@@ -17,6 +18,8 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +119,139 @@ TEST_F(ItemPickTest, TheRightChoosesThePickerAndAMissingUserShowsNothing)
     PickItemOfAllTypes(QString(), true, kept);
     EXPECT_EQ(kept, "kept");
     EXPECT_TRUE(r.rec->forms.isEmpty());
+}
+
+namespace {
+
+// What a user sees of a list picker as it opens.
+struct PickerState {
+    QStringList listed, choices;
+    QString find, details;
+    bool operator==(const PickerState &) const = default;
+};
+
+PickerState stateOf(TfrmListItemPick &f)
+{
+    PickerState s;
+    for (f.qryList_->first(); !f.qryList_->eof(); f.qryList_->next())
+        s.listed << f.qryList_->fieldByName("ITEM").asString().trimmed();
+    f.qryList_->first();
+    s.find = f.edFind->text();
+    s.details = f.pnlDetails->Value(TItemDetails::Item)->text();
+    const auto shown = [](QWidget *w) { return w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"); };
+    s.choices << QString::number(f.rgFindBy->ItemIndex()) << QString::number(f.rgType->ItemIndex())
+              << QString::number(f.rgOrderBy->ItemIndex()) << QString::number(f.rgShow->ItemIndex())
+              << f.rgShow->Items().join(QLatin1Char('/')) << shown(f.rgShow) << shown(f.rgPartial)
+              << QString::number(f.rgPartial->ItemIndex()) << QString::number(f.ckbDesc->isChecked())
+              << QString::number(f.ckbDiscontinued->isChecked()) << QString::number(f.ckbZero->isChecked())
+              << shown(f.ckbZero) << QString::number(f.pcMain->currentIndex()) << QString::number(f.bbnFind->isEnabled())
+              << QString::number(f.bbnOK->isEnabled());
+    return s;
+}
+
+// Records what each list picker shown holds, then, when asked, changes every
+// choice the user can before it answers from its script.
+class MeddlingPrompter : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    std::vector<PickerState> seen;
+    std::vector<const QDialog *> dialogs;
+    std::vector<int> widgetsBuilt; // widgets made since the routine was called
+    int widgetsBefore = 0;
+    bool meddle = false;
+    const test::WatchedKinds *watched = nullptr;
+    std::vector<std::vector<int>> countsShown; // the statements run until the dialog showed
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        auto *f = qobject_cast<TfrmListItemPick *>(&dialog);
+        if (f) {
+            dialogs.push_back(f);
+            widgetsBuilt.push_back(int(QApplication::allWidgets().size()) - widgetsBefore);
+            if (watched)
+                countsShown.push_back(watched->counts());
+            seen.push_back(stateOf(*f));
+            if (meddle) {
+                f->rgFindBy->SetItemIndex(1);
+                f->rgType->SetItemIndex(2);
+                f->edFind->setText(QStringLiteral("desc"));
+                f->rgOrderBy->SetItemIndex(1);
+                f->ckbDesc->setChecked(true);
+                f->ckbDiscontinued->setChecked(true);
+                f->rgShow->SetItemIndex(1);
+                f->rgPartial->SetItemIndex(1);
+                f->CallSetSQL();
+                f->ShowAvailability();
+            }
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+};
+
+} // namespace
+
+// The list picker is built once and shown again for later picks: no widget is
+// made again, yet every pick shows what a new dialog would, whatever the user
+// chose before: its choices at their start, its list and details read afresh
+// (one statement each), an item added meanwhile listed.
+TEST_F(ItemPickTest, TheListPickerIsBuiltOnceAndEachPickShowsItAsANewOneWouldWithItsListReadAgain)
+{
+    auto p = std::make_unique<MeddlingPrompter>(QStringList{"cancel", "cancel", "cancel", "cancel", "cancel"});
+    MeddlingPrompter *rec = p.get();
+    auto previous = ui::setPrompter(std::move(p));
+    const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+    const std::vector<test::WatchedKinds::Kind> kinds{
+        {"list", "ONSALE"}, {"details", "IPReserve"}, {"rights", "LEVELS"}, {"settings", "DEFFINDTYP"}};
+
+    const struct {
+        const char *what;
+        TItemTypes types;
+        QString partial, vendor;
+        bool zero;
+        bool sameKinds; // as the pick before: the Show choice keeps its buttons
+    } cases[] = {{"every kind", ITAll, {}, {}, false, false},
+                 {"every kind again, an item added", ITAll, {}, {}, false, true},
+                 {"roll stock with zero stock", TItemTypes{itRollStock}, {}, {}, true, false},
+                 {"partial", ITAll, QStringLiteral("desc"), {}, false, false},
+                 {"every kind once more", ITAll, {}, {}, false, true}};
+    int at = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (at == 1)
+            item("ZEDD", itProduct, 2);
+        rec->meddle = true;
+        rec->widgetsBefore = int(QApplication::allWidgets().size());
+        test::WatchedKinds watched(kinds, {con.get(), dm->MainCon().get()});
+        rec->watched = &watched;
+        QString picked;
+        if (!c.partial.isEmpty())
+            PickItemFromListPartial(QString(), c.partial, c.types, c.vendor, picked);
+        else
+            PickItemFromList(QString(), c.types, false, c.zero, c.vendor, picked);
+        rec->watched = nullptr;
+        ASSERT_EQ(int(rec->seen.size()), at + 1);
+        // A dialog made new for the same pick, as the kept one was shown.
+        TfrmListItemPick fresh(dm->MainCon(), "ANN", QString(), c.partial, c.types, false, c.zero, c.vendor);
+        const PickerState expected = stateOf(fresh);
+        const int details = expected.listed.isEmpty() ? 0 : 1;
+        EXPECT_EQ(rec->countsShown[size_t(at)], (std::vector<int>{1, details, 1, 1})) << "list, details, rights, settings";
+        if (at > 0) {
+            EXPECT_EQ(rec->dialogs[size_t(at)], rec->dialogs[0]);
+        }
+        if (c.sameKinds) {
+            EXPECT_EQ(rec->widgetsBuilt[size_t(at)], 0) << "built again";
+        }
+        EXPECT_EQ(rec->seen[size_t(at)].listed, expected.listed);
+        EXPECT_EQ(rec->seen[size_t(at)].choices, expected.choices);
+        EXPECT_EQ(rec->seen[size_t(at)].find, expected.find);
+        EXPECT_EQ(rec->seen[size_t(at)].details, expected.details);
+        ++at;
+    }
+    EXPECT_TRUE(rec->seen[1].listed.contains(QStringLiteral("ZEDD")));
+    EXPECT_FALSE(rec->seen[0].listed.contains(QStringLiteral("ZEDD")));
+    EXPECT_FALSE(rec->seen[1].details.isEmpty());
+    EXPECT_TRUE(rec->seen[3].listed.isEmpty());
 }
 
 TEST_F(ItemPickTest, CancelGivesAnEmptyItem)
