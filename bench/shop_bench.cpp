@@ -501,19 +501,37 @@ int main(int argc, char **argv)
                 measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(cfloor); }));
 
             if (wanted("item pick")) {
-                // The item pick opened (first screen painted), then a find.
-                std::unique_ptr<TfrmListItemPick> pick;
+                // The item pick opened as the program opens it (first screen
+                // painted), then a find. The program keeps its dialog and
+                // makes it ready again for every pick (the list, details,
+                // settings and rights read again); each run ends the pick
+                // before it, as the dialog closes.
                 const TItemTypes allTypes = ITAll;
+                std::unique_ptr<TfrmListItemPick> own;
+                TfrmListItemPick *pick = nullptr;
                 const double pickOpen = best([&] {
-                    pick.reset();
-                    pick = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes, false, false,
-                                                              QString());
+                    if (pick)
+                        pick->hide();
+                    pick = &TfrmListItemPick::Kept(shop.con, QString(), QString(), QString(), allTypes, false, false,
+                                                   QString(), own);
                     pick->show();
                     QCoreApplication::processEvents();
                 });
                 measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
                 // Beside a floor that also shows what it read in a plain table.
                 report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor); }));
+                {
+                    // A dialog built for the pick, as the program's first pick builds it.
+                    std::unique_ptr<TfrmListItemPick> built;
+                    const double builtOpen = best([&] {
+                        built.reset();
+                        built = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes,
+                                                                   false, false, QString());
+                        built->show();
+                        QCoreApplication::processEvents();
+                    });
+                    report(("item pick first open, shown" + tag).constData(), builtOpen, best([&] { floorItemPickShown(cfloor); }));
+                }
                 // Found by item number, starting with the typed text, as the
                 // floor finds: a hundred items of every size of shop, so the
                 // growth compares finds of as many rows.
@@ -530,7 +548,7 @@ int main(int argc, char **argv)
                 QTableWidget found(0, 9);
                 found.show();
                 measure("item pick find, shown", pickFind, best([&] { floorItemPickFindShown(cfloor, found, typed); }));
-                pick.reset();
+                pick->hide();
             }
 
             if (wanted("document tree")) {

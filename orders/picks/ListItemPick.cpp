@@ -209,11 +209,14 @@ void TfrmListItemPick::Prepare(const QString &userName, const QString &Start, co
     ckbZero->setVisible(FItemTypes.contains(itRollStock));
     ckbZero->setEnabled(FItemTypes.contains(itRollStock));
     ckbZero->setChecked(ckbZero->isEnabled() && ShowZeroStock);
-    pnlDetails->Clear();
     pnlDetails->SetRowVisible(TItemDetails::Bin, !settings_.MultiLoc);
 
-    // The list shows the current item's details as it opens and as it moves.
+    // The list shows the current item's details as it opens and as it moves;
+    // a panel shown again on the same item keeps its texts, and with them
+    // its layout.
     SetSQL();
+    if (qryList_->isEmpty() || pnlDetails->ItemNo().isEmpty())
+        pnlDetails->Clear();
     if (!Start.isEmpty())
         PositionOn(Start);
     edFind->setFocus();

@@ -254,6 +254,47 @@ TEST_F(ItemPickTest, TheListPickerIsBuiltOnceAndEachPickShowsItAsANewOneWouldWit
     EXPECT_TRUE(rec->seen[3].listed.isEmpty());
 }
 
+// Shown again on the item it showed, the kept list picker changes no text of
+// its details panel, so the panel is laid out again only when its item
+// changes.
+TEST_F(ItemPickTest, TheKeptListPickerShownAgainOnTheSameItemLaysOutItsDetailsOnlyWhenTheyChange)
+{
+    struct LayoutCount : QObject {
+        int requests = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            requests += e->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } counted;
+    std::unique_ptr<TfrmListItemPick> own;
+    TfrmListItemPick *f = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false, QString(), own);
+    f->show();
+    QCoreApplication::processEvents();
+    const QString first = f->pnlDetails->Value(TItemDetails::Item)->text();
+    f->hide();
+    f->pnlDetails->installEventFilter(&counted);
+    const struct {
+        const char *what;
+        QString start;
+        bool changes;
+    } cases[] = {{"the same first item", QString(), false}, {"another item", QStringLiteral("TASMAN"), true},
+                 {"back on the first", QString(), true}, {"the first again", QString(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        counted.requests = 0;
+        TfrmListItemPick *again = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", c.start, QString(), ITAll, false, false,
+                                                          QString(), own);
+        EXPECT_EQ(again, f);
+        again->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counted.requests > 0, c.changes) << counted.requests;
+        EXPECT_EQ(again->pnlDetails->Value(TItemDetails::Item)->text(), c.start.isEmpty() ? first : c.start);
+        again->hide();
+    }
+    f->pnlDetails->removeEventFilter(&counted);
+}
+
 TEST_F(ItemPickTest, CancelGivesAnEmptyItem)
 {
     ui::ScopedScriptedPrompter script({"cancel"});
