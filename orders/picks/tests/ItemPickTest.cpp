@@ -13,6 +13,7 @@
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TreeItemPick.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/WatchedStatements.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
@@ -293,6 +294,60 @@ TEST_F(ItemPickTest, TheKeptListPickerShownAgainOnTheSameItemLaysOutItsDetailsOn
         again->hide();
     }
     f->pnlDetails->removeEventFilter(&counted);
+}
+
+// Shown again after a pick that changed every choice and opened the
+// Availability page, the kept list picker reads as a new one: every control
+// named, the same columns at the same widths, the same captions.
+TEST_F(ItemPickTest, TheKeptListPickerShownAgainReadsAsANewOne)
+{
+    std::unique_ptr<TfrmListItemPick> own;
+    TfrmListItemPick *f = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false, QString(), own);
+    f->show();
+    f->qryList_->locate("ITEM", {code("R-ASPEN-1")});
+    f->ShowAvailability();
+    f->rgOrderBy->SetItemIndex(2);
+    f->ckbDesc->setChecked(true);
+    f->edFind->setText("ASP");
+    f->rgType->SetItemIndex(1);
+    f->CallSetSQL();
+    f->dbgData->setColumnWidth(2, 400);
+    QCoreApplication::processEvents();
+    f->hide();
+
+    TfrmListItemPick *again = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false,
+                                                      QString(), own);
+    ASSERT_EQ(again, f);
+    again->show();
+    QCoreApplication::processEvents();
+    TfrmListItemPick fresh(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false, QString());
+    fresh.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::unnamedControls(again), test::unnamedControls(&fresh));
+    EXPECT_EQ(again->pcMain->currentIndex(), 0);
+    const ui::DataSetModel *model = again->dbgData->dataSetModel();
+    ASSERT_EQ(model->columnCount(), fresh.dbgData->dataSetModel()->columnCount());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(again->dbgData->columnWidth(c), fresh.dbgData->columnWidth(c));
+        EXPECT_EQ(again->dbgData->isColumnHidden(c), fresh.dbgData->isColumnHidden(c));
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(),
+                  fresh.dbgData->dataSetModel()->headerData(c, Qt::Horizontal).toString());
+        EXPECT_EQ(model->data(model->index(0, c)).toString(), fresh.dbgData->dataSetModel()->data(fresh.dbgData->dataSetModel()->index(0, c)).toString());
+    }
+    // Each as the active window, its find box holding the focus.
+    const auto looks = [](QWidget &w) {
+        w.activateWindow();
+        QCoreApplication::processEvents();
+        return w.grab().toImage();
+    };
+    const QImage kept = looks(*again), made = looks(fresh);
+    if (const QByteArray dir = qgetenv("ZARN_PICK_SHOTS"); !dir.isEmpty()) {
+        kept.save(QString::fromLocal8Bit(dir) + QStringLiteral("/kept.png"));
+        made.save(QString::fromLocal8Bit(dir) + QStringLiteral("/new.png"));
+    }
+    EXPECT_EQ(kept, made) << "it looks as a new one";
+    again->hide();
 }
 
 TEST_F(ItemPickTest, CancelGivesAnEmptyItem)
