@@ -34,6 +34,7 @@
 #include "zarn/orders/ListItemPick.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -237,8 +238,9 @@ void floorItemPickFindShown(bench::CFloor &c, QTableWidget &table, const QString
 }
 
 // The floor of opening the item pick: its first screen read as
-// floorItemPick reads it, shown in a plain table of a new window, painted.
-void floorItemPickShown(bench::CFloor &c)
+// floorItemPick reads it, shown in a plain table of a new window as large as
+// the pick's grid (as many rows on screen), painted.
+void floorItemPickShown(bench::CFloor &c, const QSize &grid)
 {
     static const std::string first =
         "SELECT i.item, i.\"desc\", v.company, c.classdesc, i.supplylot, i.onhand, i.discontd, i.kitno, i.type "
@@ -250,6 +252,7 @@ void floorItemPickShown(bench::CFloor &c)
     for (int r = 0; r < int(rows.size()); ++r)
         for (int col = 0; col < 9; ++col)
             table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+    table.resize(grid);
     table.show();
     QCoreApplication::processEvents();
 }
@@ -501,19 +504,40 @@ int main(int argc, char **argv)
                 measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(cfloor); }));
 
             if (wanted("item pick")) {
-                // The item pick opened (first screen painted), then a find.
-                std::unique_ptr<TfrmListItemPick> pick;
+                // The item pick opened as the program opens it (first screen
+                // painted), then a find. The program keeps its dialog and
+                // makes it ready again for every pick (the list, details,
+                // settings and rights read again); each run ends the pick
+                // before it, as the dialog closes.
                 const TItemTypes allTypes = ITAll;
+                std::unique_ptr<TfrmListItemPick> own;
+                TfrmListItemPick *pick = nullptr;
                 const double pickOpen = best([&] {
-                    pick.reset();
-                    pick = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes, false, false,
-                                                              QString());
+                    if (pick)
+                        pick->hide();
+                    pick = &TfrmListItemPick::Kept(shop.con, QString(), QString(), QString(), allTypes, false, false,
+                                                   QString(), own);
                     pick->show();
                     QCoreApplication::processEvents();
                 });
                 measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
                 // Beside a floor that also shows what it read in a plain table.
-                report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor); }));
+                // The floor's table shows as many rows as the pick's grid.
+                const QSize grid = pick->dbgData->size();
+                report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor, grid); }));
+                {
+                    // A dialog built for the pick, as the program's first pick builds it.
+                    std::unique_ptr<TfrmListItemPick> built;
+                    const double builtOpen = best([&] {
+                        built.reset();
+                        built = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes,
+                                                                   false, false, QString());
+                        built->show();
+                        QCoreApplication::processEvents();
+                    });
+                    report(("item pick first open, shown" + tag).constData(), builtOpen,
+                           best([&] { floorItemPickShown(cfloor, grid); }));
+                }
                 // Found by item number, starting with the typed text, as the
                 // floor finds: a hundred items of every size of shop, so the
                 // growth compares finds of as many rows.
@@ -528,9 +552,10 @@ int main(int argc, char **argv)
                 measure("item pick find", pickFind, best([&] { floorItemPick(cfloor, typed); }));
                 // Beside a floor that also shows what it found in a plain table.
                 QTableWidget found(0, 9);
+                found.resize(grid);
                 found.show();
                 measure("item pick find, shown", pickFind, best([&] { floorItemPickFindShown(cfloor, found, typed); }));
-                pick.reset();
+                pick->hide();
             }
 
             if (wanted("document tree")) {

@@ -44,15 +44,30 @@ int MenuNumber(const QObject *item)
     return item ? item->property(kMenuNumberProperty).toInt() : 0;
 }
 
-QList<int> UserMenuRights(db::Connection &con, const QString &module, const QString &userName)
+namespace {
+
+// The held rights among `menus`, or every held right when `menus` is null.
+QList<int> heldRights(db::Connection &con, const QString &module, const QString &userName, const QList<int> *menus)
 {
     db::Query q(con.shared_from_this());
-    q.setSql(QStringList{QStringLiteral("SELECT DISTINCT L.MENU"),
-                         QStringLiteral("FROM LEVELS V INNER JOIN LISTS L ON V.\"GROUP\" = L.\"GROUP\""),
-                         QStringLiteral("WHERE UPPER(L.MODULE) = :Module"),
-                         QStringLiteral("AND UPPER(V.USERNAME) = UPPER(:UserName)")});
+    QStringList sql{QStringLiteral("SELECT DISTINCT L.MENU"),
+                    QStringLiteral("FROM LEVELS V INNER JOIN LISTS L ON V.\"GROUP\" = L.\"GROUP\""),
+                    QStringLiteral("WHERE UPPER(L.MODULE) = :Module"),
+                    QStringLiteral("AND UPPER(V.USERNAME) = UPPER(:UserName)")};
+    if (menus) {
+        if (menus->isEmpty())
+            return {};
+        QStringList places;
+        for (int i = 0; i < menus->size(); ++i)
+            places << QStringLiteral(":Menu%1").arg(i);
+        sql << QStringLiteral("AND L.MENU IN (%1)").arg(places.join(QStringLiteral(", ")));
+    }
+    q.setSql(sql);
     q.setParam(QStringLiteral("Module"), module.trimmed().toUpper());
     q.setParam(QStringLiteral("UserName"), userName);
+    if (menus)
+        for (int i = 0; i < menus->size(); ++i)
+            q.setParam(QStringLiteral("Menu%1").arg(i), menus->at(i));
     q.open();
     QList<int> out;
     for (; !q.eof(); q.next())
@@ -60,6 +75,19 @@ QList<int> UserMenuRights(db::Connection &con, const QString &module, const QStr
     q.close();
     std::sort(out.begin(), out.end());
     return out;
+}
+
+} // namespace
+
+QList<int> UserMenuRights(db::Connection &con, const QString &module, const QString &userName)
+{
+    return heldRights(con, module, userName, nullptr);
+}
+
+QList<int> UserMenuRightsAmong(db::Connection &con, const QString &module, const QString &userName,
+                               const QList<int> &menus)
+{
+    return heldRights(con, module, userName, &menus);
 }
 
 TKvoSecMenu::TKvoSecMenu(QObject *menuRoot)

@@ -62,10 +62,22 @@ TItemDetails::TItemDetails(const QList<Row> &rows, QWidget *parent) : QGroupBox(
 
 void TItemDetails::HideRow(Row row)
 {
-    if (QLabel *l = values_.value(row))
-        l->hide();
-    if (QLabel *l = captions_.value(row))
-        l->hide();
+    SetRowVisible(row, false);
+}
+
+void TItemDetails::SetRowVisible(Row row, bool visible)
+{
+    for (QLabel *l : {values_.value(row), captions_.value(row)})
+        if (l && l->isHidden() == visible)
+            l->setVisible(visible);
+}
+
+void TItemDetails::Clear()
+{
+    type_ = -1;
+    item_.clear();
+    for (QLabel *l : std::as_const(values_))
+        l->clear();
 }
 
 bool TItemDetails::ShowItem(db::Connection &con, const QString &item, const TOutputSettings &settings)

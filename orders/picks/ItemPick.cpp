@@ -46,14 +46,14 @@ int DefaultFindBy(const QString &userName)
     const db::ConnectionPtr con = mainCon();
     if (!con)
         return -1;
+    static const QList<int> rights{18, 19, 20, 21, 78};
     QList<int> held;
     try {
-        held = UserMenuRights(*con, QStringLiteral("QX"), userName);
+        held = UserMenuRightsAmong(*con, QStringLiteral("QX"), userName, rights);
     } catch (const std::exception &) {
         return -1;
     }
-    static const int rights[] = {18, 19, 20, 21, 78};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < rights.size(); ++i)
         if (held.contains(rights[i]))
             return i;
     return -1;
@@ -85,30 +85,41 @@ void PickStockItem(const QString &Start, const QString &Vendor, QString &Item)
     PickItem(Start, TItemTypes{itRollStock}, false, false, Vendor, Item);
 }
 
+namespace {
+
+// The kept list picker, made ready for this pick; on OK the answer goes into
+// Item. At `findStarting` the find box holds Start and the list the items
+// whose number begins with it.
+void showListPick(const QString &Start, const QString &PartialText, const TItemTypes &Types, bool NoOrderingOnly,
+                  bool ShowZeroStock, const QString &Vendor, bool findStarting, QString &Item)
+{
+    Item.clear();
+    std::unique_ptr<TfrmListItemPick> own;
+    TfrmListItemPick &form = TfrmListItemPick::Kept(mainCon(), currentUser(), Start, PartialText, Types, NoOrderingOnly,
+                                                    ShowZeroStock, Vendor, own);
+    if (findStarting)
+        form.FindItemsStarting(Start);
+    if (ui::prompter().runModal(form) == QDialog::Accepted)
+        form.GetItem(Item);
+}
+
+} // namespace
+
 void PickItemFromList(const QString &Start, const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock,
                       const QString &Vendor, QString &Item)
 {
-    Item.clear();
-    showPick(std::make_unique<TfrmListItemPick>(mainCon(), currentUser(), Start, QString(), Types, NoOrderingOnly,
-                                                ShowZeroStock, Vendor),
-             Item);
+    showListPick(Start, QString(), Types, NoOrderingOnly, ShowZeroStock, Vendor, false, Item);
 }
 
 void PickItemFromListPartial(const QString &Start, const QString &PartialText, const TItemTypes &Types,
                              const QString &Vendor, QString &Item)
 {
-    Item.clear();
-    showPick(std::make_unique<TfrmListItemPick>(mainCon(), currentUser(), Start, PartialText, Types, false, false,
-                                                Vendor),
-             Item);
+    showListPick(Start, PartialText, Types, false, false, Vendor, false, Item);
 }
 
 void PickItemFromListAt(const QString &Start, const TItemTypes &Types, QString &Item)
 {
-    Item.clear();
-    auto form = std::make_unique<TfrmListItemPick>(mainCon(), currentUser(), Start, QString(), Types, false, false, QString());
-    form->FindItemsStarting(Start);
-    showPick(std::move(form), Item);
+    showListPick(Start, QString(), Types, false, false, QString(), true, Item);
 }
 
 void PickItemFromTree(const QString &Start, const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock,

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
@@ -107,8 +108,7 @@ int TfrmListItemPick::RowOverlay(int type, double onHand, bool discontinued, boo
 TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userName, const QString &Start,
                                    const QString &PartialText, const TItemTypes &Types, bool NoOrderingOnly,
                                    bool ShowZeroStock, const QString &Vendor, QWidget *parent)
-    : QDialog(parent), con_(std::move(con)), settings_(TOutputSettings::Read(*con_)), FVendor(Vendor.trimmed()),
-      FItemTypes(Types), FPartialText(PartialText.trimmed()), FNoOrderingOnly(NoOrderingOnly)
+    : QDialog(parent), con_(std::move(con))
 {
     setObjectName(QStringLiteral("frmListItemPick"));
     setWindowTitle(QStringLiteral("Item Pick List"));
@@ -158,6 +158,33 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pcMain, &QTabWidget::currentChanged, this, &TfrmListItemPick::PageChanging);
 
+    Prepare(userName, Start, PartialText, Types, NoOrderingOnly, ShowZeroStock, Vendor);
+}
+
+void TfrmListItemPick::Prepare(const QString &userName, const QString &Start, const QString &PartialText,
+                               const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock, const QString &Vendor)
+{
+    // Read afresh for every pick: the settings may have changed since.
+    settings_ = TOutputSettings::Read(*con_);
+    FVendor = Vendor.trimmed();
+    FItemTypes = Types;
+    FPartialText = PartialText.trimmed();
+    FNoOrderingOnly = NoOrderingOnly;
+    FTypeValues.clear();
+
+    // Every choice as a new dialog has it; the list is read again below.
+    {
+        const QSignalBlocker quiet(edFind);
+        edFind->clear();
+    }
+    bbnFind->setEnabled(false);
+    if (pcMain->currentIndex() != 0)
+        pcMain->setCurrentIndex(0); // the Availability page clears itself
+    rgOrderBy->SetItemIndex(0);
+    rgPartial->SetItemIndex(0);
+    for (QCheckBox *c : {ckbDesc, ckbDiscontinued})
+        c->setChecked(false);
+
     rgType->SetItemIndex(settings_.DefFindType);
     const int findBy = DefaultFindBy(userName);
     rgFindBy->SetItemIndex(findBy < 0 ? 1 : findBy);
@@ -171,29 +198,75 @@ TfrmListItemPick::TfrmListItemPick(db::ConnectionPtr con, const QString &userNam
         show << GetItemTypeName(code);
         FTypeValues << ITToString(code);
     });
-    rgShow->SetItems(show);
+    // The same kinds keep their buttons.
+    if (rgShow->Items() != show)
+        rgShow->SetItems(show);
     rgShow->SetItemIndex(0);
     rgShow->setMinimumHeight(14 * int(show.size()) + 20);
     // One type offers nothing to choose.
-    rgShow->setVisible(show.size() > 2);
+    rgShow->setVisible(show.size() > 2 && FPartialText.isEmpty());
+    rgPartial->setVisible(!FPartialText.isEmpty());
     ckbZero->setVisible(FItemTypes.contains(itRollStock));
     ckbZero->setEnabled(FItemTypes.contains(itRollStock));
     ckbZero->setChecked(ckbZero->isEnabled() && ShowZeroStock);
-    if (settings_.MultiLoc)
-        pnlDetails->HideRow(TItemDetails::Bin);
-    if (!FPartialText.isEmpty()) {
-        rgShow->hide();
-        rgPartial->show();
-    }
+    pnlDetails->SetRowVisible(TItemDetails::Bin, !settings_.MultiLoc);
 
-    // The list shows the current item's details as it opens and as it moves.
+    // The list shows the current item's details as it opens and as it moves;
+    // a panel shown again on the same item keeps its texts, and with them
+    // its layout.
     SetSQL();
+    if (qryList_->isEmpty() || pnlDetails->ItemNo().isEmpty())
+        pnlDetails->Clear();
     if (!Start.isEmpty())
         PositionOn(Start);
     edFind->setFocus();
 }
 
 TfrmListItemPick::~TfrmListItemPick() = default;
+
+namespace {
+
+QPointer<TfrmListItemPick> &keptPick()
+{
+    static QPointer<TfrmListItemPick> kept;
+    return kept;
+}
+
+// Before the application's widgets go, with the program.
+void dropKeptPick()
+{
+    delete keptPick().data();
+}
+
+} // namespace
+
+TfrmListItemPick &TfrmListItemPick::Kept(const db::ConnectionPtr &con, const QString &userName, const QString &Start,
+                                         const QString &PartialText, const TItemTypes &Types, bool NoOrderingOnly,
+                                         bool ShowZeroStock, const QString &Vendor,
+                                         std::unique_ptr<TfrmListItemPick> &own)
+{
+    QPointer<TfrmListItemPick> &kept = keptPick();
+    if (!con || (kept && kept->isVisible())) {
+        own = std::make_unique<TfrmListItemPick>(con, userName, Start, PartialText, Types, NoOrderingOnly, ShowZeroStock,
+                                                 Vendor);
+        return *own;
+    }
+    // A dialog of another connection (another dataset, or one now closed)
+    // is not shown again.
+    if (kept && kept->connection() != con)
+        delete kept.data();
+    if (!kept) {
+        static const bool dropped = [] {
+            qAddPostRoutine(dropKeptPick);
+            return true;
+        }();
+        Q_UNUSED(dropped);
+        kept = new TfrmListItemPick(con, userName, Start, PartialText, Types, NoOrderingOnly, ShowZeroStock, Vendor);
+        return *kept;
+    }
+    kept->Prepare(userName, Start, PartialText, Types, NoOrderingOnly, ShowZeroStock, Vendor);
+    return *kept;
+}
 
 void TfrmListItemPick::BuildItemsPage(QWidget *page)
 {

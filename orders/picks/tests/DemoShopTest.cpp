@@ -95,3 +95,39 @@ TEST_F(DemoShopTest, TheDocumentTreeShowsEachGroupAsAPlainReadListsIt)
     EXPECT_EQ(branchReads, branches);
     EXPECT_GT(documents, 0);
 }
+
+// Over the demo, the item pick shown again after a find lists, marks and
+// positions as a new one does, its Find By that of the user's rights.
+TEST_F(DemoShopTest, TheItemPickShownAgainListsAndMarksAsANewOne)
+{
+    std::unique_ptr<TfrmListItemPick> own;
+    TfrmListItemPick *f = &TfrmListItemPick::Kept(con, "ADMIN", QString(), QString(), ITAll, false, false, QString(), own);
+    f->edFind->setText("TAS");
+    f->CallSetSQL();
+    ASSERT_FALSE(f->qryList_->isEmpty());
+    const struct {
+        const char *start;
+        TItemTypes types;
+    } cases[] = {{"ASPEN-OAT", ITAll}, {"TASMAN-SLATE", ITAll}, {"", TItemTypes{itRollStock}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        TfrmListItemPick *again = &TfrmListItemPick::Kept(con, "ADMIN", c.start, QString(), c.types, false, false, QString(), own);
+        ASSERT_EQ(again, f);
+        TfrmListItemPick fresh(con, "ADMIN", c.start, QString(), c.types, false, false, QString());
+        const auto rows = [](TfrmListItemPick &p) {
+            QString current;
+            p.GetItem(current);
+            QStringList out{current.trimmed(), p.edFind->text(), QString::number(p.rgFindBy->ItemIndex())};
+            for (p.qryList_->first(); !p.qryList_->eof(); p.qryList_->next())
+                out << p.qryList_->fieldByName("ITEM").asString().trimmed() + QLatin1Char('/')
+                           + p.qryList_->fieldByName("IM").asString() + QLatin1Char('/') + p.qryList_->fieldByName("OV").asString();
+            return out;
+        };
+        const QStringList expected = rows(fresh);
+        EXPECT_EQ(rows(*again), expected);
+        EXPECT_GT(expected.size(), 3);
+        if (*c.start) {
+            EXPECT_EQ(expected.first(), QLatin1String(c.start));
+        }
+    }
+}

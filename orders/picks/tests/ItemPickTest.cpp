@@ -3,7 +3,9 @@
 #include "OutputFixture.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/common/SecMenu.h"
 #include "zarn/orders/ItemAvailability.h"
+#include "zarn/orders/ItemDetails.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/ListItemPick.h"
@@ -11,11 +13,14 @@
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TreeItemPick.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/WatchedStatements.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +122,234 @@ TEST_F(ItemPickTest, TheRightChoosesThePickerAndAMissingUserShowsNothing)
     EXPECT_TRUE(r.rec->forms.isEmpty());
 }
 
+namespace {
+
+// What a user sees of a list picker as it opens.
+struct PickerState {
+    QStringList listed, choices;
+    QString find, details;
+    bool operator==(const PickerState &) const = default;
+};
+
+PickerState stateOf(TfrmListItemPick &f)
+{
+    PickerState s;
+    for (f.qryList_->first(); !f.qryList_->eof(); f.qryList_->next())
+        s.listed << f.qryList_->fieldByName("ITEM").asString().trimmed();
+    f.qryList_->first();
+    s.find = f.edFind->text();
+    s.details = f.pnlDetails->Value(TItemDetails::Item)->text();
+    const auto shown = [](QWidget *w) { return w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"); };
+    s.choices << QString::number(f.rgFindBy->ItemIndex()) << QString::number(f.rgType->ItemIndex())
+              << QString::number(f.rgOrderBy->ItemIndex()) << QString::number(f.rgShow->ItemIndex())
+              << f.rgShow->Items().join(QLatin1Char('/')) << shown(f.rgShow) << shown(f.rgPartial)
+              << QString::number(f.rgPartial->ItemIndex()) << QString::number(f.ckbDesc->isChecked())
+              << QString::number(f.ckbDiscontinued->isChecked()) << QString::number(f.ckbZero->isChecked())
+              << shown(f.ckbZero) << QString::number(f.pcMain->currentIndex()) << QString::number(f.bbnFind->isEnabled())
+              << QString::number(f.bbnOK->isEnabled());
+    return s;
+}
+
+// Records what each list picker shown holds, then, when asked, changes every
+// choice the user can before it answers from its script.
+class MeddlingPrompter : public ui::ScriptedPrompter {
+public:
+    using ui::ScriptedPrompter::ScriptedPrompter;
+    std::vector<PickerState> seen;
+    std::vector<const QDialog *> dialogs;
+    std::vector<int> widgetsBuilt; // widgets made since the routine was called
+    int widgetsBefore = 0;
+    bool meddle = false;
+    const test::WatchedKinds *watched = nullptr;
+    std::vector<std::vector<int>> countsShown; // the statements run until the dialog showed
+
+protected:
+    int doRunModal(QDialog &dialog) override
+    {
+        auto *f = qobject_cast<TfrmListItemPick *>(&dialog);
+        if (f) {
+            dialogs.push_back(f);
+            widgetsBuilt.push_back(int(QApplication::allWidgets().size()) - widgetsBefore);
+            if (watched)
+                countsShown.push_back(watched->counts());
+            seen.push_back(stateOf(*f));
+            if (meddle) {
+                f->rgFindBy->SetItemIndex(1);
+                f->rgType->SetItemIndex(2);
+                f->edFind->setText(QStringLiteral("desc"));
+                f->rgOrderBy->SetItemIndex(1);
+                f->ckbDesc->setChecked(true);
+                f->ckbDiscontinued->setChecked(true);
+                f->rgShow->SetItemIndex(1);
+                f->rgPartial->SetItemIndex(1);
+                f->CallSetSQL();
+                f->ShowAvailability();
+            }
+        }
+        return ui::ScriptedPrompter::doRunModal(dialog);
+    }
+};
+
+} // namespace
+
+// The list picker is built once and shown again for later picks: no widget is
+// made again, yet every pick shows what a new dialog would, whatever the user
+// chose before: its choices at their start, its list and details read afresh
+// (one statement each), an item added meanwhile listed.
+TEST_F(ItemPickTest, TheListPickerIsBuiltOnceAndEachPickShowsItAsANewOneWouldWithItsListReadAgain)
+{
+    auto p = std::make_unique<MeddlingPrompter>(QStringList{"cancel", "cancel", "cancel", "cancel", "cancel"});
+    MeddlingPrompter *rec = p.get();
+    auto previous = ui::setPrompter(std::move(p));
+    const auto restore = qScopeGuard([&] { ui::setPrompter(std::move(previous)); });
+    const std::vector<test::WatchedKinds::Kind> kinds{
+        {"list", "ONSALE"}, {"details", "IPReserve"}, {"rights", "LEVELS"}, {"settings", "DEFFINDTYP"}};
+
+    const struct {
+        const char *what;
+        TItemTypes types;
+        QString partial, vendor;
+        bool zero;
+        bool sameKinds; // as the pick before: the Show choice keeps its buttons
+    } cases[] = {{"every kind", ITAll, {}, {}, false, false},
+                 {"every kind again, an item added", ITAll, {}, {}, false, true},
+                 {"roll stock with zero stock", TItemTypes{itRollStock}, {}, {}, true, false},
+                 {"partial", ITAll, QStringLiteral("desc"), {}, false, false},
+                 {"every kind once more", ITAll, {}, {}, false, true}};
+    int at = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (at == 1)
+            item("ZEDD", itProduct, 2);
+        rec->meddle = true;
+        rec->widgetsBefore = int(QApplication::allWidgets().size());
+        test::WatchedKinds watched(kinds, {con.get(), dm->MainCon().get()});
+        rec->watched = &watched;
+        QString picked;
+        if (!c.partial.isEmpty())
+            PickItemFromListPartial(QString(), c.partial, c.types, c.vendor, picked);
+        else
+            PickItemFromList(QString(), c.types, false, c.zero, c.vendor, picked);
+        rec->watched = nullptr;
+        ASSERT_EQ(int(rec->seen.size()), at + 1);
+        // A dialog made new for the same pick, as the kept one was shown.
+        TfrmListItemPick fresh(dm->MainCon(), "ANN", QString(), c.partial, c.types, false, c.zero, c.vendor);
+        const PickerState expected = stateOf(fresh);
+        const int details = expected.listed.isEmpty() ? 0 : 1;
+        EXPECT_EQ(rec->countsShown[size_t(at)], (std::vector<int>{1, details, 1, 1})) << "list, details, rights, settings";
+        if (at > 0) {
+            EXPECT_EQ(rec->dialogs[size_t(at)], rec->dialogs[0]);
+        }
+        if (c.sameKinds) {
+            EXPECT_EQ(rec->widgetsBuilt[size_t(at)], 0) << "built again";
+        }
+        EXPECT_EQ(rec->seen[size_t(at)].listed, expected.listed);
+        EXPECT_EQ(rec->seen[size_t(at)].choices, expected.choices);
+        EXPECT_EQ(rec->seen[size_t(at)].find, expected.find);
+        EXPECT_EQ(rec->seen[size_t(at)].details, expected.details);
+        ++at;
+    }
+    EXPECT_TRUE(rec->seen[1].listed.contains(QStringLiteral("ZEDD")));
+    EXPECT_FALSE(rec->seen[0].listed.contains(QStringLiteral("ZEDD")));
+    EXPECT_FALSE(rec->seen[1].details.isEmpty());
+    EXPECT_TRUE(rec->seen[3].listed.isEmpty());
+}
+
+// Shown again on the item it showed, the kept list picker changes no text of
+// its details panel, so the panel is laid out again only when its item
+// changes.
+TEST_F(ItemPickTest, TheKeptListPickerShownAgainOnTheSameItemLaysOutItsDetailsOnlyWhenTheyChange)
+{
+    struct LayoutCount : QObject {
+        int requests = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            requests += e->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } counted;
+    std::unique_ptr<TfrmListItemPick> own;
+    TfrmListItemPick *f = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false, QString(), own);
+    f->show();
+    QCoreApplication::processEvents();
+    const QString first = f->pnlDetails->Value(TItemDetails::Item)->text();
+    f->hide();
+    f->pnlDetails->installEventFilter(&counted);
+    const struct {
+        const char *what;
+        QString start;
+        bool changes;
+    } cases[] = {{"the same first item", QString(), false}, {"another item", QStringLiteral("TASMAN"), true},
+                 {"back on the first", QString(), true}, {"the first again", QString(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        counted.requests = 0;
+        TfrmListItemPick *again = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", c.start, QString(), ITAll, false, false,
+                                                          QString(), own);
+        EXPECT_EQ(again, f);
+        again->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counted.requests > 0, c.changes) << counted.requests;
+        EXPECT_EQ(again->pnlDetails->Value(TItemDetails::Item)->text(), c.start.isEmpty() ? first : c.start);
+        again->hide();
+    }
+    f->pnlDetails->removeEventFilter(&counted);
+}
+
+// Shown again after a pick that changed every choice and opened the
+// Availability page, the kept list picker reads as a new one: every control
+// named, the same columns at the same widths, the same captions.
+TEST_F(ItemPickTest, TheKeptListPickerShownAgainReadsAsANewOne)
+{
+    std::unique_ptr<TfrmListItemPick> own;
+    TfrmListItemPick *f = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false, QString(), own);
+    f->show();
+    f->qryList_->locate("ITEM", {code("R-ASPEN-1")});
+    f->ShowAvailability();
+    f->rgOrderBy->SetItemIndex(2);
+    f->ckbDesc->setChecked(true);
+    f->edFind->setText("ASP");
+    f->rgType->SetItemIndex(1);
+    f->CallSetSQL();
+    f->dbgData->setColumnWidth(2, 400);
+    QCoreApplication::processEvents();
+    f->hide();
+
+    TfrmListItemPick *again = &TfrmListItemPick::Kept(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false,
+                                                      QString(), own);
+    ASSERT_EQ(again, f);
+    again->show();
+    QCoreApplication::processEvents();
+    TfrmListItemPick fresh(dm->MainCon(), "ANN", QString(), QString(), ITAll, false, false, QString());
+    fresh.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::unnamedControls(again), test::unnamedControls(&fresh));
+    EXPECT_EQ(again->pcMain->currentIndex(), 0);
+    const ui::DataSetModel *model = again->dbgData->dataSetModel();
+    ASSERT_EQ(model->columnCount(), fresh.dbgData->dataSetModel()->columnCount());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(again->dbgData->columnWidth(c), fresh.dbgData->columnWidth(c));
+        EXPECT_EQ(again->dbgData->isColumnHidden(c), fresh.dbgData->isColumnHidden(c));
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(),
+                  fresh.dbgData->dataSetModel()->headerData(c, Qt::Horizontal).toString());
+        EXPECT_EQ(model->data(model->index(0, c)).toString(), fresh.dbgData->dataSetModel()->data(fresh.dbgData->dataSetModel()->index(0, c)).toString());
+    }
+    // Each as the active window, its find box holding the focus.
+    const auto looks = [](QWidget &w) {
+        w.activateWindow();
+        QCoreApplication::processEvents();
+        return w.grab().toImage();
+    };
+    const QImage kept = looks(*again), made = looks(fresh);
+    if (const QByteArray dir = qgetenv("ZARN_PICK_SHOTS"); !dir.isEmpty()) {
+        kept.save(QString::fromLocal8Bit(dir) + QStringLiteral("/kept.png"));
+        made.save(QString::fromLocal8Bit(dir) + QStringLiteral("/new.png"));
+    }
+    EXPECT_EQ(kept, made) << "it looks as a new one";
+    again->hide();
+}
+
 TEST_F(ItemPickTest, CancelGivesAnEmptyItem)
 {
     ui::ScopedScriptedPrompter script({"cancel"});
@@ -209,6 +442,61 @@ TEST_F(ItemPickTest, TheFindByChoiceIsTheFirstRightHeldReadOnce)
     EXPECT_EQ(DefaultFindBy("ann"), 2);
     EXPECT_EQ(dm->MainCon()->statementCount() - before, 1u);
     EXPECT_EQ(DefaultFindBy("BOB"), -1);
+}
+
+// The Find By choice asks only about its five rights, found along the menu
+// number's index: the read follows the rights asked, not every right of every
+// group, and answers as the whole list of rights held would.
+TEST_F(ItemPickTest, TheFindByChoiceReadsOnlyItsRightsAlongTheMenuIndex)
+{
+    // Decoys: other rights of the user, another user's, another module's.
+    for (int menu = 1; menu <= 60; ++menu)
+        grant("ANN", 200 + menu);
+    grant("BOB", 19);
+    con->execute(QStringLiteral("INSERT INTO LISTS (MODULE, MENU, [GROUP]) VALUES ('AR', 18, 999)"));
+    con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, [GROUP]) VALUES ('ANN', 999)"));
+    const struct {
+        int grant;
+        int findBy;
+    } cases[] = {{0, -1}, {78, 4}, {21, 3}, {20, 2}, {18, 0}};
+    for (const auto &c : cases) {
+        if (c.grant)
+            grant("ANN", c.grant);
+        EXPECT_EQ(DefaultFindBy("ann"), c.findBy) << c.grant;
+        const QList<int> all = UserMenuRights(*con, QStringLiteral("qx"), QStringLiteral("ANN"));
+        QList<int> asked;
+        for (int m : {18, 19, 20, 21, 78})
+            if (all.contains(m))
+                asked << m;
+        EXPECT_EQ(UserMenuRightsAmong(*con, QStringLiteral("qx"), QStringLiteral("ANN"), {18, 19, 20, 21, 78}), asked);
+    }
+    EXPECT_TRUE(UserMenuRightsAmong(*con, QStringLiteral("QX"), QStringLiteral("ANN"), {}).isEmpty());
+
+    test::WatchedStatements rights(QRegularExpression(QStringLiteral("LEVELS"), QRegularExpression::CaseInsensitiveOption),
+                                   {dm->MainCon().get()});
+    DefaultFindBy("ANN");
+    ASSERT_EQ(rights.count(), 1);
+    QString sql = *rights.texts().begin();
+    // The statement as it ran, its values written in.
+    const bool pg = con->backend() == db::Backend::PostgreSQL;
+    const int asked[] = {18, 19, 20, 21, 78};
+    for (int i = 0; i < 5; ++i)
+        sql.replace(QStringLiteral(":Menu%1").arg(i), QString::number(asked[i]));
+    sql.replace(QStringLiteral(":Module"), QStringLiteral("'QX'")).replace(QStringLiteral(":UserName"), QStringLiteral("'ANN'"));
+    if (pg)
+        con->execDirect(QStringLiteral("SET enable_seqscan = off"), {});
+    QSqlQuery plan = con->execDirect((pg ? QStringLiteral("EXPLAIN %1") : QStringLiteral("EXPLAIN QUERY PLAN %1")).arg(sql), sql);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(pg ? 0 : 3).toString();
+    if (pg)
+        con->execDirect(QStringLiteral("RESET enable_seqscan"), {});
+    const QString all = steps.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QRegularExpression(pg ? QStringLiteral("Index Cond: \\(.*menu = ANY")
+                                                   : QStringLiteral("SEARCH L USING .*INDEX LISTS_MENU \\(MENU=\\?\\)"),
+                                                QRegularExpression::CaseInsensitiveOption)))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("SCAN L"))) << all.toStdString();
 }
 
 TEST_F(ItemPickTest, OneItemTypeOffersNoShowChoice)

@@ -33,6 +33,10 @@ int MenuNumber(const QObject *item);
 // names compared without regard to case. Values reach the query as
 // parameters. Raises the database's error when the query fails.
 QList<int> UserMenuRights(db::Connection &con, const QString &module, const QString &userName);
+// The same, asked only about `menus`: read along the menu number's index, so
+// its cost follows the rights asked, not every right of every group.
+QList<int> UserMenuRightsAmong(db::Connection &con, const QString &module, const QString &userName,
+                               const QList<int> &menus);
 
 class TKvoSecMenu : public QObject {
     Q_OBJECT

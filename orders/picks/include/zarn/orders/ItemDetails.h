@@ -24,6 +24,9 @@ public:
     // Reads and shows the item; false (and nothing shown) when it is missing.
     bool ShowItem(db::Connection &con, const QString &item, const TOutputSettings &settings);
     void HideRow(Row row);
+    void SetRowVisible(Row row, bool visible);
+    // Shows no item.
+    void Clear();
     QLabel *Value(Row row) const { return values_.value(row); }
     // The item's type, as read; -1 before a read.
     int ItemType() const { return type_; }

@@ -11,6 +11,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -37,6 +38,21 @@ public:
                      const TItemTypes &Types, bool NoOrderingOnly, bool ShowZeroStock, const QString &Vendor,
                      QWidget *parent = nullptr);
     ~TfrmListItemPick() override;
+
+    // Makes the dialog ready for another pick as a new one would be: the
+    // settings and the rights read again, every choice back to its start, the
+    // list read afresh. The program keeps one dialog and shows it again.
+    void Prepare(const QString &userName, const QString &Start, const QString &PartialText, const TItemTypes &Types,
+                 bool NoOrderingOnly, bool ShowZeroStock, const QString &Vendor);
+    const db::ConnectionPtr &connection() const { return con_; }
+    // The program's list picker on `con`, made ready (Prepare) for a pick:
+    // one dialog is kept and shown again for every pick on the connection,
+    // the list read afresh each time. While the kept one is showing (a pick
+    // from within a pick), or without a connection, `own` receives a new
+    // dialog, which is the one answered.
+    static TfrmListItemPick &Kept(const db::ConnectionPtr &con, const QString &userName, const QString &Start,
+                                  const QString &PartialText, const TItemTypes &Types, bool NoOrderingOnly,
+                                  bool ShowZeroStock, const QString &Vendor, std::unique_ptr<TfrmListItemPick> &own);
 
     // Empty unless the list is open and not empty; else the current ITEM.
     void GetItem(QString &Item) const;
