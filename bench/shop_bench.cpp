@@ -513,8 +513,10 @@ int main(int argc, char **argv)
                 std::unique_ptr<TfrmListItemPick> own;
                 TfrmListItemPick *pick = nullptr;
                 const double pickOpen = best([&] {
-                    if (pick)
+                    if (pick) {
                         pick->hide();
+                        pick->PickEnded();
+                    }
                     pick = &TfrmListItemPick::Kept(shop.con, QString(), QString(), QString(), allTypes, false, false,
                                                    QString(), own);
                     pick->show();

@@ -9,6 +9,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 
 namespace zarn::orders {
 
@@ -97,6 +98,7 @@ void showListPick(const QString &Start, const QString &PartialText, const TItemT
     std::unique_ptr<TfrmListItemPick> own;
     TfrmListItemPick &form = TfrmListItemPick::Kept(mainCon(), currentUser(), Start, PartialText, Types, NoOrderingOnly,
                                                     ShowZeroStock, Vendor, own);
+    const auto ended = qScopeGuard([&form] { form.PickEnded(); });
     if (findStarting)
         form.FindItemsStarting(Start);
     if (ui::prompter().runModal(form) == QDialog::Accepted)

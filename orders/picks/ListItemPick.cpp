@@ -555,6 +555,11 @@ void TfrmListItemPick::GetItem(QString &Item) const
         Item = qryList_->fieldByName(QStringLiteral("ITEM")).asString();
 }
 
+void TfrmListItemPick::PickEnded()
+{
+    qryList_->close();
+}
+
 bool TfrmListItemPick::selectKey(const QString &key)
 {
     const bool found = PositionOn(key);

@@ -395,6 +395,27 @@ TEST_F(ItemPickTest, ManyItemsShowAScreenWithoutACountAndReadOnAsTheListMoves)
     EXPECT_EQ(gm->data(gm->index(g->dbgData->currentIndex().row(), 0)).toString().trimmed(), QStringLiteral("P150"));
 }
 
+// Hidden between picks, the kept list picker holds no half-read list: the
+// program's next read sees what another program wrote meanwhile (a half-read
+// result would keep the whole connection on the view it started on).
+TEST_F(ItemPickTest, AnEndedPickLeavesTheProgramReadingWhatOthersWroteSince)
+{
+    for (int i = 1; i <= 200; ++i)
+        item(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), itProduct, 1);
+    const db::ConnectionPtr mine = dm->MainCon();
+    const auto count = [&mine] { return mine->scalar("SELECT COUNT(*) FROM ITEM").toInt(); };
+    const int before = count();
+    QString picked;
+    {
+        ui::ScopedScriptedPrompter script({"ok"});
+        PickItemFromList(QString(), ITAll, false, false, QString(), picked);
+    }
+    EXPECT_FALSE(picked.isEmpty());
+    const db::ConnectionPtr other = ds.connect();
+    other->execute("INSERT INTO ITEM (ITEM, TYPE) VALUES (:i, 1)", {{"i", code("WRITTEN-LATER")}});
+    EXPECT_EQ(count(), before + 1);
+}
+
 // Listed by item number, going up or down, the first screen is read along the
 // item key's index: the plan sorts nothing, so the first screen costs the
 // same for any number of items; the rows come in the same order either way.

@@ -56,6 +56,10 @@ public:
 
     // Empty unless the list is open and not empty; else the current ITEM.
     void GetItem(QString &Item) const;
+    // Ends a pick once its answer is taken: the list lets go of its rows and
+    // its statement, so that a kept dialog, hidden, holds no view of the
+    // dataset between picks.
+    void PickEnded();
     // The row whose ITEM equals the key (trimmed, any case) becomes current.
     bool selectKey(const QString &key) override;
     // Rebuilds and reopens the list.
