@@ -5,10 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zarn {
 
@@ -16,6 +18,9 @@ namespace {
 
 // Off from start-up, as the base kit always ran; ShowCurrencySymbol turns it on.
 std::atomic<bool> g_currencySymbolShown{false};
+
+// How often a format text was walked for its places, over every thread.
+std::atomic<qint64> formatWalks{0};
 
 struct Directive {
     qsizetype begin = 0;
@@ -299,24 +304,55 @@ QList<Place> places(const QString &format, qsizetype argCount)
     return result;
 }
 
+// The places of a format text with `argCount` arguments, walked once per
+// text and count: a posting formats the same few texts many thousands of
+// times. Kept per thread, started afresh past a bound.
+const QList<Place> &placesOf(const QString &format, qsizetype argCount)
+{
+    thread_local QHash<QString, std::vector<std::pair<qsizetype, QList<Place>>>> known;
+    auto it = known.find(format);
+    if (it == known.end()) {
+        if (known.size() >= 4096)
+            known.clear();
+        it = known.insert(format, {});
+    }
+    for (const auto &[count, list] : *it)
+        if (count == argCount)
+            return list;
+    ++formatWalks;
+    it->emplace_back(argCount, places(format, argCount));
+    return it->back().second;
+}
+
+// A literal run of the format: "%%" stands for "%" unless kept.
+void addLiteral(QString &out, QStringView literal, bool keepEscapes)
+{
+    if (keepEscapes || !literal.contains(QLatin1Char('%'))) {
+        out += literal;
+        return;
+    }
+    QString text = literal.toString();
+    text.replace(QLatin1String("%%"), QLatin1String("%"));
+    out += text;
+}
+
 QString formatImpl(const QString &format, const QVariantList &args, bool partial)
 {
-    const QList<Place> list = places(format, args.size());
+    const QList<Place> &list = placesOf(format, args.size());
     bool anyLeft = false;
     for (const Place &p : list)
         anyLeft = anyLeft || !p.resolved;
     const bool escape = partial && anyLeft;
+    const bool keepEscapes = partial && anyLeft;
 
     QString out;
     out.reserve(format.size() + 32);
+    const QStringView text(format);
     qsizetype pos = 0;
     for (const Place &p : list) {
-        QString literal = format.mid(pos, p.directive.begin - pos);
-        if (!partial || !anyLeft)
-            literal.replace(QLatin1String("%%"), QLatin1String("%"));
-        out += literal;
+        addLiteral(out, text.mid(pos, p.directive.begin - pos), keepEscapes);
         if (!p.resolved) {
-            out += format.mid(p.directive.begin, p.directive.end - p.directive.begin);
+            out += text.mid(p.directive.begin, p.directive.end - p.directive.begin);
         } else {
             int width = p.directive.widthStar ? args.at(p.widthArg).toInt() : p.directive.width;
             int precision = p.directive.precisionStar ? args.at(p.precisionArg).toInt() : p.directive.precision;
@@ -327,10 +363,7 @@ QString formatImpl(const QString &format, const QVariantList &args, bool partial
         }
         pos = p.directive.end;
     }
-    QString tail = format.mid(pos);
-    if (!partial || !anyLeft)
-        tail.replace(QLatin1String("%%"), QLatin1String("%"));
-    out += tail;
+    addLiteral(out, text.mid(pos), keepEscapes);
     return out;
 }
 
@@ -344,6 +377,11 @@ QString ZarnFormat(const QString &format, const QVariantList &args)
 QString ZarnFormatPartial(const QString &format, const QVariantList &args)
 {
     return formatImpl(format, args, true);
+}
+
+qint64 ZarnFormatWalks()
+{
+    return formatWalks.load();
 }
 
 int ZarnFormatPlaceCount(const QString &format)

@@ -5,6 +5,9 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/StatementList.h"
 
+#include <map>
+#include <mutex>
+
 namespace zarn::posting {
 
 namespace {
@@ -115,18 +118,27 @@ void AddSQLInt(QString &list, qint32 value)
 
 // A text longer than its column is cut to the declared size, as every write
 // through a table is; a statement would otherwise fail on a server that
-// refuses over-long text and pass on one that keeps it.
-static QVariant fitToColumn(const db::TableDef *def, const QString &column, const QVariant &value)
+// refuses over-long text and pass on one that keeps it. The size a column
+// allows, 0 when it cuts nothing.
+static int columnLimit(const db::TableDef *def, const QString &column)
 {
-    if (!def || value.typeId() != QMetaType::QString)
-        return value;
+    if (!def)
+        return 0;
     QString bare = column;
     if (bare.contains(QLatin1Char('"')) || bare.contains(QLatin1Char('[')) || bare.contains(QLatin1Char(']')))
         bare.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     const db::FieldDef *field = def->field(bare);
-    if (!field || field->type != db::FieldType::String || field->size <= 0 || value.toString().size() <= field->size)
+    if (!field || field->type != db::FieldType::String || field->size <= 0)
+        return 0;
+    return field->size;
+}
+
+static QVariant fitToLimit(int limit, const QVariant &value)
+{
+    if (limit <= 0 || value.typeId() != QMetaType::QString)
         return value;
-    return value.toString().left(field->size);
+    const QString text = value.toString();
+    return text.size() <= limit ? value : QVariant(text.left(limit));
 }
 
 // "p0", "p1", ... and their places ":p0", ":p1", ..., made once and shared
@@ -142,24 +154,65 @@ static const std::vector<std::pair<QString, QString>> &placeNames()
     return names;
 }
 
+// One step of a table's column sequences: the column named at this place,
+// the size it cuts text to, the lists up to it and the whole statement
+// ending here. The shapes are kept for the library's life (a table has
+// few), shared by every thread under one lock; a shape once made never
+// changes, so a statement reads its text without the lock.
+struct TSQLInsert::Shape {
+    QString column, name, columns, places;
+    int limit = 0;
+    QString text;
+    std::vector<std::unique_ptr<Shape>> next;
+
+    Shape *step(const QString &table, const db::TableDef *def, const QString &col, qsizetype index)
+    {
+        for (const auto &s : next)
+            if (s->column == col)
+                return s.get();
+        auto made = std::make_unique<Shape>();
+        const auto &names = placeNames();
+        made->column = col;
+        made->name = index < qsizetype(names.size()) ? names[size_t(index)].first : QStringLiteral("p%1").arg(index);
+        made->columns = columns;
+        made->places = places;
+        AddSQLValue(made->columns, col, false);
+        AddSQLValue(made->places, index < qsizetype(names.size()) ? names[size_t(index)].second
+                                                                  : QLatin1Char(':') + made->name,
+                    false);
+        made->limit = columnLimit(def, col);
+        made->text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, made->columns, made->places);
+        next.push_back(std::move(made));
+        return next.back().get();
+    }
+};
+
 void TSQLInsert::Add(const QString &column, const QVariant &value)
 {
-    const auto &names = placeNames();
-    const qsizetype index = params_.size();
-    const QString name = index < qsizetype(names.size()) ? names[size_t(index)].first : QStringLiteral("p%1").arg(index);
-    AddSQLValue(columns_, column, false);
-    AddSQLValue(places_, index < qsizetype(names.size()) ? names[size_t(index)].second : QLatin1Char(':') + name, false);
+    // Not kept per thread: a thread's own store would keep the posting
+    // library loaded after its call.
+    static std::mutex lock;
+    static std::map<std::pair<QString, const db::TableDef *>, std::unique_ptr<Shape>> roots;
+    const std::lock_guard<std::mutex> held(lock);
     // The table's definition once per statement, not once per column.
     if (!defLooked_) {
         def_ = db::SchemaRegistry::instance().find(table_);
         defLooked_ = true;
+        // Keyed by the definition too: a table defined again starts afresh.
+        auto &root = roots[{table_, def_}];
+        if (!root)
+            root = std::make_unique<Shape>();
+        shape_ = root.get();
     }
-    params_.insert(name, fitToColumn(def_, column, value));
+    shape_ = shape_->step(table_, def_, column, params_.size());
+    params_.insert(shape_->name, fitToLimit(shape_->limit, value));
 }
 
 TSQLStatement TSQLInsert::Statement() const
 {
-    return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, columns_, places_), params_};
+    if (!shape_)
+        return {QStringLiteral("INSERT INTO %1 () VALUES ()").arg(table_), params_};
+    return {shape_->text, params_};
 }
 
 void RunSQLLines(const TSQLLines &lines, db::Connection &con)

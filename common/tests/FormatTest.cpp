@@ -60,6 +60,37 @@ TEST_F(FormatTest, Cases)
     }
 }
 
+// A text formatted many times is read for its places once per count of
+// values, and every use gives what the first gave: the same text with the
+// same values, another count of values its own result.
+TEST_F(FormatTest, ATextFormattedOverAndOverIsReadForItsPlacesOncePerCountOfValues)
+{
+    struct Case {
+        QString format;
+        QVariantList args;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"Walked once: %s of %d %% done", {"ab", 3}, "Walked once: ab of 3 % done"},
+        {"Walked once: %s of %d %% done", {"ab"}, "Walked once: ab of %d % done"},
+        {"Walked once: %s and %1:s", {"x", "y"}, "Walked once: x and y"},
+        {"Walked once, no places %%", {}, "Walked once, no places %"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format.toStdString());
+        const qint64 before = ZarnFormatWalks();
+        for (int i = 0; i < 500; ++i)
+            ASSERT_EQ(ZarnFormat(c.format, c.args), c.expected) << i;
+        EXPECT_EQ(ZarnFormatWalks() - before, 1);
+    }
+    // Partly filled texts keep their escapes, read once as well.
+    const qint64 before = ZarnFormatWalks();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(ZarnFormatPartial(QStringLiteral("Walked once %s is %s%% done"), {QStringLiteral("5%")}),
+                  QStringLiteral("Walked once 5%% is %s%% done"));
+    EXPECT_EQ(ZarnFormatWalks() - before, 1);
+}
+
 TEST_F(FormatTest, PartialFillKeepsTheRestFormattable)
 {
     const QString half = ZarnFormatPartial(QStringLiteral("%s is %s%% done"), {QStringLiteral("50% job")});

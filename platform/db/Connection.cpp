@@ -640,6 +640,7 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
         throw DbError(QStringLiteral("The connection is closed."), nativeSql);
     QSqlQuery q(db_);
     q.setForwardOnly(forwardOnly);
+    ++prepares_;
     if (!q.prepare(nativeSql))
         throw statementError(q.lastError(), nativeSql, backend_);
     for (auto it = params.begin(); it != params.end(); ++it)

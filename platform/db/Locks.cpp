@@ -93,13 +93,14 @@ void Connection::lockRecord(const QString &table, qint64 recNo)
 void Connection::takeRecordLock(const QString &tbl, const QString &table, qint64 recNo)
 {
     if (backend_ == Backend::PostgreSQL) {
-        QSqlQuery q = prepareNative(QStringLiteral("SELECT pg_try_advisory_lock(:k, CAST(:r AS integer))"),
+        QSqlQuery q = prepareCached(QStringLiteral("SELECT pg_try_advisory_lock(:k, CAST(:r AS integer))"),
                                     {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
         execNative(q, QStringLiteral("lock record"));
-        if (!q.next() || !q.value(0).toBool())
-            throw RecordLockedError(table, recNo);
+        const bool taken = q.next() && q.value(0).toBool();
         q.finish();
-        QSqlQuery o = prepareNative(
+        if (!taken)
+            throw RecordLockedError(table, recNo);
+        QSqlQuery o = prepareCached(
             QStringLiteral("INSERT INTO zarn_locks (tbl, recno, session, pid, host, oslogin, username) "
                            "VALUES (:t, :r, :s, :p, :h, :o, :u) ON CONFLICT (tbl, recno) DO UPDATE SET "
                            "session = EXCLUDED.session, pid = EXCLUDED.pid, host = EXCLUDED.host, "
@@ -108,19 +109,24 @@ void Connection::takeRecordLock(const QString &tbl, const QString &table, qint64
              {QStringLiteral("p"), qint64(getpid())}, {QStringLiteral("h"), QSysInfo::machineHostName()},
              {QStringLiteral("o"), currentOsLogin()}, {QStringLiteral("u"), userName_}});
         execNative(o, QStringLiteral("lock owner"));
+        o.finish();
         return;
     }
+    // Prepared once per connection: a posting takes a lock per document.
     const Params p{{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_}};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlQuery q = prepareNative(QStringLiteral("INSERT OR IGNORE INTO zarn_locks (tbl, recno, session) VALUES (:t, :r, :s)"), p);
+        QSqlQuery q = prepareCached(QStringLiteral("INSERT OR IGNORE INTO zarn_locks (tbl, recno, session) VALUES (:t, :r, :s)"), p);
         execNative(q, QStringLiteral("lock record"));
-        if (q.numRowsAffected() == 1)
+        const bool inserted = q.numRowsAffected() == 1;
+        q.finish();
+        if (inserted)
             return;
-        QSqlQuery mine = prepareNative(QStringLiteral("SELECT session FROM zarn_locks WHERE tbl = :t AND recno = :r"), p);
+        QSqlQuery mine = prepareCached(QStringLiteral("SELECT session FROM zarn_locks WHERE tbl = :t AND recno = :r"), p);
         execNative(mine, QStringLiteral("lock record"));
-        if (mine.next() && mine.value(0).toLongLong() == sessionId_)
-            return;
+        const bool ours = mine.next() && mine.value(0).toLongLong() == sessionId_;
         mine.finish();
+        if (ours)
+            return;
         if (attempt == 0)
             clearDeadSessions();
     }
@@ -137,13 +143,15 @@ void Connection::unlockRecord(const QString &table, qint64 recNo)
             return;
         heldLocks_.erase(held);
     }
-    QSqlQuery q = prepareNative(QStringLiteral("DELETE FROM zarn_locks WHERE tbl = :t AND recno = :r AND session = :s"),
+    QSqlQuery q = prepareCached(QStringLiteral("DELETE FROM zarn_locks WHERE tbl = :t AND recno = :r AND session = :s"),
                                 {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_}});
     execNative(q, QStringLiteral("unlock record"));
+    q.finish();
     if (backend_ == Backend::PostgreSQL) {
-        QSqlQuery u = prepareNative(QStringLiteral("SELECT pg_advisory_unlock(:k, CAST(:r AS integer))"),
+        QSqlQuery u = prepareCached(QStringLiteral("SELECT pg_advisory_unlock(:k, CAST(:r AS integer))"),
                                     {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
         execNative(u, QStringLiteral("unlock record"));
+        u.finish();
     }
 }
 

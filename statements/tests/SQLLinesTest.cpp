@@ -135,6 +135,33 @@ TEST(SQLValues, AnInsertBindsEveryValueUnderItsPlaceAndCutsTextToItsColumn)
     }
 }
 
+// Inserts of one table naming the same columns in the same order share one
+// statement text, made once; another order or another column makes its own,
+// and each still binds its own values under its places.
+TEST(SQLValues, InsertsOfTheSameColumnsShareOneStatementText)
+{
+    const auto make = [](std::initializer_list<const char *> columns, int base) {
+        TSQLInsert insert(QStringLiteral("ItemCuts"));
+        int v = base;
+        for (const char *c : columns)
+            insert.Add(QLatin1String(c), ++v);
+        return insert.Statement();
+    };
+    const TSQLStatement a = make({"[Number]", "[CutID]", "[Quantity]"}, 0);
+    const TSQLStatement b = make({"[Number]", "[CutID]", "[Quantity]"}, 10);
+    const TSQLStatement c = make({"[Number]", "[Quantity]", "[CutID]"}, 20);
+    const TSQLStatement d = make({"[Number]", "[CutID]"}, 30);
+    EXPECT_EQ(a.Text, QStringLiteral("INSERT INTO ItemCuts ([Number], [CutID], [Quantity]) VALUES (:p0, :p1, :p2)"));
+    EXPECT_TRUE(a.Text.isSharedWith(b.Text));
+    EXPECT_EQ(c.Text, QStringLiteral("INSERT INTO ItemCuts ([Number], [Quantity], [CutID]) VALUES (:p0, :p1, :p2)"));
+    EXPECT_EQ(d.Text, QStringLiteral("INSERT INTO ItemCuts ([Number], [CutID]) VALUES (:p0, :p1)"));
+    EXPECT_FALSE(a.Text.isSharedWith(c.Text));
+    EXPECT_EQ(a.Params, (db::Params{{"p0", 1}, {"p1", 2}, {"p2", 3}}));
+    EXPECT_EQ(b.Params, (db::Params{{"p0", 11}, {"p1", 12}, {"p2", 13}}));
+    EXPECT_EQ(c.Params, (db::Params{{"p0", 21}, {"p1", 22}, {"p2", 23}}));
+    EXPECT_EQ(TSQLInsert(QStringLiteral("ItemCuts")).Statement().Text, QStringLiteral("INSERT INTO ItemCuts () VALUES ()"));
+}
+
 class SQLRunner : public ::testing::Test {
 protected:
     void SetUp() override

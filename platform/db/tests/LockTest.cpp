@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace zarn::db;
@@ -129,4 +130,34 @@ TEST(RecordLock, TwoDatasetsOfOneConnectionKeepTheRowLockedUntilBothLetGo)
     first.cancel();
     theirs.edit();
     theirs.cancel();
+}
+
+// Taking and letting go of record locks prepares its statements once per
+// connection, however many records: fifty locks cost the prepares of five.
+// Each lock still holds against another connection until it is let go.
+TEST(RecordLock, ManyLocksPrepareTheirStatementsAsOftenAsFew)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    auto other = con->clone();
+    std::map<int, quint64> prepared;
+    qint64 first = 1000;
+    for (const int records : {5, 50}) {
+        SCOPED_TRACE(records);
+        const quint64 before = con->prepareCount();
+        for (int i = 0; i < records; ++i)
+            con->lockRecord(QStringLiteral("TCust"), first + i);
+        EXPECT_THROW(other->lockRecord(QStringLiteral("TCust"), first + records - 1), RecordLockedError);
+        for (int i = 0; i < records; ++i)
+            con->unlockRecord(QStringLiteral("TCust"), first + i);
+        prepared[records] = con->prepareCount() - before;
+        // Let go: the other connection takes and leaves it.
+        other->lockRecord(QStringLiteral("TCust"), first + records - 1);
+        other->unlockRecord(QStringLiteral("TCust"), first + records - 1);
+        first += 1000;
+    }
+    EXPECT_LE(prepared[50], prepared[5]);
+    EXPECT_GE(prepared[5], 0u);
+    EXPECT_LE(prepared[5], 4u);
 }

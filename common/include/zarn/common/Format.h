@@ -19,6 +19,11 @@ QString ZarnFormat(const QString &format, const QVariantList &args);
 // so that the result can still be formatted.
 QString ZarnFormatPartial(const QString &format, const QVariantList &args);
 
+// How many times a format text has been read for its places since the
+// program started: once per text and count of values, however often it is
+// formatted.
+qint64 ZarnFormatWalks();
+
 // Whether %m shows the locale's currency symbol; off unless turned on
 // (ShowCurrencySymbol of the base kit), so amounts show without a symbol.
 void SetCurrencySymbolShown(bool shown);

@@ -88,7 +88,9 @@ void AddSQLInt(QString &list, qint32 value);
 
 // Builds "INSERT INTO table (columns) VALUES (:places)" one column at a time,
 // binding each value. A text longer than its declared column is cut to it,
-// as every write through a table is.
+// as every write through a table is. Inserts of one table that name the
+// same columns in the same order share one statement text, made once (a
+// posting builds many thousands of rows of a few shapes).
 class TSQLInsert {
 public:
     explicit TSQLInsert(const QString &table) : table_(table) {}
@@ -96,13 +98,14 @@ public:
     void Add(const QString &column, const QVariant &value);
     TSQLStatement Statement() const;
 
+    struct Shape; // the columns named so far and what is known of them
+
 private:
     QString table_;
-    QString columns_;
-    QString places_;
     db::Params params_;
     const db::TableDef *def_ = nullptr;
     bool defLooked_ = false;
+    Shape *shape_ = nullptr;
 };
 
 // Runs the statement lines of `lines` in order as one unit of work on `con`

@@ -109,6 +109,9 @@ public:
     // Statements run on this connection so far (reads, writes, transaction
     // control): what a unit of work costs, in numbers a test can compare.
     quint64 statementCount() const { return statements_; }
+    // Statements prepared on the engine so far: a text run over and over
+    // through the cache is prepared once.
+    quint64 prepareCount() const { return prepares_; }
     // Called with the native text of every statement run from here on (none
     // when empty): which tables a unit of work reads how often, for tests.
     void watchStatements(std::function<void(const QString &nativeSql)> watcher) { watcher_ = std::move(watcher); }
@@ -235,6 +238,7 @@ private:
     quint64 changes_ = 0;
     mutable std::map<const void *, std::function<void()>> openResults_;
     mutable quint64 statements_ = 0;
+    quint64 prepares_ = 0;
     std::function<void(const QString &)> watcher_;
     // Statements kept prepared by text, and old-dialect texts already
     // translated; both dropped when a statement changes the schema.
