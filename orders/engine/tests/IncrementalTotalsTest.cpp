@@ -12,12 +12,14 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/CommCalc.h"
 #include "zarn/test/TestDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/orders/DocumentTotals.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <functional>
 #include <map>
 
 using namespace zarn;
@@ -143,9 +145,9 @@ protected:
     // A line posted after the first (its number and list place follow the
     // last line's while the header stays locked): the line's cuts checked,
     // the line written and read back, the header's stored share read and its
-    // totals and work in progress written, the item's stock moved and its row
-    // read again, in one unit.
-    static constexpr quint64 PostStatements = 11;
+    // totals and work in progress written, the item's stock moved (the write
+    // answering the figure the item's row shows), in one unit.
+    static constexpr quint64 PostStatements = 10;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -494,6 +496,74 @@ TEST_F(LineStatements, APostedLineReadsTheDocumentsLookUpsOnce)
                   .toInt(),
               10);
     EXPECT_EQ(dm->FMaxListOrder, 5);
+}
+
+// A line that moves its item's stock shows the item's new quantity on hand
+// from the figure its write answers: the item's row is not read again. A line
+// moved from one item to another moves both, and the row shown is read again.
+TEST_F(LineStatements, APostedLineShowsItsItemsNewStockWithoutReadingTheItemAgain)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1); // the first post after opening sums the document once
+    const auto stored = [&](const char *code) {
+        return scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item(code)}}).toDouble();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> keyed; // the line as typed
+        const char *shownItem;
+        double tprodMoves, aspenMoves;
+        bool readAgain;
+    } cases[] = {
+        {"a new line",
+         [&] {
+             dm->AppendLine();
+             dm->SetLineItem(QStringLiteral("TPROD"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+         },
+         "TPROD", -2, 0, false},
+        {"its quantity changed",
+         [&] {
+             dm->qryOEDet_.edit();
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(5);
+         },
+         "TPROD", -3, 0, false},
+        {"its item changed",
+         [&] {
+             dm->qryOEDet_.edit();
+             dm->SetLineItem(QStringLiteral("ASPEN-OAT"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(4);
+         },
+         "ASPEN-OAT", 5, -4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const double tprod = stored("TPROD"), aspen = stored("ASPEN-OAT");
+        c.keyed();
+        int reads = 0;
+        {
+            const zarn::test::WatchedStatements itemReads(
+                QRegularExpression(QStringLiteral("^SELECT .* FROM \\W?ITEM\\W?( |$)"), QRegularExpression::CaseInsensitiveOption),
+                {sys->MainCon().get()});
+            dm->PostLine();
+            reads = itemReads.count();
+        }
+        if (c.readAgain)
+            EXPECT_GE(reads, 1);
+        else
+            EXPECT_EQ(reads, 0);
+        EXPECT_DOUBLE_EQ(stored("TPROD"), tprod + c.tprodMoves);
+        EXPECT_DOUBLE_EQ(stored("ASPEN-OAT"), aspen + c.aspenMoves);
+        // The row shown is the item's as stored now, every column of it.
+        ASSERT_EQ(dm->tblItem_[QStringLiteral("ITEM")].asString(), item(c.shownItem));
+        const QVariantList row = sys->MainCon()->row(QStringLiteral("SELECT ONHAND, [DESC], PRICE_A, TYPE FROM ITEM WHERE ITEM = :I"),
+                                                     {{QStringLiteral("I"), item(c.shownItem)}});
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_DOUBLE_EQ(dm->tblItem_[QStringLiteral("ONHAND")].asFloat(), row[0].toDouble());
+        EXPECT_EQ(dm->tblItem_[QStringLiteral("DESC")].asString(), row[1].toString());
+        EXPECT_EQ(dm->tblItem_[QStringLiteral("PRICE_A")].asMoney(), Money::fromDouble(row[2].toDouble()));
+        EXPECT_EQ(dm->tblItem_[QStringLiteral("TYPE")].asInteger(), row[3].toInt());
+    }
 }
 
 } // namespace
