@@ -566,4 +566,53 @@ TEST_F(LineStatements, APostedLineShowsItsItemsNewStockWithoutReadingTheItemAgai
     }
 }
 
+// A posted line stores the header's totals by a write guarded on the stored
+// header being unposted, and moves the customer's work in progress by the
+// stored share's change. On PostgreSQL, where every statement is a round trip,
+// that write holds and reads the stored header itself; on SQLite the header is
+// read first. A header posted meanwhile by another program refuses the line.
+TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgreSQL)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("51.11"));
+    addLine(QStringLiteral("TLAB"), 2, QStringLiteral("52.22"));
+    const auto wip = [&] {
+        return Money::fromDouble(
+            scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toDouble());
+    };
+    const auto storedShare = [&] {
+        const QVariantList r =
+            sys->MainCon()->row(QStringLiteral("SELECT SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc());
+        return Money::fromDouble(r.value(0).toDouble()) + Money::fromDouble(r.value(1).toDouble());
+    };
+    const std::vector<zarn::test::WatchedKinds::Kind> kinds = {
+        {"stored header read", "SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "},
+        {"guarded totals write", "^UPDATE OE SET .*SUBTOTAL.*POSTED IS NULL"},
+        {"work in progress moved", "^UPDATE CustBal SET WIP"},
+    };
+    const Money wipBefore = wip(), shareBefore = storedShare();
+    std::vector<int> counts;
+    {
+        const zarn::test::WatchedKinds watched(kinds, {sys->MainCon().get()});
+        addLine(QStringLiteral("TLAB"), 3, QStringLiteral("53.33"));
+        counts = watched.counts();
+    }
+
+    EXPECT_EQ(counts, (std::vector<int>{ds.isPostgres() ? 0 : 1, 1, 1}));
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 + 104.44 + 159.99));
+    EXPECT_EQ(storedShare(), headerMoney("SUBTOTAL") + headerMoney("FEDTAX"));
+    EXPECT_EQ(wip() - wipBefore, storedShare() - shareBefore);
+    EXPECT_GT(storedShare(), shareBefore);
+
+    // Posted by another program meanwhile: the next line is refused and
+    // nothing of it is stored.
+    const Money wipPosted = wip(), sharePosted = storedShare();
+    db::Connection::open(path)->execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = :T"),
+                                        doc({{QStringLiteral("P"), true}}));
+    EXPECT_EQ(raised([&] { addLine(QStringLiteral("TLAB"), 4, QStringLiteral("54.44")); }), 16040);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 3);
+    EXPECT_EQ(wip(), wipPosted);
+    EXPECT_EQ(storedShare(), sharePosted);
+}
+
 } // namespace
