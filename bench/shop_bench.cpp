@@ -341,14 +341,17 @@ int rawStart(int argc, char **argv, const QString &path)
     return app.exec();
 }
 
-// The floor's line post: the item read, the line written, the header's
-// totals moved by the line, in one unit of work.
+// The floor's line post: the item read, the line written, the item's stock
+// on hand moved by the line's quantity (an order's product line takes its
+// stock as ours does), the header's totals moved by the line, in one unit of
+// work.
 void floorPostLine(bench::CFloor &c, const QString &number, int recordNo)
 {
     const QString item = RightJustify(QStringLiteral("ASPEN-OAT"), 15);
     c.begin();
     std::vector<QStringList> price;
     c.run("SELECT price_a FROM item WHERE item = ?", {item}, &price);
+    c.run("UPDATE item SET onhand = COALESCE(onhand, 0) - 2 WHERE item = ?", {item});
     const QString p = price.empty() ? QStringLiteral("0") : price.front().value(0);
     const QString extend = QString::number(p.toDouble() * 2, 'f', 2);
     c.run("INSERT INTO oedet (type, number, recordno, listorder, item, \"desc\", qtyship, price, extend) "

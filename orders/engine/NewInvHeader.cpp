@@ -103,23 +103,58 @@ StoredShare storedShare(const db::ConnectionPtr &con, const QString &number, con
 constexpr const char *TotalColumns[] = {"SUBTOTAL",  "FEDTAX",  "COST",   "SALESCOST",  "INSTALL_TC", "INSTALL_BC", "INSTALL_P",
                                         "COMM_TC",   "COMM_BC", "COMM_P", "COSTFEDTAX", "BUFFFEDTAX", "SALESCOMIS", "FINANCETOT"};
 
+// The SET list of the totals as they stand in `oe`, their values put in `p`
+// with the header's key (:zN, :zT).
+QString totalsSet(const db::DataSet &oe, db::Params &p)
+{
+    QStringList sets;
+    p.insert(QStringLiteral("zN"), text(oe, "NUMBER"));
+    p.insert(QStringLiteral("zT"), text(oe, "TYPE"));
+    for (const char *column : TotalColumns) {
+        sets << QStringLiteral("[%1] = :%1").arg(QLatin1String(column));
+        p.insert(QLatin1String(column), oe[QLatin1String(column)].value());
+    }
+    return sets.join(QStringLiteral(", "));
+}
+
 // Writes the header row's totals as they stand in `oe` onto its stored row;
 // with `unpostedOnly`, only while the stored row is not posted. False when
 // no row was written.
 bool writeTotals(db::Connection &con, const db::DataSet &oe, bool unpostedOnly)
 {
-    QStringList sets;
-    db::Params p{{QStringLiteral("zN"), text(oe, "NUMBER")}, {QStringLiteral("zT"), text(oe, "TYPE")}};
-    for (const char *column : TotalColumns) {
-        sets << QStringLiteral("[%1] = :%1").arg(QLatin1String(column));
-        p.insert(QLatin1String(column), oe[QLatin1String(column)].value());
-    }
-    QString sql = QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :zN AND TYPE = :zT").arg(sets.join(QStringLiteral(", ")));
+    db::Params p;
+    QString sql = QStringLiteral("UPDATE OE SET %1 WHERE NUMBER = :zN AND TYPE = :zT").arg(totalsSet(oe, p));
     if (unpostedOnly) {
         sql += QStringLiteral(" AND (POSTED = :zF OR POSTED IS NULL)");
         p.insert(QStringLiteral("zF"), false);
     }
     return con.execute(sql, p) > 0;
+}
+
+// PostgreSQL: the totals written as writeTotals writes them while the stored
+// row is unposted, by one statement that holds the row before it reads it and
+// answers the row's share as it stood before the write. Not found when no row
+// was written (none stored, or posted).
+StoredShare writeTotalsAnsweringShare(db::Connection &con, const db::DataSet &oe)
+{
+    db::Params p{{QStringLiteral("zF"), false}};
+    const QString sets = totalsSet(oe, p);
+    const QVariantList was = con.row(
+        QStringLiteral("UPDATE OE SET %1 FROM (SELECT ID, TYPE, SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :zN AND TYPE = :zT "
+                       "FOR UPDATE) zwas WHERE OE.NUMBER = :zN AND OE.TYPE = :zT AND (OE.POSTED = :zF OR OE.POSTED IS NULL) "
+                       "RETURNING zwas.ID, zwas.TYPE, zwas.SUBTOTAL, zwas.FEDTAX")
+            .arg(sets),
+        p);
+    StoredShare s;
+    if (was.size() < 4)
+        return s;
+    const auto amount = [&](int i) { return db::coerceToField(db::FieldType::Money, 0, was[i]).value<Money>(); };
+    s.found = true;
+    s.cust = was[0].toString();
+    s.counts = countsInWorkInProgress(was[1].toString().trimmed());
+    if (s.counts)
+        s.share = amount(2) + amount(3);
+    return s;
 }
 
 // Writes the customer's row onto itself, so that it stays held until the
@@ -138,14 +173,27 @@ void TdmNewInv::storeHeaderTotals()
         return;
     db::Connection &con = *sys_.MainCon();
     db::Transaction tx(con);
-    const StoredShare was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
-    if (!was.found)
-        return;
     // The lines of a posted document stay as they are: the guarded write
     // holds the header unposted for the rest of the unit, as
     // HoldUnpostedDocument does.
-    if (was.posted || !writeTotals(con, tblOE_, true))
-        throw EZarnException(16040, {}, {GetDocName(text(tblOE_, "TYPE").trimmed())});
+    const auto refused = [&] { return EZarnException(16040, {}, {GetDocName(text(tblOE_, "TYPE").trimmed())}); };
+    StoredShare was;
+    if (con.backend() == db::Backend::PostgreSQL) {
+        // Each statement is a round trip there: the write holds the stored
+        // row first and answers its share as it stood.
+        was = writeTotalsAnsweringShare(con, tblOE_);
+        if (!was.found) {
+            if (storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE")).found)
+                throw refused();
+            return;
+        }
+    } else {
+        was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
+        if (!was.found)
+            return;
+        if (was.posted || !writeTotals(con, tblOE_, true))
+            throw refused();
+    }
     // Work in progress follows the stored document, on its stored customer.
     if (was.counts) {
         const Money now = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");

@@ -321,7 +321,7 @@ double TdmNewInv::splitOffRows(const TStockLine &l, double rest)
 
 // ---- on-hand updates ---------------------------------------------------------
 
-bool TdmNewInv::addOnHand(const QString &item, int itemLoc, double qty)
+bool TdmNewInv::addOnHand(const QString &item, int itemLoc, double qty, std::vector<std::pair<QString, QVariant>> *stored)
 {
     if (qFuzzyIsNull(qty) || item.trimmed().isEmpty())
         return false;
@@ -334,8 +334,11 @@ bool TdmNewInv::addOnHand(const QString &item, int itemLoc, double qty)
         || (IsSample(type) && !sysFlag(sys_, "INVSAMPLE")))
         return false;
     db::Connection &con = *sys_.MainCon();
-    con.execute(QStringLiteral("UPDATE ITEM SET ONHAND = IFNULL(ONHAND, 0) + :Q WHERE ITEM = :I"),
-                {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), key}});
+    // The write answers the figure it leaves, for the item's row shown.
+    const QVariant onHand = con.scalar(QStringLiteral("UPDATE ITEM SET ONHAND = IFNULL(ONHAND, 0) + :Q WHERE ITEM = :I RETURNING ONHAND"),
+                                       {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), key}});
+    if (stored)
+        stored->emplace_back(key, onHand);
     if (sys_.MultiLoc() && IsStock(type)) {
         if (!con.execute(QStringLiteral("UPDATE ItemDet SET Onhand = IFNULL(Onhand, 0) + :Q WHERE Item = :I AND ItemLoc = :L"),
                          {{QStringLiteral("Q"), qty}, {QStringLiteral("I"), key}, {QStringLiteral("L"), itemLoc}}))
@@ -364,16 +367,17 @@ void TdmNewInv::UpdateLineOnHand(bool deleting)
     const int loc = line[QStringLiteral("ItemLoc")].asInteger();
     db::Transaction tx(*sys_.MainCon());
     bool wrote = false;
+    std::vector<std::pair<QString, QVariant>> stored;
     try {
         if (!inserting && deleting) {
-            wrote = addOnHand(FOldItem, FOldItemLoc, FOldQty);
+            wrote = addOnHand(FOldItem, FOldItemLoc, FOldQty, &stored);
         } else if (!inserting && FOldItem != item) {
-            wrote = addOnHand(FOldItem, FOldItemLoc, FOldQty);
-            wrote = addOnHand(item, loc, -q) || wrote;
+            wrote = addOnHand(FOldItem, FOldItemLoc, FOldQty, &stored);
+            wrote = addOnHand(item, loc, -q, &stored) || wrote;
         } else if (!inserting) {
-            wrote = addOnHand(item, loc, FOldQty - q);
+            wrote = addOnHand(item, loc, FOldQty - q, &stored);
         } else if (!deleting) {
-            wrote = addOnHand(item, loc, -q);
+            wrote = addOnHand(item, loc, -q, &stored);
         }
         tx.commit();
     } catch (const std::exception &e) {
@@ -391,7 +395,19 @@ void TdmNewInv::UpdateLineOnHand(bool deleting)
     }
     // The item's row shows its new quantity on hand.
     if (wrote)
-        tblItem_.refresh();
+        showItemsOnHand(stored);
+}
+
+void TdmNewInv::showItemsOnHand(const std::vector<std::pair<QString, QVariant>> &stored)
+{
+    // The one row written is the one shown: the figure its write answered
+    // is the row as stored now. Any other case reads the row again.
+    if (stored.size() == 1 && stored.front().second.isValid() && tblItem_.state() == db::DataSetState::Browse
+        && !tblItem_.eof() && text(tblItem_, "ITEM") == stored.front().first) {
+        tblItem_.showStored({{QStringLiteral("ONHAND"), stored.front().second}});
+        return;
+    }
+    tblItem_.refresh();
 }
 
 void TdmNewInv::UpdateLineStock(bool deleting)

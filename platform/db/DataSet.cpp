@@ -663,6 +663,23 @@ void DataSet::refresh()
     emit dataChanged();
 }
 
+void DataSet::showStored(const std::vector<std::pair<QString, QVariant>> &stored)
+{
+    checkBrowseMode();
+    const Row *r = currentRow();
+    if (!r)
+        throw DbError(QStringLiteral("There is no current record to show."));
+    Row now = *r;
+    for (const auto &[name, value] : stored) {
+        const Field &f = fieldByName(name);
+        if (f.index_ >= dataFieldCount_)
+            throw DbError(QStringLiteral("Field %1 is not stored.").arg(name));
+        now.values[f.index_] = coerceToField(f.type_, f.size_, value);
+    }
+    positionOn(now);
+    emit dataChanged();
+}
+
 void DataSet::resetWindow()
 {
     if (!isActive())

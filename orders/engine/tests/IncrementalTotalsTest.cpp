@@ -12,12 +12,14 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/CommCalc.h"
 #include "zarn/test/TestDataset.h"
+#include "zarn/test/WatchedStatements.h"
 #include "zarn/orders/DocumentTotals.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <functional>
 #include <map>
 
 using namespace zarn;
@@ -143,9 +145,9 @@ protected:
     // A line posted after the first (its number and list place follow the
     // last line's while the header stays locked): the line's cuts checked,
     // the line written and read back, the header's stored share read and its
-    // totals and work in progress written, the item's stock moved and its row
-    // read again, in one unit.
-    static constexpr quint64 PostStatements = 11;
+    // totals and work in progress written, the item's stock moved (the write
+    // answering the figure the item's row shows), in one unit.
+    static constexpr quint64 PostStatements = 10;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -494,6 +496,123 @@ TEST_F(LineStatements, APostedLineReadsTheDocumentsLookUpsOnce)
                   .toInt(),
               10);
     EXPECT_EQ(dm->FMaxListOrder, 5);
+}
+
+// A line that moves its item's stock shows the item's new quantity on hand
+// from the figure its write answers: the item's row is not read again. A line
+// moved from one item to another moves both, and the row shown is read again.
+TEST_F(LineStatements, APostedLineShowsItsItemsNewStockWithoutReadingTheItemAgain)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1); // the first post after opening sums the document once
+    const auto stored = [&](const char *code) {
+        return scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item(code)}}).toDouble();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> keyed; // the line as typed
+        const char *shownItem;
+        double tprodMoves, aspenMoves;
+        bool readAgain;
+    } cases[] = {
+        {"a new line",
+         [&] {
+             dm->AppendLine();
+             dm->SetLineItem(QStringLiteral("TPROD"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+         },
+         "TPROD", -2, 0, false},
+        {"its quantity changed",
+         [&] {
+             dm->qryOEDet_.edit();
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(5);
+         },
+         "TPROD", -3, 0, false},
+        {"its item changed",
+         [&] {
+             dm->qryOEDet_.edit();
+             dm->SetLineItem(QStringLiteral("ASPEN-OAT"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(4);
+         },
+         "ASPEN-OAT", 5, -4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const double tprod = stored("TPROD"), aspen = stored("ASPEN-OAT");
+        c.keyed();
+        int reads = 0;
+        {
+            const zarn::test::WatchedStatements itemReads(
+                QRegularExpression(QStringLiteral("^SELECT .* FROM \\W?ITEM\\W?( |$)"), QRegularExpression::CaseInsensitiveOption),
+                {sys->MainCon().get()});
+            dm->PostLine();
+            reads = itemReads.count();
+        }
+        if (c.readAgain)
+            EXPECT_GE(reads, 1);
+        else
+            EXPECT_EQ(reads, 0);
+        EXPECT_DOUBLE_EQ(stored("TPROD"), tprod + c.tprodMoves);
+        EXPECT_DOUBLE_EQ(stored("ASPEN-OAT"), aspen + c.aspenMoves);
+        // The row shown is the item's as stored now, every column of it.
+        ASSERT_EQ(dm->tblItem_[QStringLiteral("ITEM")].asString(), item(c.shownItem));
+        const QVariantList row = sys->MainCon()->row(QStringLiteral("SELECT ONHAND, [DESC], PRICE_A, TYPE FROM ITEM WHERE ITEM = :I"),
+                                                     {{QStringLiteral("I"), item(c.shownItem)}});
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_DOUBLE_EQ(dm->tblItem_[QStringLiteral("ONHAND")].asFloat(), row[0].toDouble());
+        EXPECT_EQ(dm->tblItem_[QStringLiteral("DESC")].asString(), row[1].toString());
+        EXPECT_EQ(dm->tblItem_[QStringLiteral("PRICE_A")].asMoney(), Money::fromDouble(row[2].toDouble()));
+        EXPECT_EQ(dm->tblItem_[QStringLiteral("TYPE")].asInteger(), row[3].toInt());
+    }
+}
+
+// A posted line stores the header's totals by a write guarded on the stored
+// header being unposted, and moves the customer's work in progress by the
+// stored share's change. On PostgreSQL, where every statement is a round trip,
+// that write holds and reads the stored header itself; on SQLite the header is
+// read first. A header posted meanwhile by another program refuses the line.
+TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgreSQL)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("51.11"));
+    addLine(QStringLiteral("TLAB"), 2, QStringLiteral("52.22"));
+    const auto wip = [&] {
+        return Money::fromDouble(
+            scalar(QStringLiteral("SELECT WIP FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toDouble());
+    };
+    const auto storedShare = [&] {
+        const QVariantList r =
+            sys->MainCon()->row(QStringLiteral("SELECT SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :N AND TYPE = :T"), doc());
+        return Money::fromDouble(r.value(0).toDouble()) + Money::fromDouble(r.value(1).toDouble());
+    };
+    const std::vector<zarn::test::WatchedKinds::Kind> kinds = {
+        {"stored header read", "SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "},
+        {"guarded totals write", "^UPDATE OE SET .*SUBTOTAL.*POSTED IS NULL"},
+        {"work in progress moved", "^UPDATE CustBal SET WIP"},
+    };
+    const Money wipBefore = wip(), shareBefore = storedShare();
+    std::vector<int> counts;
+    {
+        const zarn::test::WatchedKinds watched(kinds, {sys->MainCon().get()});
+        addLine(QStringLiteral("TLAB"), 3, QStringLiteral("53.33"));
+        counts = watched.counts();
+    }
+
+    EXPECT_EQ(counts, (std::vector<int>{ds.isPostgres() ? 0 : 1, 1, 1}));
+    EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 + 104.44 + 159.99));
+    EXPECT_EQ(storedShare(), headerMoney("SUBTOTAL") + headerMoney("FEDTAX"));
+    EXPECT_EQ(wip() - wipBefore, storedShare() - shareBefore);
+    EXPECT_GT(storedShare(), shareBefore);
+
+    // Posted by another program meanwhile: the next line is refused and
+    // nothing of it is stored.
+    const Money wipPosted = wip(), sharePosted = storedShare();
+    db::Connection::open(path)->execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = :T"),
+                                        doc({{QStringLiteral("P"), true}}));
+    EXPECT_EQ(raised([&] { addLine(QStringLiteral("TLAB"), 4, QStringLiteral("54.44")); }), 16040);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 3);
+    EXPECT_EQ(wip(), wipPosted);
+    EXPECT_EQ(storedShare(), sharePosted);
 }
 
 } // namespace

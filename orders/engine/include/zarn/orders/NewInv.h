@@ -579,7 +579,9 @@ private:
     void returnToLayers(const TStockLine &l, const QString &item, int itemLoc);
     double splitOffRows(const TStockLine &l, double rest);
     // Moves the item's quantity on hand where its type keeps one; true when written.
-    bool addOnHand(const QString &item, int itemLoc, double qty);
+    // With `stored`, the item's code and its quantity on hand as written.
+    bool addOnHand(const QString &item, int itemLoc, double qty, std::vector<std::pair<QString, QVariant>> *stored = nullptr);
+    void showItemsOnHand(const std::vector<std::pair<QString, QVariant>> &stored);
     QList<TStockLine> documentStockLines();
     void checkDocumentStock(bool complete);
     bool issueDocumentRows(bool complete);

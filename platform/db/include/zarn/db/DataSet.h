@@ -133,6 +133,10 @@ public:
     void open();
     void close();
     void refresh(); // re-reads, staying on the same record when it still exists
+    // The current record as a write of this connection just stored it, the
+    // stored values of the named fields given (say what the write returned):
+    // shown as refresh() shows it, without reading the record again.
+    void showStored(const std::vector<std::pair<QString, QVariant>> &stored);
     bool isActive() const { return state_ != DataSetState::Inactive; }
     DataSetState state() const { return state_; }
     bool isReadOnly() const { return readOnly_; }
