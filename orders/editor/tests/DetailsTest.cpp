@@ -61,7 +61,7 @@ protected:
     {
         for (int i = 1; i <= n; ++i)
             addLine(item("TLAB"), i);
-        dm->FMaxListOrder = dm->GetMaxListOrder();
+        dm->SetMaxListOrder(dm->GetMaxListOrder());
     }
     QString qtyField() const { return CountsQtyShip(editor.docType) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder"); }
     // The quantities of the top-level lines in ListOrder.

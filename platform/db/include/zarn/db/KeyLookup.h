@@ -39,6 +39,10 @@ public:
 
     void forget();
 
+    // Rows the look-ups of this program have read at once (readAll) straight
+    // off the engine's statement or the client's whole result.
+    static quint64 rowsReadNatively();
+
 private:
     // Forgets what a write since the last look has made stale.
     void dropStale();
