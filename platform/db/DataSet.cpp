@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace zarn::db {
@@ -1109,6 +1110,7 @@ void DataSet::indexFieldNames()
 {
     fieldsByName_.clear();
     nameHits_.fill({});
+    latin1Hits_.fill({});
     for (const auto &f : fields_)
         fieldsByName_.try_emplace(f->name_, f.get());
 }
@@ -1130,6 +1132,36 @@ Field *DataSet::findField(const QString &name) const
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
+}
+
+namespace {
+std::atomic<quint64> latin1NamesMade{0};
+} // namespace
+
+quint64 DataSet::latin1NamesLookedUp()
+{
+    return latin1NamesMade;
+}
+
+Field *DataSet::findField(QLatin1StringView name) const
+{
+    // Checked by the text itself: the address may hold another name by now.
+    Latin1Hit &hit = latin1Hits_[(quintptr(name.data()) >> 3) % latin1Hits_.size()];
+    if (hit.text == name.data() && hit.field->name_ == name)
+        return hit.field;
+    ++latin1NamesMade;
+    Field *f = findField(QString(name));
+    if (f && f->name_ == name)
+        hit = {name.data(), f};
+    return f;
+}
+
+Field &DataSet::fieldByName(QLatin1StringView name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field %1 not found.").arg(name));
+    return *f;
 }
 
 std::optional<bool> DataSet::hasField(const QString &name) const
