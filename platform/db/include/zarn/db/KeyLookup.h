@@ -50,6 +50,7 @@ private:
     ConnectionPtr con_;
     QString sql_;
     QString columnsSql_; // the asked columns and the key, for readAll
+    bool uniqueKey_ = false; // a unique index holds the key fields
     std::vector<FieldDef> keyDefs_, columnDefs_;
     QStringList columnNames_;
     struct Entry {
