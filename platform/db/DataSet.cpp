@@ -1146,7 +1146,9 @@ quint64 DataSet::latin1NamesLookedUp()
 Field *DataSet::findField(QLatin1StringView name) const
 {
     // Checked by the text itself: the address may hold another name by now.
-    Latin1Hit &hit = latin1Hits_[(quintptr(name.data()) >> 3) % latin1Hits_.size()];
+    // Literals lie side by side: the address is mixed so that neighbours
+    // fall in different places.
+    Latin1Hit &hit = latin1Hits_[size_t((quint64(quintptr(name.data())) * 0x9E3779B97F4A7C15ull) >> 58)];
     if (hit.text == name.data() && hit.field->name_ == name)
         return hit.field;
     ++latin1NamesMade;

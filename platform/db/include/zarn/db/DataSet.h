@@ -326,7 +326,7 @@ private:
         const char *text = nullptr;
         Field *field = nullptr;
     };
-    mutable std::array<Latin1Hit, 32> latin1Hits_{};
+    mutable std::array<Latin1Hit, 64> latin1Hits_{}; // placed by the top 6 bits of a mixed address
     int dataFieldCount_ = 0;
     std::vector<Row> window_;
     int cur_ = -1;
