@@ -127,7 +127,7 @@ bool CanMoveLineUp(TdmNewInv &dm)
 
 bool CanMoveLineDown(TdmNewInv &dm)
 {
-    return canMove(dm) && listOrder(dm) != dm.FMaxListOrder;
+    return canMove(dm) && listOrder(dm) != dm.MaxListOrder();
 }
 
 void MoveLineToTop(TdmNewInv &dm)

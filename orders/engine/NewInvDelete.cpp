@@ -150,7 +150,7 @@ void TdmNewInv::DeleteLine()
         tblItem_.refresh();
         throw;
     }
-    FMaxListOrder = GetMaxListOrder();
+    maxListOrder_ = GetMaxListOrder();
     tblItem_.refresh();
 }
 
@@ -189,7 +189,7 @@ void TdmNewInv::DeleteChosenLines(const QList<double> &recordNos)
         throw;
     }
     FMultiDelete = false;
-    FMaxListOrder = GetMaxListOrder();
+    maxListOrder_ = GetMaxListOrder();
     tblItem_.refresh();
 }
 

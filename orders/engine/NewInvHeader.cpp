@@ -212,7 +212,10 @@ void TdmNewInv::wireHeaderRules()
     tblOE_.afterScroll = [this](db::DataSet &) {
         FStatusChanged = false;
         // A header just written for the first time has no lines to count.
-        FMaxListOrder = newHeaderPosting_ && qryOEDet_.isEmpty() ? 0 : GetMaxListOrder();
+        if (newHeaderPosting_ && qryOEDet_.isEmpty())
+            maxListOrder_ = 0;
+        else
+            maxListOrder_.reset();
     };
     tblOE_.beforeOpen = [this](db::DataSet &) { FStatusChanged = false; };
     tblOE_.onCalcFields = [this](db::DataSet &ds) { headerCalcFields(ds); };
@@ -523,7 +526,7 @@ bool TdmNewInv::OpenDocument(const QString &number, TDocType kind)
     const bool found = tblOE_.findKey({RightJustify(number, 8), sDocType(kind)});
     if (!found) {
         qryOEDet_.refresh();
-        FMaxListOrder = GetMaxListOrder();
+        maxListOrder_.reset();
     }
     return found;
 }

@@ -98,6 +98,13 @@ int TdmNewInv::GetMaxListOrder()
     }
 }
 
+int TdmNewInv::MaxListOrder()
+{
+    if (!maxListOrder_)
+        maxListOrder_ = GetMaxListOrder();
+    return *maxListOrder_;
+}
+
 void TdmNewInv::wireLineRules()
 {
     db::Query &l = qryOEDet_;
@@ -693,13 +700,13 @@ void TdmNewInv::lineAfterPost(db::DataSet &line)
                                    "AND (Item IS NULL OR Item <> :I)"),
                     key);
     if (placesKnown && !con.changedSince(stepWithLine, {QStringLiteral("OEDET")})) {
-        FMaxListOrder = listOrderWithLine;
+        maxListOrder_ = listOrderWithLine;
         linePlaces_.recordNo = std::max(linePlaces_.recordNo, number(line, "RecordNo"));
         linePlaces_.listOrder = listOrderWithLine;
         linePlaces_.step = con.changeStep();
         linePlaces_.kept = tblOE_.state() == db::DataSetState::Edit;
     } else {
-        FMaxListOrder = GetMaxListOrder();
+        maxListOrder_ = GetMaxListOrder();
     }
     if (FInsertBefore) {
         FInsertBefore = false;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace zarn::db {
@@ -1126,6 +1127,7 @@ void DataSet::indexFieldNames()
 {
     fieldsByName_.clear();
     nameHits_.fill({});
+    latin1Hits_.fill({});
     for (const auto &f : fields_)
         fieldsByName_.try_emplace(f->name_, f.get());
 }
@@ -1147,6 +1149,38 @@ Field *DataSet::findField(const QString &name) const
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
+}
+
+namespace {
+std::atomic<quint64> latin1NamesMade{0};
+} // namespace
+
+quint64 DataSet::latin1NamesLookedUp()
+{
+    return latin1NamesMade;
+}
+
+Field *DataSet::findField(QLatin1StringView name) const
+{
+    // Checked by the text itself: the address may hold another name by now.
+    // Literals lie side by side: the address is mixed so that neighbours
+    // fall in different places.
+    Latin1Hit &hit = latin1Hits_[size_t((quint64(quintptr(name.data())) * 0x9E3779B97F4A7C15ull) >> 58)];
+    if (hit.text == name.data() && hit.field->name_ == name)
+        return hit.field;
+    ++latin1NamesMade;
+    Field *f = findField(QString(name));
+    if (f && f->name_ == name)
+        hit = {name.data(), f};
+    return f;
+}
+
+Field &DataSet::fieldByName(QLatin1StringView name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field %1 not found.").arg(name));
+    return *f;
 }
 
 std::optional<bool> DataSet::hasField(const QString &name) const

@@ -1,6 +1,10 @@
 #include "zarn/db/KeyLookup.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Schema.h"
+#include "RowReader.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace zarn::db {
 
@@ -14,7 +18,14 @@ FieldDef fieldOf(const TableDef &def, const QString &name)
     return *f;
 }
 
+std::atomic<quint64> lookUpRowsNative{0};
+
 } // namespace
+
+quint64 KeyLookup::rowsReadNatively()
+{
+    return lookUpRowsNative;
+}
 
 KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList &keyFields, const QStringList &columns)
     : con_(std::move(con)), columnNames_(columns)
@@ -40,6 +51,13 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
     for (const FieldDef &f : keyDefs_)
         withKeys << con_->quoteIdent(f.name);
     columnsSql_ = QStringLiteral("SELECT %1 FROM %2").arg(withKeys.join(QStringLiteral(", ")), con_->quoteIdent(def->name));
+    // A key that a unique index over all rows holds finds one row at most:
+    // a set of keys needs no order to keep each key's first.
+    for (const IndexDef &index : def->indexes)
+        if (index.unique && index.condition.isEmpty() && index.fields.size() == keyFields.size()
+            && std::all_of(keyFields.begin(), keyFields.end(),
+                           [&](const QString &k) { return index.fields.contains(k, Qt::CaseInsensitive); }))
+            uniqueKey_ = true;
     sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                .arg(cols.join(QStringLiteral(", ")), con_->quoteIdent(def->name), conds.join(QStringLiteral(" AND ")),
                     QLatin1String(RecNoColumn));
@@ -84,17 +102,28 @@ void KeyLookup::readAll(const QString &keysSql, const Params &params)
         throw DbError(QStringLiteral("Only a look-up by one key field reads a set of keys at once."));
     dropStale();
     // The first row of a key, as find reads it, is the one kept.
-    const QString sql = columnsSql_ + QStringLiteral(" WHERE %1 IN (%2) ORDER BY %3")
-                                          .arg(con_->quoteIdent(keyDefs_.front().name), keysSql, QLatin1String(RecNoColumn));
+    const QString sql = columnsSql_ + QStringLiteral(" WHERE %1 IN (%2)").arg(con_->quoteIdent(keyDefs_.front().name), keysSql)
+                        + (uniqueKey_ ? QString() : QStringLiteral(" ORDER BY ") + QLatin1String(RecNoColumn));
     QSqlQuery q = con_->prepareCached(sql, params);
+    // Read whole off the client's result on PostgreSQL, as a query's rows are.
+    if (con_->backend() == Backend::PostgreSQL)
+        q.setForwardOnly(false);
     con_->execNative(q, sql);
     const int columns = int(columnDefs_.size());
-    while (q.next()) {
-        Entry e;
-        e.found = true;
-        for (int i = 0; i < columns; ++i)
-            e.values << coerceToField(columnDefs_[size_t(i)].type, 0, q.value(i));
-        known_.emplace(memoOf({coerceToField(keyDefs_.front().type, 0, q.value(columns))}), std::move(e));
+    {
+        // Each value taken as its field's type straight off the engine where
+        // it can be: a document of many items reads them all here.
+        RowReader rows(q);
+        while (rows.next()) {
+            Entry e;
+            e.found = true;
+            e.values.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                e.values << rows.fieldValue(i, columnDefs_[size_t(i)].type);
+            known_.emplace(memoOf({rows.fieldValue(columns, keyDefs_.front().type)}), std::move(e));
+            if (rows.native())
+                ++lookUpRowsNative;
+        }
     }
     q.finish();
 }

@@ -190,8 +190,10 @@ QVariant RowReader::value(int column) const
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, column)), sqlite3_column_bytes(stmt_, column));
     default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt_, column));
-        return QString(text, sqlite3_column_bytes16(stmt_, column) / qsizetype(sizeof(QChar)));
+        // The stored UTF-8 as it lies in the row: asking the engine for
+        // UTF-16 would have it convert into a buffer of its own first.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
     }
     }
 }

@@ -61,7 +61,7 @@ protected:
     {
         for (int i = 1; i <= n; ++i)
             addLine(item("TLAB"), i);
-        dm->FMaxListOrder = dm->GetMaxListOrder();
+        dm->SetMaxListOrder(dm->GetMaxListOrder());
     }
     QString qtyField() const { return CountsQtyShip(editor.docType) ? QStringLiteral("QtyShip") : QStringLiteral("QtyOrder"); }
     // The quantities of the top-level lines in ListOrder.
@@ -203,6 +203,29 @@ TEST_F(DetailsTest, OrderButtonsMoveTheLine)
     EXPECT_FALSE(enabled("actTop"));
     EXPECT_FALSE(enabled("actUp"));
     EXPECT_TRUE(enabled("actBottom"));
+}
+
+// Opened afresh, a document's Down and Bottom are on for every line but the
+// last: the lines' highest place is read once, when the buttons first ask.
+TEST_F(DetailsTest, AnOpenedDocumentsLastLineAloneCannotMoveDown)
+{
+    open(dtInvoice);
+    for (int i = 1; i <= 4; ++i)
+        addLine(item("TLAB"), i);
+    ASSERT_TRUE(dm->OpenDocument(number(), dtInvoice));
+    int highestReads = 0;
+    sys->MainCon()->watchStatements([&](const QString &sql) {
+        highestReads += sql.contains(QLatin1String("MAX(")) && sql.contains(QLatin1String("ListOrder"), Qt::CaseInsensitive);
+    });
+    for (int line : {2, 4, 1, 3}) {
+        SCOPED_TRACE(line);
+        goToLine(line);
+        EXPECT_EQ(enabled("actDown"), line != 4);
+        EXPECT_EQ(enabled("actBottom"), line != 4);
+        EXPECT_EQ(enabled("actUp"), line != 1);
+    }
+    sys->MainCon()->watchStatements({});
+    EXPECT_EQ(highestReads, 1);
 }
 
 TEST_F(DetailsTest, PurchaseOrderMarkIsRefusedWhereTheLineCannotBeOrdered)

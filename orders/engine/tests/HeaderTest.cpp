@@ -147,7 +147,7 @@ TEST_F(EngineTest, ANewHeaderWritesItsTermsNoteAndCommissionOnceWhateverItsNumbe
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T"), key).toInt(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT SalesMan FROM Commissn WHERE NUMBER = :N AND DOCTYPE = :T"), key).toString().trimmed(),
                   QStringLiteral("Test Seller"));
-        EXPECT_EQ(dm->FMaxListOrder, 0);
+        EXPECT_EQ(dm->MaxListOrder(), 0);
     }
 }
 

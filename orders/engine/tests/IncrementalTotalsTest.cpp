@@ -6,6 +6,7 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/DocTypes.h"
+#include "zarn/db/KeyLookup.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -139,9 +140,9 @@ protected:
     // statement, the row written, its lines followed (none: no last list
     // place to read), its commission row written.
     static constexpr quint64 NewHeaderStatements = 12;
-    // The header, its lines (on PostgreSQL a first page, then the rest in
-    // one read) and their last list place.
-    static constexpr quint64 OpenStatements = 4;
+    // The header and its lines (on PostgreSQL a first page, then the rest
+    // in one read); their last list place waits until it is asked for.
+    static constexpr quint64 OpenStatements = 3;
     // A line posted after the first (its number and list place follow the
     // last line's while the header stays locked): the line's cuts checked,
     // the line written and read back, the header's stored share read and its
@@ -275,6 +276,53 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
     EXPECT_LE(opened[300], OpenStatements) << opened[300];
 }
 
+// Opening a document and walking its lines with the fields the grid shows
+// reads the header, the lines, their items and the customer's kind, one
+// statement each whatever the document's length; the lines' last list place is read when the line
+// menu first asks for it, once, and is the stored one.
+TEST_F(LineStatements, OpeningAndWalkingADocumentReadsTheHeaderItsLinesAndWhatTheyLookUpOnly)
+{
+    static const char *const shown[] = {"Item", "Desc", "DSPQty", "Price", "CostCalc", "DispCost", "ExtendCalc", "Margin",
+                                        "Commission", "RollDSP", "BinLocation", "CalcDesc", "ImIndex"};
+    const std::vector<zarn::test::WatchedKinds::Kind> kinds{
+        {"header", "\\bFROM\\s+[\"\\[]?OE[\"\\]]?\\s"},
+        {"lines", "\\bFROM\\s+[\"\\[]?OEDet[\"\\]]?\\s+WHERE.*ORDER\\s+BY\\s+ListOrder"},
+        {"items", "\\bFROM\\s+[\"\\[]?ITEM[\"\\]]?\\s"},
+        {"the customer's kind, for the commission", "\\bFROM\\s+[\"\\[]?CUST[\"\\]]?\\s"},
+        {"every statement", "."},
+    };
+    std::map<int, std::vector<int>> counts;
+    for (int lines : {30, 300}) {
+        orderOf(lines);
+        const QString order = number();
+        newDocument(dtOrder, cust("TBUS"));
+        {
+            zarn::test::WatchedKinds watched(kinds, {sys->MainCon().get()});
+            ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+            int walked = 0;
+            qsizetype read = 0;
+            for (dm->qryOEDet_.first(); !dm->qryOEDet_.eof(); dm->qryOEDet_.next(), ++walked) {
+                for (const char *field : shown)
+                    read += dm->qryOEDet_[QLatin1String(field)].asString().size();
+                EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Item")].asString().trimmed(), QStringLiteral("TLAB"));
+                EXPECT_DOUBLE_EQ(dm->qryOEDet_[QStringLiteral("ExtendCalc")].asFloat(), 51.11);
+            }
+            EXPECT_EQ(walked, lines);
+            EXPECT_GT(read, walked * 10);
+            counts[lines] = watched.counts();
+        }
+        EXPECT_EQ(counts[lines], (std::vector<int>{1, 1, 1, 1, 4})) << lines << " lines";
+        // The line menu's last place: the stored highest, read once.
+        const quint64 before = sys->MainCon()->statementCount();
+        EXPECT_EQ(dm->MaxListOrder(), lines);
+        EXPECT_EQ(dm->MaxListOrder(), lines);
+        EXPECT_EQ(sys->MainCon()->statementCount() - before, 1u);
+        dm.reset();
+        sys.reset();
+    }
+    zarn::test::ExpectSameCounts(kinds, counts[30], counts[300]);
+}
+
 // Walking a document with the fields its grid shows figures each line once
 // however many of them are read, and finds the lines' fields (and the
 // commission its header's and lines') once whatever the document's length; the lines read again after their dataset closed
@@ -367,7 +415,8 @@ TEST_F(LineStatements, OpeningADocumentReadsEachLineOnceOffTheEngine)
 // A document of a different item on every line, as a shop keys them:
 // opening it, walking its lines with the fields the grid shows, and a whole
 // totals pass read each item once, all of them in one statement; walking
-// and summing it again read none.
+// and summing it again read none. Each item's row comes straight off the
+// engine.
 TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
 {
     constexpr int Lines = 300;
@@ -414,11 +463,15 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
         dm->RecalcTotals();
         EXPECT_EQ(headerMoney("SUBTOTAL"), extend.multipliedBy(Lines));
     };
+    const quint64 nativeBefore = db::KeyLookup::rowsReadNatively();
     ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
     walkAndSum();
     const int firstTime = itemReads;
+    // Each item's row taken straight off the engine's statement or the client's whole result.
+    EXPECT_EQ(db::KeyLookup::rowsReadNatively() - nativeBefore, quint64(Lines));
     walkAndSum();
     con->watchStatements({});
+    EXPECT_EQ(db::KeyLookup::rowsReadNatively() - nativeBefore, quint64(Lines)) << "none read again";
     EXPECT_GE(firstTime, 1);
     EXPECT_LE(firstTime, Lines) << "at most once per distinct item";
     EXPECT_EQ(firstTime, 1) << "the items of every line in one read";
@@ -495,7 +548,7 @@ TEST_F(LineStatements, APostedLineReadsTheDocumentsLookUpsOnce)
                      doc())
                   .toInt(),
               10);
-    EXPECT_EQ(dm->FMaxListOrder, 5);
+    EXPECT_EQ(dm->MaxListOrder(), 5);
 }
 
 // A line that moves its item's stock shows the item's new quantity on hand

@@ -336,6 +336,40 @@ TEST_F(DataSetTest, GridRowsAreReadByWindow)
     EXPECT_EQ(t.recNo(), 4);
 }
 
+// A field named by a Latin-1 literal is the field of that name, data or
+// calculated, on every row and after the dataset opened again; the name is
+// made into a text and looked up once however many rows are walked, another
+// spelling finds the same field, and a name no field has is refused.
+TEST_F(DataSetTest, AFieldNamedInLatin1IsTheOneOfThatNameAndIsLookedUpOnce)
+{
+    Table t(con, QStringLiteral("TDoc"));
+    t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+    Field &twice = t.addCalculatedField(QStringLiteral("Twice"), FieldType::Money);
+    t.onCalcFields = [&twice](DataSet &d) { twice.setAsMoney(d[QStringLiteral("Total")].asMoney().multipliedBy(2)); };
+    static const char *const names[] = {"Number", "Type", "CustID", "Total", "Twice"};
+    for (int opened = 0; opened < 2; ++opened) {
+        t.open();
+        const quint64 before = DataSet::latin1NamesLookedUp();
+        int rows = 0;
+        for (int pass = 0; pass < 3; ++pass)
+            for (t.first(); !t.eof(); t.next(), ++rows)
+                for (const char *name : names) {
+                    Field &byLatin1 = t[QLatin1String(name)];
+                    Field &byText = t[QString::fromLatin1(name)];
+                    EXPECT_EQ(&byLatin1, &byText) << name;
+                    EXPECT_EQ(byLatin1.asString(), byText.asString()) << name;
+                }
+        EXPECT_EQ(rows, 18);
+        EXPECT_EQ(t[QLatin1String("Twice")].asMoney(), t[QLatin1String("Total")].asMoney().multipliedBy(2));
+        // Each of the walk's names made once.
+        EXPECT_EQ(DataSet::latin1NamesLookedUp() - before, std::size(names)) << "opened " << opened;
+        EXPECT_EQ(&t[QLatin1String("custid")], &t[QStringLiteral("CustID")]);
+        EXPECT_EQ(t.findField(QLatin1String("NoSuchField")), nullptr);
+        EXPECT_THROW(t[QLatin1String("NoSuchField")], DbError);
+        t.close();
+    }
+}
+
 TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)
 {
     con->execute(QStringLiteral("INSERT INTO TItem (TItem, Type) VALUES ('A1', 6)"));

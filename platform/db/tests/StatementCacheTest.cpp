@@ -7,6 +7,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/test/TestDataset.h"
+#include "zarn/test/WatchedStatements.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,55 @@ TEST_F(StatementCache, ALookUpReadsASetOfKeysInOneStatement)
     EXPECT_EQ(names.value(*names.find({QStringLiteral("4")}), QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));
     KeyLookup byTwo(con, QStringLiteral("TDoc"), {QStringLiteral("Number"), QStringLiteral("Type")}, {QStringLiteral("Total")});
     EXPECT_THROW(byTwo.readAll(QStringLiteral("SELECT Number FROM TDoc"), {}), DbError);
+}
+
+// A set read by a key a unique index holds asks for no order of its rows
+// (each key has one); by a key rows share, each key keeps its first row in
+// the order the rows were written, as a find of it alone gives.
+TEST_F(StatementCache, ASetOfKeysIsReadInWritingOrderOnlyWhereAKeyMayRepeat)
+{
+    // Two documents of customer 7, the later written first in number order.
+    for (const auto &[number, total] : {std::pair{"200", 20.0}, {"100", 10.0}, {"300", 30.0}})
+        con->execute(QStringLiteral("INSERT INTO TDoc (Number, Type, CustID, Total) VALUES (:n, 'I', :c, :t)"),
+                     {{QStringLiteral("n"), QLatin1String(number)},
+                      {QStringLiteral("c"), QLatin1String(number == std::string_view("300") ? "8" : "7")},
+                      {QStringLiteral("t"), total}});
+    const QString keys = QStringLiteral("SELECT ID FROM TCust WHERE ID IN ('7', '8', '9')");
+    struct Case {
+        const char *what;
+        const char *table, *key, *column;
+        bool ordered;
+        std::vector<std::pair<const char *, QVariant>> found; // key, first row's column
+    };
+    const Case cases[] = {
+        {"unique key", "TCust", "ID", "Name", false,
+         {{"7", QStringLiteral("Customer 7")}, {"8", QStringLiteral("Customer 8")}, {"9", QStringLiteral("Customer 9")}}},
+        {"shared key", "TDoc", "CustID", "Number", true,
+         {{"7", QStringLiteral("200")}, {"8", QStringLiteral("300")}, {"9", QVariant()}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyLookup set(con, QLatin1String(c.table), {QLatin1String(c.key)}, {QLatin1String(c.column)});
+        KeyLookup alone(con, QLatin1String(c.table), {QLatin1String(c.key)}, {QLatin1String(c.column)});
+        {
+            zarn::test::WatchedStatements read(QRegularExpression(QStringLiteral(".")), {con.get()});
+            set.readAll(keys, {});
+            ASSERT_EQ(read.count(), 1);
+            EXPECT_EQ(read.texts().begin()->contains(QLatin1String("ORDER BY")), c.ordered) << read.texts().begin()->toStdString();
+        }
+        for (const auto &[key, first] : c.found) {
+            const quint64 before = con->statementCount();
+            const QVariantList *row = set.find({QLatin1String(key)});
+            EXPECT_EQ(con->statementCount() - before, first.isValid() ? 0u : 1u) << key;
+            const QVariantList *single = alone.find({QLatin1String(key)});
+            ASSERT_EQ(row != nullptr, first.isValid()) << key;
+            ASSERT_EQ(single != nullptr, first.isValid()) << key;
+            if (row) {
+                EXPECT_EQ(row->value(0).toString().trimmed(), first.toString()) << key;
+                EXPECT_EQ(*row, *single) << key;
+            }
+        }
+    }
 }
 
 TEST_F(StatementCache, EachKeyFindIsOneStatement)

@@ -16,7 +16,7 @@ class TdmNewInv;
 
 // The order buttons: whether the current line may go up (top, up) or down
 // (down, bottom): an unposted document with lines, not being edited, and
-// the line not already first (ListOrder 1) or last (FMaxListOrder).
+// the line not already first (ListOrder 1) or last (MaxListOrder).
 bool CanMoveLineUp(TdmNewInv &dm);
 bool CanMoveLineDown(TdmNewInv &dm);
 // The line becomes first; the lines before it move down by one.

@@ -234,7 +234,12 @@ public:
     QString FGroupNumber;
     bool FPriceFromRules = false, FSplitting = false, FNoQtyCheck = false, FMultiDelete = false,
          FQuietLinePost = false, FSuppressTotals = false;
-    int FMaxListOrder = 0;
+    // The highest list place among the open document's lines: read when
+    // first asked after the header moved (an open that only shows its
+    // lines never needs it), then kept until set again.
+    int MaxListOrder();
+    void SetMaxListOrder(int order) { maxListOrder_ = order; }
+    std::optional<int> maxListOrder_ = 0;
     bool FInsertBefore = false;
     int FInsertBeforeOrder = 0;
     // Each top-level line's share of the totals and their sum, as of the

@@ -192,6 +192,13 @@ public:
     // schema; nothing when only opening can tell (a closed query).
     std::optional<bool> hasField(const QString &name) const;
     Field &operator[](const QString &name) const { return fieldByName(name); }
+    // The same by a Latin-1 name (a rule's literal), found without making a
+    // text of it each time.
+    Field *findField(QLatin1StringView name) const;
+    Field &fieldByName(QLatin1StringView name) const;
+    Field &operator[](QLatin1StringView name) const { return fieldByName(name); }
+    // Latin-1 names this program has had to make a text of and look up, for tests.
+    static quint64 latin1NamesLookedUp();
     QVariant fieldValues(const QString &names) const; // one value, or a list for "A;B"
     // Declared before open; computed in onCalcFields when one of them is read
     // after the row moved or changed.
@@ -319,6 +326,11 @@ private:
         Field *field = nullptr;
     };
     mutable std::array<NameHit, 16> nameHits_{};
+    struct Latin1Hit {
+        const char *text = nullptr;
+        Field *field = nullptr;
+    };
+    mutable std::array<Latin1Hit, 64> latin1Hits_{}; // placed by the top 6 bits of a mixed address
     int dataFieldCount_ = 0;
     std::vector<Row> window_;
     int cur_ = -1;

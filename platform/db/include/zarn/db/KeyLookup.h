@@ -39,6 +39,10 @@ public:
 
     void forget();
 
+    // Rows the look-ups of this program have read at once (readAll) straight
+    // off the engine's statement or the client's whole result.
+    static quint64 rowsReadNatively();
+
 private:
     // Forgets what a write since the last look has made stale.
     void dropStale();
@@ -46,6 +50,7 @@ private:
     ConnectionPtr con_;
     QString sql_;
     QString columnsSql_; // the asked columns and the key, for readAll
+    bool uniqueKey_ = false; // a unique index holds the key fields
     std::vector<FieldDef> keyDefs_, columnDefs_;
     QStringList columnNames_;
     struct Entry {
