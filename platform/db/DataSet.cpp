@@ -1128,6 +1128,7 @@ void DataSet::indexFieldNames()
     fieldsByName_.clear();
     nameHits_.fill({});
     latin1Hits_.fill({});
+    latin1Found_.clear();
     for (const auto &f : fields_)
         fieldsByName_.try_emplace(f->name_, f.get());
 }
@@ -1168,10 +1169,19 @@ Field *DataSet::findField(QLatin1StringView name) const
     Latin1Hit &hit = latin1Hits_[size_t((quint64(quintptr(name.data())) * 0x9E3779B97F4A7C15ull) >> 58)];
     if (hit.text == name.data() && hit.field->name_ == name)
         return hit.field;
+    if (const auto it = latin1Found_.find(name.data()); it != latin1Found_.end() && it->second->name_ == name) {
+        hit = {name.data(), it->second};
+        return it->second;
+    }
     ++latin1NamesMade;
     Field *f = findField(QString(name));
-    if (f && f->name_ == name)
+    if (f && f->name_ == name) {
         hit = {name.data(), f};
+        // Names from passing buffers must not pile up.
+        if (latin1Found_.size() >= 1024)
+            latin1Found_.clear();
+        latin1Found_[name.data()] = f;
+    }
     return f;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace zarn::db;
 using zarn::test::TestDataset;
@@ -368,6 +370,15 @@ TEST_F(DataSetTest, AFieldNamedInLatin1IsTheOneOfThatNameAndIsLookedUpOnce)
         EXPECT_THROW(t[QLatin1String("NoSuchField")], DbError);
         t.close();
     }
+    // Many names at many addresses (more than the first places hold, so some
+    // share one): each is still made into a text once.
+    t.open();
+    std::vector<std::string> copies(200, std::string("Total"));
+    const quint64 before = DataSet::latin1NamesLookedUp();
+    for (int pass = 0; pass < 3; ++pass)
+        for (const std::string &c : copies)
+            EXPECT_EQ(&t[QLatin1String(c.data(), qsizetype(c.size()))], &t[QStringLiteral("Total")]);
+    EXPECT_EQ(DataSet::latin1NamesLookedUp() - before, copies.size());
 }
 
 TEST_F(DataSetTest, QueryColumnsTakeTheirTypesFromTheTablesRead)

@@ -331,6 +331,9 @@ private:
         Field *field = nullptr;
     };
     mutable std::array<Latin1Hit, 64> latin1Hits_{}; // placed by the top 6 bits of a mixed address
+    // Behind them, every literal found, by address, so that two literals that
+    // share a place still cost no text made of the name.
+    mutable std::unordered_map<const char *, Field *> latin1Found_;
     int dataFieldCount_ = 0;
     std::vector<Row> window_;
     int cur_ = -1;
