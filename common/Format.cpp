@@ -306,8 +306,9 @@ QList<Place> places(const QString &format, qsizetype argCount)
 
 // The places of a format text with `argCount` arguments, walked once per
 // text and count: a posting formats the same few texts many thousands of
-// times. Kept per thread, started afresh past a bound.
-const QList<Place> &placesOf(const QString &format, qsizetype argCount)
+// times. Kept per thread, started afresh past a bound; answered as a shared
+// copy, which a later text cannot move or free.
+QList<Place> placesOf(const QString &format, qsizetype argCount)
 {
     thread_local QHash<QString, std::vector<std::pair<qsizetype, QList<Place>>>> known;
     auto it = known.find(format);
@@ -338,19 +339,19 @@ void addLiteral(QString &out, QStringView literal, bool keepEscapes)
 
 QString formatImpl(const QString &format, const QVariantList &args, bool partial)
 {
-    const QList<Place> &list = placesOf(format, args.size());
+    const QList<Place> list = placesOf(format, args.size());
     bool anyLeft = false;
     for (const Place &p : list)
         anyLeft = anyLeft || !p.resolved;
+    // A partial fill leaves "%%" as it is for the fill that completes it.
     const bool escape = partial && anyLeft;
-    const bool keepEscapes = partial && anyLeft;
 
     QString out;
     out.reserve(format.size() + 32);
     const QStringView text(format);
     qsizetype pos = 0;
     for (const Place &p : list) {
-        addLiteral(out, text.mid(pos, p.directive.begin - pos), keepEscapes);
+        addLiteral(out, text.mid(pos, p.directive.begin - pos), escape);
         if (!p.resolved) {
             out += text.mid(p.directive.begin, p.directive.end - p.directive.begin);
         } else {
@@ -363,7 +364,7 @@ QString formatImpl(const QString &format, const QVariantList &args, bool partial
         }
         pos = p.directive.end;
     }
-    addLiteral(out, text.mid(pos), keepEscapes);
+    addLiteral(out, text.mid(pos), escape);
     return out;
 }
 
