@@ -17,7 +17,7 @@
 
 #include <QAbstractItemModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTableView>
 #include <algorithm>
 #include <gtest/gtest.h>
