@@ -4,13 +4,15 @@
 #include "zarn/common/Messages.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,6 +90,49 @@ QLabel *value(QWidget *parent, const char *name)
 
 } // namespace
 
+// The log's rows read straight from the run's log lines, as many as are
+// shown: a batch of new lines is one insert, not an object and an insert
+// per line. A row answers what a plain list item of its text would.
+class TfrmPostingCommon::LogModel : public QAbstractListModel {
+public:
+    LogModel(const QList<TLine> &lines, QObject *parent) : QAbstractListModel(parent), lines_(lines) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(shown_); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= shown_)
+            return {};
+        const TLine &line = lines_[index.row()];
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return line.Text;
+        if (role == kKindRole)
+            return int(line.Kind);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    }
+
+    // Shows the lines up to `count` as rows, in one insert.
+    void showUpTo(qsizetype count)
+    {
+        if (count <= shown_)
+            return;
+        beginInsertRows({}, int(shown_), int(count - 1));
+        shown_ = count;
+        endInsertRows();
+    }
+
+private:
+    const QList<TLine> &lines_;
+    qsizetype shown_ = 0;
+};
+
 TfrmPostingCommon::TfrmPostingCommon(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmPostingCommon"));
@@ -151,8 +196,10 @@ TfrmPostingCommon::TfrmPostingCommon(QWidget *owner) : QDialog(owner)
     gbLog_ = new QGroupBox(QStringLiteral("Log"), this);
     gbLog_->setObjectName(QStringLiteral("gbLog"));
     auto *logBox = new QVBoxLayout(gbLog_);
-    lbLog_ = new QListWidget(gbLog_);
+    lbLog_ = new QListView(gbLog_);
     lbLog_->setObjectName(QStringLiteral("lbLog"));
+    logModel_ = new LogModel(log_, lbLog_);
+    lbLog_->setModel(logModel_);
     lbLog_->setItemDelegate(new LogDelegate(lbLog_));
     lbLog_->setWordWrap(true);
     // Adding a line lays out only what is new, not the whole log again.
@@ -180,21 +227,23 @@ TfrmPostingCommon::TfrmPostingCommon(QWidget *owner) : QDialog(owner)
     pumpClock_.invalidate();
 }
 
-TfrmPostingCommon::~TfrmPostingCommon() = default;
+TfrmPostingCommon::~TfrmPostingCommon()
+{
+    // The log's rows read `log_`, which goes before the children would.
+    delete lbLog_;
+}
 
 void TfrmPostingCommon::showPending() const
 {
     if (shownLines_ < log_.size()) {
         // Laid out and painted once for the whole batch.
         lbLog_->setUpdatesEnabled(false);
-        QListWidgetItem *last = nullptr;
-        for (; shownLines_ < log_.size(); ++shownLines_) {
-            const TLine &line = log_[shownLines_];
-            last = new QListWidgetItem(line.Text);
-            last->setData(kKindRole, int(line.Kind));
-            lbLog_->addItem(last);
-        }
-        lbLog_->setCurrentItem(last);
+        shownLines_ = log_.size();
+        logModel_->showUpTo(shownLines_);
+        // The newest line current and selected alone, as a plain list's
+        // current item: the view follows it while it is laid out.
+        lbLog_->selectionModel()->setCurrentIndex(logModel_->index(int(shownLines_ - 1)),
+                                                  QItemSelectionModel::ClearAndSelect);
         lbLog_->setUpdatesEnabled(true);
     }
     if (doingPending_) {

@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QListWidget>
 #include <cstdio>
 #include <iostream>
 #include <optional>

@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/test/YearPeriods.h"
 #include "zarn/ui/Prompt.h"
@@ -18,7 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include "zarn/ui/DataControls.h"
@@ -231,7 +232,7 @@ TEST(PostingWindow, FinishStaysOpenOnWhatWasPassedOverWithTheLogShown)
         EXPECT_EQ(form.HadError(), c.error);
         EXPECT_EQ(form.LogList()->isVisibleTo(&form), c.warning);
         if (c.warning) {
-            EXPECT_EQ(form.LogList()->item(0)->text(), LoadZarnResString(16024));
+            EXPECT_EQ(test::rowTexts(*form.LogList()).value(0), LoadZarnResString(16024));
         }
     }
 }

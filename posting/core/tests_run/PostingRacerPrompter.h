@@ -9,7 +9,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDialog>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QSet>
 #include <iostream>
 #include <string>
@@ -65,8 +66,9 @@ protected:
     // what went wrong.
     int doRunModal(QDialog &dialog) override
     {
-        const auto *log = dialog.findChild<QListWidget *>(QStringLiteral("lbLog"));
-        const QString last = log && log->count() > 0 ? log->item(log->count() - 1)->text() : QString();
+        const auto *log = dialog.findChild<QListView *>(QStringLiteral("lbLog"));
+        const int rows = log ? log->model()->rowCount() : 0;
+        const QString last = rows > 0 ? log->model()->index(rows - 1, 0).data().toString() : QString();
         shown << QStringLiteral("window ") + last;
         return QDialog::Accepted;
     }

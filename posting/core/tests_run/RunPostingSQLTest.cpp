@@ -3,15 +3,21 @@
 
 #include "zarn/posting/PostingBase.h"
 
+#include "zarn/test/Pictures.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -187,7 +193,7 @@ TEST(RunPostingSQL, FinishAfterAnErrorKeepsTheWindowOpenUntilOK)
     EXPECT_EQ(form.AbortButton()->text(), QStringLiteral("&OK"));
     // Headings after the first have an empty line before them.
     EXPECT_EQ(form.Log().value(0).Text, QStringLiteral("Posting"));
-    EXPECT_EQ(form.LogList()->count(), 3);
+    EXPECT_EQ(test::rowTexts(*form.LogList()), QStringList({QStringLiteral("Posting"), QString(), QStringLiteral("SQL Failed.")}));
 }
 
 // A run of many lines is shown a few times a second, not line by line: the
@@ -217,13 +223,94 @@ TEST(PostingWindow, PaintsAreBoundedByTimeNotByLines)
         // At most one paint of each control per quarter second, and one at the start.
         const qint64 bound = 3 * (2 + clock.elapsed() / 250);
         EXPECT_LE(counter.paints, bound) << lines << " lines";
-        EXPECT_EQ(form.LogList()->count(), lines + 2) << lines << " lines";
-        EXPECT_EQ(form.LogList()->currentItem()->text(), QStringLiteral("Line %1").arg(lines));
+        EXPECT_EQ(form.LogList()->model()->rowCount(), lines + 2) << lines << " lines";
+        EXPECT_EQ(form.LogList()->currentIndex().data().toString(), QStringLiteral("Line %1").arg(lines));
         EXPECT_EQ(form.Doing()->text(), QStringLiteral("Line %1").arg(lines));
         EXPECT_EQ(form.Progress(), lines);
         for (QWidget *w : watched)
             w->removeEventFilter(&counter);
     }
+}
+
+// The log shows a run's lines as rows of its own, in batches: new rows
+// reach the list a few times a second, as one insert each time, whether
+// the run logs a hundred lines or twenty thousand; the rows are the lines
+// in order, the newest current and selected alone.
+TEST(PostingWindow, TheLogTakesItsLinesInBatchesBoundedByTimeNotByLines)
+{
+    for (const int lines : {30, 100, 20000}) {
+        TfrmPostingCommon form;
+        form.findChild<QCheckBox *>(QStringLiteral("ckbShowDetails"))->setChecked(true);
+        form.show();
+        QCoreApplication::processEvents();
+        const QAbstractItemModel *model = form.LogList()->model();
+        int inserts = 0;
+        int inserted = 0;
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &form, [&](const QModelIndex &, int first, int last) {
+            ++inserts;
+            inserted += last - first + 1;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        form.AddHeading(QStringLiteral("Posting"));
+        for (int i = 1; i <= lines; ++i)
+            form.AddStatus(QStringLiteral("Line %1").arg(i));
+        form.AddWarning(QStringLiteral("Invoice 12 was passed over."));
+        // One insert per quarter second, one at the start and one for the read.
+        const qint64 bound = 2 + clock.elapsed() / 250;
+        QStringList expected = {QStringLiteral("Posting"), QString()};
+        for (int i = 1; i <= lines; ++i)
+            expected << QStringLiteral("Line %1").arg(i);
+        expected << QStringLiteral("Invoice 12 was passed over.");
+        EXPECT_EQ(test::rowTexts(*form.LogList()), expected) << lines << " lines";
+        EXPECT_LE(inserts, bound) << lines << " lines";
+        EXPECT_EQ(inserted, lines + 3) << lines << " lines";
+        const QModelIndex newest = model->index(lines + 2, 0);
+        EXPECT_EQ(form.LogList()->currentIndex(), newest);
+        EXPECT_EQ(form.LogList()->selectionModel()->selectedIndexes(), QModelIndexList({newest}));
+        EXPECT_EQ(newest.data(Qt::UserRole + 1).toInt(), int(TLine::Warning));
+        EXPECT_EQ(model->index(0, 0).data(Qt::UserRole + 1).toInt(), int(TLine::Heading));
+        if (lines < 64) {
+            // A short log follows its newest line.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(form.LogList()->viewport()->rect().intersects(form.LogList()->visualRect(newest)));
+        }
+    }
+}
+
+// A line of the log is picked by a click, as a plain list's, and copied
+// with Ctrl+C; a double click opens no editor and nothing is dragged.
+TEST(PostingWindow, ALogLineIsPickedAndCopiedButNotEdited)
+{
+    TfrmPostingCommon form;
+    form.findChild<QCheckBox *>(QStringLiteral("ckbShowDetails"))->setChecked(true);
+    form.AddHeading(QStringLiteral("Posting"));
+    form.AddStatus(QStringLiteral("Invoice 7 posted."));
+    form.AddError(QStringLiteral("SQL Failed."));
+    form.show();
+    QListView *view = form.LogList();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(view->dragEnabled());
+    const QModelIndex picked = view->model()->index(2, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(picked).center());
+    EXPECT_EQ(view->currentIndex(), picked);
+    EXPECT_EQ(view->selectionModel()->selectedIndexes(), QModelIndexList({picked}));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Invoice 7 posted."));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(picked).center());
+    EXPECT_TRUE(view->findChildren<QLineEdit *>().isEmpty());
+    EXPECT_EQ(picked.data().toString(), QStringLiteral("Invoice 7 posted."));
+    EXPECT_EQ(test::rowTexts(*view), QStringList({QStringLiteral("Posting"), QString(), QStringLiteral("Invoice 7 posted."),
+                                                  QStringLiteral("SQL Failed.")}));
+    // A screen reader meets a list of the same lines.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), view->accessibleName());
+    ASSERT_EQ(list->childCount(), 4);
+    EXPECT_EQ(list->child(2)->text(QAccessible::Name), QStringLiteral("Invoice 7 posted."));
 }
 
 // A run that gives the bar its range with every document, as the batches

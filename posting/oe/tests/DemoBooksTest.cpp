@@ -11,13 +11,14 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/picklists/BatchPick.h"
 #include "zarn/posting/PostingCommon.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTableView>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -128,6 +129,32 @@ TEST_F(DemoBooks, BeforeTheIntegrityReportThePostingWindowNamesTheDocumentAndThe
         << text.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE POSTED = TRUE")), posted);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GL")), glRows);
+}
+
+// Posting > All of the demo after the Integrity Report: the window's log,
+// read as its list shows it, is every line the run logged, in order, the
+// last one current; a clean run then closes the window.
+TEST_F(DemoBooks, ThePostingWindowsLogListsEveryLineTheRunLoggedInOrder)
+{
+    correctAsTheIntegrityReportDoes();
+    const QStringList waiting = column(QStringLiteral("SELECT NUMBER FROM OE WHERE \"TYPE\" = 'I' AND COMPLETE = TRUE AND "
+                                                      "POSTED = FALSE ORDER BY NUMBER"));
+    ASSERT_FALSE(waiting.isEmpty());
+    ASSERT_TRUE(postOEAll()) << errors().toStdString();
+    QStringList logged;
+    for (const TLine &line : form->Log())
+        logged << line.Text;
+    const QStringList rows = test::rowTexts(*form->LogList());
+    EXPECT_EQ(rows, logged);
+    for (const QString &number : waiting)
+        EXPECT_FALSE(rows.filter(number).isEmpty()) << number.toStdString() << " is named in the log";
+    ASSERT_FALSE(rows.isEmpty());
+    const QModelIndex current = form->LogList()->currentIndex();
+    EXPECT_EQ(current.row(), rows.size() - 1);
+    EXPECT_EQ(current.data().toString(), rows.last());
+    form->Finish();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->HadError());
 }
 
 // "Available Batches" of Post Payments, by description as it opens: the

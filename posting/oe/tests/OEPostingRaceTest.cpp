@@ -12,12 +12,13 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/PostingCommon.h"
+#include "zarn/test/Pictures.h"
 #include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 #include "DemoOEDocuments.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -293,9 +294,7 @@ TEST_F(OEPostingRace, AnInvoiceHeldInAnEditorIsPassedOverAndPostedOnceLetGo)
         pick.SetSilent(true);
         pick.SetPostingForm(&form);
         result = pick.Run(TdmOEPostPick::All);
-        QStringList log;
-        for (int i = 0; i < form.LogList()->count(); ++i)
-            log << form.LogList()->item(i)->text();
+        const QStringList log = test::rowTexts(*form.LogList());
         EXPECT_EQ(form.HadWarning(), !log.filter(LoadZarnResString(16024)).isEmpty());
         return log;
     };

@@ -22,7 +22,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -54,9 +55,9 @@ protected:
     int doRunModal(QDialog &dialog) override
     {
         if (dialog.objectName() == QLatin1String("frmPostingCommon"))
-            if (const auto *log = dialog.findChild<QListWidget *>(QStringLiteral("lbLog")))
-                for (int i = 0; i < log->count(); ++i)
-                    say(QStringLiteral("window ") + log->item(i)->text());
+            if (const auto *log = dialog.findChild<QListView *>(QStringLiteral("lbLog")))
+                for (int i = 0; i < log->model()->rowCount(); ++i)
+                    say(QStringLiteral("window ") + log->model()->index(i, 0).data().toString());
         return ScriptedPrompter::doRunModal(dialog);
     }
 };

@@ -44,6 +44,17 @@ inline QStringList shownCells(const QTableView &view)
     return out;
 }
 
+// The display texts of a list view's rows, first to last, as its model
+// gives them to be drawn.
+inline QStringList rowTexts(const QAbstractItemView &view)
+{
+    QStringList out;
+    if (const QAbstractItemModel *model = view.model())
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->index(r, 0).data().toString();
+    return out;
+}
+
 // The captions of the open menu's visible, enabled items, '&' left out;
 // nothing when the menu is not open.
 inline QStringList enabledItems(const QMenu &menu)

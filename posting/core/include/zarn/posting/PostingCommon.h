@@ -26,7 +26,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -92,7 +92,8 @@ public:
     // Why a failed run failed: its first error, shown without the details.
     QLabel *Reason() const { return lbReason_; }
     QPushButton *AbortButton() const { return bbnAbort_; }
-    QListWidget *LogList() const
+    // The log's rows are read through its model (one row per log line).
+    QListView *LogList() const
     {
         showPending();
         return lbLog_;
@@ -117,7 +118,10 @@ private:
     QLabel *lbDoing_;
     QLabel *lbReason_;
     QProgressBar *guProgress_;
-    QListWidget *lbLog_;
+    QListView *lbLog_;
+    // Shows `log_` up to `shownLines_` as the log's rows: no object per line.
+    class LogModel;
+    LogModel *logModel_;
     QWidget *pnlButtons_;
     QPushButton *bbnAbort_;
 
