@@ -145,10 +145,11 @@ protected:
     static constexpr quint64 OpenStatements = 3;
     // A line posted after the first (its number and list place follow the
     // last line's while the header stays locked): the line's cuts checked,
-    // the line written and read back, the header's stored share read and its
-    // totals and work in progress written, the item's stock moved (the write
-    // answering the figure the item's row shows), in one unit.
-    static constexpr quint64 PostStatements = 10;
+    // the line written (the write answering the row shown), the header's
+    // stored share read and its totals and work in progress written, the
+    // item's stock moved (the write answering the figure the item's row
+    // shows), in one unit.
+    static constexpr quint64 PostStatements = 9;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -616,6 +617,71 @@ TEST_F(LineStatements, APostedLineShowsItsItemsNewStockWithoutReadingTheItemAgai
         EXPECT_EQ(dm->tblItem_[QStringLiteral("DESC")].asString(), row[1].toString());
         EXPECT_EQ(dm->tblItem_[QStringLiteral("PRICE_A")].asMoney(), Money::fromDouble(row[2].toDouble()));
         EXPECT_EQ(dm->tblItem_[QStringLiteral("TYPE")].asInteger(), row[3].toInt());
+    }
+}
+
+// A new line is shown as its insert answers it, with the values the database
+// gave it: every field the same as a fresh read of the stored line gives,
+// and no statement reads the line back. A line edited in place is read again.
+TEST_F(LineStatements, ANewLineIsShownAsItsInsertAnswersItWithoutReadingItBack)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1); // the first post after opening sums the document once
+    const auto fresh = [&](const QVariant &recordNo) {
+        db::Query q(sys->MainCon(), QStringLiteral("SELECT * FROM OEDet WHERE Number = :N AND Type = :T AND RecordNo = :R"));
+        q.setRequestLive(true); // named as the lines' own fields are
+        q.setParam(QStringLiteral("N"), number());
+        q.setParam(QStringLiteral("T"), dm->tblOE_[QStringLiteral("TYPE")].asString());
+        q.setParam(QStringLiteral("R"), recordNo);
+        q.open();
+        QStringList values;
+        for (const auto &f : q.fields())
+            values << f->name() + QLatin1Char('=') + (f->isNull() ? QStringLiteral("<null>") : f->asString());
+        return values;
+    };
+    const auto shown = [&] {
+        QStringList values;
+        for (const auto &f : dm->qryOEDet_.fields())
+            if (f->kind() == db::FieldKind::Data)
+                values << f->name() + QLatin1Char('=') + (f->isNull() ? QStringLiteral("<null>") : f->asString());
+        return values;
+    };
+    const struct {
+        const char *what;
+        std::function<void()> keyed;
+        int readBacks;
+    } cases[] = {
+        {"a product line", [&] {
+             dm->AppendLine();
+             dm->SetLineItem(QStringLiteral("TPROD"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+         }, 0},
+        {"a labour line at a typed price", [&] {
+             dm->AppendLine();
+             dm->SetLineItem(QStringLiteral("TLAB"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(3);
+             dm->qryOEDet_[QStringLiteral("Price")].setText(QStringLiteral("53.33"));
+         }, 0},
+        {"a line edited in place", [&] {
+             dm->qryOEDet_.edit();
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(4);
+         }, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.keyed();
+        int readBacks = 0;
+        {
+            const zarn::test::WatchedStatements lineReads(
+                QRegularExpression(QStringLiteral("^SELECT .* FROM \\W?OEDet\\W? .*zarn_recno ="), QRegularExpression::CaseInsensitiveOption),
+                {sys->MainCon().get()});
+            dm->PostLine();
+            readBacks = lineReads.count();
+        }
+        EXPECT_EQ(readBacks, c.readBacks);
+        const QStringList now = shown();
+        ASSERT_FALSE(now.isEmpty());
+        EXPECT_EQ(now, fresh(dm->qryOEDet_[QStringLiteral("RecordNo")].value()));
     }
 }
 
