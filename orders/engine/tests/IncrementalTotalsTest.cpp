@@ -706,8 +706,9 @@ TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgr
     };
     const std::vector<zarn::test::WatchedKinds::Kind> kinds = {
         {"stored header read", "SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "},
-        {"guarded totals write", "^UPDATE OE SET .*SUBTOTAL.*POSTED IS NULL"},
-        {"work in progress moved", "^UPDATE CustBal SET WIP"},
+        {"guarded totals write", "^(WITH zw AS \\()?UPDATE OE SET .*SUBTOTAL.*POSTED IS NULL"},
+        {"work in progress moved by a statement of its own", "^UPDATE CustBal SET WIP"},
+        {"work in progress moved", "UPDATE CustBal SET WIP"},
     };
     const Money wipBefore = wip(), shareBefore = storedShare();
     std::vector<int> counts;
@@ -717,11 +718,20 @@ TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgr
         counts = watched.counts();
     }
 
-    EXPECT_EQ(counts, (std::vector<int>{ds.isPostgres() ? 0 : 1, 1, 1}));
+    // On PostgreSQL the totals write moves the work in progress itself.
+    EXPECT_EQ(counts, (std::vector<int>{ds.isPostgres() ? 0 : 1, 1, ds.isPostgres() ? 0 : 1, 1}));
     EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 + 104.44 + 159.99));
     EXPECT_EQ(storedShare(), headerMoney("SUBTOTAL") + headerMoney("FEDTAX"));
     EXPECT_EQ(wip() - wipBefore, storedShare() - shareBefore);
     EXPECT_GT(storedShare(), shareBefore);
+
+    // A customer without a balance row yet: the line's change makes it.
+    exec(QStringLiteral("DELETE FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}});
+    const Money shareUnbalanced = storedShare();
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10.00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toInt(), 1);
+    EXPECT_EQ(wip(), storedShare() - shareUnbalanced);
+    EXPECT_GT(wip(), Money());
 
     // Posted by another program meanwhile: the next line is refused and
     // nothing of it is stored.
@@ -729,7 +739,7 @@ TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgr
     db::Connection::open(path)->execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = :T"),
                                         doc({{QStringLiteral("P"), true}}));
     EXPECT_EQ(raised([&] { addLine(QStringLiteral("TLAB"), 4, QStringLiteral("54.44")); }), 16040);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 4);
     EXPECT_EQ(wip(), wipPosted);
     EXPECT_EQ(storedShare(), sharePosted);
 }
