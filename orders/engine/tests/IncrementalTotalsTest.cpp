@@ -22,6 +22,7 @@
 #include <QThread>
 #include <functional>
 #include <map>
+#include <numeric>
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -683,6 +684,49 @@ TEST_F(LineStatements, ANewLineIsShownAsItsInsertAnswersItWithoutReadingItBack)
         ASSERT_FALSE(now.isEmpty());
         EXPECT_EQ(now, fresh(dm->qryOEDet_[QStringLiteral("RecordNo")].value()));
     }
+}
+
+// A product line keyed after the first, item chosen and posted, against the
+// plain writes it needs: in one unit the line's cuts checked, its item's
+// stock moved, the line written (answering the row shown) and the header's
+// totals written with the customer's work in progress (on PostgreSQL by the
+// same statement). Nothing else: no read back of what a write answered.
+TEST_F(LineStatements, AKeyedLinePostsWithTheRoundTripsOfItsChecksAndWritesOnly)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1); // the first post after opening sums the document once
+    addLine(QStringLiteral("TPROD"), 1);
+    const bool pg = ds.isPostgres();
+    const std::vector<zarn::test::WatchedKinds::Kind> kinds = {
+        {"cut check", "FROM ItemCuts "},
+        {"stock moved", "^UPDATE ITEM SET ONHAND"},
+        {"line written", "^INSERT INTO \\W?OEDet\\W? "},
+        {"stored header read", "^SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "},
+        {"totals written", "UPDATE OE SET "},
+        {"work in progress by its own statement", "^UPDATE CustBal SET WIP"},
+    };
+    const std::vector<int> expected = {1, 1, 1, pg ? 0 : 1, 1, pg ? 0 : 1};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const double onHand =
+            scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item("TPROD")}}).toDouble();
+        std::vector<int> counts;
+        const quint64 all = counted([&] {
+            const zarn::test::WatchedKinds watched(kinds, {sys->MainCon().get()});
+            dm->AppendLine();
+            dm->SetLineItem(QStringLiteral("TPROD"));
+            dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+            dm->PostLine();
+            counts = watched.counts();
+        });
+        EXPECT_EQ(counts, expected);
+        // Those, with the unit's begin and commit, are every statement.
+        EXPECT_EQ(all, quint64(std::accumulate(expected.begin(), expected.end(), 0) + 2));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item("TPROD")}})
+                             .toDouble(),
+                         onHand - 2);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 4);
 }
 
 // A posted line stores the header's totals by a write guarded on the stored
