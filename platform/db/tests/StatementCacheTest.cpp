@@ -663,6 +663,37 @@ TEST_F(StatementCache, ATableOfAFieldSubsetReadsOnlyThoseColumns)
 
 // An UPDATE marks the columns it sets; any other write of a table may have
 // changed every column of it.
+// A statement of several parts (WITH ...) marks what each of its parts
+// writes: the tables, and the columns where every part is an UPDATE that
+// names them; one that only reads marks nothing.
+TEST_F(StatementCache, AStatementOfSeveralPartsMarksWhatEachPartWrites)
+{
+    const bool pg = con->backend() == Backend::PostgreSQL;
+    const struct {
+        const char *sql;
+        bool pgOnly;
+        bool lineQty, lineItem, custNotes, custName;
+    } cases[] = {
+        {"WITH z AS (SELECT '1' AS i) SELECT COUNT(*) FROM TCust WHERE ID IN (SELECT i FROM z)", false, false, false, false, false},
+        {"WITH z AS (SELECT 'X' AS n) UPDATE TLine SET Qty = 4 WHERE Number IN (SELECT n FROM z)", false, true, false, false, false},
+        {"WITH a AS (UPDATE TLine SET Qty = 5 WHERE Number = 'X' RETURNING Number), b AS (UPDATE TCust SET Notes = 'w' "
+         "FROM a WHERE ID = '1' RETURNING ID) SELECT COUNT(*) FROM b",
+         true, true, false, true, false},
+        {"WITH a AS (DELETE FROM TLine WHERE Number = 'none' RETURNING Number) SELECT COUNT(*) FROM a", true, true, true, false, false},
+    };
+    for (const auto &c : cases) {
+        if (c.pgOnly && !pg)
+            continue;
+        const quint64 step = con->changeStep();
+        con->execute(QLatin1String(c.sql));
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TLINE"), {QStringLiteral("QTY")}), c.lineQty) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TLINE"), {QStringLiteral("ITEM")}), c.lineItem) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("NOTES")}), c.custNotes) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("NAME")}), c.custName) << c.sql;
+        EXPECT_FALSE(con->changedSince(step, QStringLiteral("TDOC"), {QStringLiteral("NUMBER")})) << c.sql;
+    }
+}
+
 TEST_F(StatementCache, AnUpdateMarksOnlyTheColumnsItSets)
 {
     const struct {
