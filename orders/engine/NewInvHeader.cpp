@@ -132,28 +132,38 @@ bool writeTotals(db::Connection &con, const db::DataSet &oe, bool unpostedOnly)
 }
 
 // PostgreSQL: the totals written as writeTotals writes them while the stored
-// row is unposted, by one statement that holds the row before it reads it and
-// answers the row's share as it stood before the write. Not found when no row
-// was written (none stored, or posted).
-StoredShare writeTotalsAnsweringShare(db::Connection &con, const db::DataSet &oe)
+// row is unposted, by one statement that holds the row before it reads it,
+// answers the row's share as it stood before the write and moves the
+// customer's work in progress by the share's change to `now`: one round trip,
+// the header's row held before the balance's as two statements hold them. Not
+// found when no row was written (none stored, or posted). `due` tells whether
+// the share changed on a document that counts, `moved` whether a balance row
+// took the change.
+StoredShare writeTotalsMovingWorkInProgress(db::Connection &con, const db::DataSet &oe, Money now, bool &due, bool &moved)
 {
-    db::Params p{{QStringLiteral("zF"), false}};
+    db::Params p{{QStringLiteral("zF"), false}, {QStringLiteral("zNow"), QVariant::fromValue(now)}};
     const QString sets = totalsSet(oe, p);
     const QVariantList was = con.row(
-        QStringLiteral("UPDATE OE SET %1 FROM (SELECT ID, TYPE, SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :zN AND TYPE = :zT "
-                       "FOR UPDATE) zwas WHERE OE.NUMBER = :zN AND OE.TYPE = :zT AND (OE.POSTED = :zF OR OE.POSTED IS NULL) "
-                       "RETURNING zwas.ID, zwas.TYPE, zwas.SUBTOTAL, zwas.FEDTAX")
+        QStringLiteral("WITH zw AS (UPDATE OE SET %1 FROM (SELECT ID, TYPE, SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :zN "
+                       "AND TYPE = :zT FOR UPDATE) zwas WHERE OE.NUMBER = :zN AND OE.TYPE = :zT AND (OE.POSTED = :zF OR "
+                       "OE.POSTED IS NULL) RETURNING zwas.ID, zwas.TYPE, COALESCE(zwas.SUBTOTAL, 0) + COALESCE(zwas.FEDTAX, 0) "
+                       "AS SHARE, TRIM(zwas.TYPE) IN ('I', 'C', 'O') AND COALESCE(zwas.SUBTOTAL, 0) + COALESCE(zwas.FEDTAX, 0) "
+                       "<> :zNow AS DUE), zwip AS (UPDATE CustBal SET WIP = COALESCE(WIP, 0) + (:zNow - zw.SHARE) FROM zw "
+                       "WHERE CustBal.CUSTID = zw.ID AND zw.DUE RETURNING CustBal.CUSTID) "
+                       "SELECT zw.ID, zw.TYPE, zw.SHARE, zw.DUE, (SELECT COUNT(*) FROM zwip) FROM zw")
             .arg(sets),
         p);
     StoredShare s;
-    if (was.size() < 4)
+    due = moved = false;
+    if (was.size() < 5)
         return s;
-    const auto amount = [&](int i) { return db::coerceToField(db::FieldType::Money, 0, was[i]).value<Money>(); };
     s.found = true;
     s.cust = was[0].toString();
     s.counts = countsInWorkInProgress(was[1].toString().trimmed());
     if (s.counts)
-        s.share = amount(2) + amount(3);
+        s.share = db::coerceToField(db::FieldType::Money, 0, was[2]).value<Money>();
+    due = was[3].toBool();
+    moved = was[4].toInt() > 0;
     return s;
 }
 
@@ -180,20 +190,27 @@ void TdmNewInv::storeHeaderTotals()
     StoredShare was;
     if (con.backend() == db::Backend::PostgreSQL) {
         // Each statement is a round trip there: the write holds the stored
-        // row first and answers its share as it stood.
-        was = writeTotalsAnsweringShare(con, tblOE_);
+        // row first, answers its share as it stood and moves the work in
+        // progress by the change.
+        const Money now = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");
+        bool due = false, moved = false;
+        was = writeTotalsMovingWorkInProgress(con, tblOE_, now, due, moved);
         if (!was.found) {
             if (storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE")).found)
                 throw refused();
             return;
         }
-    } else {
-        was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
-        if (!was.found)
-            return;
-        if (was.posted || !writeTotals(con, tblOE_, true))
-            throw refused();
+        // No balance row yet: made as any other move makes it.
+        if (due && !moved)
+            addWorkInProgress(was.cust, now - was.share);
+        tx.commit();
+        return;
     }
+    was = storedShare(sys_.MainCon(), text(tblOE_, "NUMBER"), text(tblOE_, "TYPE"));
+    if (!was.found)
+        return;
+    if (was.posted || !writeTotals(con, tblOE_, true))
+        throw refused();
     // Work in progress follows the stored document, on its stored customer.
     if (was.counts) {
         const Money now = money(tblOE_, "SUBTOTAL") + money(tblOE_, "FEDTAX");

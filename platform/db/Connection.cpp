@@ -793,6 +793,31 @@ Connection::WriteTarget Connection::writeTargetOf(const QString &nativeSql)
         return t;
     if (verb == QLatin1String("WITH")) {
         t.all = nativeSql.contains(writes);
+        // Writes named one by one in its parts (INSERT, UPDATE, DELETE) mark
+        // their tables; their columns where every part is an UPDATE that
+        // names them. Anything else marks every table.
+        static const QRegularExpression part(
+            QStringLiteral("\\b(INSERT\\s+INTO|UPDATE(?:\\s+ONLY)?|DELETE\\s+FROM(?:\\s+ONLY)?)\\s+[\"\\[]?([A-Za-z0-9_#$]+)[\"\\]]?"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression merge(QStringLiteral("\\bMERGE\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!t.all || nativeSql.contains(merge))
+            return t;
+        bool everyColumnNamed = true;
+        for (auto it = part.globalMatch(nativeSql); it.hasNext();) {
+            const auto m = it.next();
+            t.tables << m.captured(2).toUpper();
+            const QStringList columns = m.captured(1).startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+                                            ? updatedColumns(nativeSql, m.capturedEnd())
+                                            : QStringList();
+            everyColumnNamed = everyColumnNamed && !columns.isEmpty();
+            t.columns << columns;
+        }
+        if (t.tables.isEmpty())
+            return t;
+        t.all = false;
+        t.countsRows = false;
+        if (!everyColumnNamed)
+            t.columns.clear();
         return t;
     }
     if (verb == QLatin1String("INSERT") || verb == QLatin1String("REPLACE") || verb == QLatin1String("UPDATE")

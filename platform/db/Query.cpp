@@ -779,16 +779,82 @@ void Query::insertRow(Row &r)
     const bool pg = connection().backend() == Backend::PostgreSQL;
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(connection().quoteIdent(liveTable_), cols.join(QStringLiteral(", ")), ph.join(QStringLiteral(", ")));
-    if (pg)
-        sql += QStringLiteral(" RETURNING ") + QLatin1String(RecNoColumn);
     const bool current = rowsCurrent();
+    // Rows kept across the write take the written row from the insert itself
+    // where it can tell it: no second round trip to read it back.
+    const QString answer = current ? insertAnswer() : QString();
+    if (!answer.isEmpty()) {
+        sql += QStringLiteral(" RETURNING ") + answer;
+        const Params bound = boundParams();
+        for (auto it = bound.begin(); it != bound.end(); ++it)
+            if (!p.contains(it.key()))
+                p.insert(it.key(), it.value());
+    } else if (pg) {
+        sql += QStringLiteral(" RETURNING ") + QLatin1String(RecNoColumn);
+    }
     ownWrite_.reset();
     QSqlQuery q = connection().prepareCached(sql, p);
     connection().execNative(q, sql);
-    r.recNo = pg ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
+    std::optional<Row> answered;
+    bool shown = false;
+    if (!answer.isEmpty()) {
+        RowReader rows(q);
+        if (!rows.next())
+            throw DbError(QStringLiteral("The insert answered no row."), sql);
+        answered = readRowOf(rows, 0);
+        shown = rows.value(int(q.record().count()) - 1).toInt() == 1;
+        r.recNo = answered->recNo;
+    } else {
+        r.recNo = pg ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();
+    }
     q.finish();
     connection().noteTrackedChange();
     noteOwnWrite(r.recNo, false, current);
+    if (!answer.isEmpty()) {
+        ownWrite_->answered = true;
+        if (shown)
+            ownWrite_->answer = std::move(answered);
+    }
+}
+
+QString Query::insertAnswer() const
+{
+    const QString native = nativeSelect();
+    if (answerOf_ == native && !native.isEmpty())
+        return answer_;
+    answerOf_ = native;
+    answer_.clear();
+    if (!live_ || procResult_ || recNoCol_ < 0 || liveTable_.isEmpty())
+        return answer_;
+    // A trigger that fills a column after the insert (SQLite's auto-increment
+    // one) leaves the returned row short of it.
+    const TableDef *decl = SchemaRegistry::instance().find(liveTable_);
+    if (connection().backend() == Backend::SQLite && decl
+        && std::any_of(decl->fields.begin(), decl->fields.end(), [](const FieldDef &f) { return f.type == FieldType::AutoInc; }))
+        return answer_;
+    // The statement's own columns of its one table, and a condition on that
+    // row alone, are what the insert can evaluate as the select would.
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?(?:\\s+WHERE\\s+(.*?))?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = plain.match(withoutOuterOrderBy(native));
+    if (!m.hasMatch() || m.captured(2).compare(liveTable_, Qt::CaseInsensitive) != 0)
+        return answer_;
+    static const QRegularExpression column(QStringLiteral("^\\s*(?:\\*|(?:\"?[A-Za-z_][A-Za-z0-9_]*\"?\\s*\\.\\s*)?\"?[A-Za-z_][A-Za-z0-9_]*\"?"
+                                                          "(?:\\s+AS\\s+\"?[A-Za-z_][A-Za-z0-9_]*\"?)?)\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString list = m.captured(1);
+    for (const QString &item : list.split(QLatin1Char(',')))
+        if (!column.match(item).hasMatch())
+            return answer_;
+    const QString condition = m.captured(3).trimmed();
+    static const QRegularExpression notOfTheRow(
+        QStringLiteral("\\b(SELECT|FROM|JOIN|GROUP|HAVING|LIMIT|OFFSET|UNION|INTERSECT|EXCEPT|WINDOW|FOR|OVER)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (condition.contains(notOfTheRow))
+        return answer_;
+    answer_ = list + (condition.isEmpty() ? QStringLiteral(", 1") : QStringLiteral(", CASE WHEN (%1) THEN 1 ELSE 0 END").arg(condition));
+    return answer_;
 }
 
 void Query::updateRow(const Row &oldRow, Row &r)
@@ -815,7 +881,7 @@ bool Query::rowsCurrent() const
 
 void Query::noteOwnWrite(qint64 recNo, bool deleted, bool rowsWereCurrent)
 {
-    ownWrite_ = OwnWrite{recNo, deleted, rowsWereCurrent, connection().changeStep()};
+    ownWrite_ = OwnWrite{recNo, deleted, rowsWereCurrent, connection().changeStep(), false, std::nullopt};
 }
 
 void Query::renumberFrom(qsizetype at)
@@ -873,7 +939,7 @@ bool Query::keepRowsAfter(const OwnWrite &own)
     auto at = std::find_if(cache_.begin(), cache_.end(), [&](const Row &r) { return r.recNo == own.recNo; });
     std::optional<Row> now;
     if (!own.deleted)
-        now = readOneRow(own.recNo);
+        now = own.answered ? own.answer : readOneRow(own.recNo);
     if (now && at != cache_.end()) {
         const bool samePlace = std::all_of(orderKey_.begin(), orderKey_.end(), [&](const auto &key) {
             const QVariant &was = at->values[key.first];

@@ -22,6 +22,7 @@
 #include <QThread>
 #include <functional>
 #include <map>
+#include <numeric>
 
 using namespace zarn;
 using namespace zarn::orders;
@@ -145,10 +146,11 @@ protected:
     static constexpr quint64 OpenStatements = 3;
     // A line posted after the first (its number and list place follow the
     // last line's while the header stays locked): the line's cuts checked,
-    // the line written and read back, the header's stored share read and its
-    // totals and work in progress written, the item's stock moved (the write
-    // answering the figure the item's row shows), in one unit.
-    static constexpr quint64 PostStatements = 10;
+    // the line written (the write answering the row shown), the header's
+    // stored share read and its totals and work in progress written, the
+    // item's stock moved (the write answering the figure the item's row
+    // shows), in one unit.
+    static constexpr quint64 PostStatements = 9;
     // An order of `count` labour lines, stored at once, open in the editor.
     void orderOf(int count)
     {
@@ -619,6 +621,114 @@ TEST_F(LineStatements, APostedLineShowsItsItemsNewStockWithoutReadingTheItemAgai
     }
 }
 
+// A new line is shown as its insert answers it, with the values the database
+// gave it: every field the same as a fresh read of the stored line gives,
+// and no statement reads the line back. A line edited in place is read again.
+TEST_F(LineStatements, ANewLineIsShownAsItsInsertAnswersItWithoutReadingItBack)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1); // the first post after opening sums the document once
+    const auto fresh = [&](const QVariant &recordNo) {
+        db::Query q(sys->MainCon(), QStringLiteral("SELECT * FROM OEDet WHERE Number = :N AND Type = :T AND RecordNo = :R"));
+        q.setRequestLive(true); // named as the lines' own fields are
+        q.setParam(QStringLiteral("N"), number());
+        q.setParam(QStringLiteral("T"), dm->tblOE_[QStringLiteral("TYPE")].asString());
+        q.setParam(QStringLiteral("R"), recordNo);
+        q.open();
+        QStringList values;
+        for (const auto &f : q.fields())
+            values << f->name() + QLatin1Char('=') + (f->isNull() ? QStringLiteral("<null>") : f->asString());
+        return values;
+    };
+    const auto shown = [&] {
+        QStringList values;
+        for (const auto &f : dm->qryOEDet_.fields())
+            if (f->kind() == db::FieldKind::Data)
+                values << f->name() + QLatin1Char('=') + (f->isNull() ? QStringLiteral("<null>") : f->asString());
+        return values;
+    };
+    const struct {
+        const char *what;
+        std::function<void()> keyed;
+        int readBacks;
+    } cases[] = {
+        {"a product line", [&] {
+             dm->AppendLine();
+             dm->SetLineItem(QStringLiteral("TPROD"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+         }, 0},
+        {"a labour line at a typed price", [&] {
+             dm->AppendLine();
+             dm->SetLineItem(QStringLiteral("TLAB"));
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(3);
+             dm->qryOEDet_[QStringLiteral("Price")].setText(QStringLiteral("53.33"));
+         }, 0},
+        {"a line edited in place", [&] {
+             dm->qryOEDet_.edit();
+             dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(4);
+         }, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.keyed();
+        int readBacks = 0;
+        {
+            const zarn::test::WatchedStatements lineReads(
+                QRegularExpression(QStringLiteral("^SELECT .* FROM \\W?OEDet\\W? .*zarn_recno ="), QRegularExpression::CaseInsensitiveOption),
+                {sys->MainCon().get()});
+            dm->PostLine();
+            readBacks = lineReads.count();
+        }
+        EXPECT_EQ(readBacks, c.readBacks);
+        const QStringList now = shown();
+        ASSERT_FALSE(now.isEmpty());
+        EXPECT_EQ(now, fresh(dm->qryOEDet_[QStringLiteral("RecordNo")].value()));
+    }
+}
+
+// A product line keyed after the first, item chosen and posted, against the
+// plain writes it needs: in one unit the line's cuts checked, its item's
+// stock moved, the line written (answering the row shown) and the header's
+// totals written with the customer's work in progress (on PostgreSQL by the
+// same statement). Nothing else: no read back of what a write answered.
+TEST_F(LineStatements, AKeyedLinePostsWithTheRoundTripsOfItsChecksAndWritesOnly)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1); // the first post after opening sums the document once
+    addLine(QStringLiteral("TPROD"), 1);
+    const bool pg = ds.isPostgres();
+    const std::vector<zarn::test::WatchedKinds::Kind> kinds = {
+        {"cut check", "FROM ItemCuts "},
+        {"stock moved", "^UPDATE ITEM SET ONHAND"},
+        {"line written", "^INSERT INTO \\W?OEDet\\W? "},
+        {"stored header read", "^SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "},
+        {"totals written", "UPDATE OE SET "},
+        {"work in progress by its own statement", "^UPDATE CustBal SET WIP"},
+    };
+    const std::vector<int> expected = {1, 1, 1, pg ? 0 : 1, 1, pg ? 0 : 1};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const double onHand =
+            scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item("TPROD")}}).toDouble();
+        std::vector<int> counts;
+        const quint64 all = counted([&] {
+            const zarn::test::WatchedKinds watched(kinds, {sys->MainCon().get()});
+            dm->AppendLine();
+            dm->SetLineItem(QStringLiteral("TPROD"));
+            dm->qryOEDet_[QStringLiteral("QtyShip")].setAsFloat(2);
+            dm->PostLine();
+            counts = watched.counts();
+        });
+        EXPECT_EQ(counts, expected);
+        // Those, with the unit's begin and commit, are every statement.
+        EXPECT_EQ(all, quint64(std::accumulate(expected.begin(), expected.end(), 0) + 2));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), item("TPROD")}})
+                             .toDouble(),
+                         onHand - 2);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 4);
+}
+
 // A posted line stores the header's totals by a write guarded on the stored
 // header being unposted, and moves the customer's work in progress by the
 // stored share's change. On PostgreSQL, where every statement is a round trip,
@@ -640,8 +750,9 @@ TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgr
     };
     const std::vector<zarn::test::WatchedKinds::Kind> kinds = {
         {"stored header read", "SELECT ID, TYPE, SUBTOTAL, FEDTAX, POSTED FROM OE "},
-        {"guarded totals write", "^UPDATE OE SET .*SUBTOTAL.*POSTED IS NULL"},
-        {"work in progress moved", "^UPDATE CustBal SET WIP"},
+        {"guarded totals write", "^(WITH zw AS \\()?UPDATE OE SET .*SUBTOTAL.*POSTED IS NULL"},
+        {"work in progress moved by a statement of its own", "^UPDATE CustBal SET WIP"},
+        {"work in progress moved", "UPDATE CustBal SET WIP"},
     };
     const Money wipBefore = wip(), shareBefore = storedShare();
     std::vector<int> counts;
@@ -651,11 +762,20 @@ TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgr
         counts = watched.counts();
     }
 
-    EXPECT_EQ(counts, (std::vector<int>{ds.isPostgres() ? 0 : 1, 1, 1}));
+    // On PostgreSQL the totals write moves the work in progress itself.
+    EXPECT_EQ(counts, (std::vector<int>{ds.isPostgres() ? 0 : 1, 1, ds.isPostgres() ? 0 : 1, 1}));
     EXPECT_EQ(headerMoney("SUBTOTAL"), Money::fromDouble(51.11 + 104.44 + 159.99));
     EXPECT_EQ(storedShare(), headerMoney("SUBTOTAL") + headerMoney("FEDTAX"));
     EXPECT_EQ(wip() - wipBefore, storedShare() - shareBefore);
     EXPECT_GT(storedShare(), shareBefore);
+
+    // A customer without a balance row yet: the line's change makes it.
+    exec(QStringLiteral("DELETE FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}});
+    const Money shareUnbalanced = storedShare();
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("10.00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CustBal WHERE CUSTID = :C"), {{QStringLiteral("C"), cust("TBUS")}}).toInt(), 1);
+    EXPECT_EQ(wip(), storedShare() - shareUnbalanced);
+    EXPECT_GT(wip(), Money());
 
     // Posted by another program meanwhile: the next line is refused and
     // nothing of it is stored.
@@ -663,7 +783,7 @@ TEST_F(LineStatements, APostedLinesTotalsWriteReadsTheStoredHeaderItselfOnPostgr
     db::Connection::open(path)->execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = :T"),
                                         doc({{QStringLiteral("P"), true}}));
     EXPECT_EQ(raised([&] { addLine(QStringLiteral("TLAB"), 4, QStringLiteral("54.44")); }), 16040);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = :T"), doc()).toInt(), 4);
     EXPECT_EQ(wip(), wipPosted);
     EXPECT_EQ(storedShare(), sharePosted);
 }

@@ -532,6 +532,92 @@ TEST_F(KeptRows, WritesByOthersAreReadAfresh)
     EXPECT_EQ(rowsOf(*q), freshRows());
 }
 
+// Every field of every row, in the dataset's order.
+QStringList wholeRowsOf(DataSet &d)
+{
+    QStringList out;
+    for (d.first(); !d.eof(); d.next()) {
+        QStringList values;
+        for (const auto &f : d.fields())
+            values << (f->isNull() ? QStringLiteral("<null>") : f->asString());
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// A live query of its one table's own columns, whose condition reads the row
+// alone, takes a new row as the insert answers it (the insert judging the
+// condition as the select would): one statement, and the rows a fresh read
+// gives. Where a column is filled after the insert or the condition reads
+// other rows, the row is read again.
+TEST_F(KeptRows, AnInsertAnswersTheRowItWroteWhereTheSelectWouldShowItAlike)
+{
+    const bool pg = con->backend() == Backend::PostgreSQL;
+    if (pg) {
+        // A trigger that changes the row as it goes in: the answer shows it.
+        con->execDirect(QStringLiteral("CREATE FUNCTION tdoc_round() RETURNS trigger AS $$ BEGIN "
+                                       "NEW.qty := round(NEW.qty); RETURN NEW; END $$ LANGUAGE plpgsql"),
+                        QStringLiteral("test"));
+        con->execDirect(QStringLiteral("CREATE TRIGGER tdoc_round BEFORE INSERT ON tdoc FOR EACH ROW EXECUTE FUNCTION tdoc_round()"),
+                        QStringLiteral("test"));
+    }
+    con->execute(QStringLiteral("INSERT INTO TDoc (Number, Type, CustID, Total, Qty) VALUES ('A1', 'I', '1', 5, 1)"));
+    con->execute(QStringLiteral("UPDATE TCust SET Active = :A WHERE ID = '2'"), {{QStringLiteral("A"), true}});
+    const struct {
+        const char *what;
+        const char *select;
+        const char *table;
+        const char *custId;
+        quint64 statements; // the insert, and the row read again or not
+        bool shown;
+    } cases[] = {
+        {"its own columns, the row shown", "SELECT * FROM TDoc WHERE CustID = :C ORDER BY Total", "TDoc", "1", 1, true},
+        {"listed columns, the row shown", "SELECT Number, Type, CustID, Total, Qty FROM TDoc WHERE CustID = :C AND Type = 'I' ORDER BY Total",
+         "TDoc", "1", 1, true},
+        {"a row the condition leaves out", "SELECT * FROM TDoc WHERE CustID = :C ORDER BY Total", "TDoc", "9", 1, false},
+        {"a condition reading another table", "SELECT * FROM TDoc WHERE CustID IN (SELECT ID FROM TCust WHERE Active IS TRUE) ORDER BY Total",
+         "TDoc", "2", 2, true},
+        {"a column the database fills", "SELECT * FROM TLine WHERE Type = 'I' ORDER BY Qty", "TLine", "1", pg ? 1u : 2u, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto open = [&] {
+            auto q = std::make_unique<Query>(con, QString::fromLatin1(c.select));
+            q->setRequestLive(true);
+            if (QByteArray(c.select).contains(":C"))
+                q->setParam(QStringLiteral("C"), QStringLiteral("1"));
+            q->open();
+            q->last(); // every row read
+            return q;
+        };
+        auto q = open();
+        const QString number = QStringLiteral("N%1").arg(++n);
+        q->append();
+        (*q)[QStringLiteral("Number")].setAsString(number);
+        (*q)[QStringLiteral("Type")].setAsString(QStringLiteral("I"));
+        if (QByteArray(c.table) == "TDoc") {
+            (*q)[QStringLiteral("CustID")].setAsString(QString::fromLatin1(c.custId));
+            (*q)[QStringLiteral("Total")].setAsMoney(Money::fromDouble(10.5 + n)); // its own place in the order
+            (*q)[QStringLiteral("Qty")].setAsFloat(2.4);
+        } else {
+            (*q)[QStringLiteral("Item")].setAsString(QStringLiteral("X%1").arg(n));
+            (*q)[QStringLiteral("Qty")].setAsFloat(3);
+        }
+        EXPECT_EQ(counted([&] { q->post(); }), c.statements);
+        const QStringList shown = wholeRowsOf(*q);
+        EXPECT_EQ(shown, wholeRowsOf(*open()));
+        EXPECT_EQ(shown.join(QLatin1Char(',')).contains(number), c.shown) << shown.join(QLatin1Char(',')).toStdString();
+        if (!c.shown)
+            continue;
+        ASSERT_TRUE(q->locate(QStringLiteral("Number"), {number}));
+        if (QByteArray(c.table) == "TDoc")
+            EXPECT_DOUBLE_EQ((*q)[QStringLiteral("Qty")].asFloat(), pg ? 2.0 : 2.4); // as the trigger left it
+        else
+            EXPECT_FALSE((*q)[QStringLiteral("LineID")].isNull()); // the number the database gave it
+    }
+}
+
 // Which tables a statement marks as written.
 TEST_F(StatementCache, AStatementMarksTheTablesItWrites)
 {
@@ -577,6 +663,37 @@ TEST_F(StatementCache, ATableOfAFieldSubsetReadsOnlyThoseColumns)
 
 // An UPDATE marks the columns it sets; any other write of a table may have
 // changed every column of it.
+// A statement of several parts (WITH ...) marks what each of its parts
+// writes: the tables, and the columns where every part is an UPDATE that
+// names them; one that only reads marks nothing.
+TEST_F(StatementCache, AStatementOfSeveralPartsMarksWhatEachPartWrites)
+{
+    const bool pg = con->backend() == Backend::PostgreSQL;
+    const struct {
+        const char *sql;
+        bool pgOnly;
+        bool lineQty, lineItem, custNotes, custName;
+    } cases[] = {
+        {"WITH z AS (SELECT '1' AS i) SELECT COUNT(*) FROM TCust WHERE ID IN (SELECT i FROM z)", false, false, false, false, false},
+        {"WITH z AS (SELECT 'X' AS n) UPDATE TLine SET Qty = 4 WHERE Number IN (SELECT n FROM z)", false, true, false, false, false},
+        {"WITH a AS (UPDATE TLine SET Qty = 5 WHERE Number = 'X' RETURNING Number), b AS (UPDATE TCust SET Notes = 'w' "
+         "FROM a WHERE ID = '1' RETURNING ID) SELECT COUNT(*) FROM b",
+         true, true, false, true, false},
+        {"WITH a AS (DELETE FROM TLine WHERE Number = 'none' RETURNING Number) SELECT COUNT(*) FROM a", true, true, true, false, false},
+    };
+    for (const auto &c : cases) {
+        if (c.pgOnly && !pg)
+            continue;
+        const quint64 step = con->changeStep();
+        con->execute(QLatin1String(c.sql));
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TLINE"), {QStringLiteral("QTY")}), c.lineQty) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TLINE"), {QStringLiteral("ITEM")}), c.lineItem) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("NOTES")}), c.custNotes) << c.sql;
+        EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("NAME")}), c.custName) << c.sql;
+        EXPECT_FALSE(con->changedSince(step, QStringLiteral("TDOC"), {QStringLiteral("NUMBER")})) << c.sql;
+    }
+}
+
 TEST_F(StatementCache, AnUpdateMarksOnlyTheColumnsItSets)
 {
     const struct {

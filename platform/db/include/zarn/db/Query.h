@@ -64,6 +64,10 @@ private:
         bool deleted = false;
         bool rowsWereCurrent = false; // the rows read were current just before it
         quint64 step = 0;             // the connection's change step just after it
+        // An insert that answered the row as the statement shows it: the
+        // row, or none where the statement's condition leaves it out.
+        bool answered = false;
+        std::optional<Row> answer;
     };
 
     Row readStreamRow() { return readRowOf(*reader_, qint64(cache_.size())); }
@@ -78,6 +82,10 @@ private:
     // written row alone; false when only reading the whole result again can.
     bool keepRowsAfter(const OwnWrite &own);
     std::optional<Row> readOneRow(qint64 recNo);
+    // What an insert returns so that it answers the written row as this
+    // statement shows it (its columns, then whether its condition holds);
+    // empty where only reading the row again can.
+    QString insertAnswer() const;
     // Where a row of these values stands among the rows read, by the result's
     // order; -1 when that cannot be told here (text, nulls, ties).
     qsizetype orderedPosition(const QVariantList &values) const;
@@ -110,6 +118,7 @@ private:
     mutable QString nativeOf_, native_, nativeLiveTable_;
     mutable bool nativeLive_ = false;
     mutable const Connection *nativeCon_ = nullptr;
+    mutable QString answerOf_, answer_; // insertAnswer() of native_
     std::vector<int> columnMap_; // result column of each field
     bool pgPaged_ = false;
     // PostgreSQL: the rows the first page asks for, and the statement last
