@@ -450,8 +450,14 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
     newDocument(dtOrder, cust("TBUS"));
     static const QRegularExpression readsItem(QStringLiteral("\\b(FROM|JOIN)\\s+[\"\\[]?ITEM[\"\\]]?(\\s|,|\\)|$)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    int itemReads = 0;
-    con->watchStatements([&](const QString &sql) { itemReads += readsItem.match(sql).hasMatch() ? 1 : 0; });
+    static const QRegularExpression readsLines(QStringLiteral("\\bFROM\\s+[\"\\[]?OEDet[\"\\]]?\\s+WHERE.*ORDER\\s+BY\\s+ListOrder"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    int itemReads = 0, itemsAlone = 0;
+    con->watchStatements([&](const QString &sql) {
+        const bool items = readsItem.match(sql).hasMatch();
+        itemReads += items ? 1 : 0;
+        itemsAlone += items && !readsLines.match(sql).hasMatch() ? 1 : 0;
+    });
     const auto walkAndSum = [&] {
         int walked = 0;
         QStringList shown;
@@ -478,7 +484,9 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
     EXPECT_EQ(itemRows(), quint64(Lines)) << "none read again";
     EXPECT_GE(firstTime, 1);
     EXPECT_LE(firstTime, Lines) << "at most once per distinct item";
-    EXPECT_EQ(firstTime, 1) << "the items of every line in one read";
+    // On PostgreSQL a long document's lines come as a first page and the rest.
+    EXPECT_EQ(firstTime, con->backend() == db::Backend::PostgreSQL ? 2 : 1) << "the items of every line read with the lines";
+    EXPECT_EQ(itemsAlone, 0) << "no item read on its own";
     EXPECT_EQ(itemReads, firstTime) << "nothing read again for the same document";
 }
 
