@@ -303,6 +303,7 @@ void Query::dropStream()
 void Query::runStream(const QString &nativeSql)
 {
     dropStream();
+    lastJoined_.clear();
     stream_.emplace(connection().prepareCached(nativeSql, boundParams()));
     // PostgreSQL's client hands over the whole result at once, a snapshot no
     // later statement on the connection disturbs; streamed row by row it
@@ -725,9 +726,16 @@ DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq)
     if (recNoCol_ >= 0)
         r.recNo = q.value(recNoCol_).toLongLong();
     if (!joinedCols_.empty()) {
-        r.joined.reserve(qsizetype(joinedCols_.size()));
-        for (size_t i = 0; i < joinedCols_.size(); ++i)
-            r.joined << q.fieldValue(joinedCols_[i], joined_->defs[i].type);
+        QVariant key = q.fieldValue(joinedCols_.front(), joined_->defs.front().type);
+        if (!key.isNull() && !lastJoined_.isEmpty() && lastJoined_.front() == key) {
+            r.joined = lastJoined_;
+        } else {
+            r.joined.reserve(qsizetype(joinedCols_.size()));
+            r.joined << std::move(key);
+            for (size_t i = 1; i < joinedCols_.size(); ++i)
+                r.joined << q.fieldValue(joinedCols_[i], joined_->defs[i].type);
+            lastJoined_ = r.joined;
+        }
     }
     r.seq = seq;
     connection().noteRowsRead(1);
@@ -938,6 +946,7 @@ std::optional<DataSet::Row> Query::readOneRow(qint64 recNo)
     QSqlQuery q = connection().prepareCached(sql, p);
     connection().execNative(q, sql_);
     std::optional<Row> row;
+    lastJoined_.clear();
     RowReader rows(q);
     if (rows.next())
         row = readRowOf(rows, 0);

@@ -163,6 +163,9 @@ private:
     std::vector<int> joinedCols_; // result column of each joined value; empty when not read
     mutable QString nativePlain_; // the select without the joined row, for readTables_
     quint64 joinedStep_ = 0;      // the change step when the whole result was last asked for
+    // The joined columns of the row read last from the running statement:
+    // the next row of the same key shares them (one result is one view).
+    QVariantList lastJoined_;
     // The result's order as data fields (index, descending); empty when the
     // statement's order is not plain columns.
     std::vector<std::pair<int, bool>> orderKey_;
