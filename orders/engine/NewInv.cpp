@@ -113,6 +113,14 @@ void TdmNewInv::createDatasets()
                                  QStringLiteral("AND ParentRec IS NULL"), QStringLiteral("ORDER BY ListOrder, RecordNo")});
     qryOEDet_.setRequestLive(true);
     qryOEDet_.setMasterSource(&tblOE_, QStringLiteral("NUMBER;TYPE"), QStringLiteral("Number;Type"));
+    // What the line rules read of each line's item comes with the line, in
+    // the order lineItem gives it.
+    qryOEDet_.setJoinedRow(QStringLiteral("ITEM"), QStringLiteral("ITEM"), QStringLiteral("Item"), [] {
+        QStringList columns;
+        for (const char *c : lineItemColumns)
+            columns << QLatin1String(c);
+        return columns;
+    }());
 
     for (db::Table *kits : {&tblOEDtKits_, &tblKitsCalc_, &tblOEDeTestKit_})
         kits->setIndexName(QStringLiteral("FK_NUMBER_TYPE_PARENTREC"));

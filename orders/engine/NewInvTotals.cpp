@@ -115,9 +115,21 @@ const QVariantList *TdmNewInv::lineItem(const QString &item)
         lineItemsNumber_ = number;
         lineItemsType_ = type;
         // The items of the document's lines in one read; a line keyed later
-        // reads its item alone.
-        lineItems_.readAll(QStringLiteral("SELECT Item FROM OEDet WHERE Number = :zNumber AND Type = :zType"),
-                           {{QStringLiteral("zNumber"), number}, {QStringLiteral("zType"), type}});
+        // reads its item alone. Those the lines were read with serve as they
+        // stand; then only kits' components are left to read.
+        std::vector<QVariantList> joined;
+        quint64 step = 0;
+        const bool withLines = qryOEDet_.joinedOfAll([&](const QVariantList &j) { joined.push_back(j); }, &step);
+        bool kits = false;
+        for (const QVariantList &j : joined) {
+            lineItems_.keep(j.front(), j.mid(1), step);
+            kits = kits || (!j.front().isNull() && IsKit(j.value(1 + liType).toInt()));
+        }
+        if (!withLines || kits)
+            lineItems_.readAll(withLines ? QStringLiteral("SELECT Item FROM OEDet WHERE Number = :zNumber AND Type = :zType "
+                                                          "AND ParentRec IS NOT NULL")
+                                         : QStringLiteral("SELECT Item FROM OEDet WHERE Number = :zNumber AND Type = :zType"),
+                               {{QStringLiteral("zNumber"), number}, {QStringLiteral("zType"), type}});
     }
     return item.trimmed().isEmpty() ? nullptr : lineItems_.find({RightJustify(item, 15)});
 }
@@ -251,16 +263,22 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
     // Run for every line the grid shows: its fields are found once.
     const auto f = lineCalcFields_.of(line);
     const QString item = f[lcItem].asString();
-    // A copy: the look-ups below may read other items.
-    const QVariantList *row = lineItem(item);
-    const std::optional<QVariantList> facts = row ? std::optional<QVariantList>(*row) : std::nullopt;
+    // The item as read with the line while it is the line's item and its
+    // row stands as read; else as lineItem finds it. A copy: the look-ups
+    // below may read other items.
+    std::optional<QVariantList> facts;
+    const QVariantList *joined = &line == &qryOEDet_ ? qryOEDet_.joinedOfCurrent() : nullptr;
+    if (joined && !joined->front().isNull() && joined->front().toString() == RightJustify(item, 15))
+        facts = joined->mid(1);
+    else if (const QVariantList *row = lineItem(item))
+        facts = *row;
     const int type = facts ? facts->value(liType).toInt() : -1;
     const bool kit = IsKit(type);
     const Money lineCost = f[lcCost].asMoney();
     if (!kit) {
         // The item's cost reads the lines' current row; for them its facts
         // are those found above.
-        const Money itemCost = lineCost.isZero() ? (&line == &qryOEDet_ ? itemCostOf(row ? &*facts : nullptr) : GetItemCost())
+        const Money itemCost = lineCost.isZero() ? (&line == &qryOEDet_ ? itemCostOf(facts ? &*facts : nullptr) : GetItemCost())
                                                  : Money();
         f[lcCostCalc].setAsMoney(!lineCost.isZero() ? lineCost : itemCost);
     }
@@ -322,7 +340,7 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
         margin = RoundToXDP((p / d - 1) * 100, 4);
     }
     f[lcMargin].setAsFloat(margin);
-    f[lcCommission].setAsMoney(FCommCalc->CommissionOf(line));
+    f[lcCommission].setAsMoney(FCommCalc->CommissionOf(line, facts ? &*facts : nullptr));
     f[lcImIndex].setAsInteger(type >= 0 && type <= 6 ? type : type == 8 ? 7 : -1);
     QString bin;
     if (!item.trimmed().isEmpty()) {

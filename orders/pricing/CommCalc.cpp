@@ -7,6 +7,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Schema.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -90,6 +91,17 @@ bool TdmCommCalcBase::sellerEarns()
     return sellerEarns_;
 }
 
+Money TdmCommCalcBase::CommissionOf(db::DataSet &row, const QVariantList *itemFacts)
+{
+    itemGiven_ = true;
+    givenItem_ = itemFacts;
+    const auto given = qScopeGuard([this] {
+        itemGiven_ = false;
+        givenItem_ = nullptr;
+    });
+    return lineCommission(&row, "Price");
+}
+
 bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
 {
     if (!usable(header_) || !usable(line))
@@ -99,7 +111,9 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
     const auto l = lineFields_.of(*line);
     const QString item = l[lfItem].asString();
     db::KeyLookup &items = sharedItems_ ? *sharedItems_ : items_;
-    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
+    const QVariantList *row = itemGiven_ && sharedItems_ ? givenItem_
+                              : item.trimmed().isEmpty() ? nullptr
+                                                         : items.find({RightJustify(item, 15)});
     // PAYCOMM, CommRate and PRICE_A, in that order, whichever look-up read them.
     item_ = !row                          ? QVariantList()
             : sharedItems_ && sharedAt_[0] >= 0 ? QVariantList{row->value(sharedAt_[0]), row->value(sharedAt_[1]),

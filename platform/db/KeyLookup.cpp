@@ -130,6 +130,7 @@ void KeyLookup::readAll(const QString &keysSql, const Params &params)
 
 const QVariantList *KeyLookup::find(const QVariantList &key)
 {
+    ++finds_;
     dropStale();
     // The key asked last again (while what was read stands).
     if (last_ && sameKey(key, lastKey_))
@@ -166,6 +167,20 @@ QVariant KeyLookup::value(const QVariantList &row, const QString &name) const
         if (columnNames_[i].compare(name, Qt::CaseInsensitive) == 0)
             return row.value(i);
     throw DbError(QStringLiteral("Column %1 was not asked of this look-up.").arg(name));
+}
+
+void KeyLookup::keep(const QVariant &key, const QVariantList &values, quint64 step)
+{
+    if (keyDefs_.size() != 1 || key.isNull() || values.size() != qsizetype(columnDefs_.size()))
+        return;
+    dropStale();
+    if (con_->changedSince(step, table_, watched_))
+        return;
+    Entry e;
+    e.found = true;
+    e.values = values;
+    if (known_.try_emplace(memoOf({coerceToField(keyDefs_.front().type, 0, key)}), std::move(e)).second)
+        ++keptRows_;
 }
 
 void KeyLookup::forget()

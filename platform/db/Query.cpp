@@ -303,6 +303,7 @@ void Query::dropStream()
 void Query::runStream(const QString &nativeSql)
 {
     dropStream();
+    lastJoined_.clear();
     stream_.emplace(connection().prepareCached(nativeSql, boundParams()));
     // PostgreSQL's client hands over the whole result at once, a snapshot no
     // later statement on the connection disturbs; streamed row by row it
@@ -376,13 +377,96 @@ QString Query::nativeSelect() const
         liveTable_ = nativeLiveTable_;
         return native_;
     }
-    QString native = liveSelect();
+    const QString plain = liveSelect();
+    QString native = plain;
+    // The joined row's columns come beside the row's own, in the same order
+    // of rows: the plain select stands as a whole, the order said again
+    // outside it.
+    if (joined_ && live_ && !liveTable_.isEmpty()) {
+        const QString rest = withoutOuterOrderBy(plain);
+        const auto order = outerOrderColumns(plain);
+        if (order && !order->empty()) {
+            const Connection &con = connection();
+            QStringList cols{con.quoteIdent(joined_->defs.front().name) + QStringLiteral(" AS zj_key")};
+            for (int i = 1; i < int(joined_->defs.size()); ++i)
+                cols << con.quoteIdent(joined_->defs[size_t(i)].name) + QStringLiteral(" AS zj_") + QString::number(i);
+            // The order as written where it names no table (the joined
+            // columns' names are all their own), else by the rows' names.
+            QString orderBy = plain.mid(rest.size()).trimmed();
+            while (orderBy.endsWith(QLatin1Char(';')))
+                orderBy.chop(1);
+            if (orderBy.contains(QLatin1Char('.'))) {
+                QStringList by;
+                for (const auto &[name, descending] : *order)
+                    by << QStringLiteral("zl.") + con.quoteIdent(name) + (descending ? QStringLiteral(" DESC") : QString());
+                orderBy = QStringLiteral("ORDER BY ") + by.join(QStringLiteral(", "));
+            }
+            native = QStringLiteral("SELECT zl.*, zj.* FROM (") + rest + QStringLiteral(") zl LEFT JOIN (SELECT ")
+                     + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + con.quoteIdent(joined_->table)
+                     + QStringLiteral(") zj ON zj.zj_key = zl.") + con.quoteIdent(joined_->on) + QLatin1Char(' ') + orderBy;
+        }
+    }
     nativeCon_ = &connection();
     nativeLive_ = live_;
     nativeOf_ = sql_;
     native_ = native;
+    nativePlain_ = plain;
     nativeLiveTable_ = liveTable_;
     return native;
+}
+
+void Query::setJoinedRow(const QString &table, const QString &keyField, const QString &onField, const QStringList &columns)
+{
+    if (isActive())
+        close();
+    const TableDef *def = SchemaRegistry::instance().find(table);
+    if (!def)
+        throw DbError(QStringLiteral("Table %1 is not declared.").arg(table));
+    // One row at most for each of this query's rows: a unique index over
+    // every row holds the key.
+    const bool unique = std::any_of(def->indexes.begin(), def->indexes.end(), [&](const IndexDef &index) {
+        return index.unique && index.condition.isEmpty() && index.fields.size() == 1
+               && index.fields.front().compare(keyField, Qt::CaseInsensitive) == 0;
+    });
+    if (!unique)
+        throw DbError(QStringLiteral("No unique index of %1 holds %2 alone.").arg(def->name, keyField));
+    Joined j;
+    j.table = def->name;
+    j.on = onField;
+    j.columns = columns;
+    for (const QString &name : QStringList{keyField} + columns) {
+        const FieldDef *f = def->field(name);
+        if (!f)
+            throw DbError(QStringLiteral("Field %1 is not a field of %2.").arg(name, def->name));
+        j.defs.push_back(*f);
+        j.watched << f->name.toUpper();
+    }
+    j.key = j.defs.front().name;
+    joined_ = std::move(j);
+    nativeCon_ = nullptr; // the select is made again
+}
+
+bool Query::joinedOfAll(const std::function<void(const QVariantList &)> &each, quint64 *step) const
+{
+    if (!isActive() || !joined_ || joinedCols_.empty() || !streamDone_ || stream_
+        || connection().changedSince(joinedStep_, joined_->table.toUpper(), joined_->watched))
+        return false;
+    for (const Row &r : cache_)
+        if (r.joined.size() != qsizetype(joinedCols_.size()))
+            return false;
+    for (const Row &r : cache_)
+        each(r.joined);
+    if (step)
+        *step = joinedStep_;
+    return true;
+}
+
+const QVariantList *Query::joinedOfCurrent() const
+{
+    if (!joined_ || joinedCols_.empty() || connection().changedSince(joinedStep_, joined_->table.toUpper(), joined_->watched))
+        return nullptr;
+    const Row *r = currentRow();
+    return r && r->joined.size() == qsizetype(joinedCols_.size()) ? &r->joined : nullptr;
 }
 
 QString Query::liveSelect() const
@@ -413,10 +497,13 @@ void Query::startStream()
     ownWrite_.reset();
     const QString native = nativeSelect();
     if (readTablesOf_ != native) {
-        readTables_ = Connection::tablesNamed(native);
+        // The joined row is not among what the rows depend on: its columns
+        // are trusted only while its table is as read (joinedOfCurrent).
+        readTables_ = Connection::tablesNamed(nativePlain_);
         readTablesOf_ = native;
     }
     readStep_ = connection().changeStep();
+    joinedStep_ = readStep_;
     const bool pg = connection().backend() == Backend::PostgreSQL;
     // A statement whose results were read past their first page before reads
     // as many rows at once next time (a power of two, so that its texts stay few).
@@ -458,6 +545,9 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     defs_.clear();
     recNoCol_ = -1;
     columnMap_.clear();
+    joinedCols_.clear();
+    const bool joining = joined_ && nativeSelect() != nativePlain_;
+    std::vector<int> joinedAt(joining ? joined_->defs.size() : 0, -1);
     const QHash<QString, FieldDef> qualified = keptQualifiedColumns(sql_);
     const TableDef *liveDecl = live_ ? SchemaRegistry::instance().find(liveTable_) : nullptr;
     const auto isLiveTableAutoInc = [liveDecl](const QString &column) {
@@ -469,6 +559,15 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         if (live_ && f.name().compare(QLatin1String("zarn_recno"), Qt::CaseInsensitive) == 0) {
             recNoCol_ = i;
             continue;
+        }
+        if (joining && f.name().startsWith(QLatin1String("zj_"), Qt::CaseInsensitive)) {
+            const QString which = f.name().mid(3);
+            bool number = false;
+            const int at = which.compare(QLatin1String("key"), Qt::CaseInsensitive) == 0 ? 0 : which.toInt(&number);
+            if ((at == 0 || number) && at >= 0 && at < int(joinedAt.size())) {
+                joinedAt[size_t(at)] = i;
+                continue;
+            }
         }
         // "SELECT *" also returns the record number the layer keeps; it is
         // no field of the row and is never written back.
@@ -487,6 +586,8 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         defs_.push_back(d);
         columnMap_.push_back(i);
     }
+    if (joining && std::none_of(joinedAt.begin(), joinedAt.end(), [](int c) { return c < 0; }))
+        joinedCols_ = std::move(joinedAt);
     dataFields = defs_;
     orderKey_.clear();
     if (const auto order = keptOuterOrderColumns(nativeSelect())) {
@@ -624,6 +725,18 @@ DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq)
         r.values << q.fieldValue(columnMap_[size_t(i)], defs_[size_t(i)].type);
     if (recNoCol_ >= 0)
         r.recNo = q.value(recNoCol_).toLongLong();
+    if (!joinedCols_.empty()) {
+        QVariant key = q.fieldValue(joinedCols_.front(), joined_->defs.front().type);
+        if (!key.isNull() && !lastJoined_.isEmpty() && lastJoined_.front() == key) {
+            r.joined = lastJoined_;
+        } else {
+            r.joined.reserve(qsizetype(joinedCols_.size()));
+            r.joined << std::move(key);
+            for (size_t i = 1; i < joinedCols_.size(); ++i)
+                r.joined << q.fieldValue(joinedCols_[i], joined_->defs[i].type);
+            lastJoined_ = r.joined;
+        }
+    }
     r.seq = seq;
     connection().noteRowsRead(1);
     if (q.native())
@@ -899,6 +1012,7 @@ std::optional<DataSet::Row> Query::readOneRow(qint64 recNo)
     QSqlQuery q = connection().prepareCached(sql, p);
     connection().execNative(q, sql_);
     std::optional<Row> row;
+    lastJoined_.clear();
     RowReader rows(q);
     if (rows.next())
         row = readRowOf(rows, 0);
@@ -948,6 +1062,7 @@ bool Query::keepRowsAfter(const OwnWrite &own)
         });
         if (samePlace) {
             at->values = now->values;
+            at->joined = now->joined;
             readStep_ = connection().changeStep();
             return true;
         }

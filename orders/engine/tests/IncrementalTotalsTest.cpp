@@ -279,7 +279,7 @@ TEST_F(LineStatements, OpeningADocumentCostsTheSameWhateverItsLines)
 }
 
 // Opening a document and walking its lines with the fields the grid shows
-// reads the header, the lines, their items and the customer's kind, one
+// reads the header, the lines with their items and the customer's kind, one
 // statement each whatever the document's length; the lines' last list place is read when the line
 // menu first asks for it, once, and is the stored one.
 TEST_F(LineStatements, OpeningAndWalkingADocumentReadsTheHeaderItsLinesAndWhatTheyLookUpOnly)
@@ -289,7 +289,7 @@ TEST_F(LineStatements, OpeningAndWalkingADocumentReadsTheHeaderItsLinesAndWhatTh
     const std::vector<zarn::test::WatchedKinds::Kind> kinds{
         {"header", "\\bFROM\\s+[\"\\[]?OE[\"\\]]?\\s"},
         {"lines", "\\bFROM\\s+[\"\\[]?OEDet[\"\\]]?\\s+WHERE.*ORDER\\s+BY\\s+ListOrder"},
-        {"items", "\\bFROM\\s+[\"\\[]?ITEM[\"\\]]?\\s"},
+        {"items", "\\bFROM\\s+[\"\\[]?ITEM[\"\\]]?(\\s|\\))"},
         {"the customer's kind, for the commission", "\\bFROM\\s+[\"\\[]?CUST[\"\\]]?\\s"},
         {"every statement", "."},
     };
@@ -313,7 +313,8 @@ TEST_F(LineStatements, OpeningAndWalkingADocumentReadsTheHeaderItsLinesAndWhatTh
             EXPECT_GT(read, walked * 10);
             counts[lines] = watched.counts();
         }
-        EXPECT_EQ(counts[lines], (std::vector<int>{1, 1, 1, 1, 4})) << lines << " lines";
+        // The items come in the lines' own statement.
+        EXPECT_EQ(counts[lines], (std::vector<int>{1, 1, 1, 1, 3})) << lines << " lines";
         // The line menu's last place: the stored highest, read once.
         const quint64 before = sys->MainCon()->statementCount();
         EXPECT_EQ(dm->MaxListOrder(), lines);
@@ -449,10 +450,16 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
         tx.commit();
     }
     newDocument(dtOrder, cust("TBUS"));
-    static const QRegularExpression readsItem(QStringLiteral("\\b(FROM|JOIN)\\s+[\"\\[]?ITEM[\"\\]]?(\\s|,|$)"),
+    static const QRegularExpression readsItem(QStringLiteral("\\b(FROM|JOIN)\\s+[\"\\[]?ITEM[\"\\]]?(\\s|,|\\)|$)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    int itemReads = 0;
-    con->watchStatements([&](const QString &sql) { itemReads += readsItem.match(sql).hasMatch() ? 1 : 0; });
+    static const QRegularExpression readsLines(QStringLiteral("\\bFROM\\s+[\"\\[]?OEDet[\"\\]]?\\s+WHERE.*ORDER\\s+BY\\s+ListOrder"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    int itemReads = 0, itemsAlone = 0;
+    con->watchStatements([&](const QString &sql) {
+        const bool items = readsItem.match(sql).hasMatch();
+        itemReads += items ? 1 : 0;
+        itemsAlone += items && !readsLines.match(sql).hasMatch() ? 1 : 0;
+    });
     const auto walkAndSum = [&] {
         int walked = 0;
         QStringList shown;
@@ -467,17 +474,87 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
     };
     const quint64 nativeBefore = db::KeyLookup::rowsReadNatively();
     ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+    const quint64 keptBefore = dm->LineItemsKept();
     walkAndSum();
     const int firstTime = itemReads;
-    // Each item's row taken straight off the engine's statement or the client's whole result.
-    EXPECT_EQ(db::KeyLookup::rowsReadNatively() - nativeBefore, quint64(Lines));
+    // Each item's row taken straight off the engine's statement or the
+    // client's whole result: with the lines (and kept from them), else by the look-up.
+    const auto itemRows = [&] { return db::KeyLookup::rowsReadNatively() - nativeBefore + dm->LineItemsKept() - keptBefore; };
+    EXPECT_EQ(itemRows(), quint64(Lines));
     walkAndSum();
     con->watchStatements({});
-    EXPECT_EQ(db::KeyLookup::rowsReadNatively() - nativeBefore, quint64(Lines)) << "none read again";
+    EXPECT_EQ(itemRows(), quint64(Lines)) << "none read again";
     EXPECT_GE(firstTime, 1);
     EXPECT_LE(firstTime, Lines) << "at most once per distinct item";
-    EXPECT_EQ(firstTime, 1) << "the items of every line in one read";
+    // On PostgreSQL a long document's lines come as a first page and the rest.
+    EXPECT_EQ(firstTime, con->backend() == db::Backend::PostgreSQL ? 2 : 1) << "the items of every line read with the lines";
+    EXPECT_EQ(itemsAlone, 0) << "no item read on its own";
     EXPECT_EQ(itemReads, firstTime) << "nothing read again for the same document";
+}
+
+// Walking a document's lines shows each line's item as it stands without
+// looking any item up: the items come with the lines. Another user's change
+// shows once the document is opened again, this program's own at once, and a
+// line whose item is being changed shows the new item's.
+TEST_F(LineStatements, AWalkShowsEachLinesItemAsItStandsWithoutLookingItUp)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    for (const char *code : {"TLAB", "TPROD", "TZERO"})
+        addLine(QLatin1String(code), 1);
+    const QString order = number();
+    newDocument(dtOrder, cust("TBUS"));
+    ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+    // Each line's item and the picture index its type gives, with the commission shown.
+    const auto walk = [&] {
+        std::map<QString, int> shown;
+        for (dm->qryOEDet_.first(); !dm->qryOEDet_.eof(); dm->qryOEDet_.next()) {
+            (void)dm->qryOEDet_[QStringLiteral("Commission")].asMoney();
+            shown[dm->qryOEDet_[QStringLiteral("Item")].asString().trimmed()] = dm->qryOEDet_[QStringLiteral("ImIndex")].asInteger();
+        }
+        return shown;
+    };
+    const auto setType = [&](const db::ConnectionPtr &con, const char *code, int type) {
+        con->execute(QStringLiteral("UPDATE ITEM SET TYPE = :T WHERE ITEM = :I"), {{QStringLiteral("T"), type}, {QStringLiteral("I"), item(code)}});
+    };
+    const struct {
+        const char *step;
+        std::function<void()> run;
+        std::map<QString, int> shown;
+        bool looksUp; // whether an item is looked up again
+    } cases[] = {
+        {"as stored", [] {}, {{"TLAB", 3}, {"TPROD", 0}, {"TZERO", 4}}, false},
+        {"another user's change, before opening again", [&] { setType(db::Connection::open(path), "TZERO", 1); },
+         {{"TLAB", 3}, {"TPROD", 0}, {"TZERO", 4}}, false},
+        {"opened again", [&] { ASSERT_TRUE(dm->OpenDocument(order, dtOrder)); }, {{"TLAB", 3}, {"TPROD", 0}, {"TZERO", 1}}, false},
+        {"this program's own change", [&] { setType(sys->MainCon(), "TPROD", 2); }, {{"TLAB", 3}, {"TPROD", 2}, {"TZERO", 1}}, true},
+        {"opened after it", [&] { ASSERT_TRUE(dm->OpenDocument(order, dtOrder)); }, {{"TLAB", 3}, {"TPROD", 2}, {"TZERO", 1}}, false},
+    };
+    // Statements that read items on their own.
+    static const QRegularExpression itemsAlone(QStringLiteral("\\bFROM\\s+[\"\\[]?ITEM[\"\\]]?\\s+WHERE"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    int itemReads = 0;
+    sys->MainCon()->watchStatements([&](const QString &sql) { itemReads += itemsAlone.match(sql).hasMatch() ? 1 : 0; });
+    for (const auto &c : cases) {
+        c.run();
+        const quint64 finds = dm->LineItemFinds();
+        itemReads = 0;
+        EXPECT_EQ(walk(), c.shown) << c.step;
+        if (c.looksUp) {
+            EXPECT_GT(dm->LineItemFinds(), finds) << c.step;
+            EXPECT_GE(itemReads, 1) << c.step;
+        } else {
+            EXPECT_EQ(dm->LineItemFinds(), finds) << c.step << ": no line's item looked up, for its fields nor its commission";
+            EXPECT_EQ(itemReads, 0) << c.step << ": no item read but with the lines";
+        }
+    }
+    sys->MainCon()->watchStatements({});
+    // The labour line given the product while being edited shows the product's.
+    ASSERT_TRUE(dm->qryOEDet_.locate(QStringLiteral("Item"), {item("TLAB")}));
+    dm->qryOEDet_.edit();
+    dm->qryOEDet_[QStringLiteral("Item")].setAsString(item("TPROD"));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("ImIndex")].asInteger(), 2);
+    dm->qryOEDet_.cancel();
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("ImIndex")].asInteger(), 3);
 }
 
 // Kills in the middle of line entry: after each, the stored header's totals

@@ -4,6 +4,7 @@
 // user meanwhile neither repeat nor hide the rows read.
 
 #include "TestTables.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -275,6 +276,71 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
         expectDriverValues(t, byId[id], "table row " + id.toStdString());
     }
     EXPECT_EQ(walked, 205);
+}
+
+} // namespace
+
+namespace {
+
+// A live query's rows carry their item's columns, read in the one statement
+// with them and never written: a row written shows the item it now names, a
+// write of the item through this connection leaves them untrusted until read
+// again, another user's write shows when the rows are read again.
+TEST_F(QueryWalk, ALiveQuerysJoinedRowComesInItsStatementAndIsNeverWritten)
+{
+    con->execute(QStringLiteral("INSERT INTO TItem (TItem, Type) VALUES ('A', 1)"));
+    con->execute(QStringLiteral("INSERT INTO TItem (TItem, Type) VALUES ('B', 2)"));
+    for (const char *code : {"A", "B", "Z"})
+        con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('1', 'O', :I, 3, 1)"),
+                     {{QStringLiteral("I"), QLatin1String(code)}});
+    Query q(con, QStringLiteral("SELECT * FROM TLine WHERE Number = :N ORDER BY LineID"));
+    q.setParam(QStringLiteral("N"), QStringLiteral("1"));
+    q.setRequestLive(true);
+    q.setJoinedRow(QStringLiteral("TItem"), QStringLiteral("TItem"), QStringLiteral("Item"), {QStringLiteral("Type")});
+    // Each row's own Type and its item's Type (null: no such item).
+    const auto walk = [&] {
+        QStringList shown;
+        for (q.first(); !q.eof(); q.next()) {
+            const QVariantList *j = q.joinedOfCurrent();
+            shown << q[QStringLiteral("Item")].asString() + QLatin1Char(':') + q[QStringLiteral("Type")].asString() + QLatin1Char(':')
+                         + (!j ? QStringLiteral("untrusted") : j->at(0).isNull() ? QStringLiteral("none") : j->at(1).toString());
+        }
+        return shown;
+    };
+    const quint64 before = con->statementCount();
+    q.open();
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:1"), QStringLiteral("B:O:2"), QStringLiteral("Z:O:none")}));
+    EXPECT_EQ(con->statementCount() - before, 1u) << "the rows and their items in one statement";
+    EXPECT_EQ(q.fields().size(), 6u) << "no field of the item's";
+
+    // The second row given the first item: its own columns written, the
+    // item's row left as it was, the row showing the item it names now.
+    ASSERT_TRUE(q.locate(QStringLiteral("Item"), {QStringLiteral("B")}));
+    q.edit();
+    q[QStringLiteral("Item")].setAsString(QStringLiteral("A"));
+    q.post();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Type FROM TItem WHERE TItem = 'B'")).toInt(), 2);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TLine WHERE Item = 'A'")).toInt(), 2);
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:1"), QStringLiteral("A:O:1"), QStringLiteral("Z:O:none")}));
+
+    // Another user's write shows when the rows are read again.
+    {
+        const ConnectionPtr other = ds.connect();
+        other->execute(QStringLiteral("UPDATE TItem SET Type = 7 WHERE TItem = 'A'"));
+    }
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:1"), QStringLiteral("A:O:1"), QStringLiteral("Z:O:none")}));
+    q.refresh();
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:7"), QStringLiteral("A:O:7"), QStringLiteral("Z:O:none")}));
+    // This connection's own write of the item: untrusted until read again.
+    con->execute(QStringLiteral("UPDATE TItem SET Type = 9 WHERE TItem = 'A'"));
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:untrusted"), QStringLiteral("A:O:untrusted"), QStringLiteral("Z:O:untrusted")}));
+    q.refresh();
+    EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:9"), QStringLiteral("A:O:9"), QStringLiteral("Z:O:none")}));
+
+    // A key that several rows may share joins nothing.
+    Query cuts(con, QStringLiteral("SELECT * FROM TLine ORDER BY LineID"));
+    EXPECT_THROW(cuts.setJoinedRow(QStringLiteral("TCut"), QStringLiteral("TItem"), QStringLiteral("Item"), {QStringLiteral("Length")}),
+                 DbError);
 }
 
 } // namespace

@@ -285,6 +285,10 @@ public:
     // How many times the lines' calculated fields looked their fields up by
     // name (once for a dataset while it stays open).
     int LineCalcFieldFinds() const { return lineCalcFields_.finds() + lineItemsDoc_.finds(); }
+    // How many times the lines' items were looked up by key (for tests of a walk's cost).
+    quint64 LineItemFinds() const { return lineItems_.finds(); }
+    // Items kept from those the lines were read with, for tests.
+    quint64 LineItemsKept() const { return lineItems_.keptRows(); }
     // How many times the lines' calculated fields were figured.
     int LineCalcRuns() const { return lineCalcRuns_; }
     Money CalcLinePrice();

@@ -76,6 +76,10 @@ public:
     // The line rule on the current row of any dataset of the lines' shape
     // (a grid's own query beside the lines the calculator was made with).
     Money CommissionOf(db::DataSet &row) { return lineCommission(&row, "Price"); }
+    // The same, the row's item as the shared look-up reads it given by the
+    // caller that has just found it (nullptr: no such item), so that it is
+    // not found again.
+    Money CommissionOf(db::DataSet &row, const QVariantList *itemFacts);
     // How many times the header's and the lines' fields were looked up by
     // name (once per dataset while it stays open; for tests of the cost).
     int FieldFinds() const { return headerFields_.finds() + lineFields_.finds(); }
@@ -122,6 +126,9 @@ private:
     db::KeyLookup custs_, salesmen_, items_;
     db::KeyLookup *sharedItems_ = nullptr;
     std::array<int, 3> sharedAt_{-1, -1, -1};
+    // The current line's item as CommissionOf was given it.
+    bool itemGiven_ = false;
+    const QVariantList *givenItem_ = nullptr;
     // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
     std::vector<QVariantList> bands_;
     bool bandsRead_ = false;

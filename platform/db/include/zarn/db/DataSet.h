@@ -246,6 +246,9 @@ protected:
         QVariantList values; // data fields in field order
         qint64 recNo = 0;    // physical record number; 0 when none
         qint64 seq = -1;     // position in a query's result
+        // Read-only columns a query reads beside the row's own (Query::setJoinedRow);
+        // never written back.
+        QVariantList joined;
     };
 
     // Row source of the subclass.

@@ -34,10 +34,20 @@ public:
     // `params`): what a run of finds will ask, in one statement. Keys it
     // does not find are read by find as before.
     void readAll(const QString &keysSql, const Params &params);
+    // Keeps the asked columns of the row of `key` (null: no row has it) as
+    // the caller read them through this connection at change step `step`,
+    // in the asked order and types: find answers them as if it had read
+    // them then. Nothing is kept when this connection has written the table
+    // since.
+    void keep(const QVariant &key, const QVariantList &values, quint64 step);
+    // How many rows keep has kept, for tests.
+    quint64 keptRows() const { return keptRows_; }
     // The column `name` of the row found last (as find answered it).
     QVariant value(const QVariantList &row, const QString &name) const;
 
     void forget();
+    // How many times find was asked, for tests of what a walk costs.
+    quint64 finds() const { return finds_; }
 
     // Rows the look-ups of this program have read at once (readAll) straight
     // off the engine's statement or the client's whole result.
@@ -65,6 +75,8 @@ private:
     QString table_;
     QStringList watched_; // key and asked columns, upper case
     quint64 seenStep_ = 0;
+    quint64 finds_ = 0;
+    quint64 keptRows_ = 0;
 };
 
 } // namespace zarn::db

@@ -3,6 +3,7 @@
 
 #include <QSqlQuery>
 #include <memory>
+#include <optional>
 
 namespace zarn::db {
 
@@ -27,6 +28,24 @@ public:
     // Editable result of a single-table SELECT.
     void setRequestLive(bool live) { live_ = live; }
     bool requestLive() const { return live_; }
+
+    // A live query's rows may carry a few columns of one row of another
+    // declared table found by a unique key (each line's item, say), read in
+    // the same statement as the rows, never written back and read again
+    // whenever the row is. `keyField` of `table` equals this query's
+    // `onField`. Set before opening; a select with no plain outer order
+    // reads no joined columns.
+    void setJoinedRow(const QString &table, const QString &keyField, const QString &onField, const QStringList &columns);
+    // The current row's joined columns, as read with it: the key first (null
+    // when no row of the table has it), then the columns asked, each as its
+    // field's type. Nothing when no columns are joined, no row is current,
+    // or this connection has written the key or a column asked of that table
+    // since the rows were read.
+    const QVariantList *joinedOfCurrent() const;
+    // The joined columns of every row, as joinedOfCurrent gives them, once
+    // the whole result has been read; false (and nothing given) otherwise.
+    // `step`: the change step they were read at.
+    bool joinedOfAll(const std::function<void(const QVariantList &)> &each, quint64 *step = nullptr) const;
 
     // Runs a statement that returns no rows; answers the rows it changed.
     int execSql();
@@ -141,6 +160,21 @@ private:
     QString readTablesOf_;
     quint64 readStep_ = 0;
     std::optional<OwnWrite> ownWrite_;
+    // The joined row: its table, key, the field of this query it equals and
+    // the columns asked; their definitions (key first) and result columns.
+    struct Joined {
+        QString table, key, on;
+        QStringList columns;
+        std::vector<FieldDef> defs;
+        QStringList watched; // key and columns, upper case
+    };
+    std::optional<Joined> joined_;
+    std::vector<int> joinedCols_; // result column of each joined value; empty when not read
+    mutable QString nativePlain_; // the select without the joined row, for readTables_
+    quint64 joinedStep_ = 0;      // the change step when the whole result was last asked for
+    // The joined columns of the row read last from the running statement:
+    // the next row of the same key shares them (one result is one view).
+    QVariantList lastJoined_;
     // The result's order as data fields (index, descending); empty when the
     // statement's order is not plain columns.
     std::vector<std::pair<int, bool>> orderKey_;
