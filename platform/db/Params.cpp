@@ -77,7 +77,10 @@ Params::iterator Params::insert(const QString &name, const QVariant &value)
         entries_[at].second = value;
         return iterator(entries_.begin() + at);
     }
-    // Names mostly come in order: the common case appends.
+    // A statement's values are mostly a dozen or fewer: room for eight at
+    // once, then twice as much, rather than growing one block after another.
+    if (entries_.size() == entries_.capacity())
+        entries_.reserve(qMax<qsizetype>(8, 2 * entries_.size()));
     return iterator(entries_.emplace(at, name, value));
 }
 
