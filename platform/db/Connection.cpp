@@ -593,6 +593,20 @@ QString Connection::translate(const QString &sql) const
     return native;
 }
 
+// Whether `v` is bound as it is on this backend; otherwise toDb changes it.
+static bool boundAsItIs(Backend b, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    const int type = v.userType();
+    if (type == qMetaTypeId<Money>())
+        return false;
+    if (b == Backend::SQLite)
+        return type != QMetaType::QDate && type != QMetaType::QDateTime && type != QMetaType::QTime
+               && type != QMetaType::Bool;
+    return true;
+}
+
 static QVariant toDb(Backend b, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -616,6 +630,24 @@ static QVariant toDb(Backend b, const QVariant &v)
         }
     }
     return v;
+}
+
+void Connection::bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const
+{
+    if (boundAsItIs(backend_, v)) {
+        q.bindValue(place, v);
+        return;
+    }
+    if (backend_ == Backend::SQLite && v.userType() == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        if (d != boundDate_ || boundDateText_.isNull()) {
+            boundDateText_ = d.toString(Qt::ISODate);
+            boundDate_ = d;
+        }
+        q.bindValue(place, boundDateText_.isNull() ? QVariant(QString()) : QVariant(boundDateText_));
+        return;
+    }
+    q.bindValue(place, toDb(backend_, v));
 }
 
 QVariant Connection::toDbValue(const QVariant &v) const
@@ -644,25 +676,14 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     if (!q.prepare(nativeSql))
         throw statementError(q.lastError(), nativeSql, backend_);
     for (auto it = params.begin(); it != params.end(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), toDb(backend_, it.value()));
+        bindValue(q, QLatin1Char(':') + it.key(), it.value());
     return q;
 }
 
 // The named placeholders of a statement, outside quoted texts, by name and
-// as bound (":name"); kept per statement text.
-namespace {
-struct Placeholders {
-    QStringList names, places;
-};
-} // namespace
-static const Placeholders &placeholdersOf(const QString &sql)
+// as bound (":name"), each once in the order the text first names it.
+static void placeholdersOf(const QString &sql, QStringList &names, QStringList &places)
 {
-    thread_local std::map<QString, Placeholders> known;
-    if (const auto it = known.find(sql); it != known.end())
-        return it->second;
-    if (known.size() >= kMaxTranslated)
-        known.clear();
-    QStringList names;
     QChar quote;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
@@ -682,10 +703,15 @@ static const Placeholders &placeholdersOf(const QString &sql)
             i = end - 1;
         }
     }
-    QStringList places;
     for (const QString &name : names)
         places << QLatin1Char(':') + name;
-    return known.emplace(sql, Placeholders{names, places}).first->second;
+}
+
+// The same name: the same text shared (a literal, a kept name) is the
+// common case and needs no comparing.
+static bool sameName(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &params)
@@ -693,24 +719,32 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
     if (!isOpen())
         throw DbError(QStringLiteral("The connection is closed."), nativeSql);
     auto it = prepared_.find(nativeSql);
-    if (it != prepared_.end() && it->second.isActive())
+    if (it != prepared_.end() && it->second.query.isActive())
         return prepareNative(nativeSql, params); // still being read by an outer caller
     if (it == prepared_.end()) {
         if (prepared_.size() >= kMaxPrepared)
             forgetPrepared();
-        it = prepared_.emplace(nativeSql, prepareNative(nativeSql)).first;
+        Prepared made{prepareNative(nativeSql), {}, {}, {}};
+        placeholdersOf(nativeSql, made.names, made.places);
+        made.at.assign(size_t(made.names.size()), -1);
+        it = prepared_.emplace(nativeSql, std::move(made)).first;
     }
+    Prepared &kept = it->second;
     // A copy shares the prepared statement (and outlives a cache that starts
     // again while it is read). A placeholder given no value is NULL, as in a
-    // freshly prepared statement.
+    // freshly prepared statement; a value no placeholder names is left out.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    QSqlQuery q = it->second;
+    QSqlQuery q = kept.query;
     QT_WARNING_POP
-    const Placeholders &places = placeholdersOf(nativeSql);
-    for (qsizetype i = 0; i < places.names.size(); ++i) {
-        const auto value = params.constFind(places.names[i]);
-        q.bindValue(places.places[i], value != params.constEnd() ? toDb(backend_, *value) : QVariant());
+    for (qsizetype i = 0; i < kept.names.size(); ++i) {
+        qsizetype &at = kept.at[size_t(i)];
+        if (at < 0 || at >= params.size() || !sameName(params.at(at).first, kept.names[i]))
+            at = params.indexOf(kept.names[i]);
+        if (at >= 0)
+            bindValue(q, kept.places[i], params.at(at).second);
+        else
+            q.bindValue(kept.places[i], QVariant());
     }
     return q;
 }

@@ -1159,7 +1159,7 @@ QString translateSql(const QString &oldSql, Dialect dialect, TextColumnTest isTe
     return Translator(oldSql, dialect, isTextColumn).run();
 }
 
-QString boundList(const QStringList &values, const QString &prefix, QVariantMap &params)
+QString boundList(const QStringList &values, const QString &prefix, Params &params)
 {
     QStringList places;
     for (int i = 0; i < values.size(); ++i) {

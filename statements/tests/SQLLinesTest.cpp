@@ -211,6 +211,44 @@ TEST_F(SQLRunner, StatusLinesAreSkippedAndANoRowStatementFailsTheWholeListUnless
     EXPECT_EQ(count(QStringLiteral("ItemCuts")), 1);
 }
 
+TEST_F(SQLRunner, ManyInsertsOfOneShapeBindTheirValuesWithoutSearchingTheirNames)
+{
+    // Eleven columns, every value of every row bound by its place: only the
+    // first row looks its names up.
+    TSQLLines lines;
+    for (int i = 0; i < 500; ++i) {
+        TItemCutInsertValues v;
+        v.Type = QStringLiteral("I");
+        v.Number = QStringLiteral("%1").arg(i, 8);
+        v.Item = QStringLiteral("ITEM%1").arg(i % 7);
+        v.CutLocn = QStringLiteral("A%1").arg(i % 3);
+        v.LocnDesc = QStringLiteral("Rack");
+        v.Vendor = QStringLiteral("V1");
+        v.Quantity = i * 0.25;
+        v.CutID = 1000 + i;
+        v.ParentRec = 3;
+        v.TrackID = 9;
+        TSQLStatement st;
+        AddItemCutsInsertSQL(v, st);
+        lines.AddSQL(st);
+    }
+    const quint64 before = db::Params::lookups();
+    RunSQLLines(lines, *con);
+    EXPECT_LE(db::Params::lookups() - before, 10u);
+    EXPECT_EQ(count(QStringLiteral("ItemCuts")), 500);
+    for (int i : {0, 1, 250, 499}) {
+        const QVariantList row = con->row(QStringLiteral("SELECT [Number], Item, CutLocn, Quantity, ParentRec, TrackID FROM ItemCuts WHERE CutID = :c"),
+                                          {{QStringLiteral("c"), 1000 + i}});
+        ASSERT_EQ(row.size(), 6) << i;
+        EXPECT_EQ(row[0].toString(), QStringLiteral("%1").arg(i, 8)) << i;
+        EXPECT_EQ(row[1].toString().trimmed(), QStringLiteral("ITEM%1").arg(i % 7)) << i;
+        EXPECT_EQ(row[2].toString().trimmed(), QStringLiteral("A%1").arg(i % 3)) << i;
+        EXPECT_DOUBLE_EQ(row[3].toDouble(), i * 0.25) << i;
+        EXPECT_EQ(row[4].toInt(), 3) << i;
+        EXPECT_EQ(row[5].toInt(), 9) << i;
+    }
+}
+
 TOEInsertValues header()
 {
     TOEInsertValues v;

@@ -98,6 +98,78 @@ TEST_F(StatementCache, AStatementStillBeingReadIsNotTakenFromItsReader)
     EXPECT_EQ(outerRows, 40);
 }
 
+TEST_F(StatementCache, AKeptStatementBindsValuesBuiltAlikeByPlaceWithoutSearchingTheirNames)
+{
+    // 200 rows written by one kept statement of six places; each row's values
+    // built afresh, their names shared literals, texts made anew, or given in
+    // another order with one missing (NULL, as in a fresh statement) and one
+    // no place names (left out). Only a changed layout searches a name.
+    const QString insert = QStringLiteral("INSERT INTO TCust (ID, Name, Notes, Balance, Active, Opened) "
+                                          "VALUES (:id, :name, :notes, :bal, :act, :opened)");
+    const QDate day(2026, 3, 14);
+    const auto made = [](const char *text) { return QString::fromLatin1(text); };
+    const struct {
+        const char *name;
+        std::function<Params(int)> values;
+        quint64 searchesAtMost;
+        bool notesNull;
+    } cases[] = {
+        {"names from literals",
+         [&](int i) {
+             return Params{{QStringLiteral("id"), QStringLiteral("L%1").arg(i)},   {QStringLiteral("name"), QStringLiteral("Row %1").arg(i)},
+                           {QStringLiteral("notes"), QStringLiteral("n%1").arg(i)}, {QStringLiteral("bal"), QVariant::fromValue(Money::fromDouble(i * 0.5))},
+                           {QStringLiteral("act"), i % 2 == 0},                    {QStringLiteral("opened"), day.addDays(i % 3)}};
+         },
+         6, false},
+        {"names made anew for every row",
+         [&](int i) {
+             Params p;
+             p.insert(made("opened"), day.addDays(i % 3));
+             p.insert(made("act"), i % 2 == 0);
+             p.insert(made("bal"), QVariant::fromValue(Money::fromDouble(i * 0.5)));
+             p.insert(made("notes"), QStringLiteral("n%1").arg(i));
+             p.insert(made("name"), QStringLiteral("Row %1").arg(i));
+             p.insert(made("id"), QStringLiteral("M%1").arg(i));
+             return p;
+         },
+         6, false},
+        {"one missing and one no place names",
+         [&](int i) {
+             return Params{{QStringLiteral("zz extra"), 1},
+                           {QStringLiteral("opened"), day.addDays(i % 3)},
+                           {QStringLiteral("act"), i % 2 == 0},
+                           {QStringLiteral("bal"), QVariant::fromValue(Money::fromDouble(i * 0.5))},
+                           {QStringLiteral("name"), QStringLiteral("Row %1").arg(i)},
+                           {QStringLiteral("id"), QStringLiteral("X%1").arg(i)}};
+         },
+         6 + 200, true},
+    };
+    for (const auto &c : cases) {
+        const quint64 before = Params::lookups();
+        {
+            Transaction tx(*con);
+            for (int i = 0; i < 200; ++i)
+                con->execute(insert, c.values(i));
+            tx.commit();
+        }
+        EXPECT_LE(Params::lookups() - before, c.searchesAtMost) << c.name;
+        const QString prefix = c.values(0).value(QStringLiteral("id")).toString().left(1);
+        for (int i : {0, 1, 2, 137, 199}) {
+            const QVariantList row = con->row(QStringLiteral("SELECT Name, Notes, Balance, Active, Opened FROM TCust WHERE ID = :id"),
+                                              {{QStringLiteral("id"), prefix + QString::number(i)}});
+            ASSERT_EQ(row.size(), 5) << c.name << " " << i;
+            EXPECT_EQ(row[0].toString(), QStringLiteral("Row %1").arg(i)) << c.name;
+            EXPECT_EQ(row[1].isNull(), c.notesNull) << c.name;
+            if (!c.notesNull) {
+                EXPECT_EQ(row[1].toString(), QStringLiteral("n%1").arg(i)) << c.name;
+            }
+            EXPECT_DOUBLE_EQ(row[2].toDouble(), i * 0.5) << c.name;
+            EXPECT_EQ(row[3].toBool(), i % 2 == 0) << c.name;
+            EXPECT_EQ(QDate::fromString(row[4].toString().left(10), Qt::ISODate), day.addDays(i % 3)) << c.name;
+        }
+    }
+}
+
 TEST_F(StatementCache, AChangedTableIsReadAfresh)
 {
     Table t(con, QStringLiteral("TCust"));

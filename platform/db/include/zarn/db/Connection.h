@@ -4,8 +4,10 @@
 // class, Table, Query and StatementList.
 
 #include "zarn/db/Errors.h"
+#include "zarn/db/Params.h"
 #include "zarn/db/SqlTranslator.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QHash>
@@ -15,12 +17,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zarn::db {
 
 enum class Backend { SQLite, PostgreSQL };
-
-using Params = QVariantMap; // named parameters without the leading ':'
 
 struct LockOwner {
     QString userName;    // the program's logged-on user
@@ -242,7 +243,20 @@ private:
     std::function<void(const QString &)> watcher_;
     // Statements kept prepared by text, and old-dialect texts already
     // translated; both dropped when a statement changes the schema.
-    std::map<QString, QSqlQuery> prepared_;
+    // Each kept statement with its places in the order of its text and,
+    // per place, where the last values bound held its name: values built
+    // alike bind by place, without a search per value.
+    struct Prepared {
+        QSqlQuery query;
+        QStringList names, places; // "name", ":name"
+        std::vector<qsizetype> at;
+    };
+    std::map<QString, Prepared> prepared_;
+    // The last date bound on SQLite and its text: a posting binds one date
+    // over and over.
+    mutable QDate boundDate_;
+    mutable QString boundDateText_;
+    void bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const;
     mutable std::map<QString, QString> translated_;
     void forgetPrepared();
     // The tables a statement writes, by its text: none for a read, empty

@@ -6,6 +6,8 @@
 // Every LIKE gets the same explicit ESCAPE '\' on both backends, and UPPER
 // and LOWER change every letter, not only ASCII ones, on both.
 
+#include "zarn/db/Params.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -31,7 +33,7 @@ inline QString likeContains(const QString &text)
 
 // ":<prefix>0, :<prefix>1, ..." for an IN list, each value bound into
 // `params` under its own name.
-QString boundList(const QStringList &values, const QString &prefix, QVariantMap &params);
+QString boundList(const QStringList &values, const QString &prefix, Params &params);
 
 // The legal name a '#' temporary table name maps to on both backends
 // ("#Temp1" -> "zt_temp1").
