@@ -717,7 +717,7 @@ bool Query::streamNext()
     return reader_ && reader_->next();
 }
 
-DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq)
+DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq, bool withJoined)
 {
     Row r;
     r.values.reserve(qsizetype(defs_.size()));
@@ -725,7 +725,7 @@ DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq)
         r.values << q.fieldValue(columnMap_[size_t(i)], defs_[size_t(i)].type);
     if (recNoCol_ >= 0)
         r.recNo = q.value(recNoCol_).toLongLong();
-    if (!joinedCols_.empty()) {
+    if (withJoined && !joinedCols_.empty()) {
         QVariant key = q.fieldValue(joinedCols_.front(), joined_->defs.front().type);
         if (!key.isNull() && !lastJoined_.isEmpty() && lastJoined_.front() == key) {
             r.joined = lastJoined_;
@@ -914,7 +914,7 @@ void Query::insertRow(Row &r)
         RowReader rows(q);
         if (!rows.next())
             throw DbError(QStringLiteral("The insert answered no row."), sql);
-        answered = readRowOf(rows, 0);
+        answered = readRowOf(rows, 0, false);
         shown = rows.value(int(q.record().count()) - 1).toInt() == 1;
         r.recNo = answered->recNo;
     } else {
@@ -950,7 +950,10 @@ QString Query::insertAnswer() const
     static const QRegularExpression plain(
         QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?(?:\\s+WHERE\\s+(.*?))?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = plain.match(withoutOuterOrderBy(native));
+    // The joined row rides beside the statement's own columns and is not the
+    // insert's to answer: the row's own select is judged, the new row's
+    // joined part left for its users to look up.
+    const auto m = plain.match(withoutOuterOrderBy(nativePlain_));
     if (!m.hasMatch() || m.captured(2).compare(liveTable_, Qt::CaseInsensitive) != 0)
         return answer_;
     static const QRegularExpression column(QStringLiteral("^\\s*(?:\\*|(?:\"?[A-Za-z_][A-Za-z0-9_]*\"?\\s*\\.\\s*)?\"?[A-Za-z_][A-Za-z0-9_]*\"?"

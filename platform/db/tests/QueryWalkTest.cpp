@@ -337,6 +337,22 @@ TEST_F(QueryWalk, ALiveQuerysJoinedRowComesInItsStatementAndIsNeverWritten)
     q.refresh();
     EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:9"), QStringLiteral("A:O:9"), QStringLiteral("Z:O:none")}));
 
+    // A new row: where its insert answers it, the answer holds the row's own
+    // columns only, so its item is not taken for known; never another row's.
+    q.append();
+    q[QStringLiteral("Number")].setAsString(QStringLiteral("1"));
+    q[QStringLiteral("Type")].setAsString(QStringLiteral("O"));
+    q[QStringLiteral("Item")].setAsString(QStringLiteral("B"));
+    q[QStringLiteral("Price")].setAsFloat(3);
+    q[QStringLiteral("Qty")].setAsFloat(1);
+    q.post();
+    const QStringList withNew = walk();
+    ASSERT_EQ(withNew.size(), 4);
+    EXPECT_EQ(withNew.mid(0, 3), (QStringList{QStringLiteral("A:O:9"), QStringLiteral("A:O:9"), QStringLiteral("Z:O:none")}));
+    EXPECT_TRUE(withNew.last() == QStringLiteral("B:O:untrusted") || withNew.last() == QStringLiteral("B:O:2")) << withNew.last().toStdString();
+    q.refresh();
+    EXPECT_EQ(walk().last(), QStringLiteral("B:O:2"));
+
     // A key that several rows may share joins nothing.
     Query cuts(con, QStringLiteral("SELECT * FROM TLine ORDER BY LineID"));
     EXPECT_THROW(cuts.setJoinedRow(QStringLiteral("TCut"), QStringLiteral("TItem"), QStringLiteral("Item"), {QStringLiteral("Length")}),

@@ -90,7 +90,9 @@ private:
     };
 
     Row readStreamRow() { return readRowOf(*reader_, qint64(cache_.size())); }
-    Row readRowOf(const RowReader &rows, qint64 seq);
+    // `withJoined` false: a row the statement's own columns alone describe
+    // (an insert's answer), its joined part left unread.
+    Row readRowOf(const RowReader &rows, qint64 seq, bool withJoined = true);
     // Moves the open result to its next row.
     bool streamNext();
     // Whether the rows read are those the statement would give now: every row
