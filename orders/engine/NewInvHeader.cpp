@@ -141,13 +141,16 @@ bool writeTotals(db::Connection &con, const db::DataSet &oe, bool unpostedOnly)
 // took the change.
 StoredShare writeTotalsMovingWorkInProgress(db::Connection &con, const db::DataSet &oe, Money now, bool &due, bool &moved)
 {
-    db::Params p{{QStringLiteral("zF"), false}, {QStringLiteral("zNow"), QVariant::fromValue(now)}};
+    // Whether the document counts is its key's own type, decided here once.
+    db::Params p{{QStringLiteral("zF"), false},
+                 {QStringLiteral("zNow"), QVariant::fromValue(now)},
+                 {QStringLiteral("zCounts"), countsInWorkInProgress(text(oe, "TYPE").trimmed())}};
     const QString sets = totalsSet(oe, p);
     const QVariantList was = con.row(
         QStringLiteral("WITH zw AS (UPDATE OE SET %1 FROM (SELECT ID, TYPE, SUBTOTAL, FEDTAX FROM OE WHERE NUMBER = :zN "
                        "AND TYPE = :zT FOR UPDATE) zwas WHERE OE.NUMBER = :zN AND OE.TYPE = :zT AND (OE.POSTED = :zF OR "
                        "OE.POSTED IS NULL) RETURNING zwas.ID, zwas.TYPE, COALESCE(zwas.SUBTOTAL, 0) + COALESCE(zwas.FEDTAX, 0) "
-                       "AS SHARE, TRIM(zwas.TYPE) IN ('I', 'C', 'O') AND COALESCE(zwas.SUBTOTAL, 0) + COALESCE(zwas.FEDTAX, 0) "
+                       "AS SHARE, :zCounts AND COALESCE(zwas.SUBTOTAL, 0) + COALESCE(zwas.FEDTAX, 0) "
                        "<> :zNow AS DUE), zwip AS (UPDATE CustBal SET WIP = COALESCE(WIP, 0) + (:zNow - zw.SHARE) FROM zw "
                        "WHERE CustBal.CUSTID = zw.ID AND zw.DUE RETURNING CustBal.CUSTID) "
                        "SELECT zw.ID, zw.TYPE, zw.SHARE, zw.DUE, (SELECT COUNT(*) FROM zwip) FROM zw")

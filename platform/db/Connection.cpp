@@ -593,61 +593,58 @@ QString Connection::translate(const QString &sql) const
     return native;
 }
 
-// Whether `v` is bound as it is on this backend; otherwise toDb changes it.
-static bool boundAsItIs(Backend b, const QVariant &v)
+// What `v` is bound as on this backend, into `out`; false when it is bound
+// as it is (no converted copy made).
+static bool convertedForDb(Backend b, const QVariant &v, QVariant &out)
 {
     if (!v.isValid() || v.isNull())
-        return true;
-    const int type = v.userType();
-    if (type == qMetaTypeId<Money>())
         return false;
-    if (b == Backend::SQLite)
-        return type != QMetaType::QDate && type != QMetaType::QDateTime && type != QMetaType::QTime
-               && type != QMetaType::Bool;
-    return true;
-}
-
-static QVariant toDb(Backend b, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return v;
     if (v.userType() == qMetaTypeId<Money>()) {
         const Money m = v.value<Money>();
-        return b == Backend::SQLite ? QVariant(m.toDouble()) : QVariant(m.toString(4));
+        out = b == Backend::SQLite ? QVariant(m.toDouble()) : QVariant(m.toString(4));
+        return true;
     }
     if (b == Backend::SQLite) {
         switch (v.typeId()) {
         case QMetaType::QDate:
-            return v.toDate().toString(Qt::ISODate);
+            out = v.toDate().toString(Qt::ISODate);
+            return true;
         case QMetaType::QDateTime:
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            out = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            return true;
         case QMetaType::QTime:
-            return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+            out = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+            return true;
         case QMetaType::Bool:
-            return v.toBool() ? 1 : 0;
+            out = v.toBool() ? 1 : 0;
+            return true;
         default:
             break;
         }
     }
-    return v;
+    return false;
+}
+
+static QVariant toDb(Backend b, const QVariant &v)
+{
+    QVariant out;
+    return convertedForDb(b, v, out) ? out : v;
 }
 
 void Connection::bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const
 {
-    if (boundAsItIs(backend_, v)) {
-        q.bindValue(place, v);
-        return;
-    }
-    if (backend_ == Backend::SQLite && v.userType() == QMetaType::QDate) {
+    // A posting binds the same date over and over: its text is made once.
+    if (backend_ == Backend::SQLite && v.userType() == QMetaType::QDate && !v.isNull()) {
         const QDate d = v.toDate();
-        if (d != boundDate_ || boundDateText_.isNull()) {
+        if (boundDateText_.isNull() || d != boundDate_) {
             boundDateText_ = d.toString(Qt::ISODate);
             boundDate_ = d;
         }
-        q.bindValue(place, boundDateText_.isNull() ? QVariant(QString()) : QVariant(boundDateText_));
+        q.bindValue(place, boundDateText_);
         return;
     }
-    q.bindValue(place, toDb(backend_, v));
+    QVariant converted;
+    q.bindValue(place, convertedForDb(backend_, v, converted) ? converted : v);
 }
 
 QVariant Connection::toDbValue(const QVariant &v) const

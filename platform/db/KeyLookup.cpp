@@ -53,11 +53,7 @@ KeyLookup::KeyLookup(ConnectionPtr con, const QString &table, const QStringList 
     columnsSql_ = QStringLiteral("SELECT %1 FROM %2").arg(withKeys.join(QStringLiteral(", ")), con_->quoteIdent(def->name));
     // A key that a unique index over all rows holds finds one row at most:
     // a set of keys needs no order to keep each key's first.
-    for (const IndexDef &index : def->indexes)
-        if (index.unique && index.condition.isEmpty() && index.fields.size() == keyFields.size()
-            && std::all_of(keyFields.begin(), keyFields.end(),
-                           [&](const QString &k) { return index.fields.contains(k, Qt::CaseInsensitive); }))
-            uniqueKey_ = true;
+    uniqueKey_ = def->isUniqueKey(keyFields);
     sql_ = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                .arg(cols.join(QStringLiteral(", ")), con_->quoteIdent(def->name), conds.join(QStringLiteral(" AND ")),
                     QLatin1String(RecNoColumn));

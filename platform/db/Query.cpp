@@ -424,11 +424,7 @@ void Query::setJoinedRow(const QString &table, const QString &keyField, const QS
         throw DbError(QStringLiteral("Table %1 is not declared.").arg(table));
     // One row at most for each of this query's rows: a unique index over
     // every row holds the key.
-    const bool unique = std::any_of(def->indexes.begin(), def->indexes.end(), [&](const IndexDef &index) {
-        return index.unique && index.condition.isEmpty() && index.fields.size() == 1
-               && index.fields.front().compare(keyField, Qt::CaseInsensitive) == 0;
-    });
-    if (!unique)
+    if (!def->isUniqueKey({keyField}))
         throw DbError(QStringLiteral("No unique index of %1 holds %2 alone.").arg(def->name, keyField));
     Joined j;
     j.table = def->name;

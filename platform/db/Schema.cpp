@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace zarn::db {
 
@@ -21,6 +22,15 @@ const IndexDef *TableDef::index(const QString &n) const
         if (i.name.compare(n, Qt::CaseInsensitive) == 0)
             return &i;
     return nullptr;
+}
+
+bool TableDef::isUniqueKey(const QStringList &keyFields) const
+{
+    return std::any_of(indexes.begin(), indexes.end(), [&](const IndexDef &i) {
+        return i.unique && i.condition.isEmpty() && i.fields.size() == keyFields.size()
+               && std::all_of(keyFields.begin(), keyFields.end(),
+                              [&](const QString &k) { return i.fields.contains(k, Qt::CaseInsensitive); });
+    });
 }
 
 SchemaRegistry &SchemaRegistry::instance()

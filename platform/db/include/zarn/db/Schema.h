@@ -59,6 +59,9 @@ struct TableDef {
 
     const FieldDef *field(const QString &name) const;
     const IndexDef *index(const QString &name) const;
+    // Whether a unique index over every row is on exactly `keyFields` (in
+    // any order): a key of them finds one row at most.
+    bool isUniqueKey(const QStringList &keyFields) const;
 };
 
 // Column every table carries as its stable record number.
