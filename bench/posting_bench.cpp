@@ -628,7 +628,8 @@ double floorOEPosting(db::Connection &con, const QString &path, int count, int &
                     gl(arBatch, n, acct, text, amount, false);
                 }
             } else {
-                const QString desc = QStringLiteral("Cash Sales - Job No. :   1003 - Kauri Point");
+                // Cut to the column's forty characters, as ours writes it.
+                const QString desc = QStringLiteral("Cash Sales - Job No. :   1003 - Kauri Po");
                 gl(glBatch, n, "01-01-4200", desc, "18.7", false);
                 gl(glBatch, n, "01-01-4200", desc, "18.7", false);
                 gl(glBatch, n, "01-01-2200", desc, "5.61", false);
