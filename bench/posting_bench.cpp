@@ -34,11 +34,13 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QDate>
 #include <algorithm>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 using namespace zarn;
 
@@ -549,31 +551,141 @@ double floorARPayments(db::Connection &con, const QString &path, int payments, i
     return best.seconds();
 }
 
-// The floor of posting `count` two-line invoices of the order documents: in
-// one transaction per invoice its open item, four GL rows with their
-// accounts' totals, the customer's balance, the commission row and the
-// invoice marked posted.
-double floorOEPosting(const QString &path, int count, int &next)
+// The floor of posting `count` two-line invoices of the order documents,
+// stored as ours are (not measured), in one transaction per run as ours
+// posts them: per invoice its guarded posted mark, its commission's posted
+// date and a job-costing income row per line; per invoice on account its
+// open item, the item's history and a history row per receivables line, and
+// a GL row and its history per revenue and tax line; per cash sale a GL row
+// and its history per revenue and tax line and the cash taken. Then, once
+// for the run as ours sums them, the customer's balance and work in
+// progress, the receivables control row, each account's and period's
+// totals, the two posted batches with their totals, history and tax
+// summaries, and the counters the run takes.
+double floorOEPosting(db::Connection &con, const QString &path, int count, int &number)
 {
-    return floorBest(path, next, [&](bench::CFloor &c, int run) {
+    const QString period = con.scalar(QStringLiteral("SELECT ARPeriod FROM Sys")).toString();
+    const QString date = QDate::currentDate().toString(Qt::ISODate);
+    const QString due = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
+    bench::CFloor c(path);
+    bench::Best best;
+    for (int run = 0; run < kRuns; ++run) {
+        const int first = number;
+        storeOEInvoices(con, count, number);
+        const QString arBatch = QString::number(96000000 + 2 * run + 2 * first).rightJustified(8);
+        const QString glBatch = QString::number(96000001 + 2 * run + 2 * first).rightJustified(8);
+        int ref = first * 10;
+        // A revenue or tax line is a credit with its tax code, the cash a debit
+        // without: the columns ours writes for each.
+        static const char *const glRow[2] = {
+            "INSERT INTO gl (id, acct, invc, batch, \"desc\", source, period, taxcode, username, \"date\", credit, ref, closing) "
+            "VALUES ('  1006', ?, ?, ?, ?, 'OE', ?, 'S', 'ADMIN', ?, ?, ?, FALSE)",
+            "INSERT INTO gl (id, acct, invc, batch, \"desc\", source, period, username, \"date\", debit, ref, closing) "
+            "VALUES ('  1006', ?, ?, ?, ?, 'OE', ?, 'ADMIN', ?, ?, ?, FALSE)"};
+        static const char *const histRow[2] = {
+            "INSERT INTO batchdethist (id, invc, period, batch, \"desc\", acct, source, taxcode, username, \"date\", credit, "
+            "reversing, misccash) VALUES ('  1006', ?, ?, ?, ?, ?, 'OE', 'S', 'ADMIN', ?, ?, FALSE, FALSE)",
+            "INSERT INTO batchdethist (id, invc, period, batch, \"desc\", acct, source, username, \"date\", debit, reversing, "
+            "misccash) VALUES ('  1006', ?, ?, ?, ?, ?, 'OE', 'ADMIN', ?, ?, FALSE, FALSE)"};
+        const auto gl = [&](const QString &batch, const QString &n, const char *acct, const QString &desc, const char *amount,
+                            bool debit) {
+            c.run(glRow[debit], {QLatin1String(acct), n, batch, desc, period, date, QLatin1String(amount), QString::number(++ref)});
+            c.run(histRow[debit], {n, period, batch, desc, QLatin1String(acct), date, QLatin1String(amount)});
+        };
+        QElapsedTimer t;
+        t.start();
+        c.begin();
+        int onAccount = 0;
         for (int i = 0; i < count; ++i) {
-            const QString n = QString::number(run * 100000 + i).rightJustified(8);
-            // A reference holds six characters.
-            const QString ref = QStringLiteral("E%1").arg(run * 100000 + i, 5, 36, QLatin1Char('0')).toUpper();
-            c.run("INSERT INTO ar (id, reference, invno, \"desc\", \"date\", amt, bal, type) "
-                  "VALUES ('  1006', ?, ?, 'Bench invoice', '2026-01-15', 43.01, 43.01, 'IN')",
-                  {ref, n});
-            for (const char *acct : {"01-01-1100", "01-01-4000", "01-01-2200", "01-01-5000"}) {
-                c.run("INSERT INTO gl (id, acct, invc, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, "
-                      "closing) VALUES ('  1006', ?, ?, 'OE', 'Bench invoice', 'OE', '0126', 'ADMIN', '2026-01-15', 18.7, 0, ?, FALSE)",
-                      {QLatin1String(acct), n, QString::number(run * 100000 + i)});
-                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 18.7, 2) WHERE acct = ?", {QLatin1String(acct)});
+            const QString n = QString::number(500000 + first + i + 1).rightJustified(8);
+            const QString trimmed = n.trimmed();
+            c.run("UPDATE oe SET posted = TRUE, reqddate = ? WHERE number = ? AND type = 'I' "
+                  "AND (posted = FALSE OR posted IS NULL) AND complete = TRUE",
+                  {date, n});
+            for (int l = 0; l < 2; ++l)
+                c.run("INSERT INTO jc (jobno, cstctr, \"date\", \"desc\", type, amt) VALUES ('  1003', '01-01', ?, ?, 'IN', 14)",
+                      {date, QStringLiteral("I : ") + trimmed + QStringLiteral(" - Vinyl laying")});
+            c.run("UPDATE commissn SET postdate = ? WHERE doctype = 'I' AND number = ?", {date, n});
+            if (i % 2 == 0) {
+                ++onAccount;
+                // A reference holds six characters.
+                const QString reference = QStringLiteral("E%1").arg(first + i, 5, 36, QLatin1Char('0')).toUpper();
+                const QString desc = QStringLiteral("Order Entry Invoice ") + trimmed;
+                c.run("INSERT INTO ar (batch, id, invno, reference, type, \"desc\", \"date\", amt, bal, oedt, due) "
+                      "VALUES (?, '  1006', ?, ?, 'IN', ?, ?, 43.01, 43.01, 'I', ?)",
+                      {arBatch, n, reference, desc, date, due});
+                c.run("INSERT INTO arbatchhist (batch, id, reference, invno, oedt, type, \"desc\", \"date\", bal, amt, due) "
+                      "VALUES (?, '  1006', ?, ?, 'I', 'IN', ?, ?, 43.01, 43.01, ?)",
+                      {arBatch, reference, n, desc, date, due});
+                const QString gst = QStringLiteral("GST for : ") + trimmed;
+                for (const auto &[acct, line, amount] : {std::tuple{"01-01-4200", "Item Revenue for : LAB-VINYL", "18.7"},
+                                                         std::tuple{"01-01-4200", "Item Revenue for : LAB-VINYL", "18.7"},
+                                                         std::tuple{"01-01-2200", "", "5.61"}}) {
+                    const QString text = *line ? QLatin1String(line) : gst;
+                    c.run("INSERT INTO arbtchdthist (\"desc\", reference, batch, acct, source, taxcode, username, \"date\", amount) "
+                          "VALUES (?, ?, ?, ?, 'OE', 'S', 'ADMIN', ?, ?)",
+                          {text, reference, arBatch, QLatin1String(acct), date, QLatin1String(amount)});
+                    gl(arBatch, n, acct, text, amount, false);
+                }
+            } else {
+                // Cut to the column's forty characters, as ours writes it.
+                const QString desc = QStringLiteral("Cash Sales - Job No. :   1003 - Kauri Po");
+                gl(glBatch, n, "01-01-4200", desc, "18.7", false);
+                gl(glBatch, n, "01-01-4200", desc, "18.7", false);
+                gl(glBatch, n, "01-01-2200", desc, "5.61", false);
+                gl(glBatch, n, "01-01-1000", desc, "43.01", true);
             }
-            c.run("UPDATE custbal SET balance = COALESCE(balance, 0) + 43.01 WHERE custid = '  1006'");
-            c.run("UPDATE commissn SET amount = 37.4, cost = 28 WHERE number = ? AND doctype = 'I'", {n});
-            c.run("UPDATE oe SET posted = posted WHERE number = ? AND type = 'I'", {n});
         }
-    });
+        const int cash = count - onAccount;
+        const QString owed = QString::number(43.01 * onAccount, 'f', 2), taken = QString::number(43.01 * cash, 'f', 2);
+        c.run("UPDATE custbal SET wip = ROUND(COALESCE(wip, 0) - ?, 2) WHERE custid = '  1006'",
+              {QString::number(43.01 * count, 'f', 2)});
+        c.run("UPDATE custbal SET \"current\" = ROUND(COALESCE(\"current\", 0) + ?, 2), "
+              "balance = ROUND(COALESCE(balance, 0) + ?, 2) WHERE custid = '  1006'",
+              {owed, owed});
+        const QString control = QString::number(++ref);
+        c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, ref, closing) "
+              "VALUES ('01-01-1100', ?, 'Record Invoice Batch Entries', 'AR', ?, 'ADMIN', ?, ?, ?, FALSE)",
+              {arBatch, period, date, owed, control});
+        c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, reversing, misccash) "
+              "VALUES (?, ?, 'Record Invoice Batch Entries', '01-01-1100', 'AR', 'ADMIN', ?, ?, FALSE, FALSE)",
+              {period, arBatch, date, owed});
+        for (const auto &[batch, desc, source, total, documents] :
+             {std::tuple{arBatch, "Order Entry Invoice Batch", "AR", owed, onAccount},
+              std::tuple{glBatch, "Order Entry Invoices", "GL", taken, cash}}) {
+            const QString revenue = QString::number(37.4 * documents, 'f', 2), tax = QString::number(5.61 * documents, 'f', 2);
+            c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, ?, ?, ?, ?)",
+                  {batch, QLatin1String(desc), QLatin1String(source), period, total});
+            c.run("UPDATE pstdglbatch SET total = ? WHERE batch = ?", {total, batch});
+            c.run("INSERT INTO batchttlhist (batch, batchtype, period, \"desc\", \"date\", total, debits, credits, closing, prnjrnl) "
+                  "VALUES (?, 'GL', ?, ?, ?, ?, ?, ?, FALSE, TRUE)",
+                  {batch, period, QLatin1String(desc), date, total, total, total});
+            for (const auto &[acct, amount, debit] : {std::tuple{"01-01-4200", revenue, false}, std::tuple{"01-01-2200", tax, false},
+                                                      std::tuple{batch == arBatch ? "01-01-1100" : "01-01-1000", total, true}}) {
+                c.run(debit ? "UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ?"
+                            : "UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = ?",
+                      {amount, QLatin1String(acct)});
+                c.run(debit ? "UPDATE glhist SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ? AND period = ?"
+                            : "UPDATE glhist SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = ? AND period = ?",
+                      {amount, QLatin1String(acct), period});
+            }
+            c.run("INSERT INTO taxsummary (taxcode, batch, period, credit) VALUES ('S', ?, ?, ?)", {batch, period, total});
+        }
+        // The counters the run draws from: references, batch numbers, GL references.
+        c.run("UPDATE sys SET reference = reference + ?", {QString::number(onAccount)});
+        c.run("UPDATE sys SET nextbatch = nextbatch + 3");
+        c.run("UPDATE sys SET nextglref = nextglref + ?", {QString::number(ref - first * 10)});
+        c.commit();
+        best.take(bench::seconds(t));
+        std::vector<QStringList> left;
+        c.run("SELECT COUNT(*) FROM oe WHERE type = 'I' AND number > ? AND posted = FALSE",
+              {QString::number(500000 + first).rightJustified(8)}, &left);
+        if (left.at(0).at(0) != QLatin1String("0")) {
+            std::fprintf(stderr, "the floor left %s invoices unposted\n", qPrintable(left[0][0]));
+            std::exit(1);
+        }
+    }
+    return best.seconds();
 }
 
 // The demo's invoice kept a cent off waits for the integrity report: out of
@@ -762,7 +874,7 @@ int main(int argc, char **argv)
     int number = 0;
     if (wanted("OEInvoicePostingAll"))
         measure("OEInvoicePostingAll", "invoices", [&](int n) { return timeOEPosting(con, path, n, number); },
-                [&](int n) { return floorOEPosting(path, n, floors); });
+                [&](int n) { return floorOEPosting(con, path, n, number); });
     if (wanted("APInvoicePosting") || wanted("APPreparedChequesPosting"))
         benchPayables(con, path, next);
     if (wanted("IPAdjustmentPosting"))

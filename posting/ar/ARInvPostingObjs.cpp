@@ -314,9 +314,11 @@ void TCustomARBatch::Post(TSQLLines &lines)
     for (int i = 0; i < LineCount(); ++i)
         documents.push_back({ARLine(i)->InvNo(), ARLine(i)->OEDT(), ARLine(i)->ID()});
     waiting_ = da.GetUnappliedPaymentsOf(documents);
+    paymentPeriods_ = da.GetPaymentPeriodsOf(documents);
     for (int i = 0; i < LineCount(); ++i)
         postDocument(lines, *ARLine(i), i + 1);
     waiting_.reset();
+    paymentPeriods_.reset();
     custBalMoves_.Write(lines);
     addControlGL();
     if (HasGLBatch()) {
@@ -420,8 +422,14 @@ void TCustomARBatch::relinkPayments(TSQLLines &lines, const TARBatchLine &doc)
         return;
     TdmCustomDataAccess &da = GetDataAccess();
     QString paymentPeriod;
-    if (!da.GetPaymentPeriod(doc.InvNo(), doc.OEDT(), paymentPeriod))
+    if (paymentPeriods_) {
+        const auto it = paymentPeriods_->find({doc.InvNo(), doc.OEDT()});
+        if (it == paymentPeriods_->end())
+            return;
+        paymentPeriod = it->second;
+    } else if (!da.GetPaymentPeriod(doc.InvNo(), doc.OEDT(), paymentPeriod)) {
         return;
+    }
     lines.AddStatus(QStringLiteral("Updating Payment lines"));
     QString arPeriod;
     da.GetARPeriod(arPeriod);

@@ -77,15 +77,46 @@ std::optional<std::vector<TInvoicePaid>> TdmADSDataAccess::InvoicePaymentsOf(con
     return found;
 }
 
+namespace {
+// A document's payment lines with their batches' periods, the first in
+// the order that decides; %1 the condition on the invoice number.
+const char kPaymentPeriods[] = "SELECT D.InvNo, D.OEDT, B.Period FROM PayDet D "
+                               "INNER JOIN Payments P ON D.PayRef = P.Reference "
+                               "INNER JOIN BatchTTL B ON P.Batch = B.Batch "
+                               "WHERE D.InvNo %1 ORDER BY D.PayRef, D.ListOrder";
+} // namespace
+
 bool TdmADSDataAccess::GetPaymentPeriod(const QString &InvNo, const QString &OEDT, QString &Period)
 {
     Period.clear();
-    return firstRow(con_,
-                    QStringLiteral("SELECT D.InvNo, D.OEDT, B.Period FROM PayDet D "
-                                   "INNER JOIN Payments P ON D.PayRef = P.Reference "
-                                   "INNER JOIN BatchTTL B ON P.Batch = B.Batch "
-                                   "WHERE D.InvNo = :InvNo AND D.OEDT = :OEDT ORDER BY D.PayRef, D.ListOrder"),
+    return firstRow(con_, QString::fromLatin1(kPaymentPeriods).arg(QStringLiteral("= :InvNo AND D.OEDT = :OEDT")),
                     params({{"InvNo", InvNo}, {"OEDT", OEDT}}), [&](db::Query &q) { Period = str(q, "Period"); });
+}
+
+std::optional<TARPaymentPeriods> TdmADSDataAccess::GetPaymentPeriodsOf(const std::vector<TARDocumentKey> &Documents)
+{
+    TARPaymentPeriods out;
+    std::set<std::pair<QString, QString>> asked;
+    QStringList invNos;
+    std::set<QString> seen;
+    // Only keys with both parts: an empty one would compare equal to a NULL
+    // column here, where the database tells them apart.
+    for (const TARDocumentKey &k : Documents)
+        if (!k.InvNo.isEmpty() && !k.OEDT.isEmpty()) {
+            asked.insert({k.InvNo, k.OEDT});
+            if (seen.insert(k.InvNo).second)
+                invNos << k.InvNo;
+        }
+    // Each invoice number is in one slice only, so its lines come in the
+    // order the single read gives them and the first one found is its own.
+    eachRowIn(con_, QString::fromLatin1(kPaymentPeriods).arg(QStringLiteral("IN (%1)")), invNos, [&](db::Query &q) {
+        if (q[QStringLiteral("OEDT")].isNull())
+            return;
+        std::pair<QString, QString> key{str(q, "InvNo"), str(q, "OEDT")};
+        if (asked.count(key))
+            out.try_emplace(std::move(key), str(q, "Period"));
+    });
+    return out;
 }
 
 void TdmADSDataAccess::GetUnappliedPayments(const QString &InvNo, const QString &OEDT, const QString &ID,

@@ -1169,12 +1169,13 @@ void TCustomOEInvBatch::postBookings(TSQLLines &lines, TOEInvoice &doc)
 namespace {
 
 // The documents of a run, a block at a time: each kind of row is read in
-// one statement per block, not one per document; a block stays well inside
-// what either backend binds in one statement.
+// one statement per block, not one per document.
 constexpr int kOEBlock = 500;
 
-template <typename Read>
-void oeByBlocks(const TOEDocList &docs, const Read &read)
+} // namespace
+
+void ForOEDocumentBlocks(const TOEDocList &docs,
+                         const std::function<void(const QString &where, const db::Params &params)> &read)
 {
     for (int first = 0; first < docs.Count(); first += kOEBlock) {
         QStringList numbers, types;
@@ -1195,6 +1196,8 @@ void oeByBlocks(const TOEDocList &docs, const Read &read)
         read(where, p);
     }
 }
+
+namespace {
 
 // A block's rows in the order they were stored, each after the one before:
 // a result longer than its first page reads on from where it stopped
@@ -1233,7 +1236,7 @@ void TADSOEInvBatch::LoadDocuments(const TOEDocList &docs)
     QHash<QString, QList<OELineRow>> lineRows;
     QHash<QString, QHash<int, QList<TIssuedStockLine>>> stock;
     QHash<QString, QList<TSDBooking>> bookings;
-    oeByBlocks(docs, [&](const QString &where, const db::Params &p) {
+    ForOEDocumentBlocks(docs, [&](const QString &where, const db::Params &p) {
         db::Query oe(con_);
         oe.setSql(QStringLiteral("SELECT ID, \"Type\", Number, SalesMan, \"Date\", SubTotal, Cost, SalesTax, FedTax, "
                                  "OnAccount, Printed, Closed, Terms, JobNo, Entity, TaxIncl, SalesCost, SalesComis, Complete, "
@@ -1404,7 +1407,7 @@ std::optional<TCustomOEInvBatch::TDocumentFacts> TADSOEInvBatch::ReadDocumentFac
     TOEDocList docs;
     for (int i = 0; i < LineCount(); ++i)
         docs.Add(Invoice(i)->Type, Invoice(i)->Number);
-    oeByBlocks(docs, [&](const QString &where, const db::Params &p) {
+    ForOEDocumentBlocks(docs, [&](const QString &where, const db::Params &p) {
         db::Query oe(con_);
         oe.setSql(QStringLiteral("SELECT Number, \"Type\"") + oeRowOrder() + QStringLiteral("FROM OE WHERE Number ") +
                   where.arg(QStringLiteral("\"Type\"")) + oeInRecordOrder());

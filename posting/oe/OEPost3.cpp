@@ -17,6 +17,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace zarn::posting {
 
@@ -76,60 +79,94 @@ TdmOEPost::~TdmOEPost()
     ReleaseDocuments();
 }
 
+namespace {
+
+struct OERowState {
+    qint64 recNo = 0;
+    bool posted = false, complete = false;
+};
+
+// The record number and the posted and complete flags of every document
+// of the list still on file, by DocumentKey, a block at a time.
+QHash<QString, OERowState> readOERowStates(const db::ConnectionPtr &con, const TOEDocList &docs)
+{
+    QHash<QString, OERowState> states;
+    ForOEDocumentBlocks(docs, [&](const QString &where, const db::Params &p) {
+        db::Query q(con, QStringLiteral("SELECT %1 AS RECNO, Number, \"Type\", Posted, Complete FROM OE WHERE Number ")
+                             .arg(QLatin1String(db::RecNoColumn)) +
+                             where.arg(QStringLiteral("\"Type\"")));
+        for (auto it = p.begin(); it != p.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        for (; !q.eof(); q.next())
+            states.insert(TCustomOEInvBatch::DocumentKey(q[QStringLiteral("Type")].asString(),
+                                                         q[QStringLiteral("Number")].asString()),
+                          {q[QStringLiteral("RECNO")].asLargeInt(), q[QStringLiteral("Posted")].asBoolean(),
+                           q[QStringLiteral("Complete")].asBoolean()});
+        q.close();
+    });
+    return states;
+}
+
+} // namespace
+
 void TdmOEPost::takeDocuments()
 {
     db::Connection &con = Connection();
-    db::Query row(ConnectionPtr(), QStringLiteral("SELECT %1 AS RECNO, Posted, Complete FROM OE WHERE Number = :N AND "
-                                                  "\"Type\" = :T")
-                                       .arg(QLatin1String(db::RecNoColumn)));
     // Every lock in one unit: on SQLite one write, not one per document;
     // and no other run takes documents in the middle of it.
     db::Transaction unit(con);
     oneOEPostingAtATime(con);
+    // What each document was passed over for, named in the order chosen.
+    std::vector<QString> refused(size_t(docs_.Count()));
+    std::vector<int> locked; // the documents whose lock this run took
+    const QHash<QString, OERowState> found = readOERowStates(ConnectionPtr(), docs_);
     for (int i = 0; i < docs_.Count(); ++i) {
         const TOEDocList::TOEDoc &doc = docs_.Doc(i);
         const QVariantList named{GetDocName(doc.Type), doc.Number.trimmed()};
-        const auto read = [&] {
-            row.close();
-            row.setParam(QStringLiteral("N"), doc.Number);
-            row.setParam(QStringLiteral("T"), doc.Type);
-            row.open();
-            return !row.eof();
-        };
-        if (!read()) {
-            passedOver_ << FormatZarnMessage(16023, named);
+        const auto row = found.constFind(TCustomOEInvBatch::DocumentKey(doc.Type, doc.Number));
+        if (row == found.constEnd()) {
+            refused[size_t(i)] = FormatZarnMessage(16023, named);
             continue;
         }
-        const qint64 recNo = row[QStringLiteral("RECNO")].asLargeInt();
-        row.close();
+        const qint64 recNo = row->recNo;
         if (heldKeys_.contains(recNo))
             continue; // chosen twice, taken once
         try {
             con.lockRecord(kOETable, recNo);
         } catch (const db::RecordLockedError &) {
             const QString holder = lockHolder(con.lockOwner(kOETable, recNo));
-            passedOver_ << (holder.isEmpty() ? FormatZarnMessage(16022, named)
-                                             : FormatZarnMessage(16021, named + QVariantList{holder}));
+            refused[size_t(i)] = holder.isEmpty() ? FormatZarnMessage(16022, named)
+                                                  : FormatZarnMessage(16021, named + QVariantList{holder});
             continue;
         }
         held_ << recNo;
         heldKeys_.insert(recNo);
-        // Read again under the lock: a run that posted the document let go
-        // of it only after its unit was committed.
-        const bool found = read();
-        const bool posted = found && row[QStringLiteral("Posted")].asBoolean();
-        const bool complete = found && row[QStringLiteral("Complete")].asBoolean();
-        row.close();
+        locked.push_back(i);
+    }
+    // Read again under the locks: a run that posted a document let go of
+    // it only after its unit was committed.
+    const QHash<QString, OERowState> underLock = locked.empty() ? QHash<QString, OERowState>()
+                                                                : readOERowStates(ConnectionPtr(), docs_);
+    for (const int i : locked) {
+        const TOEDocList::TOEDoc &doc = docs_.Doc(i);
+        const auto row = underLock.constFind(TCustomOEInvBatch::DocumentKey(doc.Type, doc.Number));
+        const bool posted = row != underLock.constEnd() && row->posted;
+        const bool complete = row != underLock.constEnd() && row->complete;
         if (posted || !complete) {
+            const qint64 recNo = found.value(TCustomOEInvBatch::DocumentKey(doc.Type, doc.Number)).recNo;
             con.unlockRecord(kOETable, recNo);
-            held_.removeLast();
+            held_.removeOne(recNo);
             heldKeys_.remove(recNo);
-            passedOver_ << FormatZarnMessage(posted ? 16020 : 16023, named);
+            refused[size_t(i)] = FormatZarnMessage(posted ? 16020 : 16023, {GetDocName(doc.Type), doc.Number.trimmed()});
             continue;
         }
         taken_.Add(doc.Type, doc.Number);
     }
     unit.commit();
+    for (const QString &text : refused)
+        if (!text.isEmpty())
+            passedOver_ << text;
     if (passedOver_.isEmpty() || !PostingForm())
         return;
     PostingForm()->AddHeading(LoadZarnResString(16024));
@@ -221,20 +258,36 @@ bool TdmOEPost::Verify()
 
 bool TdmOEPost::stillTaken()
 {
+    // Guarded as the mark is; on PostgreSQL the rows stay locked to the end
+    // of the unit. A block of one type at a time, so the statement chooses
+    // exactly the run's documents and its count says whether all are
+    // still unposted and complete.
+    const QString claim = QStringLiteral("UPDATE OE SET Posted = Posted WHERE \"Type\" = :T AND Number IN (%1) AND "
+                                         "(Posted = FALSE OR Posted IS NULL) AND Complete = TRUE");
+    constexpr int block = 500;
+    std::map<QString, QStringList> byType;
+    for (int i = 0; i < batch_->LineCount(); ++i)
+        byType[batch_->Invoice(i)->Type] << batch_->Invoice(i)->Number;
+    bool all = true;
+    for (const auto &[type, numbers] : byType)
+        for (qsizetype first = 0; all && first < numbers.size(); first += block) {
+            const QStringList part = numbers.mid(first, block);
+            db::Params p{{QStringLiteral("T"), type}};
+            const QString sql = claim.arg(db::boundList(part, QStringLiteral("n"), p));
+            all = Connection().execute(sql, p) == part.size();
+        }
+    if (all)
+        return true;
+    // Which one: the first, in the batch's order, that is no longer so.
     for (int i = 0; i < batch_->LineCount(); ++i) {
         const TOEInvoice &doc = *batch_->Invoice(i);
-        // Guarded as the mark is; on PostgreSQL the row stays locked to the
-        // end of the unit.
-        const int rows = Connection().execute(
-            QStringLiteral("UPDATE OE SET Posted = Posted WHERE Number = :N AND \"Type\" = :T AND "
-                           "(Posted = FALSE OR Posted IS NULL) AND Complete = TRUE"),
-            {{QStringLiteral("N"), doc.Number}, {QStringLiteral("T"), doc.Type}});
-        if (rows != 1) {
+        const db::Params p{{QStringLiteral("T"), doc.Type}, {QStringLiteral("n0"), doc.Number}};
+        if (Connection().execute(claim.arg(QStringLiteral(":n0")), p) != 1) {
             DoError(FormatZarnMessage(16026, {GetDocName(doc.Type), doc.Number.trimmed()}));
             return false;
         }
     }
-    return true;
+    return true; // each one is, under its own guard
 }
 
 bool TdmOEPost::Post()

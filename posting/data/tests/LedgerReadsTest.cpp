@@ -75,6 +75,12 @@ TEST_F(Payments, ThePaymentPeriodIsThatOfTheFirstPaymentsBatch)
     EXPECT_EQ(period, QStringLiteral("2612"));
     EXPECT_FALSE(da->GetPaymentPeriod(QStringLiteral("    9001"), QStringLiteral("O"), period));
     EXPECT_TRUE(period.isEmpty()); // cleared first
+    // Read for many documents at once, each answer is the one alone.
+    const auto periods = da->GetPaymentPeriodsOf({{QStringLiteral("    9001"), QStringLiteral("I"), QStringLiteral("   Z01")},
+                                                  {QStringLiteral("    9001"), QStringLiteral("O"), QStringLiteral("   Z01")},
+                                                  {QStringLiteral("    9999"), QStringLiteral("I"), QStringLiteral("   Z01")}});
+    ASSERT_TRUE(periods);
+    EXPECT_EQ(*periods, (TARPaymentPeriods{{{QStringLiteral("    9001"), QStringLiteral("I")}, QStringLiteral("2612")}}));
 }
 
 TEST_F(Payments, UnappliedPaymentsAreTheCustomersOpenUNRowsOfTheInvoice)

@@ -1011,14 +1011,20 @@ TEST_F(OEStatements, AStatementFailingPartWayLeavesTheDatabaseAsItWas)
 // the receivables references it takes and its updates of a customer's work
 // in progress come to as many statements for fifty documents of one
 // customer as for five: read a block at a time, kept or summed for the run.
-// Only the claim of each document (its read under the record lock) and the
-// guarded mark stay per document. Every document posts; each one sold on
-// account owes its total under a reference of its own.
+// So do the reads that take the documents (before and under their record
+// locks), the check inside the unit that each is still unposted and the
+// periods of the payment lines that cover those sold on account; only
+// the record lock and the guarded mark stay per document. Every document
+// posts; each one sold on account owes its total under a reference of its
+// own.
 TEST_F(OEPosting, ReadsOfDocumentsCustomersTermsJobsReferencesAndWorkInProgressDoNotGrowWithTheRun)
 {
-    // The claim reads a document's RECNO under its lock: left out.
+    // The taking reads a document's RECNO with its flags.
     const std::vector<test::WatchedKinds::Kind> watched = {
         {"documents", "^\\s*SELECT\\b(?!.*\\bRECNO\\b).*\\bFROM\\s+[\"\\[]?OE[\"\\]]?(\\s|$)"},
+        {"documents taken", "^\\s*SELECT\\b.*\\bRECNO\\b.*\\bFROM\\s+[\"\\[]?OE[\"\\]]?(\\s|$)"},
+        {"still unposted", "^\\s*UPDATE\\s+[\"\\[]?OE[\"\\]]?\\s+SET\\s+Posted\\s*=\\s*Posted\\b"},
+        {"payment periods", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?PAYDET[\"\\]]?\\s.*\\bJOIN\\s+[\"\\[]?BATCHTTL[\"\\]]?\\s"},
         {"lines", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?OEDET[\"\\]]?(\\s|$)"},
         {"issued stock", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?ISSUEDSTOCK[\"\\]]?(\\s|$)"},
         {"bookings", "^\\s*SELECT\\b.*\\bFROM\\s+[\"\\[]?BOOKING[\"\\]]?(\\s|$)"},

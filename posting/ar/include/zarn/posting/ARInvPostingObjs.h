@@ -193,6 +193,9 @@ private:
     // The unapplied payments waiting for the documents, read once per Post
     // when the data access can; otherwise each document asks its own.
     std::optional<TARUnappliedByDocument> waiting_;
+    // The periods of the payment lines covering the documents, read the
+    // same way.
+    std::optional<TARPaymentPeriods> paymentPeriods_;
     TCustBalMoves custBalMoves_; // the customers' bucket moves of one Post
 };
 

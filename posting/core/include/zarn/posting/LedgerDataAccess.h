@@ -95,6 +95,8 @@ struct TARDocumentKey {
     bool FindsNothing() const { return InvNo.isNull() || OEDT.isNull() || ID.isNull(); }
 };
 using TARUnappliedByDocument = std::map<TARDocumentKey, std::vector<TARInvUNLine>>;
+// The period GetPaymentPeriod gives each (InvNo, OEDT) a payment line covers.
+using TARPaymentPeriods = std::map<std::pair<QString, QString>, QString>;
 
 // One prompt-payment discount row of a payment.
 struct TPromptPayObj {
@@ -135,6 +137,15 @@ public:
     // it; one that FindsNothing is left out. Nothing when
     // this data access cannot tell, and each is then asked alone.
     virtual std::optional<TARUnappliedByDocument> GetUnappliedPaymentsOf(const std::vector<TARDocumentKey> &Documents)
+    {
+        return std::nullopt;
+    }
+    // GetPaymentPeriod of many documents, read in a few statements for a
+    // whole batch: every key of `Documents` with a number and a letter that
+    // a payment line covers is in the answer with its period; one not there
+    // is covered by none. Nothing when this data access cannot tell, and
+    // each is then asked alone.
+    virtual std::optional<TARPaymentPeriods> GetPaymentPeriodsOf(const std::vector<TARDocumentKey> &Documents)
     {
         return std::nullopt;
     }

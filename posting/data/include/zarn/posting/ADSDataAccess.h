@@ -159,6 +159,7 @@ public:
     void GetUnappliedPayments(const QString &InvNo, const QString &OEDT, const QString &ID,
                               std::vector<TARInvUNLine> *List) override;
     std::optional<TARUnappliedByDocument> GetUnappliedPaymentsOf(const std::vector<TARDocumentKey> &Documents) override;
+    std::optional<TARPaymentPeriods> GetPaymentPeriodsOf(const std::vector<TARDocumentKey> &Documents) override;
     Money GetPromptPayTotal(const QString &Reference) override;
     void GetPromptPayLines(const QString &Reference, std::vector<TPromptPayObj> &List) override;
     std::optional<QSet<QString>> PromptPayReferences(const QStringList &References) override;

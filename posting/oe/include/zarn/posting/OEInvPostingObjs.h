@@ -19,6 +19,7 @@
 // value. A customer without a balance row gets one in the same list.
 // LineTax and NetAmount are the tax and the net amount of a line.
 
+#include "zarn/db/Params.h"
 #include "zarn/posting/ARInvPostingObjs.h"
 
 #include <QDate>
@@ -51,6 +52,14 @@ public:
 private:
     QList<TOEDoc> docs_;
 };
+
+// Runs `read` once per block of the documents, each block well inside what
+// either backend binds in one statement: `where` follows the number column
+// ("IN (...) AND %1 IN (...)", its %1 the type column to name) and `params`
+// binds it. It chooses every number with every type of the block, so a
+// reader keys what it reads by type and number.
+void ForOEDocumentBlocks(const TOEDocList &docs,
+                         const std::function<void(const QString &where, const db::Params &params)> &read);
 
 // One IssuedStock row of a line.
 struct TIssuedStockLine {
