@@ -49,6 +49,11 @@ RowReader::RowReader(QSqlQuery &q) : q_(&q)
         columns_ = sqlite3_column_count(stmt_);
 }
 
+int RowReader::columnCount() const
+{
+    return native() ? columns_ : q_->record().count();
+}
+
 QMetaType RowReader::nullType(int column) const
 {
     if (nullTypes_.empty()) {

@@ -39,6 +39,9 @@ public:
     QVariant fieldValue(int column, FieldType type) const;
     // Whether the values come off the engine's statement or result.
     bool native() const { return stmt_ != nullptr || pg_ != nullptr; }
+    // The result's columns: off the engine when native, without the
+    // driver describing every column again.
+    int columnCount() const;
 
 private:
     QSqlQuery *q_;

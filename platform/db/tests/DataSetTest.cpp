@@ -475,6 +475,32 @@ TEST_F(DataSetTest, TypedAmountsAndQuantitiesAreKeptExactlyOrRefusedWithWhy)
     }
 }
 
+// A row posted through a live query whose rows are all read comes back in
+// its insert's own answer, taken off the engine as the select's rows are:
+// one statement, nothing read back, every column as stored.
+TEST_F(DataSetTest, ARowPostedThroughALiveQueryIsAnsweredByItsInsertOffTheEngine)
+{
+    Query q(con, QStringLiteral("SELECT * FROM TDoc WHERE CustID = :C ORDER BY Total"));
+    q.setParam(QStringLiteral("C"), QStringLiteral("C1"));
+    q.setRequestLive(true);
+    q.open();
+    q.last();
+    q.append();
+    q[QStringLiteral("Number")].setAsString(QStringLiteral("200"));
+    q[QStringLiteral("Type")].setAsString(QStringLiteral("I"));
+    q[QStringLiteral("CustID")].setAsString(QStringLiteral("C1"));
+    q[QStringLiteral("Total")].setAsMoney(Money::fromRaw(123456));
+    const quint64 statements = con->statementCount();
+    const quint64 native = Query::rowsReadNatively();
+    q.post();
+    EXPECT_EQ(con->statementCount() - statements, 1u);
+    EXPECT_EQ(Query::rowsReadNatively() - native, 1u);
+    EXPECT_EQ(q[QStringLiteral("Number")].asString(), QStringLiteral("200"));
+    EXPECT_EQ(q[QStringLiteral("Total")].asMoney(), Money::fromRaw(123456));
+    EXPECT_TRUE(q[QStringLiteral("Qty")].isNull());
+    EXPECT_EQ(column(q, QStringLiteral("Number")), QStringList({"100", "100", "200", "102"})); // in its place by amount
+}
+
 // The server keeps an amount exactly, and so does reading it: one with
 // every place filled comes back as stored, by a query, a table and a look-up
 // by key alike,
