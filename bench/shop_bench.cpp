@@ -341,23 +341,39 @@ int rawStart(int argc, char **argv, const QString &path)
     return app.exec();
 }
 
-// The floor's line post: the item read, the line written, the item's stock
-// on hand moved by the line's quantity (an order's product line takes its
-// stock as ours does), the header's totals moved by the line, in one unit of
-// work.
+// The floor's line post: the item read with the line's tax rate, the line
+// written, the item's stock on hand moved by the line's quantity (an order's
+// product line takes its stock as ours does), the header's sum and tax moved
+// by the line and the customer's work in progress with them, in one unit of
+// work. On PostgreSQL the header and the balance move in one statement, as
+// ours moves them.
 void floorPostLine(bench::CFloor &c, const QString &number, int recordNo)
 {
     const QString item = RightJustify(QStringLiteral("ASPEN-OAT"), 15);
     c.begin();
     std::vector<QStringList> price;
-    c.run("SELECT price_a FROM item WHERE item = ?", {item}, &price);
+    c.run("SELECT i.price_a, g.rate FROM item i LEFT JOIN gstrates g ON g.id = ? WHERE i.item = ?", {QStringLiteral("S"), item},
+          &price);
     c.run("UPDATE item SET onhand = COALESCE(onhand, 0) - 2 WHERE item = ?", {item});
     const QString p = price.empty() ? QStringLiteral("0") : price.front().value(0);
+    const double rate = price.empty() ? 0 : price.front().value(1).toDouble();
     const QString extend = QString::number(p.toDouble() * 2, 'f', 2);
+    const QString tax = QString::number(extend.toDouble() * rate / 100, 'f', 2);
+    const QString moved = QString::number(extend.toDouble() + tax.toDouble(), 'f', 2);
     c.run("INSERT INTO oedet (type, number, recordno, listorder, item, \"desc\", qtyship, price, extend) "
           "VALUES ('O', ?, ?, ?, ?, 'Floor line', 2, ?, ?)",
           {number, QString::number(recordNo), QString::number(recordNo), item, p, extend});
-    c.run("UPDATE oe SET subtotal = subtotal + ? WHERE number = ? AND type = 'O'", {extend, number});
+    if (c.postgres()) {
+        c.run("WITH h AS (UPDATE oe SET subtotal = COALESCE(subtotal, 0) + ?, fedtax = COALESCE(fedtax, 0) + ? "
+              "WHERE number = ? AND type = 'O' RETURNING id) "
+              "UPDATE custbal SET wip = COALESCE(wip, 0) + ? FROM h WHERE custbal.custid = h.id",
+              {extend, tax, number, moved});
+    } else {
+        c.run("UPDATE oe SET subtotal = COALESCE(subtotal, 0) + ?, fedtax = COALESCE(fedtax, 0) + ? WHERE number = ? AND type = 'O'",
+              {extend, tax, number});
+        c.run("UPDATE custbal SET wip = COALESCE(wip, 0) + ? WHERE custid = (SELECT id FROM oe WHERE number = ? AND type = 'O')",
+              {moved, number});
+    }
     c.commit();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "zarn/db/Money.h"
 #include "zarn/db/Schema.h"
 
 #include <QSqlField>
@@ -19,6 +20,9 @@ QString processStartTime(pid_t pid);
 void updateByRecNo(Connection &con, const QString &table, const std::vector<FieldDef> &defs, const QVariantList &oldValues,
                    const QVariantList &newValues, qint64 recNo);
 void deleteByRecNo(Connection &con, const QString &table, qint64 recNo);
+// An amount from decimal text in single bytes (as the server sends one),
+// as Money::parse reads it.
+std::optional<Money> parseAmount(QByteArrayView text);
 // The field type of a result column the schema does not declare.
 FieldType fieldTypeOf(const QSqlField &f);
 

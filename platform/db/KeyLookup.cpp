@@ -100,10 +100,7 @@ void KeyLookup::readAll(const QString &keysSql, const Params &params)
     // The first row of a key, as find reads it, is the one kept.
     const QString sql = columnsSql_ + QStringLiteral(" WHERE %1 IN (%2)").arg(con_->quoteIdent(keyDefs_.front().name), keysSql)
                         + (uniqueKey_ ? QString() : QStringLiteral(" ORDER BY ") + QLatin1String(RecNoColumn));
-    QSqlQuery q = con_->prepareCached(sql, params);
-    // Read whole off the client's result on PostgreSQL, as a query's rows are.
-    if (con_->backend() == Backend::PostgreSQL)
-        q.setForwardOnly(false);
+    QSqlQuery q = RowReader::prepareWhole(*con_, sql, params);
     con_->execNative(q, sql);
     const int columns = int(columnDefs_.size());
     {
@@ -142,12 +139,15 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
         for (int i = 0; i < int(values.size()); ++i)
             params.insert(QStringLiteral("zk%1").arg(i), values[i]);
         Entry e;
-        QSqlQuery q = con_->prepareCached(sql_, params);
+        QSqlQuery q = RowReader::prepareWhole(*con_, sql_, params);
         con_->execNative(q, sql_);
-        if (q.next()) {
-            e.found = true;
-            for (int i = 0; i < int(columnDefs_.size()); ++i)
-                e.values << coerceToField(columnDefs_[size_t(i)].type, 0, q.value(i));
+        {
+            RowReader row(q);
+            if (row.next()) {
+                e.found = true;
+                for (int i = 0; i < int(columnDefs_.size()); ++i)
+                    e.values << row.fieldValue(i, columnDefs_[size_t(i)].type);
+            }
         }
         q.finish();
         it = known_.emplace(memo, std::move(e)).first;

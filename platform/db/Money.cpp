@@ -1,4 +1,5 @@
 #include "zarn/db/Money.h"
+#include "Internal.h"
 
 #include "zarn/db/Errors.h"
 
@@ -178,6 +179,11 @@ std::optional<Money> Money::parse(QStringView text)
         buf[i] = c < 0x80 ? char(c) : '?';
     }
     return parseRounded(QByteArrayView(buf, text.size()));
+}
+
+std::optional<Money> parseAmount(QByteArrayView text)
+{
+    return parseRounded(text);
 }
 
 QString Money::toString(int decimals) const

@@ -902,7 +902,8 @@ void Query::insertRow(Row &r)
         sql += QStringLiteral(" RETURNING ") + QLatin1String(RecNoColumn);
     }
     ownWrite_.reset();
-    QSqlQuery q = connection().prepareCached(sql, p);
+    // The answered row is read as the select's rows are, off the engine.
+    QSqlQuery q = RowReader::prepareWhole(connection(), sql, p);
     connection().execNative(q, sql);
     std::optional<Row> answered;
     bool shown = false;
@@ -911,7 +912,7 @@ void Query::insertRow(Row &r)
         if (!rows.next())
             throw DbError(QStringLiteral("The insert answered no row."), sql);
         answered = readRowOf(rows, 0, false);
-        shown = rows.value(int(q.record().count()) - 1).toInt() == 1;
+        shown = rows.value(rows.columnCount() - 1).toInt() == 1;
         r.recNo = answered->recNo;
     } else {
         r.recNo = pg ? (q.next() ? q.value(0).toLongLong() : 0) : q.lastInsertId().toLongLong();

@@ -1,4 +1,6 @@
 #include "RowReader.h"
+#include "Internal.h"
+#include "zarn/db/Connection.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Money.h"
@@ -17,6 +19,14 @@
 #include <sqlite3.h>
 
 namespace zarn::db {
+
+QSqlQuery RowReader::prepareWhole(Connection &con, const QString &nativeSql, const Params &params)
+{
+    QSqlQuery q = con.prepareCached(nativeSql, params);
+    if (con.backend() == Backend::PostgreSQL)
+        q.setForwardOnly(false);
+    return q;
+}
 
 RowReader::RowReader(QSqlQuery &q) : q_(&q)
 {
@@ -37,6 +47,11 @@ RowReader::RowReader(QSqlQuery &q) : q_(&q)
     stmt_ = *static_cast<sqlite3_stmt *const *>(handle.constData());
     if (stmt_)
         columns_ = sqlite3_column_count(stmt_);
+}
+
+int RowReader::columnCount() const
+{
+    return native() ? columns_ : q_->record().count();
 }
 
 QMetaType RowReader::nullType(int column) const
@@ -200,6 +215,19 @@ QVariant RowReader::value(int column) const
 
 QVariant RowReader::fieldValue(int column, FieldType type) const
 {
+    if (pg_ && column >= 0 && column < int(pgKinds_.size()) && pgRow_ >= 0 && pgRow_ < pgRows_) {
+        // A null is no value whatever the field's type, and needs no column
+        // types asked for.
+        if (PQgetisnull(pg_, pgRow_, column))
+            return QVariant();
+        const PgKind kind = pgKinds_[size_t(column)];
+        // An amount from its decimal text, every place kept: through a
+        // double a large one could come back a ten-thousandth off.
+        if (type == FieldType::Money && (kind == PgKind::Numeric || kind == PgKind::NumericText))
+            if (const auto m = parseAmount(QByteArrayView(PQgetvalue(pg_, pgRow_, column), PQgetlength(pg_, pgRow_, column))))
+                return QVariant::fromValue(*m);
+        return coerceToField(type, 0, pgValue(column));
+    }
     if (stmt_ && column >= 0 && column < columns_) {
         switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_NULL:

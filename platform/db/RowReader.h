@@ -1,4 +1,5 @@
 #pragma once
+#include "zarn/db/Params.h"
 #include "zarn/db/Schema.h"
 
 #include <QMetaType>
@@ -11,6 +12,8 @@ struct pg_result;
 
 namespace zarn::db {
 
+class Connection;
+
 // Reads the rows of a select that has run. On SQLite each value is taken
 // straight off the engine's statement, and on PostgreSQL off the whole result
 // the client holds, as the driver itself would give it, without the driver's
@@ -19,6 +22,11 @@ namespace zarn::db {
 // not read here, another driver) the rows come through the query.
 class RowReader {
 public:
+    // A statement kept prepared on `con` for its text, whose rows are all
+    // read at once: on PostgreSQL it hands over its whole result, which the
+    // reader takes straight off the client rather than row by row through
+    // the driver.
+    static QSqlQuery prepareWhole(Connection &con, const QString &nativeSql, const Params &params);
     explicit RowReader(QSqlQuery &q);
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
@@ -31,6 +39,9 @@ public:
     QVariant fieldValue(int column, FieldType type) const;
     // Whether the values come off the engine's statement or result.
     bool native() const { return stmt_ != nullptr || pg_ != nullptr; }
+    // The result's columns: off the engine when native, without the
+    // driver describing every column again.
+    int columnCount() const;
 
 private:
     QSqlQuery *q_;

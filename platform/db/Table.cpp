@@ -362,7 +362,7 @@ std::vector<DataSet::Row> Table::runSelect(const QString &where, const Params &p
         sql += QStringLiteral(" LIMIT %1").arg(limit);
     if (offset > 0)
         sql += QStringLiteral(" OFFSET %1").arg(offset);
-    QSqlQuery q = connection().prepareCached(sql, params);
+    QSqlQuery q = RowReader::prepareWhole(connection(), sql, params);
     connection().execNative(q, sql);
     std::vector<Row> rows;
     RowReader reader(q);

@@ -1,4 +1,5 @@
 #include "TestTables.h"
+#include "zarn/db/KeyLookup.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/Locales.h"
@@ -472,6 +473,58 @@ TEST_F(DataSetTest, TypedAmountsAndQuantitiesAreKeptExactlyOrRefusedWithWhy)
                   c.moneyRefusal ? QStringLiteral("7.0000") : QLatin1String(c.money)); // a refusal keeps the value
         EXPECT_EQ(q[QStringLiteral("Qty")].asFloat(), c.qtyRefusal ? 7.0 : c.qty);
     }
+}
+
+// A row posted through a live query whose rows are all read comes back in
+// its insert's own answer, taken off the engine as the select's rows are:
+// one statement, nothing read back, every column as stored.
+TEST_F(DataSetTest, ARowPostedThroughALiveQueryIsAnsweredByItsInsertOffTheEngine)
+{
+    Query q(con, QStringLiteral("SELECT * FROM TDoc WHERE CustID = :C ORDER BY Total"));
+    q.setParam(QStringLiteral("C"), QStringLiteral("C1"));
+    q.setRequestLive(true);
+    q.open();
+    q.last();
+    q.append();
+    q[QStringLiteral("Number")].setAsString(QStringLiteral("200"));
+    q[QStringLiteral("Type")].setAsString(QStringLiteral("I"));
+    q[QStringLiteral("CustID")].setAsString(QStringLiteral("C1"));
+    q[QStringLiteral("Total")].setAsMoney(Money::fromRaw(123456));
+    const quint64 statements = con->statementCount();
+    const quint64 native = Query::rowsReadNatively();
+    q.post();
+    EXPECT_EQ(con->statementCount() - statements, 1u);
+    EXPECT_EQ(Query::rowsReadNatively() - native, 1u);
+    EXPECT_EQ(q[QStringLiteral("Number")].asString(), QStringLiteral("200"));
+    EXPECT_EQ(q[QStringLiteral("Total")].asMoney(), Money::fromRaw(123456));
+    EXPECT_TRUE(q[QStringLiteral("Qty")].isNull());
+    EXPECT_EQ(column(q, QStringLiteral("Number")), QStringList({"100", "100", "200", "102"})); // in its place by amount
+}
+
+// The server keeps an amount exactly, and so does reading it: one with
+// every place filled comes back as stored, by a query, a table and a look-up
+// by key alike,
+// not a ten-thousandth off as its nearest double would give it.
+TEST_F(DataSetTest, AServerAmountReadsBackWithEveryPlace)
+{
+    if (!ds.isPostgres())
+        GTEST_SKIP() << "a SQLite file stores an amount as a double";
+    const Money stored = *Money::parse(QStringView(u"1234567890123.4567"));
+    ASSERT_NE(Money::fromDouble(stored.toDouble()), stored); // the case a double cannot carry
+    con->execute(QStringLiteral("UPDATE TDoc SET Total = :v WHERE Number = '100' AND Type = 'I'"),
+                 {{QStringLiteral("v"), QVariant::fromValue(stored)}});
+    Query q(con, QStringLiteral("SELECT Total FROM TDoc WHERE Number = '100' AND Type = 'I'"));
+    q.open();
+    EXPECT_EQ(q[QStringLiteral("Total")].asMoney().toString(4), QStringLiteral("1234567890123.4567"));
+    Table t(con, QStringLiteral("TDoc"));
+    t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
+    t.open();
+    ASSERT_TRUE(t.findKey({QStringLiteral("100"), QStringLiteral("I")}));
+    EXPECT_EQ(t[QStringLiteral("Total")].asMoney().toString(4), QStringLiteral("1234567890123.4567"));
+    KeyLookup byKey(con, QStringLiteral("TDoc"), {QStringLiteral("Number"), QStringLiteral("Type")}, {QStringLiteral("Total")});
+    const QVariantList *found = byKey.find({QStringLiteral("100"), QStringLiteral("I")});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->value(0).value<Money>().toString(4), QStringLiteral("1234567890123.4567"));
 }
 
 // A product or quotient beyond what an amount holds is reported, not wrapped.
