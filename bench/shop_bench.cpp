@@ -176,13 +176,16 @@ void floorTotals(bench::CFloor &c, const QString &number, const QString &type)
 
 // The floor of opening a document and walking it with the fields its grid
 // shows: the header, then the lines joined to what the grid shows of their
-// items, every value read.
+// items, every value read. The grid's lines are those of the document
+// itself (no kit's components), in its order: list place, then the line's
+// own number between lines of one place.
 void floorWalk(bench::CFloor &c, const QString &number)
 {
     c.run("SELECT * FROM oe WHERE number = ? AND type = 'O'", {number});
     c.run("SELECT d.item, d.\"desc\", d.qtyship, d.qtyorder, d.price, d.extend, d.cost, d.salescost, d.taxable, d.itemloc, "
           "i.type, i.paycomm, i.commrate, i.supplylot, i.localrefno, i.binlocation, i.cost_a FROM oedet d "
-          "LEFT JOIN item i ON i.item = d.item WHERE d.number = ? AND d.type = 'O' ORDER BY d.listorder",
+          "LEFT JOIN item i ON i.item = d.item WHERE d.number = ? AND d.type = 'O' AND d.parentrec IS NULL "
+          "ORDER BY d.listorder, d.recordno",
           {number});
 }
 

@@ -487,10 +487,13 @@ void Field::setValue(const QVariant &v)
     if (readOnly && !ds_->inCalc_)
         throw DbError(QStringLiteral("Field %1 cannot be modified.").arg(name_));
     QVariant &slot = ds_->buffer(index_);
+    if (ds_->inCalc_) {
+        // A calculated value has no rules to refuse it: nothing to put back.
+        slot = coerceToField(type_, size_, v);
+        return;
+    }
     const QVariant old = slot;
     slot = coerceToField(type_, size_, v);
-    if (ds_->inCalc_)
-        return;
     if (onValidate) {
         try {
             onValidate(*this);
@@ -1154,7 +1157,13 @@ Field *DataSet::findField(const QString &name) const
 
 namespace {
 std::atomic<quint64> latin1NamesMade{0};
+std::atomic<quint64> lookupKeySplits{0};
 } // namespace
+
+quint64 DataSet::lookupKeysSplit()
+{
+    return lookupKeySplits;
+}
 
 quint64 DataSet::latin1NamesLookedUp()
 {
@@ -1397,10 +1406,15 @@ void DataSet::computeCalculated()
 {
     calcPending_ = false;
     const int calcCount = int(fields_.size()) - dataFieldCount_;
-    calcValues_.clear();
-    if (calcCount <= 0)
+    if (calcCount <= 0) {
+        calcValues_.clear();
         return;
-    calcValues_.resize(calcCount);
+    }
+    // Emptied in place: a walk figures every row into the same values.
+    if (calcValues_.size() == calcCount)
+        std::fill(calcValues_.begin(), calcValues_.end(), QVariant());
+    else
+        calcValues_ = QVariantList(calcCount);
     if (!currentRow() && state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
     for (int i = dataFieldCount_; i < int(fields_.size()); ++i) {
@@ -1409,7 +1423,13 @@ void DataSet::computeCalculated()
             continue;
         QVariantList keys;
         bool anyNull = false;
-        for (const QString &k : splitFields(f.keyFields)) {
+        // The key's names are split once while they stay as they are.
+        if (f.lookupKeysOf_ != f.keyFields || f.lookupKeys_.isEmpty()) {
+            f.lookupKeys_ = splitFields(f.keyFields);
+            f.lookupKeysOf_ = f.keyFields;
+            ++lookupKeySplits;
+        }
+        for (const QString &k : std::as_const(f.lookupKeys_)) {
             const QVariant v = fieldByName(k).value();
             anyNull = anyNull || v.isNull();
             keys << v;

@@ -281,6 +281,11 @@ quint64 Query::rowsReadNatively()
     return nativeRows;
 }
 
+quint64 Query::valuesConvertedGenerally()
+{
+    return RowReader::valuesConvertedGenerally();
+}
+
 Query::Query(ConnectionPtr con, const QString &sql, QObject *parent) : DataSet(std::move(con), parent), sql_(sql) {}
 
 Query::~Query()

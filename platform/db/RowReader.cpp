@@ -11,6 +11,7 @@
 #include <QSqlResult>
 #include <QDate>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <cmath>
 #include <cstdlib>
@@ -195,7 +196,12 @@ QVariant RowReader::value(int column) const
         return q_->value(column);
     if (column < 0 || column >= columns_)
         return QVariant();
-    switch (sqlite3_column_type(stmt_, column)) {
+    return liteValue(column, sqlite3_column_type(stmt_, column));
+}
+
+QVariant RowReader::liteValue(int column, int kind) const
+{
+    switch (kind) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(stmt_, column)));
     case SQLITE_FLOAT:
@@ -211,6 +217,15 @@ QVariant RowReader::value(int column) const
         return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
     }
     }
+}
+
+namespace {
+std::atomic<quint64> generalConversions{0};
+} // namespace
+
+quint64 RowReader::valuesConvertedGenerally()
+{
+    return generalConversions;
 }
 
 QVariant RowReader::fieldValue(int column, FieldType type) const
@@ -229,7 +244,10 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
         return coerceToField(type, 0, pgValue(column));
     }
     if (stmt_ && column >= 0 && column < columns_) {
-        switch (sqlite3_column_type(stmt_, column)) {
+        // The engine is asked the value's kind once: each call of its
+        // interface takes the connection's lock.
+        const int kind = sqlite3_column_type(stmt_, column);
+        switch (kind) {
         case SQLITE_NULL:
             return QVariant(); // a null is no value whatever the field's type
         case SQLITE_INTEGER: {
@@ -260,10 +278,25 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
             if (type == FieldType::Money)
                 return QVariant::fromValue(Money::fromDouble(sqlite3_column_double(stmt_, column)));
             break;
+        case SQLITE_TEXT:
+            if (type == FieldType::String || type == FieldType::Memo) {
+                // A stored text is nearly always as its field keeps it: no
+                // NUL, and (a fixed-width text) no trailing blank. Told from
+                // the bytes, it is made once, without the general conversion.
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+                const int bytes = sqlite3_column_bytes(stmt_, column);
+                if (text && std::memchr(text, 0, size_t(bytes)) == nullptr
+                    && (type == FieldType::Memo || bytes == 0 || text[bytes - 1] != ' '))
+                    return QVariant(QString::fromUtf8(text, bytes));
+            }
+            break;
         default:
             break;
         }
+        ++generalConversions;
+        return coerceToField(type, 0, liteValue(column, kind));
     }
+    ++generalConversions;
     return coerceToField(type, 0, value(column));
 }
 

@@ -37,6 +37,9 @@ public:
     // The value as a field of `type` holds it: coerceToField of value(),
     // taken without the round trip where the engine's own type says it.
     QVariant fieldValue(int column, FieldType type) const;
+    // Values fieldValue has converted by the general rule (coerceToField)
+    // rather than straight from the engine's own kind, for tests.
+    static quint64 valuesConvertedGenerally();
     // Whether the values come off the engine's statement or result.
     bool native() const { return stmt_ != nullptr || pg_ != nullptr; }
     // The result's columns: off the engine when native, without the
@@ -53,6 +56,8 @@ private:
     int pgRows_ = 0;
     std::vector<PgKind> pgKinds_;
     QVariant pgValue(int column) const;
+    // SQLite: the value as value() gives it, its kind already asked.
+    QVariant liteValue(int column, int kind) const;
     void readPgResult(pg_result *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy);
     bool started_ = false;
     bool done_ = false;

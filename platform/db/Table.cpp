@@ -91,6 +91,7 @@ void Table::openSource(std::vector<FieldDef> &dataFields)
     if (tableName_.isEmpty())
         throw DbError(QStringLiteral("No table name was given."));
     defs_.clear();
+    selectList_.clear();
     if (const TableDef *def = SchemaRegistry::instance().find(tableName_)) {
         for (const FieldDef &f : def->fields)
             defs_.push_back(f);
@@ -153,11 +154,16 @@ void Table::resolveIndex()
 
 QString Table::selectList() const
 {
-    QStringList cols;
-    cols << QLatin1String(RecNoColumn);
-    for (const FieldDef &f : defs_)
-        cols << connection().quoteIdent(f.name);
-    return cols.join(QStringLiteral(", "));
+    // Made once per opening: every read of the table names the same columns
+    // (a wide header's cost more to spell out than to read by key).
+    if (selectList_.isEmpty()) {
+        QStringList cols;
+        cols << QLatin1String(RecNoColumn);
+        for (const FieldDef &f : defs_)
+            cols << connection().quoteIdent(f.name);
+        selectList_ = cols.join(QStringLiteral(", "));
+    }
+    return selectList_;
 }
 
 QString Table::orderBy(bool descending) const

@@ -129,9 +129,12 @@ TEST_F(DataSetTest, BehavesAsTheOldComponents)
              t.setIndexName(QStringLiteral("PK_NUMBER_TYPE"));
              t.addLookupField(QStringLiteral("CustName"), FieldType::String, 20, &cust, QStringLiteral("CustID"), QStringLiteral("ID"),
                               QStringLiteral("Name"));
+             const quint64 splits = DataSet::lookupKeysSplit();
              t.open();
              QStringList r = column(t, QStringLiteral("CustName"));
              EXPECT_FALSE(cust.isActive() && cust.state() != DataSetState::Browse);
+             // The key's names are split once for the walk, not per row.
+             EXPECT_EQ(DataSet::lookupKeysSplit() - splits, 1u);
              return r;
          },
          {"Smith", "Smith", "Jones", "Jones", "Smith", "Brown"}},

@@ -278,6 +278,42 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
     EXPECT_EQ(walked, 205);
 }
 
+// On SQLite a walked row's texts, numbers and flags are taken as the engine
+// holds them; only a value the field must change (a text with a trailing
+// blank, a date kept as text) goes by the general conversion.
+TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
+{
+    if (con->backend() != Backend::SQLite)
+        GTEST_SKIP() << "PostgreSQL's values are read from the client's text";
+    addCustomers(1, 40);
+    con->execute(QStringLiteral("UPDATE TCust SET Notes = 'Some notes', Balance = 12.5, Active = TRUE"));
+    con->execute(QStringLiteral("UPDATE TCust SET Name = 'Blank end  ' WHERE ID IN ('00003', '00007')"));
+    const struct {
+        const char *sql;
+        quint64 general;
+    } cases[] = {
+        {"SELECT ID, Notes, Balance, Active FROM TCust ORDER BY ID", 0},
+        {"SELECT ID, Name FROM TCust ORDER BY ID", 2},
+        // Five of these ten rows have a date, kept as text.
+        {"SELECT ID, Opened FROM TCust WHERE ID <= '00010' ORDER BY ID", 5},
+    };
+    con->execute(QStringLiteral("UPDATE TCust SET Opened = '2024-02-29' WHERE ID <= '00005'"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        Query q(con, QString::fromUtf8(c.sql));
+        const quint64 before = Query::valuesConvertedGenerally();
+        q.open();
+        int walked = 0;
+        for (q.first(); !q.eof(); q.next())
+            ++walked;
+        EXPECT_GE(walked, 10);
+        EXPECT_EQ(Query::valuesConvertedGenerally() - before, c.general);
+    }
+    Query q(con, QStringLiteral("SELECT ID, Name FROM TCust WHERE ID = '00003'"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Blank end"));
+}
+
 } // namespace
 
 namespace {

@@ -104,6 +104,9 @@ private:
     FieldType type_ = FieldType::String;
     int size_ = 0;
     FieldKind kind_ = FieldKind::Data;
+    // A lookup field's keyFields as last split, and the names split.
+    QString lookupKeysOf_;
+    QStringList lookupKeys_;
 };
 
 // Converts a value read from or written to the database to the field's type.
@@ -199,6 +202,8 @@ public:
     Field &operator[](QLatin1StringView name) const { return fieldByName(name); }
     // Latin-1 names this program has had to make a text of and look up, for tests.
     static quint64 latin1NamesLookedUp();
+    // Times a lookup field's key names were split into names, for tests.
+    static quint64 lookupKeysSplit();
     QVariant fieldValues(const QString &names) const; // one value, or a list for "A;B"
     // Declared before open; computed in onCalcFields when one of them is read
     // after the row moved or changed.

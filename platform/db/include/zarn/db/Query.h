@@ -53,6 +53,10 @@ public:
     // Rows the queries of this program have taken straight off the engine's
     // statement (SQLite) instead of through the driver's cache of values.
     static quint64 rowsReadNatively();
+    // Values the queries and tables of this program have read by the general
+    // conversion to their field's type rather than straight off the engine's
+    // own kind of value (SQLite), for tests.
+    static quint64 valuesConvertedGenerally();
 
 protected:
     void openSource(std::vector<FieldDef> &dataFields) override;

@@ -87,6 +87,7 @@ private:
     std::vector<bool> keyDesc_; // each index field ordered downwards
     QString rowCondition_;      // the declared index's row condition
     std::vector<FieldDef> defs_;
+    mutable QString selectList_; // selectList() of defs_, made when first asked
     bool rangeActive_ = false;
     QVariantList rangeStart_, rangeEnd_;
     std::optional<QSqlQuery> insertStmt_;
