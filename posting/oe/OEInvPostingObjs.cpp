@@ -1166,21 +1166,13 @@ void TCustomOEInvBatch::postBookings(TSQLLines &lines, TOEInvoice &doc)
 
 // ---- on the database ------------------------------------------------------------------------
 
-namespace {
-
-// The documents of a run, a block at a time: each kind of row is read in
-// one statement per block, not one per document.
-constexpr int kOEBlock = 500;
-
-} // namespace
-
 void ForOEDocumentBlocks(const TOEDocList &docs,
                          const std::function<void(const QString &where, const db::Params &params)> &read)
 {
-    for (int first = 0; first < docs.Count(); first += kOEBlock) {
+    for (int first = 0; first < docs.Count(); first += OEDocumentBlock) {
         QStringList numbers, types;
         QSet<QString> seen;
-        for (int i = first; i < qMin(docs.Count(), first + kOEBlock); ++i) {
+        for (int i = first; i < qMin(docs.Count(), first + OEDocumentBlock); ++i) {
             const TOEDocList::TOEDoc &d = docs.Doc(i);
             if (!seen.contains(d.Number)) {
                 seen.insert(d.Number);

@@ -264,14 +264,13 @@ bool TdmOEPost::stillTaken()
     // still unposted and complete.
     const QString claim = QStringLiteral("UPDATE OE SET Posted = Posted WHERE \"Type\" = :T AND Number IN (%1) AND "
                                          "(Posted = FALSE OR Posted IS NULL) AND Complete = TRUE");
-    constexpr int block = 500;
     std::map<QString, QStringList> byType;
     for (int i = 0; i < batch_->LineCount(); ++i)
         byType[batch_->Invoice(i)->Type] << batch_->Invoice(i)->Number;
     bool all = true;
     for (const auto &[type, numbers] : byType)
-        for (qsizetype first = 0; all && first < numbers.size(); first += block) {
-            const QStringList part = numbers.mid(first, block);
+        for (qsizetype first = 0; all && first < numbers.size(); first += OEDocumentBlock) {
+            const QStringList part = numbers.mid(first, OEDocumentBlock);
             db::Params p{{QStringLiteral("T"), type}};
             const QString sql = claim.arg(db::boundList(part, QStringLiteral("n"), p));
             all = Connection().execute(sql, p) == part.size();

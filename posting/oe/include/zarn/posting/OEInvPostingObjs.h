@@ -53,6 +53,10 @@ private:
     QList<TOEDoc> docs_;
 };
 
+// The documents of a run, a block at a time: each kind of row is read or
+// checked in one statement per block, not one per document.
+constexpr int OEDocumentBlock = 500;
+
 // Runs `read` once per block of the documents, each block well inside what
 // either backend binds in one statement: `where` follows the number column
 // ("IN (...) AND %1 IN (...)", its %1 the type column to name) and `params`
