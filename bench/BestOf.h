@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace zarn::bench {
 
@@ -45,6 +46,28 @@ double bestOf(Work &&work, int repetitions = kRepetitions)
         best.take(seconds(t));
     }
     return best.seconds();
+}
+
+// The quickest of each of two works run by turns, at least `repetitions`
+// times each and again until they took `atLeast` seconds together: a step
+// of a fraction of a millisecond needs many runs for its quickest to be
+// true, and taking turns gives both the machine as it is at the time.
+template <class Ours, class Floor>
+std::pair<double, double> bestOfTurns(Ours &&ours, Floor &&floor, int repetitions, double atLeast)
+{
+    Best oursBest, floorBest;
+    QElapsedTimer all;
+    all.start();
+    for (int i = 0; i < repetitions || seconds(all) < atLeast; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        oursBest.take(seconds(t));
+        t.restart();
+        floor();
+        floorBest.take(seconds(t));
+    }
+    return {oursBest.seconds(), floorBest.seconds()};
 }
 
 // One figure of a sized run: "name size: seconds".

@@ -111,9 +111,26 @@ private:
             ++n;
             QStringList row;
             for (int c = 0; c < columns; ++c) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                if (rows)
+                if (rows) {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
                     row << QString::fromUtf8(text ? text : "");
+                    continue;
+                }
+                // Each value read as the engine holds it, as a program reads
+                // its fields, without turning numbers into text.
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    read_ += sqlite3_column_int64(stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    read_ += qint64(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    sqlite3_column_text(stmt, c);
+                    read_ += sqlite3_column_bytes(stmt, c);
+                }
             }
             if (rows)
                 rows->push_back(row);
@@ -168,6 +185,7 @@ private:
 
     sqlite3 *lite_ = nullptr;
     PGconn *pg_ = nullptr;
+    qint64 read_ = 0; // what was read, kept so that no read can be left out
     std::map<std::string, sqlite3_stmt *> liteStatements_;
     std::map<std::string, QByteArray> pgStatements_;
 };

@@ -175,15 +175,15 @@ void floorTotals(bench::CFloor &c, const QString &number, const QString &type)
 }
 
 // The floor of opening a document and walking it with the fields its grid
-// shows: the header, then the lines joined to what the grid shows of their
+// shows: the header, then the lines whole (the editor holds every column of
+// each line, to edit it in place) joined to what the grid shows of their
 // items, every value read. The grid's lines are those of the document
 // itself (no kit's components), in its order: list place, then the line's
 // own number between lines of one place.
 void floorWalk(bench::CFloor &c, const QString &number)
 {
     c.run("SELECT * FROM oe WHERE number = ? AND type = 'O'", {number});
-    c.run("SELECT d.item, d.\"desc\", d.qtyship, d.qtyorder, d.price, d.extend, d.cost, d.salescost, d.taxable, d.itemloc, "
-          "i.type, i.paycomm, i.commrate, i.supplylot, i.localrefno, i.binlocation, i.cost_a FROM oedet d "
+    c.run("SELECT d.*, i.type, i.paycomm, i.commrate, i.supplylot, i.localrefno, i.binlocation, i.cost_a FROM oedet d "
           "LEFT JOIN item i ON i.item = d.item WHERE d.number = ? AND d.type = 'O' AND d.parentrec IS NULL "
           "ORDER BY d.listorder, d.recordno",
           {number});
@@ -433,7 +433,8 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
             const QString doc = shop.order(lines, oneItem);
             const QByteArray name = QByteArray::number(lines) + " lines" + kind;
             // Open and walk every line reading what the grid shows.
-            const double walk = best([&] {
+            // The walk changes nothing, so it runs by turns with its floor.
+            const auto [walk, walkFloor] = bench::bestOfTurns([&] {
                 shop.dm->OpenDocument(doc, dtOrder);
                 qsizetype read = 0;
                 for (shop.dm->qryOEDet_.first(); !shop.dm->qryOEDet_.eof(); shop.dm->qryOEDet_.next())
@@ -441,8 +442,8 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
                         read += shop.dm->qryOEDet_[QLatin1String(field)].asString().size();
                 if (read == 0)
                     std::fprintf(stderr, "the walk read nothing\n");
-            });
-            report(("open and walk, " + name).constData(), walk, best([&] { floorWalk(cfloor, doc); }));
+            }, [&] { floorWalk(cfloor, doc); }, Repetitions, 0.5);
+            report(("open and walk, " + name).constData(), walk, walkFloor);
             shop.dm->OpenDocument(doc, dtOrder);
             shop.dm->EditHeader();
             const double totals = best([&] { shop.dm->RecalcTotals(); });
