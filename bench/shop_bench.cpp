@@ -454,9 +454,9 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
             });
             report(("totals pass, " + name).constData(), totals, totalsFloor);
             shop.postLine(); // the first post after opening sums the document once
-            const double ours = best([&] { shop.postLine(); });
             int recordNo = 100000;
-            const double floor = best([&] { floorPostLine(cfloor, doc, ++recordNo); });
+            const auto [ours, floor] = bench::bestOfTurns([&] { shop.postLine(); }, [&] { floorPostLine(cfloor, doc, ++recordNo); },
+                                                          Repetitions, 0);
             report(("PostLine, " + name).constData(), ours, floor);
             post[lines] = ours;
             shop.dm->SaveHeader();
@@ -485,6 +485,8 @@ int main(int argc, char **argv)
     std::printf("backend: %s\n", dataset.isPostgres() ? "PostgreSQL" : "SQLite");
     bench::printRepetitions(Repetitions);
     const auto best = [](auto &&work) { return bench::bestOf(work, Repetitions); };
+    // Ours and its floor by turns, so that both meet the machine as it is.
+    const auto turns = [](auto &&ours, auto &&floor) { return bench::bestOfTurns(ours, floor, Repetitions, 0); };
     {
         // Qt's one-time start-up (fonts, styles) is not a form's cost.
         QWidget warmUp;
@@ -520,11 +522,15 @@ int main(int argc, char **argv)
             Shop shop(dataset.path());
 
             TSysNumbers numbers(*shop.sys);
-            if (wanted("new invoice number"))
-                measure("new invoice number", best([&] { numbers.NextInvoiceNumber(8); }), best([&] { floorNumber(cfloor); }));
+            if (wanted("new invoice number")) {
+                const auto [ours, floor] = turns([&] { numbers.NextInvoiceNumber(8); }, [&] { floorNumber(cfloor); });
+                measure("new invoice number", ours, floor);
+            }
             // A new invoice's header, its number included.
-            if (wanted("new invoice header"))
-                measure("new invoice header", best([&] { shop.header(dtInvoice); }), best([&] { floorHeader(cfloor); }));
+            if (wanted("new invoice header")) {
+                const auto [ours, floor] = turns([&] { shop.header(dtInvoice); }, [&] { floorHeader(cfloor); });
+                measure("new invoice header", ours, floor);
+            }
 
             if (wanted("item pick")) {
                 // The item pick opened as the program opens it (first screen
@@ -535,7 +541,7 @@ int main(int argc, char **argv)
                 const TItemTypes allTypes = ITAll;
                 std::unique_ptr<TfrmListItemPick> own;
                 TfrmListItemPick *pick = nullptr;
-                const double pickOpen = best([&] {
+                const auto openPick = [&] {
                     if (pick) {
                         pick->hide();
                         pick->PickEnded();
@@ -544,24 +550,27 @@ int main(int argc, char **argv)
                                                    QString(), own);
                     pick->show();
                     QCoreApplication::processEvents();
-                });
-                measure("item pick open", pickOpen, best([&] { floorItemPick(cfloor, QString()); }));
+                };
+                const auto [pickOpen, pickOpenFloor] = turns(openPick, [&] { floorItemPick(cfloor, QString()); });
+                measure("item pick open", pickOpen, pickOpenFloor);
                 // Beside a floor that also shows what it read in a plain table.
                 // The floor's table shows as many rows as the pick's grid.
                 const QSize grid = pick->dbgData->size();
-                report(("item pick open, shown" + tag).constData(), pickOpen, best([&] { floorItemPickShown(cfloor, grid); }));
+                const auto [pickShown, pickShownFloor] = turns(openPick, [&] { floorItemPickShown(cfloor, grid); });
+                report(("item pick open, shown" + tag).constData(), pickShown, pickShownFloor);
                 {
                     // A dialog built for the pick, as the program's first pick builds it.
                     std::unique_ptr<TfrmListItemPick> built;
-                    const double builtOpen = best([&] {
-                        built.reset();
-                        built = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes,
-                                                                   false, false, QString());
-                        built->show();
-                        QCoreApplication::processEvents();
-                    });
-                    report(("item pick first open, shown" + tag).constData(), builtOpen,
-                           best([&] { floorItemPickShown(cfloor, grid); }));
+                    const auto [builtOpen, builtFloor] = turns(
+                        [&] {
+                            built.reset();
+                            built = std::make_unique<TfrmListItemPick>(shop.con, QString(), QString(), QString(), allTypes,
+                                                                       false, false, QString());
+                            built->show();
+                            QCoreApplication::processEvents();
+                        },
+                        [&] { floorItemPickShown(cfloor, grid); });
+                    report(("item pick first open, shown" + tag).constData(), builtOpen, builtFloor);
                 }
                 // Found by item number, starting with the typed text, as the
                 // floor finds: a hundred items of every size of shop, so the
@@ -569,17 +578,19 @@ int main(int argc, char **argv)
                 const QString typed = QStringLiteral("GEN00001");
                 pick->rgFindBy->SetItemIndex(0);
                 pick->rgType->SetItemIndex(0);
-                const double pickFind = best([&] {
+                const auto find = [&] {
                     pick->edFind->setText(typed);
                     pick->CallSetSQL();
                     QCoreApplication::processEvents();
-                });
-                measure("item pick find", pickFind, best([&] { floorItemPick(cfloor, typed); }));
+                };
+                const auto [pickFind, pickFindFloor] = turns(find, [&] { floorItemPick(cfloor, typed); });
+                measure("item pick find", pickFind, pickFindFloor);
                 // Beside a floor that also shows what it found in a plain table.
                 QTableWidget found(0, 9);
                 found.resize(grid);
                 found.show();
-                measure("item pick find, shown", pickFind, best([&] { floorItemPickFindShown(cfloor, found, typed); }));
+                const auto [findShown, findShownFloor] = turns(find, [&] { floorItemPickFindShown(cfloor, found, typed); });
+                measure("item pick find, shown", findShown, findShownFloor);
                 pick->hide();
             }
 
@@ -588,14 +599,17 @@ int main(int argc, char **argv)
                 // branch opened.
                 QTreeWidget view;
                 TOEDocTree tree(shop.con, &view);
-                measure("document tree open", best([&] { tree.ShowCustomer(bench::TreeCustomer()); }),
-                        best([&] { floorDocTree(cfloor, bench::TreeCustomer(), false); }));
-                measure("document tree, every branch", best([&] {
-                            tree.ShowCustomer(bench::TreeCustomer());
-                            for (int i = 0; i < view.topLevelItemCount(); ++i)
-                                TLazyTree::ExpandAll(view.topLevelItem(i));
-                        }),
-                        best([&] { floorDocTree(cfloor, bench::TreeCustomer(), true); }));
+                const auto [treeOpen, treeOpenFloor] = turns([&] { tree.ShowCustomer(bench::TreeCustomer()); },
+                                                     [&] { floorDocTree(cfloor, bench::TreeCustomer(), false); });
+                measure("document tree open", treeOpen, treeOpenFloor);
+                const auto [every, everyFloor] = turns(
+                    [&] {
+                        tree.ShowCustomer(bench::TreeCustomer());
+                        for (int i = 0; i < view.topLevelItemCount(); ++i)
+                            TLazyTree::ExpandAll(view.topLevelItem(i));
+                    },
+                    [&] { floorDocTree(cfloor, bench::TreeCustomer(), true); });
+                measure("document tree, every branch", every, everyFloor);
             }
         }
         for (const auto &[name, ours] : growth)
