@@ -47,6 +47,8 @@ using namespace zarn;
 namespace {
 
 constexpr int kRuns = 3;
+// The runs each timing below takes the best of; measure takes turns of one.
+int runsEach = kRuns;
 
 // A balanced journal of `lines` lines in the GL period; not measured.
 void storeBatch(db::Connection &con, const QString &batch, int lines)
@@ -157,7 +159,7 @@ void storeOEInvoices(db::Connection &con, int count, int &number)
 double timeOEPosting(db::Connection &con, const QString &path, int count, int &number)
 {
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         storeOEInvoices(con, count, number);
         ui::ScopedScriptedPrompter answers({QStringLiteral("ok")}); // the period and date
         QElapsedTimer t;
@@ -234,13 +236,13 @@ void storeChequeRun(db::Connection &con, const QString &batch, int cheques, int 
 }
 
 // Stores a batch of `size` with `store` and posts it through `call`,
-// answering the questions with `answers`; the best of kRuns.
+// answering the questions with `answers`; the best of runsEach.
 template <typename Store>
 double timeBatchCall(const QString &call, const QStringList &answers, const QString &path, int size, int &next,
                      Store store)
 {
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         const QString batch = QString::number(82000000 + ++next).rightJustified(8);
         store(batch, size);
         ui::ScopedScriptedPrompter script(answers);
@@ -262,7 +264,7 @@ double floorBest(const QString &path, int &next, const std::function<void(bench:
 {
     bench::CFloor c(path);
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         ++next;
         QElapsedTimer t;
         t.start();
@@ -284,7 +286,7 @@ double floorOnStored(const QString &path, int &next, int firstBatch, const std::
 {
     bench::CFloor c(path);
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         const QString batch = QString::number(firstBatch + ++next).rightJustified(8);
         store(batch);
         std::vector<QStringList> stored;
@@ -504,7 +506,7 @@ double floorARPayments(db::Connection &con, const QString &path, int payments, i
 {
     bench::CFloor c(path);
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         const QString batch = QString::number(91000000 + ++next).rightJustified(8);
         int ref = reference;
         storeARPayments(con, batch, payments, reference);
@@ -569,7 +571,7 @@ double floorOEPosting(db::Connection &con, const QString &path, int count, int &
     const QString due = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
     bench::CFloor c(path);
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         const int first = number;
         storeOEInvoices(con, count, number);
         const QString arBatch = QString::number(96000000 + 2 * run + 2 * first).rightJustified(8);
@@ -713,7 +715,7 @@ void storeAdjustBatch(db::Connection &con, const QString &batch, int lines)
 double timeAdjustPosting(db::Connection &con, const QString &path, int lines, int &next, QString &posted)
 {
     bench::Best best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runsEach; ++run) {
         const QString batch = QString::number(80000000 + ++next).rightJustified(8);
         posted = batch;
         storeAdjustBatch(con, batch, lines);
@@ -788,15 +790,27 @@ void reportFloor(const char *name, double ours, double floor)
 void measure(const char *name, const char *unit, const std::function<double(int)> &ours,
              const std::function<double(int)> &floor)
 {
-    const double small = ours(1000), large = ours(10000);
-    std::printf("%s 1000 %s: %.4f\n", name, unit, small);
-    std::printf("%s 10000 %s: %.4f\n", name, unit, large);
-    std::printf("ratio: %.1f\n", large / small);
+    // By turns, one run each, so that a busy spell of the machine falls on
+    // ours and its floor alike.
+    bench::Best small, large, floorSmall, floorLarge;
+    runsEach = 1;
+    for (int run = 0; run < kRuns; ++run) {
+        small.take(ours(1000));
+        if (floor)
+            floorSmall.take(floor(1000));
+        large.take(ours(10000));
+        if (floor)
+            floorLarge.take(floor(10000));
+    }
+    runsEach = kRuns;
+    std::printf("%s 1000 %s: %.4f\n", name, unit, small.seconds());
+    std::printf("%s 10000 %s: %.4f\n", name, unit, large.seconds());
+    std::printf("ratio: %.1f\n", large.seconds() / small.seconds());
     std::fflush(stdout);
     if (!floor)
         return;
-    reportFloor(QByteArray(name).append(" 1000 ").append(unit).constData(), small, floor(1000));
-    reportFloor(QByteArray(name).append(" 10000 ").append(unit).constData(), large, floor(10000));
+    reportFloor(QByteArray(name).append(" 1000 ").append(unit).constData(), small.seconds(), floorSmall.seconds());
+    reportFloor(QByteArray(name).append(" 10000 ").append(unit).constData(), large.seconds(), floorLarge.seconds());
 }
 
 } // namespace
