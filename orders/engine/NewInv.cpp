@@ -7,6 +7,8 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/CommCalc.h"
 
+#include <algorithm>
+
 namespace zarn::orders {
 
 TNewInvPickers &NewInvPickers()
@@ -237,6 +239,23 @@ double number(const db::DataSet &ds, const char *field)
 bool editing(const db::DataSet &ds)
 {
     return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
+}
+
+bool rightJustifiedAs(QStringView justified, QStringView s, int len)
+{
+    // As RightJustify makes it: blanks off both ends, then cut to `len` or
+    // padded with blanks on the left.
+    while (!s.isEmpty() && s.front() == u' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    if (len <= 0)
+        return justified.isEmpty();
+    if (s.size() >= len)
+        return justified == s.first(len);
+    const qsizetype pad = len - s.size();
+    return justified.size() == len && justified.last(s.size()) == s
+        && std::all_of(justified.begin(), justified.begin() + pad, [](QChar c) { return c == u' '; });
 }
 
 void ensureEditing(db::DataSet &ds)

@@ -24,6 +24,8 @@ bool flag(const db::DataSet &ds, const char *field);
 Money money(const db::DataSet &ds, const char *field);
 double number(const db::DataSet &ds, const char *field);
 bool editing(const db::DataSet &ds);
+// Whether `justified` is RightJustify(s, len), told without making that text.
+bool rightJustifiedAs(QStringView justified, QStringView s, int len);
 void ensureEditing(db::DataSet &ds);
 bool sysFlag(TdmSys &sys, const char *field);
 // Removes a completed document's kit lines (:N, :T; kit type :K), their

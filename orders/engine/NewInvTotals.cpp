@@ -268,9 +268,13 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
     // below may read other items.
     std::optional<QVariantList> facts;
     const QVariantList *joined = &line == &qryOEDet_ ? qryOEDet_.joinedOfCurrent() : nullptr;
-    if (joined && !joined->front().isNull() && joined->front().toString() == RightJustify(item, 15))
-        facts = joined->mid(1);
-    else if (const QVariantList *row = lineItem(item))
+    if (joined && !joined->constFirst().isNull() && rightJustifiedAs(joined->constFirst().toString(), item, 15)) {
+        if (!joined->isSharedWith(lineFactsOf_)) {
+            lineFactsOf_ = *joined;
+            lineFacts_ = joined->mid(1);
+        }
+        facts = lineFacts_;
+    } else if (const QVariantList *row = lineItem(item))
         facts = *row;
     const int type = facts ? facts->value(liType).toInt() : -1;
     const bool kit = IsKit(type);
@@ -343,7 +347,7 @@ void TdmNewInv::lineCalcFields(db::DataSet &line)
     f[lcCommission].setAsMoney(FCommCalc->CommissionOf(line, facts ? &*facts : nullptr));
     f[lcImIndex].setAsInteger(type >= 0 && type <= 6 ? type : type == 8 ? 7 : -1);
     QString bin;
-    if (!item.trimmed().isEmpty()) {
+    if (!QStringView(item).trimmed().isEmpty()) {
         if (sys_.MultiLoc())
             bin = tblItemDet_.findKey({RightJustify(item, 15), f[lcItemLoc].asInteger()}) ? text(tblItemDet_, "BinLocation")
                                                                                           : QString();

@@ -115,13 +115,18 @@ bool TdmCommCalcBase::lineEarns(db::DataSet *line, Money &qty)
                               : item.trimmed().isEmpty() ? nullptr
                                                          : items.find({RightJustify(item, 15)});
     // PAYCOMM, CommRate and PRICE_A, in that order, whichever look-up read them.
-    item_ = !row                          ? QVariantList()
-            : sharedItems_ && sharedAt_[0] >= 0 ? QVariantList{row->value(sharedAt_[0]), row->value(sharedAt_[1]),
-                                                                row->value(sharedAt_[2])}
-            : sharedItems_                        ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
-                                                                 items.value(*row, QStringLiteral("CommRate")),
-                                                                 items.value(*row, QStringLiteral("PRICE_A"))}
-                                                  : *row;
+    if (row && sharedItems_ && sharedAt_[0] >= 0) {
+        // Asked for every line: the three are put in the list already made.
+        item_.resize(3);
+        for (int i = 0; i < 3; ++i)
+            item_[i] = row->value(sharedAt_[size_t(i)]);
+    } else {
+        item_ = !row          ? QVariantList()
+                : sharedItems_ ? QVariantList{items.value(*row, QStringLiteral("PAYCOMM")),
+                                              items.value(*row, QStringLiteral("CommRate")),
+                                              items.value(*row, QStringLiteral("PRICE_A"))}
+                               : *row;
+    }
     if (!row || !item_.value(0).toBool())
         return false;
     const bool shipped = CountsQtyShip(GetDocType(headerFields_.of(*header_)[hfType].asString()));
@@ -137,7 +142,7 @@ Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
     const QString type = custType();
     QChar column;
     for (int i = 0; i < 4; ++i) {
-        if (coms.mid(2 * i, 1) == type) {
+        if (QStringView(coms).sliced(2 * i, 1) == type) {
             column = coms.at(2 * i + 1);
             break;
         }

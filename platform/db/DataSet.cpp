@@ -474,7 +474,10 @@ QDateTime Field::asDateTime() const
 
 bool Field::asBoolean() const
 {
-    return coerceToField(FieldType::Boolean, 0, value()).toBool();
+    const QVariant &v = ds_->bufferValue(index_);
+    if (v.metaType() == QMetaType::fromType<bool>())
+        return *static_cast<const bool *>(v.constData());
+    return coerceToField(FieldType::Boolean, 0, v).toBool();
 }
 
 void Field::setValue(const QVariant &v)

@@ -728,7 +728,8 @@ DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq, bool withJoined)
         r.recNo = q.value(recNoCol_).toLongLong();
     if (withJoined && !joinedCols_.empty()) {
         QVariant key = q.fieldValue(joinedCols_.front(), joined_->defs.front().type);
-        if (!key.isNull() && !lastJoined_.isEmpty() && lastJoined_.front() == key) {
+        // Read without a copy: the list is shared with the rows that took it.
+        if (!key.isNull() && !lastJoined_.isEmpty() && lastJoined_.constFirst() == key) {
             r.joined = lastJoined_;
         } else {
             r.joined.reserve(qsizetype(joinedCols_.size()));

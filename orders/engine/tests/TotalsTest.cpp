@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "../NewInvSupport.h"
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/OrderDialogs.h"
@@ -40,6 +41,26 @@ TEST_P(DocumentTotals, ThreeUnitsAtTenWithTenPercentTax)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentTotals, ::testing::ValuesIn(totalsCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A line's item is told its item's key by the key's text as RightJustify
+// makes it, without making it: the same answer for every text and width.
+TEST(ItemKeys, AKeyIsTheRightJustifiedTextExactly)
+{
+    const char *const texts[] = {"", " ", "A", " A", "A ", "  A  ", "AB", "A B", "TLAB", "   TLAB", "ABCDE", "ABCDEF",
+                                 " ABCDEF ", "ABCDEFGHIJKLMNOPQ", "\tA", "A\t"};
+    for (const int len : {0, 1, 5, 6, 15}) {
+        QStringList keys;
+        for (const char *t : texts)
+            keys << RightJustify(QLatin1String(t), len) << QLatin1String(t);
+        keys << QString(len, QLatin1Char('-')) << QStringLiteral("-    A").right(len);
+        for (const char *t : texts)
+            for (const QString &key : keys) {
+                const QString s = QLatin1String(t);
+                EXPECT_EQ(rightJustifiedAs(key, s, len), key == RightJustify(s, len))
+                    << '"' << key.toStdString() << "\" \"" << t << "\" " << len;
+            }
+    }
+}
 
 TEST_F(EngineTest, AKitCountsItsScaledComponentsNotItsOwnPrice)
 {

@@ -26,6 +26,17 @@ protected:
         setSys(QStringLiteral("CommMode"), mode);
         setSys(QStringLiteral("INVTOTCOMM"), onTotals);
     }
+    // Mode 0, every margin paying 10 % in column A, TBUS of kind B and the
+    // seller, whose kinds and columns are `coms`, earning on TPROD alone.
+    void payTenPercentOnProducts(const char *coms)
+    {
+        setBands({{100, 10}});
+        setMode(0);
+        exec(QStringLiteral("UPDATE CUST SET CUSTTYPE = 'B' WHERE ID = :C"), {{QStringLiteral("C"), cust("TBUS")}});
+        exec(QStringLiteral("UPDATE SALESMEN SET COMS = :S, EarnsComm = :T WHERE SALESMAN = 'Test Seller'"),
+             {{QStringLiteral("S"), QLatin1String(coms)}, {QStringLiteral("T"), true}});
+        exec(QStringLiteral("UPDATE ITEM SET PAYCOMM = :T WHERE ITEM = :I"), {{QStringLiteral("T"), true}, {QStringLiteral("I"), item("TPROD")}});
+    }
 };
 
 // The document banded on its totals: commissionable price and buffered cost.
@@ -216,12 +227,7 @@ TEST_F(Commission, TheDemoDocumentsEarnTheirSellersCommission)
 
 TEST_F(Commission, EachLineOfTheDocumentEditorShowsItsOwnCommission)
 {
-    setBands({{100, 10}}); // every margin pays 10 %
-    setMode(0);
-    exec(QStringLiteral("UPDATE CUST SET CUSTTYPE = 'B' WHERE ID = :C"), {{QStringLiteral("C"), cust("TBUS")}});
-    exec(QStringLiteral("UPDATE SALESMEN SET COMS = 'BACADARA', EarnsComm = :T WHERE SALESMAN = 'Test Seller'"),
-         {{QStringLiteral("T"), true}});
-    exec(QStringLiteral("UPDATE ITEM SET PAYCOMM = :T WHERE ITEM = :I"), {{QStringLiteral("T"), true}, {QStringLiteral("I"), item("TPROD")}});
+    payTenPercentOnProducts("BACADARA");
     newDocument(dtQuote, cust("TBUS"));
     addLine(QStringLiteral("TPROD"), 1, QStringLiteral("200"));
     addLine(QStringLiteral("TPROD"), 1, QStringLiteral("400"));
@@ -231,6 +237,49 @@ TEST_F(Commission, EachLineOfTheDocumentEditorShowsItsOwnCommission)
     grid.next();
     EXPECT_EQ(grid[QStringLiteral("Commission")].asMoney(), Money(40));
     EXPECT_EQ(headerMoney("SALESCOMIS"), Money(60));
+}
+
+// A document opened again shows each line's commission from the item it was
+// read with, lines of different items one after another alike; a line whose
+// item is being changed shows the new item's, and its own again once the
+// change is given up.
+TEST_F(Commission, AWalkShowsEachLinesCommissionFromItsOwnItem)
+{
+    // The customer's kind third of the seller's four: its column A pays.
+    payTenPercentOnProducts("RDCDBADD");
+    newDocument(dtQuote, cust("TBUS"));
+    addLine(QStringLiteral("TPROD"), 1, QStringLiteral("200"));
+    addLine(QStringLiteral("TLAB"), 1, QStringLiteral("300"));
+    addLine(QStringLiteral("TPROD"), 1, QStringLiteral("400"));
+    const QString quote = number();
+    newDocument(dtQuote, cust("TBUS"));
+    ASSERT_TRUE(dm->OpenDocument(quote, dtQuote));
+    db::DataSet &grid = dm->qryOEDet_;
+    const quint64 finds = dm->LineItemFinds();
+    QList<Money> shown;
+    for (grid.first(); !grid.eof(); grid.next())
+        shown << grid[QStringLiteral("Commission")].asMoney();
+    EXPECT_EQ(shown, (QList<Money>{Money(20), Money(), Money(40)}));
+    EXPECT_EQ(dm->LineItemFinds(), finds) << "the items as read with the lines";
+    // The new item prices the line: a product pays a tenth of its price.
+    const struct {
+        int line;
+        const char *now;
+        bool pays;
+        Money given;
+    } edits[] = {{2, "TPROD", true, Money()}, {1, "TLAB", false, Money(20)}};
+    for (const auto &e : edits) {
+        grid.first();
+        for (int i = 1; i < e.line; ++i)
+            grid.next();
+        grid.edit();
+        grid[QStringLiteral("Item")].setAsString(item(e.now));
+        const Money price = grid[QStringLiteral("Price")].asMoney();
+        EXPECT_NE(price, Money()) << e.line;
+        EXPECT_EQ(grid[QStringLiteral("Commission")].asMoney().multipliedBy(10), e.pays ? price : Money()) << e.line;
+        grid.cancel();
+        EXPECT_EQ(grid[QStringLiteral("Commission")].asMoney(), e.given) << e.line;
+    }
 }
 
 // What a calculator read is kept across asks while its connection writes

@@ -367,6 +367,13 @@ TEST_F(QueryWalk, ALiveQuerysJoinedRowComesInItsStatementAndIsNeverWritten)
     EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:1"), QStringLiteral("A:O:1"), QStringLiteral("Z:O:none")}));
     q.refresh();
     EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:7"), QStringLiteral("A:O:7"), QStringLiteral("Z:O:none")}));
+    // Rows of one item next to each other hold one list of its columns, not a copy each.
+    q.first();
+    ASSERT_TRUE(q.joinedOfCurrent());
+    const QVariantList firstItem = *q.joinedOfCurrent();
+    q.next();
+    ASSERT_TRUE(q.joinedOfCurrent());
+    EXPECT_TRUE(q.joinedOfCurrent()->isSharedWith(firstItem));
     // This connection's own write of the item: untrusted until read again.
     con->execute(QStringLiteral("UPDATE TItem SET Type = 9 WHERE TItem = 'A'"));
     EXPECT_EQ(walk(), (QStringList{QStringLiteral("A:O:untrusted"), QStringLiteral("A:O:untrusted"), QStringLiteral("Z:O:untrusted")}));

@@ -681,6 +681,10 @@ private:
     bool areaReposting_ = false;
     bool calcOff_ = false;
     int lineCalcRuns_ = 0;
+    // The item columns a line was read with, and the same without their key
+    // as the calculated fields read them: lines of one item share the one
+    // list, which is split once for them all.
+    QVariantList lineFactsOf_, lineFacts_;
     bool itemLocChosen_ = false;
 
     // What the line rules look up, kept across the lines of one document:
