@@ -208,6 +208,7 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
         {"A3", "'Zoë Ærø – ĳ'", "'Line one\nLine two'", "1234567.89", "TRUE", "'2030-01-01'"},
         {"A4", "NULL", "NULL", "NULL", "NULL", "NULL"},
         {"A5", "''", "'x'", "0", "FALSE", "'2000-01-01'"},
+        {"A6", "'  lead'", "'end  '", "-98765432.1234", "TRUE", "'0001-01-01'"},
     };
     for (const auto &r : rows)
         con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Notes, Balance, Active, Opened) VALUES ('%1', %2, %3, %4, %5, %6)")
@@ -239,7 +240,7 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
             expectDriverValues(q, driver[size_t(walked)], "row " + std::to_string(walked));
         }
         EXPECT_EQ(size_t(walked), driver.size());
-        EXPECT_EQ(walked, 205);
+        EXPECT_EQ(walked, 206);
         // PostgreSQL reads the rest from the first page's last row, again.
         const quint64 again = con->backend() == Backend::PostgreSQL ? 1 : 0;
         EXPECT_EQ(Query::rowsReadNatively() - nativeBefore, quint64(walked) + again);
@@ -275,28 +276,32 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
         ASSERT_TRUE(byId.contains(id)) << id.toStdString();
         expectDriverValues(t, byId[id], "table row " + id.toStdString());
     }
-    EXPECT_EQ(walked, 205);
+    EXPECT_EQ(walked, 206);
 }
 
-// On SQLite a walked row's texts, numbers and flags are taken as the engine
-// holds them; only a value the field must change (a text with a trailing
-// blank, a date kept as text) goes by the general conversion.
+// A walked row's texts, numbers, flags and (on PostgreSQL) dates are taken
+// as the engine holds them; only a value the field must change (a text with
+// a trailing blank, a date SQLite keeps as text) goes by the general
+// conversion.
 TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
 {
-    if (con->backend() != Backend::SQLite)
-        GTEST_SKIP() << "PostgreSQL's values are read from the client's text";
+    const bool pg = con->backend() == Backend::PostgreSQL;
     addCustomers(1, 40);
     con->execute(QStringLiteral("UPDATE TCust SET Notes = 'Some notes', Balance = 12.5, Active = TRUE"));
     con->execute(QStringLiteral("UPDATE TCust SET Name = 'Blank end  ' WHERE ID IN ('00003', '00007')"));
     const struct {
         const char *sql;
-        quint64 general;
+        quint64 general, generalPg;
     } cases[] = {
-        {"SELECT ID, Notes, Balance, Active FROM TCust ORDER BY ID", 0},
-        {"SELECT ID, Name FROM TCust ORDER BY ID", 2},
-        // Five of these ten rows have a date, kept as text.
-        {"SELECT ID, Opened FROM TCust WHERE ID <= '00010' ORDER BY ID", 5},
+        {"SELECT ID, Notes, Balance, Active FROM TCust ORDER BY ID", 0, 0},
+        {"SELECT ID, Name FROM TCust ORDER BY ID", 2, 2},
+        // Five of these ten rows have a date, on SQLite kept as text.
+        {"SELECT ID, Opened FROM TCust WHERE ID <= '00010' ORDER BY ID", 5, 0},
+        {"SELECT Number, Qty, LineID FROM TLine ORDER BY LineID", 0, 0},
     };
+    for (int i = 1; i <= 12; ++i)
+        con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('N1', 'O', 'I', 1, :q)"),
+                     {{QStringLiteral("q"), i * -0.37e-3}});
     con->execute(QStringLiteral("UPDATE TCust SET Opened = '2024-02-29' WHERE ID <= '00005'"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -307,7 +312,7 @@ TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
         for (q.first(); !q.eof(); q.next())
             ++walked;
         EXPECT_GE(walked, 10);
-        EXPECT_EQ(Query::valuesConvertedGenerally() - before, c.general);
+        EXPECT_EQ(Query::valuesConvertedGenerally() - before, pg ? c.generalPg : c.general);
     }
     Query q(con, QStringLiteral("SELECT ID, Name FROM TCust WHERE ID = '00003'"));
     q.open();
