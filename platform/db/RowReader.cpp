@@ -122,6 +122,19 @@ void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrec
     pgKinds_ = std::move(kinds);
 }
 
+QString RowReader::pgText(int column, const char *bytes, int size) const
+{
+    if (pgTexts_.empty())
+        pgTexts_.resize(size_t(columns_));
+    PgText &last = pgTexts_[size_t(column)];
+    if (last.size != size || (last.bytes != bytes && std::memcmp(last.bytes, bytes, size_t(size)) != 0)) {
+        last.text = QString::fromUtf8(bytes, size);
+        last.size = size;
+    }
+    last.bytes = bytes;
+    return last.text;
+}
+
 QVariant RowReader::pgValue(int column) const
 {
     if (PQgetisnull(pg_, pgRow_, column))
@@ -297,7 +310,7 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
             break;
         case PgKind::Text:
             if (storedAsKept(type, text, bytes))
-                return QVariant(QString::fromUtf8(text, bytes));
+                return QVariant(pgText(column, text, bytes));
             break;
         case PgKind::Bool:
             if (type == FieldType::Boolean)

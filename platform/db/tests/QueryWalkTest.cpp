@@ -323,6 +323,28 @@ TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
 
 namespace {
 
+// On PostgreSQL a text repeated from one row to the next is made once and
+// shared by the rows; a text that differs is its own.
+TEST_F(QueryWalk, ATextRepeatedFromRowToRowIsSharedByTheRows)
+{
+    if (con->backend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite's texts are taken as each row stands";
+    for (const char *item : {"SAME", "SAME", "OTHER", "SAME"})
+        con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('N1', 'O', :i, 1, 1)"),
+                     {{QStringLiteral("i"), QLatin1String(item)}});
+    Query q(con, QStringLiteral("SELECT Number, Item FROM TLine ORDER BY LineID"));
+    q.open();
+    std::vector<QString> numbers, items;
+    for (q.first(); !q.eof(); q.next()) {
+        numbers.push_back(q.fieldByName(QStringLiteral("Number")).asString());
+        items.push_back(q.fieldByName(QStringLiteral("Item")).asString());
+    }
+    ASSERT_EQ(items, (std::vector<QString>{"SAME", "SAME", "OTHER", "SAME"}));
+    EXPECT_EQ(numbers.front().constData(), numbers.back().constData());
+    EXPECT_EQ(items[0].constData(), items[1].constData());
+    EXPECT_NE(items[1].constData(), items[3].constData());
+}
+
 // A live query's rows carry their item's columns, read in the one statement
 // with them and never written: a row written shows the item it now names, a
 // write of the item through this connection leaves them untrusted until read
