@@ -12,6 +12,8 @@
 #include <QDate>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <optional>
 #include <limits>
 #include <cmath>
 #include <cstdlib>
@@ -120,6 +122,19 @@ void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrec
     pgKinds_ = std::move(kinds);
 }
 
+QString RowReader::pgText(int column, const char *bytes, int size) const
+{
+    if (pgTexts_.empty())
+        pgTexts_.resize(size_t(columns_));
+    PgText &last = pgTexts_[size_t(column)];
+    if (last.size != size || (last.bytes != bytes && std::memcmp(last.bytes, bytes, size_t(size)) != 0)) {
+        last.text = QString::fromUtf8(bytes, size);
+        last.size = size;
+    }
+    last.bytes = bytes;
+    return last.text;
+}
+
 QVariant RowReader::pgValue(int column) const
 {
     if (PQgetisnull(pg_, pgRow_, column))
@@ -221,6 +236,45 @@ QVariant RowReader::liteValue(int column, int kind) const
 
 namespace {
 std::atomic<quint64> generalConversions{0};
+
+// A stored text is nearly always as its field keeps it: no NUL, and (a
+// fixed-width text) no trailing blank. Told from the bytes, it is made once,
+// without the general conversion.
+bool storedAsKept(FieldType type, const char *text, int bytes)
+{
+    return (type == FieldType::String || type == FieldType::Memo) && text && std::memchr(text, 0, size_t(bytes)) == nullptr
+           && (type == FieldType::Memo || bytes == 0 || text[bytes - 1] != ' ');
+}
+
+// A number as the server writes it ("-12.5", "1.5e+20"), read whole; the
+// named values (NaN, Infinity) and anything else are left to the general
+// reading.
+std::optional<double> plainDouble(const char *text, int bytes)
+{
+    double d = 0;
+    const auto [end, ec] = std::from_chars(text, text + bytes, d);
+    if (ec != std::errc() || end != text + bytes || bytes == 0 || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+// The day of the server's own form of a date, "yyyy-mm-dd"; any other form
+// (a year past 9999, one before the common era) is left to the general
+// reading. An impossible day is no valid date, as the general reading gives it.
+std::optional<QDate> isoDay(const char *text, int bytes)
+{
+    if (bytes != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+    for (int p = 0; p < 3; ++p)
+        for (int i = from[p]; i < to[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
 } // namespace
 
 quint64 RowReader::valuesConvertedGenerally()
@@ -236,11 +290,47 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
         if (PQgetisnull(pg_, pgRow_, column))
             return QVariant();
         const PgKind kind = pgKinds_[size_t(column)];
-        // An amount from its decimal text, every place kept: through a
-        // double a large one could come back a ten-thousandth off.
-        if (type == FieldType::Money && (kind == PgKind::Numeric || kind == PgKind::NumericText))
-            if (const auto m = parseAmount(QByteArrayView(PQgetvalue(pg_, pgRow_, column), PQgetlength(pg_, pgRow_, column))))
-                return QVariant::fromValue(*m);
+        const char *text = PQgetvalue(pg_, pgRow_, column);
+        const int bytes = PQgetlength(pg_, pgRow_, column);
+        switch (kind) {
+        case PgKind::Numeric:
+        case PgKind::NumericText:
+            // An amount from its decimal text, every place kept: through a
+            // double a large one could come back a ten-thousandth off.
+            if (type == FieldType::Money)
+                if (const auto m = parseAmount(QByteArrayView(text, bytes)))
+                    return QVariant::fromValue(*m);
+            [[fallthrough]];
+        case PgKind::Floating:
+            // The server's shortest decimal form, read to the nearest double
+            // as the general reading does, without a copy of the text.
+            if (type == FieldType::Double && kind != PgKind::NumericText)
+                if (const auto d = plainDouble(text, bytes))
+                    return QVariant(*d);
+            break;
+        case PgKind::Text:
+            if (storedAsKept(type, text, bytes))
+                return QVariant(pgText(column, text, bytes));
+            break;
+        case PgKind::Bool:
+            if (type == FieldType::Boolean)
+                return QVariant(text[0] == 't');
+            break;
+        case PgKind::Int:
+            if (type == FieldType::Integer || type == FieldType::SmallInt || type == FieldType::AutoInc)
+                return QVariant(int(std::strtol(text, nullptr, 10)));
+            break;
+        case PgKind::LargeInt:
+            if (type == FieldType::LargeInt)
+                return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+            break;
+        case PgKind::Date:
+            if (type == FieldType::Date)
+                if (const auto day = isoDay(text, bytes))
+                    return QVariant(*day);
+            break;
+        }
+        ++generalConversions;
         return coerceToField(type, 0, pgValue(column));
     }
     if (stmt_ && column >= 0 && column < columns_) {
@@ -280,14 +370,9 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
             break;
         case SQLITE_TEXT:
             if (type == FieldType::String || type == FieldType::Memo) {
-                // A stored text is nearly always as its field keeps it: no
-                // NUL, and (a fixed-width text) no trailing blank. Told from
-                // the bytes, it is made once, without the general conversion.
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-                const int bytes = sqlite3_column_bytes(stmt_, column);
-                if (text && std::memchr(text, 0, size_t(bytes)) == nullptr
-                    && (type == FieldType::Memo || bytes == 0 || text[bytes - 1] != ' '))
-                    return QVariant(QString::fromUtf8(text, bytes));
+                if (storedAsKept(type, text, sqlite3_column_bytes(stmt_, column)))
+                    return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
             }
             break;
         default:

@@ -55,6 +55,16 @@ private:
     int pgRow_ = -1;
     int pgRows_ = 0;
     std::vector<PgKind> pgKinds_;
+    // Each column's last text made, with the bytes it was made from: a text
+    // repeated from row to row (a document's number on every line) is
+    // shared rather than made again.
+    struct PgText {
+        const char *bytes = nullptr;
+        int size = -1;
+        QString text;
+    };
+    mutable std::vector<PgText> pgTexts_;
+    QString pgText(int column, const char *bytes, int size) const;
     QVariant pgValue(int column) const;
     // SQLite: the value as value() gives it, its kind already asked.
     QVariant liteValue(int column, int kind) const;

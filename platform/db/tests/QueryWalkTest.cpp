@@ -208,6 +208,7 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
         {"A3", "'Zoë Ærø – ĳ'", "'Line one\nLine two'", "1234567.89", "TRUE", "'2030-01-01'"},
         {"A4", "NULL", "NULL", "NULL", "NULL", "NULL"},
         {"A5", "''", "'x'", "0", "FALSE", "'2000-01-01'"},
+        {"A6", "'  lead'", "'end  '", "-98765432.1234", "TRUE", "'0001-01-01'"},
     };
     for (const auto &r : rows)
         con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Notes, Balance, Active, Opened) VALUES ('%1', %2, %3, %4, %5, %6)")
@@ -239,7 +240,7 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
             expectDriverValues(q, driver[size_t(walked)], "row " + std::to_string(walked));
         }
         EXPECT_EQ(size_t(walked), driver.size());
-        EXPECT_EQ(walked, 205);
+        EXPECT_EQ(walked, 206);
         // PostgreSQL reads the rest from the first page's last row, again.
         const quint64 again = con->backend() == Backend::PostgreSQL ? 1 : 0;
         EXPECT_EQ(Query::rowsReadNatively() - nativeBefore, quint64(walked) + again);
@@ -275,28 +276,32 @@ TEST_F(QueryWalk, AWalkedResultGivesEveryValueAsTheDriverReadsItForItsField)
         ASSERT_TRUE(byId.contains(id)) << id.toStdString();
         expectDriverValues(t, byId[id], "table row " + id.toStdString());
     }
-    EXPECT_EQ(walked, 205);
+    EXPECT_EQ(walked, 206);
 }
 
-// On SQLite a walked row's texts, numbers and flags are taken as the engine
-// holds them; only a value the field must change (a text with a trailing
-// blank, a date kept as text) goes by the general conversion.
+// A walked row's texts, numbers, flags and (on PostgreSQL) dates are taken
+// as the engine holds them; only a value the field must change (a text with
+// a trailing blank, a date SQLite keeps as text) goes by the general
+// conversion.
 TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
 {
-    if (con->backend() != Backend::SQLite)
-        GTEST_SKIP() << "PostgreSQL's values are read from the client's text";
+    const bool pg = con->backend() == Backend::PostgreSQL;
     addCustomers(1, 40);
     con->execute(QStringLiteral("UPDATE TCust SET Notes = 'Some notes', Balance = 12.5, Active = TRUE"));
     con->execute(QStringLiteral("UPDATE TCust SET Name = 'Blank end  ' WHERE ID IN ('00003', '00007')"));
     const struct {
         const char *sql;
-        quint64 general;
+        quint64 general, generalPg;
     } cases[] = {
-        {"SELECT ID, Notes, Balance, Active FROM TCust ORDER BY ID", 0},
-        {"SELECT ID, Name FROM TCust ORDER BY ID", 2},
-        // Five of these ten rows have a date, kept as text.
-        {"SELECT ID, Opened FROM TCust WHERE ID <= '00010' ORDER BY ID", 5},
+        {"SELECT ID, Notes, Balance, Active FROM TCust ORDER BY ID", 0, 0},
+        {"SELECT ID, Name FROM TCust ORDER BY ID", 2, 2},
+        // Five of these ten rows have a date, on SQLite kept as text.
+        {"SELECT ID, Opened FROM TCust WHERE ID <= '00010' ORDER BY ID", 5, 0},
+        {"SELECT Number, Qty, LineID FROM TLine ORDER BY LineID", 0, 0},
     };
+    for (int i = 1; i <= 12; ++i)
+        con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('N1', 'O', 'I', 1, :q)"),
+                     {{QStringLiteral("q"), i * -0.37e-3}});
     con->execute(QStringLiteral("UPDATE TCust SET Opened = '2024-02-29' WHERE ID <= '00005'"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -307,7 +312,7 @@ TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
         for (q.first(); !q.eof(); q.next())
             ++walked;
         EXPECT_GE(walked, 10);
-        EXPECT_EQ(Query::valuesConvertedGenerally() - before, c.general);
+        EXPECT_EQ(Query::valuesConvertedGenerally() - before, pg ? c.generalPg : c.general);
     }
     Query q(con, QStringLiteral("SELECT ID, Name FROM TCust WHERE ID = '00003'"));
     q.open();
@@ -317,6 +322,28 @@ TEST_F(QueryWalk, AWalkConvertsOnlyTheValuesItsFieldsMustChange)
 } // namespace
 
 namespace {
+
+// On PostgreSQL a text repeated from one row to the next is made once and
+// shared by the rows; a text that differs is its own.
+TEST_F(QueryWalk, ATextRepeatedFromRowToRowIsSharedByTheRows)
+{
+    if (con->backend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite's texts are taken as each row stands";
+    for (const char *item : {"SAME", "SAME", "OTHER", "SAME"})
+        con->execute(QStringLiteral("INSERT INTO TLine (Number, Type, Item, Price, Qty) VALUES ('N1', 'O', :i, 1, 1)"),
+                     {{QStringLiteral("i"), QLatin1String(item)}});
+    Query q(con, QStringLiteral("SELECT Number, Item FROM TLine ORDER BY LineID"));
+    q.open();
+    std::vector<QString> numbers, items;
+    for (q.first(); !q.eof(); q.next()) {
+        numbers.push_back(q.fieldByName(QStringLiteral("Number")).asString());
+        items.push_back(q.fieldByName(QStringLiteral("Item")).asString());
+    }
+    ASSERT_EQ(items, (std::vector<QString>{"SAME", "SAME", "OTHER", "SAME"}));
+    EXPECT_EQ(numbers.front().constData(), numbers.back().constData());
+    EXPECT_EQ(items[0].constData(), items[1].constData());
+    EXPECT_NE(items[1].constData(), items[3].constData());
+}
 
 // A live query's rows carry their item's columns, read in the one statement
 // with them and never written: a row written shows the item it now names, a
