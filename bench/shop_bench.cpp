@@ -615,6 +615,15 @@ int main(int argc, char **argv)
         for (const auto &[name, ours] : growth)
             if (ours.size() == 2)
                 std::printf("%s growth: %.2f\n", qPrintable(name), ours.at(1) / ours.at(0));
+        // The two sizes are measured a minute apart, so a spell of the
+        // machine moves a growth and its floor's alike; ours beside its
+        // floor's is what the history costs us.
+        for (const auto &[name, ours] : growth) {
+            const auto floor = growth.find(name + QStringLiteral(" (floor)"));
+            if (ours.size() == 2 && floor != growth.end() && floor->second.size() == 2)
+                std::printf("%s growth against its floor's: %.2f\n", qPrintable(name),
+                            (ours.at(1) / ours.at(0)) / (floor->second.at(1) / floor->second.at(0)));
+        }
         std::fflush(stdout);
     }
 
