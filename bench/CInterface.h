@@ -120,16 +120,16 @@ private:
                 // its fields, without turning numbers into text.
                 switch (sqlite3_column_type(stmt, c)) {
                 case SQLITE_INTEGER:
-                    read_ += sqlite3_column_int64(stmt, c);
+                    (void)sqlite3_column_int64(stmt, c);
                     break;
                 case SQLITE_FLOAT:
-                    read_ += qint64(sqlite3_column_double(stmt, c));
+                    (void)sqlite3_column_double(stmt, c);
                     break;
                 case SQLITE_NULL:
                     break;
                 default:
-                    sqlite3_column_text(stmt, c);
-                    read_ += sqlite3_column_bytes(stmt, c);
+                    (void)sqlite3_column_text(stmt, c);
+                    (void)sqlite3_column_bytes(stmt, c);
                 }
             }
             if (rows)
@@ -185,7 +185,6 @@ private:
 
     sqlite3 *lite_ = nullptr;
     PGconn *pg_ = nullptr;
-    qint64 read_ = 0; // what was read, kept so that no read can be left out
     std::map<std::string, sqlite3_stmt *> liteStatements_;
     std::map<std::string, QByteArray> pgStatements_;
 };
