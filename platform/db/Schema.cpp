@@ -102,6 +102,30 @@ QString columnType(const FieldDef &f, bool postgres)
     return QStringLiteral("TEXT");
 }
 
+// A unique key of several fields whose fields PostgreSQL is told depend on
+// one another: a document's lines found by its number and kind are then
+// estimated as the number's lines, not a fraction of them, so that a
+// statement prepared on them keeps one plan instead of planning every run.
+bool hasKeyStatistics(const IndexDef &i)
+{
+    constexpr qsizetype MostColumns = 8; // what one statistics object takes
+    return i.unique && i.condition.isEmpty() && i.fields.size() >= 2 && i.fields.size() <= MostColumns;
+}
+
+QString keyStatisticsName(const QString &table, const IndexDef &i)
+{
+    return table + QLatin1Char('_') + i.name + QStringLiteral("_dep");
+}
+
+QString keyStatisticsSql(const QString &table, const IndexDef &i)
+{
+    QStringList f;
+    for (const QString &n : i.fields)
+        f << ident(n, true);
+    return QStringLiteral("CREATE STATISTICS %1 (dependencies) ON %2 FROM %3")
+        .arg(ident(keyStatisticsName(table, i), true), f.join(QStringLiteral(", ")), ident(table, true));
+}
+
 } // namespace
 
 QStringList createTableSql(const TableDef &def, bool postgres, bool temporary)
@@ -140,6 +164,10 @@ QStringList createTableSql(const TableDef &def, bool postgres, bool temporary)
                         f.join(QStringLiteral(", ")),
                         i.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condition);
     }
+    if (postgres && !temp)
+        for (const IndexDef &i : def.indexes)
+            if (hasKeyStatistics(i))
+                out << keyStatisticsSql(table, i);
     if (!autoIncField.isEmpty() && !postgres) {
         // Auto-increment values follow the record number, as on PostgreSQL's identity.
         out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
@@ -181,6 +209,15 @@ bool indexExists(Connection &con, const QString &name)
     return q.next();
 }
 
+bool statisticsExist(Connection &con, const QString &name)
+{
+    // Names are cut to the server's identifier length, as CREATE cut them.
+    QSqlQuery q = con.prepareNative(QStringLiteral("SELECT 1 FROM pg_statistic_ext WHERE stxname = left(lower(:n), 63)"),
+                                    {{QStringLiteral("n"), name}});
+    con.execNative(q, QStringLiteral("statistics exist"));
+    return q.next();
+}
+
 } // namespace
 
 QStringList SchemaRegistry::upgrade(Connection &con) const
@@ -215,6 +252,13 @@ QStringList SchemaRegistry::upgrade(Connection &con) const
                     con.execDirect(sql, def.name);
             done << QStringLiteral("index %1 created").arg(idxName);
         }
+        if (pg)
+            for (const IndexDef &i : def.indexes) {
+                if (!hasKeyStatistics(i) || statisticsExist(con, keyStatisticsName(def.name, i)))
+                    continue;
+                con.execDirect(keyStatisticsSql(def.name, i), def.name);
+                done << QStringLiteral("statistics %1 created").arg(keyStatisticsName(def.name, i));
+            }
     }
     con.noteChange();
     return done;

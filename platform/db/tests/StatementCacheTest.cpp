@@ -9,6 +9,9 @@
 #include "zarn/test/TestDataset.h"
 #include "zarn/test/WatchedStatements.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <gtest/gtest.h>
 
 using namespace zarn::db;
@@ -786,6 +789,60 @@ TEST_F(StatementCache, AnUpdateMarksOnlyTheColumnsItSets)
         EXPECT_EQ(con->changedSince(step, QStringLiteral("TCUST"), {QStringLiteral("NOTES")}), c.notes) << c.sql;
         EXPECT_FALSE(con->changedSince(step, QStringLiteral("TDOC"), {QStringLiteral("NUMBER")})) << c.sql;
     }
+}
+
+// On a history where one kind of document is rare, a document's lines found
+// by its number and kind, asked over and over, are planned once and then run
+// on that plan; a key whose fields the server took for unrelated made it plan
+// every run. An old dataset is given what tells it so by its upgrade.
+TEST_F(StatementCache, ADocumentsLinesAskedOverAndOverKeepOnePlan)
+{
+    if (con->backend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans a statement when it is prepared";
+    auto &registry = SchemaRegistry::instance();
+    registry.createTable(*con, *registry.find(QStringLiteral("TPart")));
+    const auto run = [&](const QString &sql) { con->execDirect(sql, sql); };
+    // The server's own catalogue, asked as is.
+    const auto first = [&](const QString &sql) {
+        QSqlQuery q = con->execDirect(sql, sql);
+        QVariantList row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+        return row;
+    };
+    const auto statsOf = [&] {
+        return first(QStringLiteral("SELECT COUNT(*) FROM pg_statistic_ext WHERE stxrelid = 'tpart'::regclass")).value(0).toInt();
+    };
+    EXPECT_EQ(statsOf(), 1);
+    run(QStringLiteral("DROP STATISTICS tpart_pk_number_type_seq_dep"));
+    const QStringList changes = registry.upgrade(*con);
+    EXPECT_TRUE(changes.contains(QStringLiteral("statistics TPart_PK_NUMBER_TYPE_SEQ_dep created"))) << changes.join(u',').toStdString();
+    EXPECT_EQ(statsOf(), 1);
+    EXPECT_TRUE(registry.upgrade(*con).isEmpty());
+
+    // 4,000 documents of ten lines, one in a hundred an order.
+    run(QStringLiteral("INSERT INTO titem (titem, type) SELECT g::text, g % 3 FROM generate_series(1, 4000) g"));
+    run(QStringLiteral("INSERT INTO tpart (number, type, seq, titem) SELECT lpad((g / 10)::text, 8), "
+                       "CASE WHEN g / 10 % 100 = 0 THEN 'O' ELSE 'I' END, g % 10, (g % 4000 + 1)::text "
+                       "FROM generate_series(0, 39999) g"));
+    run(QStringLiteral("ANALYZE tpart"));
+    run(QStringLiteral("ANALYZE titem"));
+    const QString lines = con->translate(QStringLiteral("SELECT p.*, i.Type AS ItemType FROM TPart p LEFT JOIN TItem i ON i.TItem = p.TItem "
+                                                        "WHERE p.Number = :n AND p.Type = :t ORDER BY p.Seq"));
+    for (int i = 0; i < 12; ++i) {
+        QSqlQuery q = con->prepareCached(lines, {{QStringLiteral("n"), QStringLiteral("     100")}, {QStringLiteral("t"), QStringLiteral("O")}});
+        con->execNative(q, lines);
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        ASSERT_EQ(rows, 10);
+        q.finish();
+    }
+    const QVariantList plans = first(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                                    "WHERE statement ILIKE '%tpart%' AND statement ILIKE '%left join%'"));
+    ASSERT_EQ(plans.size(), 2);
+    EXPECT_GE(plans[0].toInt(), 6) << "custom plans: " << plans[1].toInt();
 }
 
 } // namespace

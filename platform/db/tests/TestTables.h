@@ -36,6 +36,13 @@ inline void registerTestTables()
             {QStringLiteral("Price"), FieldType::Money, 0},
             {QStringLiteral("Qty"), FieldType::Double, 0}},
            {{QStringLiteral("PK_LINE"), {QStringLiteral("Number"), QStringLiteral("Type"), QStringLiteral("Item")}, false}}});
+    // A document's lines under a key of its number, kind and line.
+    r.add({QStringLiteral("TPart"),
+           {{QStringLiteral("Number"), FieldType::String, 8},
+            {QStringLiteral("Type"), FieldType::String, 1},
+            {QStringLiteral("Seq"), FieldType::Integer, 0},
+            {QStringLiteral("TItem"), FieldType::String, 10}},
+           {{QStringLiteral("PK_NUMBER_TYPE_SEQ"), {QStringLiteral("Number"), QStringLiteral("Type"), QStringLiteral("Seq")}, true}}});
     // A table with a column named like another table, whose "Type" differs.
     r.add({QStringLiteral("TItem"),
            {{QStringLiteral("TItem"), FieldType::String, 10}, {QStringLiteral("Type"), FieldType::Integer, 0}},
