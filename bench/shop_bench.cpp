@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <array>
 #include <map>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -500,26 +501,50 @@ int main(int argc, char **argv)
     const bench::ShopSize small = large.scaled(10);
     std::map<QString, std::map<int, double>> growth; // name -> size index -> ours (the floor's under "name (floor)")
     {
-        db::ConnectionPtr con = dataset.connect();
-        con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T, OEINVOICE = :N"),
-                     {{QStringLiteral("T"), true}, {QStringLiteral("N"), 2000000}});
-        bench::ShopGenerator generator(*con);
-        bench::CFloor cfloor(dataset.path());
+        // The smaller shop is a dataset of its own, so that the two sizes
+        // can be measured in turns: a spell of the machine then falls on
+        // both alike instead of on one size's whole set of steps.
+        test::ShopDataset smallDataset;
+        const std::array<const test::ShopDataset *, 2> sized{&smallDataset, &dataset};
         for (int at : {0, 1}) {
-            const bench::ShopSize &size = at == 0 ? small : large;
-            QElapsedTimer made;
-            made.start();
-            generator.growTo(size);
-            std::printf("shop: %d customers, %d items, %d documents (%.1f s to write)\n", size.customers, size.items,
-                        size.documents, bench::seconds(made));
-            std::fflush(stdout);
-            const QByteArray tag = at == 0 ? QByteArray(", smaller shop") : QByteArray(", larger shop");
-            const auto measure = [&](const char *name, double ours, double floor) {
-                report((name + tag).constData(), ours, floor);
-                growth[QLatin1String(name)][at] = ours;
-                growth[QLatin1String(name) + QStringLiteral(" (floor)")][at] = floor;
+            db::ConnectionPtr con = sized[size_t(at)]->connect();
+            con->execute(QStringLiteral("UPDATE Sys SET AUTOGINVNO = :T, OEINVOICE = :N"),
+                         {{QStringLiteral("T"), true}, {QStringLiteral("N"), 2000000}});
+            bench::ShopGenerator generator(*con);
+            for (const bench::ShopSize *size : {&small, &large}) {
+                QElapsedTimer made;
+                made.start();
+                generator.growTo(*size);
+                std::printf("shop: %d customers, %d items, %d documents (%.1f s to write)\n", size->customers, size->items,
+                            size->documents, bench::seconds(made));
+                std::fflush(stdout);
+                if (at == 0)
+                    break;
+            }
+        }
+        // Each size's best of every round, ours and its floor; printed in the
+        // order first measured.
+        std::vector<QByteArray> named;
+        std::map<QByteArray, std::array<std::pair<bench::Best, bench::Best>, 2>> bestOf;
+        constexpr int Rounds = 2;
+        for (int turn = 0; turn < 2 * Rounds; ++turn) {
+            const int at = turn % 2;
+            bench::CFloor cfloor(sized[size_t(at)]->path());
+            const auto shown = [&](const char *name, double ours, double floor) {
+                const auto [it, added] = bestOf.try_emplace(name);
+                if (added)
+                    named.push_back(name);
+                auto &[oursBest, floorBest] = it->second[size_t(at)];
+                oursBest.take(ours);
+                floorBest.take(floor);
             };
-            Shop shop(dataset.path());
+            const auto measure = [&](const char *name, double ours, double floor) {
+                shown(name, ours, floor);
+                const auto &[oursBest, floorBest] = bestOf[name][size_t(at)];
+                growth[QLatin1String(name)][at] = oursBest.seconds();
+                growth[QLatin1String(name) + QStringLiteral(" (floor)")][at] = floorBest.seconds();
+            };
+            Shop shop(sized[size_t(at)]->path());
 
             TSysNumbers numbers(*shop.sys);
             if (wanted("new invoice number")) {
@@ -557,7 +582,7 @@ int main(int argc, char **argv)
                 // The floor's table shows as many rows as the pick's grid.
                 const QSize grid = pick->dbgData->size();
                 const auto [pickShown, pickShownFloor] = turns(openPick, [&] { floorItemPickShown(cfloor, grid); });
-                report(("item pick open, shown" + tag).constData(), pickShown, pickShownFloor);
+                shown("item pick open, shown", pickShown, pickShownFloor);
                 {
                     // A dialog built for the pick, as the program's first pick builds it.
                     std::unique_ptr<TfrmListItemPick> built;
@@ -570,7 +595,7 @@ int main(int argc, char **argv)
                             QCoreApplication::processEvents();
                         },
                         [&] { floorItemPickShown(cfloor, grid); });
-                    report(("item pick first open, shown" + tag).constData(), builtOpen, builtFloor);
+                    shown("item pick first open, shown", builtOpen, builtFloor);
                 }
                 // Found by item number, starting with the typed text, as the
                 // floor finds: a hundred items of every size of shop, so the
@@ -612,12 +637,17 @@ int main(int argc, char **argv)
                 measure("document tree, every branch", every, everyFloor);
             }
         }
+        for (int at : {0, 1})
+            for (const QByteArray &name : named) {
+                const auto &[ours, floor] = bestOf[name][size_t(at)];
+                report((name + (at == 0 ? ", smaller shop" : ", larger shop")).constData(), ours.seconds(), floor.seconds());
+            }
         for (const auto &[name, ours] : growth)
             if (ours.size() == 2)
                 std::printf("%s growth: %.2f\n", qPrintable(name), ours.at(1) / ours.at(0));
-        // The two sizes are measured a minute apart, so a spell of the
-        // machine moves a growth and its floor's alike; ours beside its
-        // floor's is what the history costs us.
+        // A spell of the machine longer than a round still moves a growth
+        // and its floor's alike; ours beside its floor's is what the history
+        // costs us.
         for (const auto &[name, ours] : growth) {
             const auto floor = growth.find(name + QStringLiteral(" (floor)"));
             if (ours.size() == 2 && floor != growth.end() && floor->second.size() == 2)
