@@ -371,8 +371,9 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
         case SQLITE_TEXT:
             if (type == FieldType::String || type == FieldType::Memo) {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-                if (storedAsKept(type, text, sqlite3_column_bytes(stmt_, column)))
-                    return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+                const int bytes = sqlite3_column_bytes(stmt_, column);
+                if (storedAsKept(type, text, bytes))
+                    return QVariant(QString::fromUtf8(text, bytes));
             }
             break;
         default:

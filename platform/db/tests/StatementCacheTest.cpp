@@ -10,7 +10,6 @@
 #include "zarn/test/WatchedStatements.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -802,17 +801,9 @@ TEST_F(StatementCache, ADocumentsLinesAskedOverAndOverKeepOnePlan)
     auto &registry = SchemaRegistry::instance();
     registry.createTable(*con, *registry.find(QStringLiteral("TPart")));
     const auto run = [&](const QString &sql) { con->execDirect(sql, sql); };
-    // The server's own catalogue, asked as is.
-    const auto first = [&](const QString &sql) {
-        QSqlQuery q = con->execDirect(sql, sql);
-        QVariantList row;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i);
-        return row;
-    };
     const auto statsOf = [&] {
-        return first(QStringLiteral("SELECT COUNT(*) FROM pg_statistic_ext WHERE stxrelid = 'tpart'::regclass")).value(0).toInt();
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_statistic_ext S INNER JOIN pg_class C ON C.oid = S.stxrelid "
+                                          "WHERE C.relname = 'tpart'")).toInt();
     };
     EXPECT_EQ(statsOf(), 1);
     run(QStringLiteral("DROP STATISTICS tpart_pk_number_type_seq_dep"));
@@ -839,8 +830,9 @@ TEST_F(StatementCache, ADocumentsLinesAskedOverAndOverKeepOnePlan)
         ASSERT_EQ(rows, 10);
         q.finish();
     }
-    const QVariantList plans = first(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
-                                                    "WHERE statement ILIKE '%tpart%' AND statement ILIKE '%left join%'"));
+    const QVariantList plans = con->row(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                                       "WHERE LOWER(statement) LIKE '%tpart%' AND LOWER(statement) LIKE '%left join%' "
+                                                       "AND statement NOT LIKE '%pg_prepared_statements%'"));
     ASSERT_EQ(plans.size(), 2);
     EXPECT_GE(plans[0].toInt(), 6) << "custom plans: " << plans[1].toInt();
 }
