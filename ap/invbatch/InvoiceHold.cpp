@@ -11,6 +11,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/ValueLabel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -165,10 +166,8 @@ TfrmHeldHistory::TfrmHeldHistory(db::ConnectionPtr con, QWidget *parent) : QDial
     auto *details = new QWidget;
     details->setObjectName(rs("tsDetails"));
     auto *df = new QFormLayout(details);
-    for (QLabel **l : {&lblDHeldOn, &lblDHeldBy, &lblDName, &lblDInvNo, &lblDBatch, &lblDBal, &lblDReason}) {
-        *l = new QLabel;
-        (*l)->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
+    for (QLabel **l : {&lblDHeldOn, &lblDHeldBy, &lblDName, &lblDInvNo, &lblDBatch, &lblDBal, &lblDReason})
+        *l = ui::newValueLabel(details);
     lblDReason->setWordWrap(true);
     df->addRow(res(3225), lblDHeldOn);
     df->addRow(rs("Held By :"), lblDHeldBy);

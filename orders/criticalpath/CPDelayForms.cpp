@@ -7,6 +7,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/ValueLabel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,9 +34,8 @@ QPushButton *button(QWidget *parent, int text, const char *name)
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
-    auto *l = new QLabel(parent);
+    QLabel *l = ui::newValueLabel(parent);
     l->setObjectName(QLatin1String(name));
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
 

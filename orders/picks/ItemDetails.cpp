@@ -2,6 +2,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/ui/ValueLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,8 +34,7 @@ TItemDetails::TItemDetails(const QList<Row> &rows, QWidget *parent) : QGroupBox(
     int r = 0, c = 0;
     for (Row row : rows) {
         auto *cap = new QLabel(QLatin1String(caption(row)), this);
-        auto *val = new QLabel(this);
-        val->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QLabel *val = ui::newValueLabel(this);
         cap->setBuddy(val);
         if (wide(row)) {
             if (c != 0) {

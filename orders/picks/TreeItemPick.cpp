@@ -9,6 +9,7 @@
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/ItemTree.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/ui/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -29,13 +30,6 @@ namespace {
 // Search field codes of the Find By entries: Item, Description, Dye Batch,
 // Old #, Full Desc.
 constexpr int FindFields[] = {0, 1, 3, 5, 6};
-
-QLabel *value(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
 
 } // namespace
 
@@ -164,7 +158,7 @@ void TfrmTreeItemPick::BuildItemsPage(QWidget *page)
     auto *sl = new QFormLayout(pnlSummary);
     const auto pair = [&](QFormLayout *form, const QString &caption, QLabel *&cap, QLabel *&val) {
         cap = new QLabel(caption, form->parentWidget());
-        val = value(form->parentWidget());
+        val = ui::newValueLabel(form->parentWidget());
         cap->setBuddy(val);
         form->addRow(cap, val);
     };
