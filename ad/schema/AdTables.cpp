@@ -177,7 +177,9 @@ static void declareItemTables(SchemaRegistry &r)
                // The kit editor reads its kits by number: the kits only, so
                // that the item file's other readers keep to PK_ITEM.
                {"KITS", {"ITEM"}, false, {}, "TYPE = 6"},
-           }});
+           },
+           // The item pick's find by item number, as it compares.
+           {{"FIND_ITEM", "UPPER(TRIM(ITEM))"}}});
 
     // Stock of an item at one stock location.
     r.add({"ItemDet",

@@ -1,6 +1,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/SqlTranslator.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -126,6 +127,18 @@ QString keyStatisticsSql(const QString &table, const IndexDef &i)
         .arg(ident(keyStatisticsName(table, i), true), f.join(QStringLiteral(", ")), ident(table, true));
 }
 
+QString searchIndexName(const QString &table, const SearchIndexDef &i)
+{
+    return table + QLatin1Char('_') + i.name;
+}
+
+QString searchIndexSql(const QString &table, const SearchIndexDef &i)
+{
+    // Translated as the finds are, so that the server sees the same expression.
+    return QStringLiteral("CREATE INDEX %1 ON %2 ((%3))")
+        .arg(ident(searchIndexName(table, i), true), ident(table, true), translateSql(i.expression, Dialect::PostgreSQL));
+}
+
 } // namespace
 
 QStringList createTableSql(const TableDef &def, bool postgres, bool temporary)
@@ -164,10 +177,13 @@ QStringList createTableSql(const TableDef &def, bool postgres, bool temporary)
                         f.join(QStringLiteral(", ")),
                         i.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condition);
     }
-    if (postgres && !temp)
+    if (postgres && !temp) {
         for (const IndexDef &i : def.indexes)
             if (hasKeyStatistics(i))
                 out << keyStatisticsSql(table, i);
+        for (const SearchIndexDef &i : def.searchIndexes)
+            out << searchIndexSql(table, i);
+    }
     if (!autoIncField.isEmpty() && !postgres) {
         // Auto-increment values follow the record number, as on PostgreSQL's identity.
         out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
@@ -258,6 +274,13 @@ QStringList SchemaRegistry::upgrade(Connection &con) const
                     continue;
                 con.execDirect(keyStatisticsSql(def.name, i), def.name);
                 done << QStringLiteral("statistics %1 created").arg(keyStatisticsName(def.name, i));
+            }
+        if (pg)
+            for (const SearchIndexDef &i : def.searchIndexes) {
+                if (indexExists(con, searchIndexName(def.name, i)))
+                    continue;
+                con.execDirect(searchIndexSql(def.name, i), def.name);
+                done << QStringLiteral("index %1 created").arg(searchIndexName(def.name, i));
             }
     }
     con.noteChange();

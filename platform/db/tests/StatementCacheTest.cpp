@@ -837,4 +837,55 @@ TEST_F(StatementCache, ADocumentsLinesAskedOverAndOverKeepOnePlan)
     EXPECT_GE(plans[0].toInt(), 6) << "custom plans: " << plans[1].toInt();
 }
 
+// A find of the items whose trimmed number starts with the typed text reads
+// the range of them from the index PostgreSQL keeps on what it compares; an
+// old dataset is given the index by its upgrade. SQLite keeps none.
+TEST_F(StatementCache, AFindOfWhatANumberStartsWithReadsItsRangeOfTheFindIndex)
+{
+    const bool pg = con->backend() == Backend::PostgreSQL;
+    const auto run = [&](const QString &sql) { con->execDirect(sql, sql); };
+    const auto indexed = [&] {
+        return con->scalar(pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'titem_find_titem'")
+                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'titem_find%'")).toInt();
+    };
+    auto &registry = SchemaRegistry::instance();
+    EXPECT_EQ(indexed(), pg ? 1 : 0);
+    if (pg) {
+        run(QStringLiteral("DROP INDEX titem_find_titem"));
+        const QStringList changes = registry.upgrade(*con);
+        EXPECT_TRUE(changes.contains(QStringLiteral("index TItem_FIND_TITEM created"))) << changes.join(u',').toStdString();
+        EXPECT_EQ(indexed(), 1);
+        EXPECT_TRUE(registry.upgrade(*con).isEmpty());
+    }
+
+    // 20,000 items, stored right-justified as keys are.
+    Transaction tx(*con);
+    for (int i = 0; i < 20000; ++i)
+        con->execute(QStringLiteral("INSERT INTO TItem (TItem, Type) VALUES (:i, 1)"),
+                     {{QStringLiteral("i"), QStringLiteral("k%1").arg(i, 6, 10, QLatin1Char('0')).rightJustified(10)}});
+    tx.commit();
+    run(pg ? QStringLiteral("ANALYZE titem") : QStringLiteral("ANALYZE"));
+    const QString find = QStringLiteral("SELECT TItem FROM TItem WHERE UPPER(TRIM(TItem)) LIKE :f ORDER BY TItem");
+    const Params starting{{QStringLiteral("f"), likeEscape(QStringLiteral("K00012")) + QLatin1Char('%')}};
+    QStringList found;
+    for (int i = 0; i < 8; ++i) { // past the server's first plans of a kept statement
+        QSqlQuery q = con->prepareCached(con->translate(find), starting);
+        con->execNative(q, find);
+        found.clear();
+        while (q.next())
+            found << q.value(0).toString().trimmed();
+        q.finish();
+    }
+    EXPECT_EQ(found, (QStringList{"k000120", "k000121", "k000122", "k000123", "k000124", "k000125", "k000126", "k000127",
+                                  "k000128", "k000129"}));
+    if (!pg)
+        return;
+    QStringList plan;
+    QSqlQuery q = con->execDirect(QStringLiteral("EXPLAIN ") + con->translate(QString(find).replace(QStringLiteral(":f"), QStringLiteral("'K00012%'"))),
+                                  find);
+    while (q.next())
+        plan << q.value(0).toString();
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("titem_find_titem"))) << plan.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -44,9 +44,11 @@ inline void registerTestTables()
             {QStringLiteral("TItem"), FieldType::String, 10}},
            {{QStringLiteral("PK_NUMBER_TYPE_SEQ"), {QStringLiteral("Number"), QStringLiteral("Type"), QStringLiteral("Seq")}, true}}});
     // A table with a column named like another table, whose "Type" differs.
+    // Found by its trimmed number as a find compares it.
     r.add({QStringLiteral("TItem"),
            {{QStringLiteral("TItem"), FieldType::String, 10}, {QStringLiteral("Type"), FieldType::Integer, 0}},
-           {{QStringLiteral("PK_TITEM"), {QStringLiteral("TItem")}, true}}});
+           {{QStringLiteral("PK_TITEM"), {QStringLiteral("TItem")}, true}},
+           {{QStringLiteral("FIND_TITEM"), QStringLiteral("UPPER(TRIM(TItem))")}}});
     r.add({QStringLiteral("TCut"),
            {{QStringLiteral("TItem"), FieldType::String, 10},
             {QStringLiteral("Type"), FieldType::String, 1},

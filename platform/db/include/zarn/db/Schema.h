@@ -52,10 +52,20 @@ struct IndexDef {
     bool isDescending(const QString &field) const { return descending.contains(field, Qt::CaseInsensitive); }
 };
 
+// An index PostgreSQL keeps on an expression a find compares with LIKE,
+// written as the finds write it (old dialect): a find of what a text starts
+// with then reads the range of it instead of testing every row. SQLite
+// compares such a LIKE row by row whatever it indexes, so it has none.
+struct SearchIndexDef {
+    QString name;
+    QString expression;
+};
+
 struct TableDef {
     QString name;
     QList<FieldDef> fields;
     QList<IndexDef> indexes;
+    QList<SearchIndexDef> searchIndexes = {};
 
     const FieldDef *field(const QString &name) const;
     const IndexDef *index(const QString &name) const;
