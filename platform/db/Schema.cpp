@@ -103,6 +103,31 @@ QString columnType(const FieldDef &f, bool postgres)
     return QStringLiteral("TEXT");
 }
 
+// Index names are per table in the old server; made unique per dataset.
+QString indexName(const QString &table, const QString &index)
+{
+    return table + QLatin1Char('_') + index;
+}
+
+QString indexSql(const QString &table, const IndexDef &i, bool postgres)
+{
+    QStringList f;
+    for (const QString &n : i.fields) {
+        // NULL is the lowest value in every index: first going up, last going down.
+        if (i.isDescending(n))
+            f << ident(n, postgres) + (postgres ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC"));
+        else
+            f << ident(n, postgres) + (postgres ? QStringLiteral(" NULLS FIRST") : QString());
+    }
+    // Cursors order by the index and then the record number; SQLite keeps
+    // the row id in every index entry already.
+    if (postgres && !i.unique)
+        f << QLatin1String(RecNoColumn);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(indexName(table, i.name), postgres), ident(table, postgres),
+             f.join(QStringLiteral(", ")), i.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condition);
+}
+
 // A unique key of several fields whose fields PostgreSQL is told depend on
 // one another: a document's lines found by its number and kind are then
 // estimated as the number's lines, not a fraction of them, so that a
@@ -115,7 +140,7 @@ bool hasKeyStatistics(const IndexDef &i)
 
 QString keyStatisticsName(const QString &table, const IndexDef &i)
 {
-    return table + QLatin1Char('_') + i.name + QStringLiteral("_dep");
+    return indexName(table, i.name) + QStringLiteral("_dep");
 }
 
 QString keyStatisticsSql(const QString &table, const IndexDef &i)
@@ -127,16 +152,11 @@ QString keyStatisticsSql(const QString &table, const IndexDef &i)
         .arg(ident(keyStatisticsName(table, i), true), f.join(QStringLiteral(", ")), ident(table, true));
 }
 
-QString searchIndexName(const QString &table, const SearchIndexDef &i)
-{
-    return table + QLatin1Char('_') + i.name;
-}
-
 QString searchIndexSql(const QString &table, const SearchIndexDef &i)
 {
     // Translated as the finds are, so that the server sees the same expression.
     return QStringLiteral("CREATE INDEX %1 ON %2 ((%3))")
-        .arg(ident(searchIndexName(table, i), true), ident(table, true), translateSql(i.expression, Dialect::PostgreSQL));
+        .arg(ident(indexName(table, i.name), true), ident(table, true), translateSql(i.expression, Dialect::PostgreSQL));
 }
 
 } // namespace
@@ -157,26 +177,8 @@ QStringList createTableSql(const TableDef &def, bool postgres, bool temporary)
     QStringList out;
     out << QStringLiteral("CREATE %1TABLE %2 (%3)")
                .arg(temp ? QStringLiteral("TEMPORARY ") : QString(), ident(table, postgres), cols.join(QStringLiteral(", ")));
-    for (const IndexDef &i : def.indexes) {
-        QStringList f;
-        for (const QString &n : i.fields) {
-            // NULL is the lowest value in every index: first going up, last going down.
-            if (i.isDescending(n))
-                f << ident(n, postgres) + (postgres ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC"));
-            else
-                f << ident(n, postgres) + (postgres ? QStringLiteral(" NULLS FIRST") : QString());
-        }
-        // Cursors order by the index and then the record number; SQLite keeps
-        // the row id in every index entry already.
-        if (postgres && !i.unique)
-            f << QLatin1String(RecNoColumn);
-        // Index names are per table in the old server; make them unique per dataset.
-        const QString idxName = table + QLatin1Char('_') + i.name;
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
-                   .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(idxName, postgres), ident(table, postgres),
-                        f.join(QStringLiteral(", ")),
-                        i.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condition);
-    }
+    for (const IndexDef &i : def.indexes)
+        out << indexSql(table, i, postgres);
     if (postgres && !temp) {
         for (const IndexDef &i : def.indexes)
             if (hasKeyStatistics(i))
@@ -258,30 +260,28 @@ QStringList SchemaRegistry::upgrade(Connection &con) const
             con.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ident(def.name, pg), col), def.name);
             done << QStringLiteral("column %1.%2 added").arg(def.name, f.name);
         }
-        const QStringList ddl = createTableSql(def, pg);
         for (const IndexDef &i : def.indexes) {
-            const QString idxName = def.name + QLatin1Char('_') + i.name;
+            const QString idxName = indexName(def.name, i.name);
             if (indexExists(con, idxName))
                 continue;
-            for (const QString &sql : ddl)
-                if (sql.contains(ident(idxName, pg)))
-                    con.execDirect(sql, def.name);
+            con.execDirect(indexSql(def.name, i, pg), def.name);
             done << QStringLiteral("index %1 created").arg(idxName);
         }
-        if (pg)
-            for (const IndexDef &i : def.indexes) {
-                if (!hasKeyStatistics(i) || statisticsExist(con, keyStatisticsName(def.name, i)))
-                    continue;
-                con.execDirect(keyStatisticsSql(def.name, i), def.name);
-                done << QStringLiteral("statistics %1 created").arg(keyStatisticsName(def.name, i));
-            }
-        if (pg)
-            for (const SearchIndexDef &i : def.searchIndexes) {
-                if (indexExists(con, searchIndexName(def.name, i)))
-                    continue;
-                con.execDirect(searchIndexSql(def.name, i), def.name);
-                done << QStringLiteral("index %1 created").arg(searchIndexName(def.name, i));
-            }
+        if (!pg)
+            continue;
+        for (const IndexDef &i : def.indexes) {
+            if (!hasKeyStatistics(i) || statisticsExist(con, keyStatisticsName(def.name, i)))
+                continue;
+            con.execDirect(keyStatisticsSql(def.name, i), def.name);
+            done << QStringLiteral("statistics %1 created").arg(keyStatisticsName(def.name, i));
+        }
+        for (const SearchIndexDef &i : def.searchIndexes) {
+            const QString idxName = indexName(def.name, i.name);
+            if (indexExists(con, idxName))
+                continue;
+            con.execDirect(searchIndexSql(def.name, i), def.name);
+            done << QStringLiteral("index %1 created").arg(idxName);
+        }
     }
     con.noteChange();
     return done;

@@ -811,6 +811,10 @@ TEST_F(StatementCache, ADocumentsLinesAskedOverAndOverKeepOnePlan)
     EXPECT_TRUE(changes.contains(QStringLiteral("statistics TPart_PK_NUMBER_TYPE_SEQ_dep created"))) << changes.join(u',').toStdString();
     EXPECT_EQ(statsOf(), 1);
     EXPECT_TRUE(registry.upgrade(*con).isEmpty());
+    // A key's index gone while its statistics stay is made again alone.
+    run(QStringLiteral("DROP INDEX tpart_pk_number_type_seq"));
+    EXPECT_EQ(registry.upgrade(*con), QStringList{QStringLiteral("index TPart_PK_NUMBER_TYPE_SEQ created")});
+    EXPECT_EQ(statsOf(), 1);
 
     // 4,000 documents of ten lines, one in a hundred an order.
     run(QStringLiteral("INSERT INTO titem (titem, type) SELECT g::text, g % 3 FROM generate_series(1, 4000) g"));
