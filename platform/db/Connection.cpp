@@ -4,6 +4,7 @@
 #include "zarn/db/Procedures.h"
 #include "zarn/db/Schema.h"
 #include "Internal.h"
+#include "RowReader.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
@@ -21,6 +22,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUuid>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -75,6 +77,14 @@ bool isBusyError(const QSqlError &e)
     if (numeric)
         return (code & 0xFF) == SQLITE_BUSY;
     return e.databaseText().contains(QLatin1String("database is locked"));
+}
+
+// The database handle under the driver's connection.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
+                                                                           : nullptr;
 }
 
 // The write found that another connection has written since this one's open
@@ -252,16 +262,21 @@ BusyWait Connection::busyWait()
 
 bool Connection::retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec) const
 {
+    return retryWhileBusy(exec, [&] { return q.lastError(); });
+}
+
+bool Connection::retryWhileBusy(const std::function<bool()> &exec, const std::function<QSqlError()> &error) const
+{
     // Our own half-read results may hold a view older than another
     // program's write: no wait ends that, letting go of them does.
     const auto run = [&] {
         if (exec())
             return true;
-        return backend_ == Backend::SQLite && isStaleViewError(q.lastError()) && letGoOpenResults() && exec();
+        return backend_ == Backend::SQLite && isStaleViewError(error()) && letGoOpenResults() && exec();
     };
     if (run())
         return true;
-    if (backend_ != Backend::SQLite || !isBusyError(q.lastError()))
+    if (backend_ != Backend::SQLite || !isBusyError(error()))
         return false;
     const BusyWait wait = busyWait();
     QElapsedTimer waited;
@@ -280,7 +295,7 @@ bool Connection::retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec)
                     .arg(qMax(1, ms / 1000)));
         if (run())
             return true;
-        if (!isBusyError(q.lastError()))
+        if (!isBusyError(error()))
             return false;
     }
 }
@@ -442,9 +457,7 @@ void Connection::setUpSession()
 
 void Connection::registerSqliteFunctions()
 {
-    const QVariant handle = db_.driver()->handle();
-    sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data())
-                                                                                  : nullptr;
+    sqlite3 *h = sqliteHandle(db_);
     if (!h)
         throw DbError(QStringLiteral("The SQLite driver gave no database handle."));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -514,6 +527,8 @@ void Connection::close()
             }
         } catch (...) {
         }
+        // The engine's own statements must be gone before the file closes.
+        letGoOpenResults();
         forgetPrepared();
         db_.close();
     }
@@ -631,7 +646,7 @@ static QVariant toDb(Backend b, const QVariant &v)
     return convertedForDb(b, v, out) ? out : v;
 }
 
-void Connection::bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const
+const QVariant &Connection::dbValue(const QVariant &v, QVariant &converted) const
 {
     // A posting binds the same date over and over: its text is made once.
     if (backend_ == Backend::SQLite && v.userType() == QMetaType::QDate && !v.isNull()) {
@@ -640,11 +655,16 @@ void Connection::bindValue(QSqlQuery &q, const QString &place, const QVariant &v
             boundDateText_ = d.toString(Qt::ISODate);
             boundDate_ = d;
         }
-        q.bindValue(place, boundDateText_);
-        return;
+        converted = boundDateText_;
+        return converted;
     }
+    return convertedForDb(backend_, v, converted) ? converted : v;
+}
+
+void Connection::bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const
+{
     QVariant converted;
-    q.bindValue(place, convertedForDb(backend_, v, converted) ? converted : v);
+    q.bindValue(place, dbValue(v, converted));
 }
 
 QVariant Connection::toDbValue(const QVariant &v) const
@@ -711,6 +731,31 @@ static bool sameName(const QString &a, const QString &b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+Connection::Prepared &Connection::keptStatement(const QString &nativeSql, bool withQuery)
+{
+    auto it = prepared_.find(nativeSql);
+    if (it == prepared_.end()) {
+        if (prepared_.size() >= kMaxPrepared)
+            forgetPrepared();
+        Prepared made{withQuery ? prepareNative(nativeSql) : QSqlQuery(), {}, {}, {}, {}, false, withQuery};
+        placeholdersOf(nativeSql, made.names, made.places);
+        made.at.assign(size_t(made.names.size()), -1);
+        it = prepared_.emplace(nativeSql, std::move(made)).first;
+    } else if (withQuery && !it->second.queryMade) {
+        it->second.query = prepareNative(nativeSql);
+        it->second.queryMade = true;
+    }
+    return it->second;
+}
+
+const QVariant *Connection::keptValue(Prepared &kept, qsizetype i, const Params &params)
+{
+    qsizetype &at = kept.at[size_t(i)];
+    if (at < 0 || at >= params.size() || !sameName(params.at(at).first, kept.names[i]))
+        at = params.indexOf(kept.names[i]);
+    return at >= 0 ? &params.at(at).second : nullptr;
+}
+
 QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &params)
 {
     if (!isOpen())
@@ -718,15 +763,7 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
     auto it = prepared_.find(nativeSql);
     if (it != prepared_.end() && it->second.query.isActive())
         return prepareNative(nativeSql, params); // still being read by an outer caller
-    if (it == prepared_.end()) {
-        if (prepared_.size() >= kMaxPrepared)
-            forgetPrepared();
-        Prepared made{prepareNative(nativeSql), {}, {}, {}};
-        placeholdersOf(nativeSql, made.names, made.places);
-        made.at.assign(size_t(made.names.size()), -1);
-        it = prepared_.emplace(nativeSql, std::move(made)).first;
-    }
-    Prepared &kept = it->second;
+    Prepared &kept = keptStatement(nativeSql, true);
     // A copy shares the prepared statement (and outlives a cache that starts
     // again while it is read). A placeholder given no value is NULL, as in a
     // freshly prepared statement; a value no placeholder names is left out.
@@ -735,15 +772,149 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
     QSqlQuery q = kept.query;
     QT_WARNING_POP
     for (qsizetype i = 0; i < kept.names.size(); ++i) {
-        qsizetype &at = kept.at[size_t(i)];
-        if (at < 0 || at >= params.size() || !sameName(params.at(at).first, kept.names[i]))
-            at = params.indexOf(kept.names[i]);
-        if (at >= 0)
-            bindValue(q, kept.places[i], params.at(at).second);
+        if (const QVariant *v = keptValue(kept, i, params))
+            bindValue(q, kept.places[i], *v);
         else
             q.bindValue(kept.places[i], QVariant());
     }
     return q;
+}
+
+namespace {
+
+// A value bound as the driver binds it, so that a statement compares it alike
+// whichever way it runs.
+// The driver binds NULL for a value of no type and for a null or invalid
+// text, bytes, day, time or moment.
+bool boundAsNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(v.constData())->isValid();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime *>(v.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+int bindLiteValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    if (boundAsNull(v))
+        return sqlite3_bind_null(stmt, index);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, index, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QSqlError liteError(sqlite3 *db, const QString &what)
+{
+    return QSqlError(what, QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                     QString::number(sqlite3_extended_errcode(db)));
+}
+
+} // namespace
+
+std::shared_ptr<LiteSelect> Connection::prepareLite(const QString &nativeSql, const QStringList &places)
+{
+    sqlite3 *db = sqliteHandle(db_);
+    if (!db)
+        return nullptr;
+    const QByteArray text = nativeSql.toUtf8();
+    auto lite = std::make_shared<LiteSelect>();
+    const char *tail = nullptr;
+    // A text the engine cannot take, or takes only in part, is left to the
+    // driver, which says why.
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &lite->stmt, &tail) != SQLITE_OK
+        || !lite->stmt)
+        return nullptr;
+    ++prepares_;
+    if (tail && !QByteArrayView(tail).trimmed().isEmpty() && QByteArrayView(tail).trimmed() != ";")
+        return nullptr;
+    if (!sqlite3_stmt_readonly(lite->stmt) || sqlite3_column_count(lite->stmt) == 0
+        || sqlite3_bind_parameter_count(lite->stmt) != int(places.size()))
+        return nullptr;
+    for (const QString &place : places) {
+        const int index = sqlite3_bind_parameter_index(lite->stmt, place.toUtf8().constData());
+        if (index <= 0)
+            return nullptr;
+        lite->index.push_back(index);
+    }
+    return lite;
+}
+
+std::shared_ptr<LiteSelect> Connection::runLiteSelect(const QString &nativeSql, const Params &params, const QString &contextSql)
+{
+    if (backend_ != Backend::SQLite)
+        return nullptr;
+    if (!isOpen())
+        throw DbError(QStringLiteral("The connection is closed."), nativeSql);
+    Prepared &kept = keptStatement(nativeSql, false);
+    if (!kept.liteTried) {
+        kept.liteTried = true;
+        kept.lite = prepareLite(nativeSql, kept.places);
+    }
+    if (!kept.lite)
+        return nullptr;
+    std::shared_ptr<LiteSelect> lite = kept.lite;
+    if (lite.use_count() > 2) // still being read by an outer caller
+        lite = prepareLite(nativeSql, kept.places);
+    if (!lite)
+        return nullptr;
+    sqlite3_stmt *stmt = lite->stmt;
+    sqlite3 *db = sqlite3_db_handle(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (qsizetype i = 0; i < kept.names.size(); ++i) {
+        const QVariant *v = keptValue(kept, i, params);
+        if (!v)
+            continue;
+        QVariant converted;
+        if (bindLiteValue(stmt, lite->index[size_t(i)], dbValue(*v, converted)) != SQLITE_OK)
+            throw statementError(liteError(db, QStringLiteral("Unable to bind parameters")), contextSql, backend_);
+    }
+    ++statements_;
+    if (watcher_)
+        watcher_(nativeSql);
+    QSqlError failed;
+    const auto step = [&] {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            lite->hasRow = rc == SQLITE_ROW;
+            return true;
+        }
+        failed = liteError(db, QStringLiteral("Unable to fetch row"));
+        sqlite3_reset(stmt);
+        return false;
+    };
+    if (!retryWhileBusy(step, [&] { return failed; }))
+        throw statementError(failed, contextSql, backend_);
+    return lite;
 }
 
 void Connection::forgetPrepared()

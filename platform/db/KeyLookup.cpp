@@ -100,13 +100,11 @@ void KeyLookup::readAll(const QString &keysSql, const Params &params)
     // The first row of a key, as find reads it, is the one kept.
     const QString sql = columnsSql_ + QStringLiteral(" WHERE %1 IN (%2)").arg(con_->quoteIdent(keyDefs_.front().name), keysSql)
                         + (uniqueKey_ ? QString() : QStringLiteral(" ORDER BY ") + QLatin1String(RecNoColumn));
-    QSqlQuery q = RowReader::prepareWhole(*con_, sql, params);
-    con_->execNative(q, sql);
     const int columns = int(columnDefs_.size());
     {
         // Each value taken as its field's type straight off the engine where
         // it can be: a document of many items reads them all here.
-        RowReader rows(q);
+        RowReader rows(*con_, sql, params, sql);
         while (rows.next()) {
             Entry e;
             e.found = true;
@@ -118,7 +116,6 @@ void KeyLookup::readAll(const QString &keysSql, const Params &params)
                 ++lookUpRowsNative;
         }
     }
-    q.finish();
 }
 
 const QVariantList *KeyLookup::find(const QVariantList &key)
@@ -139,17 +136,14 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
         for (int i = 0; i < int(values.size()); ++i)
             params.insert(QStringLiteral("zk%1").arg(i), values[i]);
         Entry e;
-        QSqlQuery q = RowReader::prepareWhole(*con_, sql_, params);
-        con_->execNative(q, sql_);
         {
-            RowReader row(q);
+            RowReader row(*con_, sql_, params, sql_);
             if (row.next()) {
                 e.found = true;
                 for (int i = 0; i < int(columnDefs_.size()); ++i)
                     e.values << row.fieldValue(i, columnDefs_[size_t(i)].type);
             }
         }
-        q.finish();
         it = known_.emplace(memo, std::move(e)).first;
     }
     lastKey_ = key;

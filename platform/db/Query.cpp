@@ -295,12 +295,9 @@ Query::~Query()
 
 void Query::dropStream()
 {
-    // The statement is shared with the connection's prepared ones: finished,
+    // The statement is shared with the connection's prepared ones: let go,
     // it is free for the next reader.
     reader_.reset();
-    if (stream_)
-        stream_->finish();
-    stream_.reset();
     if (const ConnectionPtr con = connectionPtr())
         con->removeOpenResult(this);
 }
@@ -309,23 +306,14 @@ void Query::runStream(const QString &nativeSql)
 {
     dropStream();
     lastJoined_.clear();
-    stream_.emplace(connection().prepareCached(nativeSql, boundParams()));
     // PostgreSQL's client hands over the whole result at once, a snapshot no
     // later statement on the connection disturbs; streamed row by row it
     // would be lost to the next statement the walk's own rules run.
-    if (connection().backend() == Backend::PostgreSQL)
-        stream_->setForwardOnly(false);
-    connection().execNative(*stream_, sql_);
-    reader_ = std::make_unique<RowReader>(*stream_);
+    reader_ = std::make_unique<RowReader>(connection(), nativeSql, boundParams(), sql_);
     // A result read lazily lets go of its statement when the connection must
     // write over a newer view of the dataset; readUpTo then reads on.
     if (connection().backend() == Backend::SQLite)
-        connection().addOpenResult(this, [this] {
-            reader_.reset();
-            if (stream_)
-                stream_->finish();
-            stream_.reset();
-        });
+        connection().addOpenResult(this, [this] { reader_.reset(); });
 }
 
 void Query::setSql(const QString &sql)
@@ -449,7 +437,7 @@ void Query::setJoinedRow(const QString &table, const QString &keyField, const QS
 
 bool Query::joinedOfAll(const std::function<void(const QVariantList &)> &each, quint64 *step) const
 {
-    if (!isActive() || !joined_ || joinedCols_.empty() || !streamDone_ || stream_
+    if (!isActive() || !joined_ || joinedCols_.empty() || !streamDone_ || reader_
         || connection().changedSince(joinedStep_, joined_->table.toUpper(), joined_->watched))
         return false;
     for (const Row &r : cache_)
@@ -534,7 +522,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
             row.seq = i;
             cache_.push_back(row);
         }
-        stream_.reset();
+        reader_.reset();
         streamDone_ = true;
         procResult_ = true;
         dataFields = defs_;
@@ -542,7 +530,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
     }
     procResult_ = false;
     startStream();
-    const QSqlRecord rec = stream_->record();
+    const QSqlRecord rec = reader_->record();
     defs_.clear();
     recNoCol_ = -1;
     columnMap_.clear();
@@ -609,7 +597,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
 // leaving the statement free for the next reader.
 void Query::readPgPage()
 {
-    if (!pgPaged_ || !stream_)
+    if (!pgPaged_ || !reader_)
         return;
     while (streamNext())
         cache_.push_back(readStreamRow());
@@ -756,7 +744,7 @@ void Query::resumeStream()
 bool Query::readUpTo(qint64 seq)
 {
     while (qint64(cache_.size()) <= seq && !streamDone_) {
-        if (stream_ && streamNext()) {
+        if (reader_ && streamNext()) {
             cache_.push_back(readStreamRow());
             continue;
         }
@@ -766,7 +754,7 @@ bool Query::readUpTo(qint64 seq)
             readPgRest();
             continue;
         }
-        if (!stream_ && !pgPaged_) {
+        if (!reader_ && !pgPaged_) {
             // The statement let go before its end: run it again past the
             // rows already read.
             resumeStream();
@@ -994,7 +982,7 @@ void Query::deleteRow(const Row &r)
 
 bool Query::rowsCurrent() const
 {
-    return isActive() && !procResult_ && streamDone_ && !stream_ && !orderKey_.empty() && recNoCol_ >= 0
+    return isActive() && !procResult_ && streamDone_ && !reader_ && !orderKey_.empty() && recNoCol_ >= 0
            && !connection().changedSince(readStep_, readTables_);
 }
 
@@ -1015,14 +1003,11 @@ std::optional<DataSet::Row> Query::readOneRow(qint64 recNo)
                             .arg(withoutOuterOrderBy(nativeSelect()));
     Params p = boundParams();
     p.insert(QStringLiteral("zarn_rn"), recNo);
-    QSqlQuery q = connection().prepareCached(sql, p);
-    connection().execNative(q, sql_);
     std::optional<Row> row;
     lastJoined_.clear();
-    RowReader rows(q);
+    RowReader rows(connection(), sql, p, sql_);
     if (rows.next())
         row = readRowOf(rows, 0);
-    q.finish();
     return row;
 }
 

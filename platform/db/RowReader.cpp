@@ -31,7 +31,99 @@ QSqlQuery RowReader::prepareWhole(Connection &con, const QString &nativeSql, con
     return q;
 }
 
+LiteSelect::~LiteSelect()
+{
+    sqlite3_finalize(stmt);
+}
+
 RowReader::RowReader(QSqlQuery &q) : q_(&q)
+{
+    readFrom(q);
+}
+
+RowReader::RowReader(Connection &con, const QString &nativeSql, const Params &params, const QString &contextSql)
+{
+    lite_ = con.runLiteSelect(nativeSql, params, contextSql);
+    if (lite_) {
+        stmt_ = lite_->stmt;
+        columns_ = sqlite3_column_count(stmt_);
+        started_ = done_ = !lite_->hasRow;
+        return;
+    }
+    own_.emplace(prepareWhole(con, nativeSql, params));
+    con.execNative(*own_, contextSql);
+    q_ = &*own_;
+    readFrom(*own_);
+}
+
+RowReader::~RowReader()
+{
+    if (lite_)
+        sqlite3_reset(stmt_);
+    else if (own_)
+        own_->finish();
+}
+
+namespace {
+// A declared column type as the driver reads it.
+QMetaType declaredType(const char *declared)
+{
+    const QByteArray type = QByteArray(declared).toLower();
+    if (type == "integer" || type == "int")
+        return QMetaType(QMetaType::Int);
+    if (type == "double" || type == "float" || type == "real" || type.startsWith("numeric"))
+        return QMetaType(QMetaType::Double);
+    if (type == "blob")
+        return QMetaType(QMetaType::QByteArray);
+    if (type == "boolean" || type == "bool")
+        return QMetaType(QMetaType::Bool);
+    return QMetaType(QMetaType::QString);
+}
+
+// An undeclared column (an expression) is typed by its value in the row
+// stood on, as the driver types it by the first row.
+QMetaType valueType(int kind)
+{
+    switch (kind) {
+    case SQLITE_INTEGER:
+        return QMetaType(QMetaType::Int);
+    case SQLITE_FLOAT:
+        return QMetaType(QMetaType::Double);
+    case SQLITE_BLOB:
+        return QMetaType(QMetaType::QByteArray);
+    case SQLITE_TEXT:
+        return QMetaType(QMetaType::QString);
+    default:
+        return QMetaType();
+    }
+}
+} // namespace
+
+QSqlRecord RowReader::record() const
+{
+    if (!lite_)
+        return q_ ? q_->record() : QSqlRecord();
+    // A statement made again by the engine after another program changed
+    // the table may answer other columns.
+    if (lite_->record && lite_->record->count() == columns_)
+        return *lite_->record;
+    QSqlRecord rec;
+    bool fixed = true;
+    const bool onRow = sqlite3_stmt_busy(stmt_) && !done_;
+    for (int i = 0; i < columns_; ++i) {
+        QString name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+        name.remove(QLatin1Char('"'));
+        const char *declared = sqlite3_column_decltype(stmt_, i);
+        const bool isDeclared = declared && *declared;
+        fixed = fixed && isDeclared;
+        rec.append(QSqlField(name, isDeclared ? declaredType(declared) : onRow ? valueType(sqlite3_column_type(stmt_, i)) : QMetaType()));
+    }
+    if (fixed)
+        lite_->record = rec;
+    return rec;
+}
+
+void RowReader::readFrom(QSqlQuery &q)
 {
     // Floating values come as the driver's default policy gives them; any
     // other policy is left to the driver.
@@ -54,13 +146,13 @@ RowReader::RowReader(QSqlQuery &q) : q_(&q)
 
 int RowReader::columnCount() const
 {
-    return native() ? columns_ : q_->record().count();
+    return native() ? columns_ : record().count();
 }
 
 QMetaType RowReader::nullType(int column) const
 {
     if (nullTypes_.empty()) {
-        const QSqlRecord rec = q_->record();
+        const QSqlRecord rec = record();
         nullTypes_.reserve(size_t(rec.count()));
         for (int i = 0; i < rec.count(); ++i)
             nullTypes_.push_back(rec.field(i).metaType());

@@ -4,7 +4,10 @@
 
 #include <QMetaType>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
+#include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -13,6 +16,23 @@ struct pg_result;
 namespace zarn::db {
 
 class Connection;
+
+// A select prepared on SQLite itself, kept by the connection beside the
+// driver's statement of the same text and shared with the reader reading it:
+// run this way, a statement is not described column by column again at
+// every run, nor its first row copied, as the driver does.
+struct LiteSelect {
+    LiteSelect() = default;
+    LiteSelect(const LiteSelect &) = delete;
+    LiteSelect &operator=(const LiteSelect &) = delete;
+    ~LiteSelect();
+    sqlite3_stmt *stmt = nullptr;
+    std::vector<int> index; // each kept place's parameter number
+    bool hasRow = false;    // the last run stands on a row
+    // The columns as the driver describes them, kept where no column's type
+    // hangs on the row read.
+    std::optional<QSqlRecord> record;
+};
 
 // Reads the rows of a select that has run. On SQLite each value is taken
 // straight off the engine's statement, and on PostgreSQL off the whole result
@@ -28,6 +48,12 @@ public:
     // the driver.
     static QSqlQuery prepareWhole(Connection &con, const QString &nativeSql, const Params &params);
     explicit RowReader(QSqlQuery &q);
+    // Runs `nativeSql` with `params` as one of the connection's kept
+    // statements and stands before its first row: on SQLite straight on the
+    // engine, elsewhere as prepareWhole gives it. The statement is let go,
+    // free for the next reader, with the reader.
+    RowReader(Connection &con, const QString &nativeSql, const Params &params, const QString &contextSql);
+    ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
 
@@ -45,9 +71,14 @@ public:
     // The result's columns: off the engine when native, without the
     // driver describing every column again.
     int columnCount() const;
+    // The result's columns as the driver describes them.
+    QSqlRecord record() const;
 
 private:
-    QSqlQuery *q_;
+    void readFrom(QSqlQuery &q);
+    QSqlQuery *q_ = nullptr;
+    std::shared_ptr<LiteSelect> lite_;
+    std::optional<QSqlQuery> own_;
     sqlite3_stmt *stmt_ = nullptr;
     // PostgreSQL: the result, the row stood on, and how each column reads.
     enum class PgKind { Bool, Int, LargeInt, Floating, Numeric, NumericText, Text, Date };

@@ -368,13 +368,10 @@ std::vector<DataSet::Row> Table::runSelect(const QString &where, const Params &p
         sql += QStringLiteral(" LIMIT %1").arg(limit);
     if (offset > 0)
         sql += QStringLiteral(" OFFSET %1").arg(offset);
-    QSqlQuery q = RowReader::prepareWhole(connection(), sql, params);
-    connection().execNative(q, sql);
     std::vector<Row> rows;
-    RowReader reader(q);
+    RowReader reader(connection(), sql, params, sql);
     while (reader.next())
         rows.push_back(readRow(reader));
-    q.finish();
     connection().noteRowsRead(rows.size());
     return rows;
 }

@@ -9,7 +9,10 @@
 #include "zarn/test/TestDataset.h"
 #include "zarn/test/WatchedStatements.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,96 @@ TEST_F(StatementCache, AStatementStillBeingReadIsNotTakenFromItsReader)
     while (outer.next())
         ++outerRows;
     EXPECT_EQ(outerRows, 40);
+}
+
+// A select a dataset reads runs on the engine itself; each kind of value
+// must reach the statement as the driver would bind it, or a find would
+// match other rows (a null text bound as an empty one finds nothing).
+TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoes)
+{
+    if (con->backend() == Backend::PostgreSQL)
+        GTEST_SKIP() << "a PostgreSQL select runs through the driver";
+    const QString sql = QStringLiteral("SELECT typeof(:v) AS t, quote(:v) AS q, COUNT(*) AS n FROM TCust WHERE Name = :v OR :v IS NULL");
+    const struct {
+        const char *name;
+        QVariant value;
+    } cases[] = {
+        {"whole number", 7},
+        {"large number", QVariant(qlonglong(1) << 40)},
+        {"unsigned", QVariant(4000000000u)},
+        {"unsigned large", QVariant(qulonglong(5))},
+        {"yes", true},
+        {"fraction", 2.5},
+        {"single fraction", QVariant(1.25f)},
+        {"text", QStringLiteral("Customer 3")},
+        {"empty text", QString(QLatin1String(""))},
+        {"null text", QString()},
+        {"bytes", QByteArray("a\0b", 3)},
+        {"null bytes", QByteArray()},
+        {"day", QDate(2026, 3, 14)},
+        {"null day", QDate()},
+        {"moment", QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7, 250))},
+        {"time", QTime(9, 5, 7)},
+        {"amount", QVariant::fromValue(Money::fromDouble(12.34))},
+        {"no value", QVariant()},
+    };
+    for (const auto &c : cases) {
+        Query q(con, sql);
+        q.setParam(QStringLiteral("v"), c.value);
+        q.open();
+        QSqlQuery driver = con->prepareNative(sql, {{QStringLiteral("v"), c.value}});
+        con->execNative(driver, sql);
+        ASSERT_TRUE(driver.next()) << c.name;
+        EXPECT_EQ(q[QStringLiteral("t")].asString(), driver.value(0).toString()) << c.name;
+        EXPECT_EQ(q[QStringLiteral("q")].asString(), driver.value(1).toString()) << c.name;
+        EXPECT_EQ(q[QStringLiteral("n")].asInteger(), driver.value(2).toInt()) << c.name;
+    }
+}
+
+// Two readers of one text at once each read their own rows to the end, and
+// a connection closed under a half-read result closes its file whole (the
+// engine's statements are all let go first).
+TEST_F(StatementCache, TwoReadersOfOneSelectReadTheirOwnRowsAndClosingLetsGoOfBoth)
+{
+    if (con->backend() == Backend::PostgreSQL)
+        GTEST_SKIP() << "a PostgreSQL connection reads one result at a time";
+    QStringList ids;
+    {
+        Transaction tx(*con);
+        for (int i = 0; i < 3000; ++i)
+            con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES (:id, 'many')"),
+                         {{QStringLiteral("id"), QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'))}});
+        tx.commit();
+    }
+    const QString sql = QStringLiteral("SELECT ID FROM TCust WHERE Name = :n ORDER BY ID");
+    const auto walk = [&](Query &q) {
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen << q[QStringLiteral("ID")].asString();
+        return seen;
+    };
+    Query outer(con, sql), inner(con, sql);
+    outer.setParam(QStringLiteral("n"), QStringLiteral("many"));
+    inner.setParam(QStringLiteral("n"), QStringLiteral("Customer 7"));
+    outer.open();
+    ASSERT_EQ(outer[QStringLiteral("ID")].asString(), QStringLiteral("M0000"));
+    inner.open();
+    EXPECT_EQ(walk(inner), QStringList{QStringLiteral("7")});
+    const QStringList all = walk(outer);
+    ASSERT_EQ(all.size(), 3000);
+    EXPECT_EQ(all.last(), QStringLiteral("M2999"));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+
+    Query half(con, sql);
+    half.setParam(QStringLiteral("n"), QStringLiteral("many"));
+    half.open();
+    ASSERT_FALSE(half.eof());
+    const QString wal = ds.path() + QStringLiteral("-wal");
+    ASSERT_TRUE(QFileInfo::exists(wal));
+    con->close();
+    // The last connection to close takes the write-ahead log with it; one
+    // left open by a statement of its own would keep it.
+    EXPECT_FALSE(QFileInfo::exists(wal));
 }
 
 TEST_F(StatementCache, AKeptStatementBindsValuesBuiltAlikeByPlaceWithoutSearchingTheirNames)

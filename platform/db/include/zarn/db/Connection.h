@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QHash>
 #include <QSet>
@@ -19,7 +20,11 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace zarn::db {
+
+struct LiteSelect;
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -206,6 +211,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class RowReader;
     Connection() = default;
     void begin();
     void commit();
@@ -215,6 +221,13 @@ private:
     // Runs `exec` again while SQLite answers that another program holds the
     // write lock, up to the program's busy wait.
     bool retryWhileBusy(QSqlQuery &q, const std::function<bool()> &exec) const;
+    bool retryWhileBusy(const std::function<bool()> &exec, const std::function<QSqlError()> &error) const;
+    // SQLite: a kept select run straight on the engine and stepped onto its
+    // first row, its binding, busy wait and counting as execNative gives
+    // them; null where the driver must run it (another backend, a statement
+    // that writes or is still being read, a placeholder not named).
+    std::shared_ptr<LiteSelect> runLiteSelect(const QString &nativeSql, const Params &params, const QString &contextSql);
+    std::shared_ptr<LiteSelect> prepareLite(const QString &nativeSql, const QStringList &places);
     // Asks every open result to let go; false when there was none.
     bool letGoOpenResults() const;
     void setUpSession();
@@ -250,7 +263,17 @@ private:
         QSqlQuery query;
         QStringList names, places; // "name", ":name"
         std::vector<qsizetype> at;
+        // The same text prepared on the engine itself, for reading; made at
+        // its first such run.
+        std::shared_ptr<LiteSelect> lite;
+        bool liteTried = false;
+        bool queryMade = true; // false while only the engine's is made
     };
+    Prepared &keptStatement(const QString &nativeSql, bool withQuery);
+    // The value params give the kept statement's place `i`, or null.
+    static const QVariant *keptValue(Prepared &kept, qsizetype i, const Params &params);
+    // A value as the database takes it: `converted` holds it when it had to change.
+    const QVariant &dbValue(const QVariant &v, QVariant &converted) const;
     std::map<QString, Prepared> prepared_;
     // The last date bound on SQLite and its text: a posting binds one date
     // over and over.

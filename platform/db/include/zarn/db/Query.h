@@ -154,8 +154,7 @@ private:
     bool procResult_ = false;
     std::vector<FieldDef> defs_;
     std::vector<Row> cache_;
-    std::optional<QSqlQuery> stream_;
-    std::unique_ptr<RowReader> reader_; // the rows of stream_
+    std::unique_ptr<RowReader> reader_; // the rows being read, while their statement is open
     std::optional<QSqlQuery> execStmt_; // prepared once for repeated execSql
     QString execSql_;
     bool streamDone_ = true;
