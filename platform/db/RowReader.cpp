@@ -280,7 +280,7 @@ bool RowReader::next()
         // which then leaves it on that row too.
         if (sqlite3_stmt_busy(stmt_))
             return true;
-        if (q_->next() && sqlite3_stmt_busy(stmt_))
+        if (q_ && q_->next() && sqlite3_stmt_busy(stmt_))
             return true;
         done_ = true;
         return false;
@@ -292,7 +292,8 @@ bool RowReader::next()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3 *db = sqlite3_db_handle(stmt_);
-    throw DbError(QStringLiteral("Reading the rows failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))), q_->lastQuery());
+    throw DbError(QStringLiteral("Reading the rows failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
+                  q_ ? q_->lastQuery() : QString::fromUtf8(sqlite3_sql(stmt_)));
 }
 
 QVariant RowReader::value(int column) const

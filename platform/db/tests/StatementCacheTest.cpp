@@ -147,6 +147,26 @@ TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoe
     }
 }
 
+// The engine may fail a select part-way, on a row after the first: the
+// dataset raises the engine's reason with the statement, as on the first.
+TEST_F(StatementCache, ASelectThatFailsOnALaterRowSaysWhyWithItsStatement)
+{
+    if (con->backend() == Backend::PostgreSQL)
+        GTEST_SKIP() << "the server fails the whole statement before any row";
+    for (const char *rows : {"SELECT -9223372036854775808 AS v", "SELECT 1 AS v UNION ALL SELECT -9223372036854775808"}) {
+        Query q(con, QStringLiteral("SELECT abs(v) AS a FROM (%1) zq").arg(QLatin1String(rows)));
+        try {
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+            }
+            ADD_FAILURE() << "read to the end: " << rows;
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("integer overflow"))) << e.message().toStdString();
+            EXPECT_TRUE(e.sql().contains(QLatin1String("abs(v)"))) << e.sql().toStdString();
+        }
+    }
+}
+
 // Two readers of one text at once each read their own rows to the end, and
 // a connection closed under a half-read result closes its file whole (the
 // engine's statements are all let go first).
