@@ -94,6 +94,13 @@ bool isStaleViewError(const QSqlError &e)
     return e.nativeErrorCode().toInt() == SQLITE_BUSY_SNAPSHOT;
 }
 
+// The server refuses a statement kept prepared on it once another program
+// has changed the columns it answers (a column added by an upgrade).
+bool isStalePlanError(const QSqlError &e)
+{
+    return e.nativeErrorCode() == QLatin1String("0A000") && e.databaseText().contains(QLatin1String("cached plan must not change"));
+}
+
 // Upper and lower case of every letter, not only ASCII ones, so that finds
 // match the way the program's own case conversion does.
 void sqliteCaseFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool upper)
@@ -917,7 +924,7 @@ std::shared_ptr<LiteSelect> Connection::runLiteSelect(const QString &nativeSql, 
     return lite;
 }
 
-void Connection::forgetPrepared()
+void Connection::forgetPrepared() const
 {
     // A result still being read keeps its own share of its statement.
     prepared_.clear();
@@ -1125,11 +1132,30 @@ void Connection::execNative(QSqlQuery &q, const QString &contextSql) const
     ++statements_;
     if (watcher_)
         watcher_(q.lastQuery());
-    if (!retryWhileBusy(q, [&] { return q.exec(); })) {
+    if (!retryWhileBusy(q, [&] { return q.exec(); }) && !preparedAfresh(q)) {
         noteWrites(q.lastQuery(), -1);
         throw statementError(q.lastError(), contextSql, backend_);
     }
     noteWrites(q.lastQuery(), q.numRowsAffected());
+}
+
+bool Connection::preparedAfresh(QSqlQuery &q) const
+{
+    if (backend_ != Backend::PostgreSQL || !isStalePlanError(q.lastError()))
+        return false;
+    // Every kept statement may stand on the old columns: each is prepared
+    // again at its next run. Within a unit of work the server has ended the
+    // unit, so the refusal stands; outside one the statement runs again now.
+    forgetPrepared();
+    if (txDepth_ > 0)
+        return false;
+    const QVariantList values = q.boundValues();
+    if (!q.prepare(q.lastQuery()))
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    ++statements_;
+    return q.exec();
 }
 
 int Connection::execute(const QString &sql, const Params &params)

@@ -147,6 +147,42 @@ TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoe
     }
 }
 
+// Another program that adds a column changes what a kept "SELECT *" reads:
+// the next run answers the new column, with its value. On PostgreSQL the
+// server refuses the kept statement once: outside a unit of work it is
+// prepared again and runs at once; within one the unit fails, and the same
+// read after it works.
+TEST_F(StatementCache, AKeptSelectAnswersAColumnAnotherProgramAdded)
+{
+    const QString sql = QStringLiteral("SELECT * FROM TCust WHERE ID = :id");
+    const auto extra = [&] {
+        Query q(con, sql);
+        q.setParam(QStringLiteral("id"), QStringLiteral("3"));
+        q.open();
+        for (const auto &f : q.fields())
+            if (f->name().compare(QLatin1String("Extra"), Qt::CaseInsensitive) == 0)
+                return f->asString();
+        return QStringLiteral("(no column)");
+    };
+    const auto addColumn = [&](const char *column) {
+        const ConnectionPtr other = ds.connect();
+        other->execute(QStringLiteral("ALTER TABLE TCust ADD COLUMN %1 VARCHAR(10)").arg(QLatin1String(column)));
+        other->execute(QStringLiteral("UPDATE TCust SET %1 = 'new' WHERE ID = '3'").arg(QLatin1String(column)));
+    };
+    EXPECT_EQ(extra(), QStringLiteral("(no column)"));
+    addColumn("Extra");
+    EXPECT_EQ(extra(), QStringLiteral("new"));
+    if (con->backend() != Backend::PostgreSQL)
+        return;
+    EXPECT_EQ(extra(), QStringLiteral("new")); // kept again, on the columns of now
+    addColumn("Later");
+    {
+        Transaction tx(*con);
+        EXPECT_THROW(extra(), DbError);
+    }
+    EXPECT_EQ(extra(), QStringLiteral("new"));
+}
+
 // The engine may fail a select part-way, on a row after the first: the
 // dataset raises the engine's reason with the statement, as on the first.
 TEST_F(StatementCache, ASelectThatFailsOnALaterRowSaysWhyWithItsStatement)

@@ -274,14 +274,18 @@ private:
     static const QVariant *keptValue(Prepared &kept, qsizetype i, const Params &params);
     // A value as the database takes it: `converted` holds it when it had to change.
     const QVariant &dbValue(const QVariant &v, QVariant &converted) const;
-    std::map<QString, Prepared> prepared_;
+    mutable std::map<QString, Prepared> prepared_;
+    // PostgreSQL: after the server refused a kept statement whose table
+    // changed its columns, every kept one is dropped and, outside a unit of
+    // work, `q` is prepared again and run; whether it then ran.
+    bool preparedAfresh(QSqlQuery &q) const;
     // The last date bound on SQLite and its text: a posting binds one date
     // over and over.
     mutable QDate boundDate_;
     mutable QString boundDateText_;
     void bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const;
     mutable std::map<QString, QString> translated_;
-    void forgetPrepared();
+    void forgetPrepared() const;
     // The tables a statement writes, by its text: none for a read, empty
     // `tables` with `all` set when it cannot be told.
     struct WriteTarget {
