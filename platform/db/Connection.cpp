@@ -95,10 +95,12 @@ bool isStaleViewError(const QSqlError &e)
 }
 
 // The server refuses a statement kept prepared on it once another program
-// has changed the columns it answers (a column added by an upgrade).
+// has changed the columns it answers (a column added by an upgrade). Told by
+// its code alone, whatever language the server speaks; another refusal of
+// the same code fails again alike when run again.
 bool isStalePlanError(const QSqlError &e)
 {
-    return e.nativeErrorCode() == QLatin1String("0A000") && e.databaseText().contains(QLatin1String("cached plan must not change"));
+    return e.nativeErrorCode() == QLatin1String("0A000");
 }
 
 // Upper and lower case of every letter, not only ASCII ones, so that finds
@@ -789,8 +791,6 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
 
 namespace {
 
-// A value bound as the driver binds it, so that a statement compares it alike
-// whichever way it runs.
 // The driver binds NULL for a value of no type and for a null or invalid
 // text, bytes, day, time or moment.
 bool boundAsNull(const QVariant &v)
@@ -815,6 +815,8 @@ bool boundAsNull(const QVariant &v)
     }
 }
 
+// A value bound as the driver binds it, so that a statement compares it alike
+// whichever way it runs.
 int bindLiteValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     if (boundAsNull(v))

@@ -260,13 +260,15 @@ QStringList SchemaRegistry::upgrade(Connection &con) const
             con.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ident(def.name, pg), col), def.name);
             done << QStringLiteral("column %1.%2 added").arg(def.name, f.name);
         }
-        for (const IndexDef &i : def.indexes) {
-            const QString idxName = indexName(def.name, i.name);
+        const auto ensureIndex = [&](const QString &name, const QString &sql) {
+            const QString idxName = indexName(def.name, name);
             if (indexExists(con, idxName))
-                continue;
-            con.execDirect(indexSql(def.name, i, pg), def.name);
+                return;
+            con.execDirect(sql, def.name);
             done << QStringLiteral("index %1 created").arg(idxName);
-        }
+        };
+        for (const IndexDef &i : def.indexes)
+            ensureIndex(i.name, indexSql(def.name, i, pg));
         if (!pg)
             continue;
         for (const IndexDef &i : def.indexes) {
@@ -275,13 +277,8 @@ QStringList SchemaRegistry::upgrade(Connection &con) const
             con.execDirect(keyStatisticsSql(def.name, i), def.name);
             done << QStringLiteral("statistics %1 created").arg(keyStatisticsName(def.name, i));
         }
-        for (const SearchIndexDef &i : def.searchIndexes) {
-            const QString idxName = indexName(def.name, i.name);
-            if (indexExists(con, idxName))
-                continue;
-            con.execDirect(searchIndexSql(def.name, i), def.name);
-            done << QStringLiteral("index %1 created").arg(idxName);
-        }
+        for (const SearchIndexDef &i : def.searchIndexes)
+            ensureIndex(i.name, searchIndexSql(def.name, i));
     }
     con.noteChange();
     return done;
