@@ -235,6 +235,17 @@ void storeChequeRun(db::Connection &con, const QString &batch, int cheques, int 
     tx.commit();
 }
 
+// A posting that posted nothing ends the run with what it told the user,
+// each message as shown, so that its reason is not lost with the run.
+[[noreturn]] void failPosting(const QString &what, const ui::ScriptedPrompter &script)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    for (const ui::PromptRecord &r : script.records())
+        std::fprintf(stderr, "  shown%s: %s\n", r.number >= 0 ? qPrintable(QStringLiteral(" %1").arg(r.number)) : "",
+                     qPrintable(r.text));
+    std::exit(1);
+}
+
 // Stores a batch of `size` with `store` and posts it through `call`,
 // answering the questions with `answers`; the best of runsEach.
 template <typename Store>
@@ -250,10 +261,8 @@ double timeBatchCall(const QString &call, const QStringList &answers, const QStr
         t.start();
         const bool posted = CallPostingBatch(call, batch, QStringLiteral("ADMIN"), path);
         best.take(bench::seconds(t));
-        if (!posted) {
-            std::fprintf(stderr, "%s of batch %s posted nothing\n", qPrintable(call), qPrintable(batch));
-            std::exit(1);
-        }
+        if (!posted)
+            failPosting(QStringLiteral("%1 of batch %2 posted nothing").arg(call, batch), *script);
     }
     return best.seconds();
 }
@@ -724,10 +733,8 @@ double timeAdjustPosting(db::Connection &con, const QString &path, int lines, in
         t.start();
         const bool posted = CallPostingBatch(QStringLiteral("IPAdjustmentPosting"), batch, QStringLiteral("ADMIN"), path);
         best.take(bench::seconds(t));
-        if (!posted) {
-            std::fprintf(stderr, "adjustment batch %s was not posted\n", qPrintable(batch));
-            std::exit(1);
-        }
+        if (!posted)
+            failPosting(QStringLiteral("adjustment batch %1 was not posted").arg(batch), *answers);
     }
     return best.seconds();
 }
