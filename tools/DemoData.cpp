@@ -488,11 +488,12 @@ void addContactManagement(DemoRows &rows, const QDate &today)
         rows.insert(QStringLiteral("MACROS"), {{"DESCRIPT", QLatin1String(desc)},
                                                {"MacroName", QStringLiteral("Templates/") + QLatin1String(file)},
                                                {"SavePath", QStringLiteral("Letters")}});
-    // A measure booked for the dental centre.
+    // A measure booked for the dental centre, after the measurer's 09:00
+    // visits (three days on from a Friday is the Monday of one of them).
     rows.insert(QStringLiteral("Booking"),
                 {{"ID", QStringLiteral("PB0001")}, {"VENDID", vendorId(Measurer)},
                  {"ProspectID", code(QString::number(cmNumber(2)), IdWidth)}, {"BEGDATE", today.addDays(3)},
-                 {"ENDDATE", today.addDays(3)}, {"STARTTIME", 540}, {"FINISHTIME", 600},
+                 {"ENDDATE", today.addDays(3)}, {"STARTTIME", 630}, {"FINISHTIME", 690},
                  {"TODO", QStringLiteral("Measure the waiting room")}, {"Confirmed", true}, {"PaidFor", false}});
 }
 
@@ -741,13 +742,19 @@ void addSchedulerReportBookings(DemoRows &rows, const QDate &today)
         }
         rows.insert(QStringLiteral("Booking"), row);
     };
-    booking("RS0001", layer, tomorrow, tomorrow, 480, 720, "Park in the basement and bring the long knee kicker, thanks.",
+    // The tiler's mornings this week and next hold the week view's
+    // bookings: these follow them, tomorrow's last, so that no day books him
+    // twice (on a Sunday tomorrow is the three-day job's first day).
+    booking("RS0001", layer, tomorrow, tomorrow, 900, 1020, "Park in the basement and bring the long knee kicker, thanks.",
             "Lay the lounge carpet\r\nLay the laminate in the hall", doc, "O");
     booking("RS0002", vendorId(GenericLayer), tomorrow, tomorrow, 780, 900, "Any layer will do", "Lay the bedroom carpet",
             {}, "");
-    booking("RS0003", layer, monday, monday.addDays(2), 480, 720, "Three days on site",
+    booking("RS0003", layer, monday, monday.addDays(2), 720, 900, "Three days on site",
             "Tile the ensuite, laundry and kitchen", {}, "");
-    booking("RS0004", vendorId(Installer), today.addDays(2), today.addDays(2), 780, 960, "Invoiced job, back to finish the edges",
+    // On the generic layer: the installer's own week, his down time and a
+    // new user's down time for the first contractor leave him no free day
+    // that is the day after tomorrow whatever the weekday.
+    booking("RS0004", vendorId(GenericLayer), today.addDays(2), today.addDays(2), 780, 960, "Invoiced job, back to finish the edges",
             "Finish the edges", code(QStringLiteral("7402"), 8), "I");
 }
 

@@ -18,7 +18,9 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -763,11 +765,18 @@ bool TfrmWeekView::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int row = sgData->currentRow(), col = sgData->currentColumn();
         if (key == Qt::Key_Space && !FDragging) {
-            // The cell's first booking that can move.
+            // The cell's first booking from the left that can move, as the
+            // bars read, whatever order the day keeps them in.
             if (row >= 1 && col >= 1 && row <= int(FWeeks.size())) {
                 const TVendDay &day = FWeeks[size_t(row - 1)]->GetDay(col - 1);
                 const double p = double(sgData->columnWidth(col)) / double(FDayFinish - FDayStart);
-                for (int i = 0; i < day.Count() && !FDragging; ++i) {
+                std::vector<int> byStart(size_t(day.Count()));
+                std::iota(byStart.begin(), byStart.end(), 0);
+                std::stable_sort(byStart.begin(), byStart.end(),
+                                 [&](int a, int b) { return day.GetItem(a).StartTime < day.GetItem(b).StartTime; });
+                for (const int i : byStart) {
+                    if (FDragging)
+                        break;
                     const TVendBooking &it = day.GetItem(i);
                     const int x = int(std::ceil((it.StartTime - FDayStart) * p)) + 1;
                     if (!it.IsDownTime && itemAt(row, col, x, false) == &it)

@@ -159,3 +159,28 @@ TEST(DemoData, AClashLateInTheFillLeavesNothingBehind)
     for (const auto &[table, n] : rowCounts(*con))
         EXPECT_EQ(n, table == QLatin1String("ITEM") ? 1 : 0) << table.toStdString();
 }
+
+// Bookings of the coming days are laid relative to the day the shop is made,
+// others to its week: on no day of the week may they book one contractor
+// twice at once, as the scheduler itself refuses.
+TEST(DemoData, NoContractorIsBookedTwiceAtOnceWhateverTheDayTheShopIsMadeOn)
+{
+    for (int shift = 0; shift < 7; ++shift) {
+        const QDate day = Day.addDays(shift);
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        TestDataset ds;
+        auto con = emptyDataset(ds);
+        zarn::tools::fillDemoData(*con, day);
+        ASSERT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Booking WHERE BEGDATE >= :d"), {{QStringLiteral("d"), day}})
+                      .toInt(),
+                  0)
+            << "bookings of the coming days";
+        Query clash(con, QStringLiteral("SELECT A.ID, B.ID AS OTHER FROM Booking A JOIN Booking B ON B.VENDID = A.VENDID "
+                                        "AND A.ID < B.ID AND A.BEGDATE <= B.ENDDATE AND B.BEGDATE <= A.ENDDATE "
+                                        "AND A.STARTTIME < B.FINISHTIME AND B.STARTTIME < A.FINISHTIME ORDER BY A.ID, B.ID"));
+        QStringList pairs;
+        for (clash.open(); !clash.eof(); clash.next())
+            pairs << clash[QStringLiteral("ID")].asString() + QLatin1Char('/') + clash[QStringLiteral("OTHER")].asString();
+        EXPECT_TRUE(pairs.isEmpty()) << pairs.join(QStringLiteral(", ")).toStdString();
+    }
+}

@@ -226,6 +226,32 @@ TEST_F(WeekViewTest, OnlyASingleDayBookingNotPaidForCanBeDraggedAndADropMustNotO
     (void)multi;
 }
 
+TEST_F(WeekViewTest, SpaceTakesTheCellsFirstBarFromTheLeftAndReturnDropsItWhereTheKeysGo)
+{
+    const QDate sunday = aheadSunday();
+    // Booked in this order the afternoon's number comes first: the bars are
+    // taken as they read, not by their numbers.
+    const QString afternoon = book(vend, sunday.addDays(2), 780, 900, false);
+    const QString morning = book(vend, sunday.addDays(2), 540, 600, false);
+    auto v = view(sunday);
+    v->resize(900, 400);
+    v->show();
+    QApplication::processEvents();
+    const int r1 = rowOf(*v, vend), r2 = rowOf(*v, vend2);
+    v->sgData->setCurrentCell(r1, 3);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(v->sgData, &space);
+    ASSERT_TRUE(v->Dragging());
+    v->sgData->setCurrentCell(r2, 3);
+    ui::ScopedScriptedPrompter prompts({QStringLiteral("yes")});
+    QKeyEvent drop(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(v->sgData, &drop);
+    EXPECT_FALSE(v->Dragging());
+    EXPECT_EQ(stored(morning).vend, vend2);
+    EXPECT_EQ(stored(morning).start, 540);
+    EXPECT_EQ(stored(afternoon).vend, vend) << "the later bar stays";
+}
+
 struct DropCase {
     const char *what;
     bool otherVendor;
