@@ -20,8 +20,6 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace zarn::db {
 
 struct LiteSelect;
