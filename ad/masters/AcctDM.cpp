@@ -100,17 +100,37 @@ TAcctThread::TAcctThread(const QString &connectPath, const QString &acct) : path
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
+void TAcctThread::requestStop()
+{
+    stop_.store(true);
+    requestInterruption();
+    QMutexLocker lock(&conMutex_);
+    if (con_)
+        con_->interrupt();
+}
+
 void TAcctThread::run()
 {
+    db::ConnectionPtr con;
     try {
-        db::ConnectionPtr con = db::Connection::open(path_);
+        con = db::Connection::open(path_);
         con->setUserName(s("PROGRAM"));
+        {
+            QMutexLocker lock(&conMutex_);
+            con_ = con;
+        }
         debits_ = credits_ = db::Money();
-        sumAcctTree(*con, acct_, header_);
-        con->close();
+        if (!stopRequested())
+            sumAcctTree(*con, acct_, header_);
     } catch (...) {
-        // A failed run reports nothing; the window keeps what it showed.
+        // A failed or broken-off run reports nothing; the window keeps what
+        // it showed.
     }
+    QMutexLocker lock(&conMutex_);
+    con_.reset();
+    lock.unlock();
+    if (con)
+        con->close();
 }
 
 void TAcctThread::sumAcctTree(db::Connection &con, const QString &acct, bool byParent)

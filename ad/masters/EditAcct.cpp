@@ -345,13 +345,15 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
 
 TfrmEditAcct::~TfrmEditAcct()
 {
-    // Asked to stop, the thread ends at its next row; it must not outlive
-    // the program that started it.
+    // A thread must not outlive the program that started it. Asked to stop,
+    // it ends at its next account or lock wait, or its statement is broken
+    // off; asked again while it waits, a statement begun since goes too.
     detachThread();
     for (const QPointer<TAcctThread> &t : started_)
-        if (t) {
+        for (int tries = 0; t && tries < 20; ++tries) {
             t->requestStop();
-            t->wait(5000);
+            if (t->wait(250))
+                break;
         }
 }
 

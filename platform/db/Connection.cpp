@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSqlDriver>
+#include <QThread>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <pwd.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <utility>
@@ -257,6 +259,47 @@ QString passwordInPathRefusal(const QString &path)
         .arg(displayPath(path));
 }
 
+// The engine's handles, kept apart from the driver's connection so that
+// another thread may break off a statement without touching the driver.
+struct Interrupter {
+    QMutex mutex;
+    sqlite3 *lite = nullptr;
+    PGcancel *pg = nullptr;
+
+    void take(const QSqlDatabase &db)
+    {
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        PGcancel *cancel = nullptr;
+        if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+            cancel = PQgetCancel(*static_cast<PGconn *const *>(handle.constData()));
+        QMutexLocker lock(&mutex);
+        lite = sqliteHandle(db);
+        pg = cancel;
+    }
+    void drop()
+    {
+        QMutexLocker lock(&mutex);
+        lite = nullptr;
+        if (pg)
+            PQfreeCancel(pg);
+        pg = nullptr;
+    }
+    ~Interrupter() { drop(); }
+};
+
+Connection::Connection() : interrupter_(std::make_shared<Interrupter>()) {}
+
+void Connection::interrupt()
+{
+    QMutexLocker lock(&interrupter_->mutex);
+    if (interrupter_->lite)
+        sqlite3_interrupt(interrupter_->lite);
+    if (interrupter_->pg) {
+        char why[256] = {};
+        PQcancel(interrupter_->pg, why, int(sizeof why));
+    }
+}
+
 void Connection::setBusyWait(BusyWait wait)
 {
     QMutexLocker lock(&g_busyMutex);
@@ -296,6 +339,11 @@ bool Connection::retryWhileBusy(const std::function<bool()> &exec, const std::fu
     });
     for (;;) {
         const int ms = int(qMin<qint64>(waited.elapsed(), INT_MAX));
+        // A thread asked to stop stops waiting: its window may be closing.
+        if (QThread::currentThread()->isInterruptionRequested())
+            throw DatasetBusyError(QStringLiteral("The dataset %1 is in use by another program; the wait for it was stopped. "
+                                                  "Nothing was changed.")
+                                       .arg(displayPath(path_)));
         if (ms >= wait.limitMs || (wait.progress && !wait.progress(ms, wait.limitMs)))
             throw DatasetBusyError(
                 QStringLiteral("The dataset %1 is in use: another program has been writing to it for more than %2 "
@@ -421,6 +469,7 @@ void Connection::connect(bool create)
         QSqlDatabase::removeDatabase(connName_);
         throw DatasetOpenError(QStringLiteral("Cannot open the dataset %1: %2").arg(path_, err));
     }
+    interrupter_->take(db_);
     if (backend_ == Backend::SQLite) {
         QMutexLocker lock(&g_sqliteFilesMutex);
         g_sqliteFiles.insert(connName_, QFileInfo(file_).canonicalFilePath());
@@ -517,6 +566,8 @@ void Connection::close()
 {
     if (!db_.isValid())
         return;
+    // No other thread may reach the engine's handle once it closes.
+    interrupter_->drop();
     if (db_.isOpen()) {
         try {
             if (txDepth_ > 0)

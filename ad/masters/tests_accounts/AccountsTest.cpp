@@ -10,12 +10,15 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -152,6 +155,39 @@ TEST_F(Accounts, AHeaderTotalsEveryPostingAccountBelowItNettedAndOnlyTheLastSele
     QCoreApplication::processEvents();
     EXPECT_EQ(w->debitsText(), s("20.00"));
     EXPECT_EQ(w->creditsText(), s("0.00"));
+}
+
+TEST_F(Accounts, ClosingTheEditorStopsATotalsThreadThatWaitsOnAnotherProgram)
+{
+    smallTree();
+    ledger(s("01-02-7120"), 40, 20);
+    // Another program holds what the totals need: on SQLite the write lock
+    // the thread's own connection waits for as it opens, on PostgreSQL the
+    // ledger the thread's sum reads.
+    db::ConnectionPtr other = con().clone();
+    std::optional<db::Transaction> held(std::in_place, *other);
+    if (other->backend() == db::Backend::PostgreSQL)
+        other->execute(s("LOCK TABLE GL IN ACCESS EXCLUSIVE MODE"));
+    auto w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7120")));
+    const QPointer<TAcctThread> t = w->thread();
+    ASSERT_TRUE(t);
+    QTest::qWait(700);
+    ASSERT_TRUE(t && t->isRunning()) << "the thread does not wait on the other program";
+    QElapsedTimer closing;
+    closing.start();
+    w.reset();
+    // Well within the two minutes the thread would otherwise wait, and
+    // within the editor's own last-resort wait of 5 s.
+    EXPECT_LT(closing.elapsed(), 3000);
+    EXPECT_TRUE(!t || t->isFinished()) << "the totals thread outlived its window";
+    held.reset();
+    QCoreApplication::processEvents();
+    // The dataset is free again, and a new editor totals as ever.
+    w = editor();
+    ASSERT_TRUE(w->dm().LocateAccount(s("01-02-7120")));
+    QTRY_VERIFY_WITH_TIMEOUT(w->thread() == nullptr, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->debitsText(), s("20.00"), 5000);
 }
 
 TEST_F(Accounts, UsageListsEveryUseInOrderAndCountsSysAccountsOfAnyEntity)

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -397,4 +399,50 @@ TEST(Connection, AProgramThatEndsLosesNoLaterWriteOfOneHoldingTwoConnections)
     second->execute(QStringLiteral("INSERT INTO Marks (X) VALUES (3)"));
     EXPECT_EQ(countInAnotherProgram(ds.path()), 3);
     EXPECT_EQ(Connection::open(ds.path())->scalar(QStringLiteral("SELECT COUNT(*) FROM Marks")).toInt(), 3);
+}
+
+TEST(Connection, InterruptBreaksOffTheStatementAnotherThreadIsRunning)
+{
+    TestDataset ds;
+    const QString path = ds.connect()->path();
+    // Minutes of work unless broken off.
+    const QString endless = ds.connect()->backend() == Backend::PostgreSQL
+                                ? QStringLiteral("SELECT pg_sleep(300)")
+                                : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 10000000000) "
+                                                 "SELECT COUNT(*) FROM c");
+    std::shared_ptr<Connection> running;
+    QMutex mutex;
+    QString failure;
+    bool broken = false, usableAfter = false;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        auto con = Connection::open(path);
+        {
+            QMutexLocker lock(&mutex);
+            running = con;
+        }
+        try {
+            con->scalar(endless);
+        } catch (const DbError &e) {
+            failure = e.message();
+        }
+        {
+            QMutexLocker lock(&mutex);
+            broken = true;
+        }
+        usableAfter = con->scalar(QStringLiteral("SELECT 1")).toInt() == 1;
+        QMutexLocker lock(&mutex);
+        running.reset();
+    }));
+    reader->start();
+    QElapsedTimer took;
+    took.start();
+    // Asked again until it took: the statement may not have begun at the first.
+    while (!reader->wait(200)) {
+        QMutexLocker lock(&mutex);
+        if (running && !broken)
+            running->interrupt();
+    }
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_FALSE(failure.isEmpty()) << "the statement ran to its end";
+    EXPECT_TRUE(usableAfter) << "the connection is lost after the interruption";
 }

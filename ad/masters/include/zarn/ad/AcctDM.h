@@ -9,6 +9,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
@@ -66,7 +67,9 @@ class TAcctThread : public QThread {
 public:
     TAcctThread(const QString &connectPath, const QString &acct);
     void setHeader(bool header) { header_ = header; }
-    void requestStop() { stop_.store(true); }
+    // Stops the thread soon: between accounts, in a wait for another
+    // program's lock, or by breaking off the statement it is running.
+    void requestStop();
     bool stopRequested() const { return stop_.load(); }
     const QString &acct() const { return acct_; }
 
@@ -82,6 +85,8 @@ private:
     QString path_, acct_;
     bool header_ = false;
     std::atomic<bool> stop_{false};
+    QMutex conMutex_;
+    db::ConnectionPtr con_; // while open, for requestStop to break off its read
     db::Money debits_, credits_;
 };
 

@@ -23,6 +23,7 @@
 namespace zarn::db {
 
 struct LiteSelect;
+struct Interrupter;
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -79,6 +80,11 @@ public:
     const QString &path() const { return path_; }
     bool isOpen() const;
     void close();
+    // Breaks off, from any thread, the statement this connection is running:
+    // it fails as a refused one does. A connection of a thread that is asked
+    // to stop (QThread::requestInterruption) also stops waiting for another
+    // program's lock. For work that must not outlive the window it reads for.
+    void interrupt();
 
     // The user the program runs for; shown as the owner of this session's locks.
     void setUserName(const QString &user);
@@ -210,7 +216,7 @@ public:
 private:
     friend class Transaction;
     friend class RowReader;
-    Connection() = default;
+    Connection();
     void begin();
     void commit();
     void rollback();
@@ -241,6 +247,8 @@ private:
     QString connName_;
     QString userName_;
     QSqlDatabase db_;
+    // The engine's handles interrupt() reaches from another thread.
+    std::shared_ptr<Interrupter> interrupter_;
     int txDepth_ = 0;
     bool readOnly_ = false;
     bool txFailed_ = false; // an inner part of the open unit of work failed
