@@ -25,6 +25,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <pwd.h>
+#include <thread>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -264,40 +265,47 @@ QString passwordInPathRefusal(const QString &path)
 struct Interrupter {
     QMutex mutex;
     sqlite3 *lite = nullptr;
-    PGcancel *pg = nullptr;
+    // Shared with a cancel under way, which may outlast the connection.
+    std::shared_ptr<PGcancel> pg;
 
     void take(const QSqlDatabase &db)
     {
         const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        PGcancel *cancel = nullptr;
+        std::shared_ptr<PGcancel> cancel;
         if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-            cancel = PQgetCancel(*static_cast<PGconn *const *>(handle.constData()));
+            if (PGcancel *c = PQgetCancel(*static_cast<PGconn *const *>(handle.constData())))
+                cancel.reset(c, PQfreeCancel);
         QMutexLocker lock(&mutex);
         lite = sqliteHandle(db);
-        pg = cancel;
+        pg = std::move(cancel);
     }
     void drop()
     {
         QMutexLocker lock(&mutex);
         lite = nullptr;
-        if (pg)
-            PQfreeCancel(pg);
-        pg = nullptr;
+        pg.reset();
     }
-    ~Interrupter() { drop(); }
 };
 
 Connection::Connection() : interrupter_(std::make_shared<Interrupter>()) {}
 
 void Connection::interrupt()
 {
-    QMutexLocker lock(&interrupter_->mutex);
-    if (interrupter_->lite)
-        sqlite3_interrupt(interrupter_->lite);
-    if (interrupter_->pg) {
-        char why[256] = {};
-        PQcancel(interrupter_->pg, why, int(sizeof why));
+    std::shared_ptr<PGcancel> cancel;
+    {
+        QMutexLocker lock(&interrupter_->mutex);
+        if (interrupter_->lite)
+            sqlite3_interrupt(interrupter_->lite);
+        cancel = interrupter_->pg;
     }
+    // The server's cancel opens a connection of its own and waits for it:
+    // on a thread of its own, so that a server out of reach holds up no
+    // window and no program's end.
+    if (cancel)
+        std::thread([cancel] {
+            char why[256] = {};
+            PQcancel(cancel.get(), why, int(sizeof why));
+        }).detach();
 }
 
 void Connection::setBusyWait(BusyWait wait)

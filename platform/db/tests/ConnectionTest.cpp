@@ -13,6 +13,14 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
+#include <QUrl>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -445,4 +453,99 @@ TEST(Connection, InterruptBreaksOffTheStatementAnotherThreadIsRunning)
     EXPECT_LT(took.elapsed(), 30000);
     EXPECT_FALSE(failure.isEmpty()) << "the statement ran to its end";
     EXPECT_TRUE(usableAfter) << "the connection is lost after the interruption";
+}
+
+namespace {
+
+// A relay to the server on a port of its own that carries the first
+// connection made to it and never answers another: a cancel sent through
+// it is never heard.
+class DeafRelay {
+public:
+    DeafRelay(const QString &host, int serverPort)
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        if (inet_pton(AF_INET, host.toLatin1().constData(), &at.sin_addr) != 1)
+            return;
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in own = at;
+        own.sin_port = 0;
+        socklen_t size = sizeof own;
+        if (bind(listener_, reinterpret_cast<sockaddr *>(&own), sizeof own) != 0 || listen(listener_, 8) != 0
+            || getsockname(listener_, reinterpret_cast<sockaddr *>(&own), &size) != 0)
+            return;
+        port_ = ntohs(own.sin_port);
+        at.sin_port = htons(quint16(serverPort));
+        worker_ = std::thread([this, at] { carry(at); });
+    }
+    ~DeafRelay()
+    {
+        stop_ = true;
+        if (worker_.joinable())
+            worker_.join();
+        if (listener_ >= 0)
+            close(listener_); // a connection still waiting to be taken is refused
+    }
+    int port() const { return port_; }
+
+private:
+    void carry(sockaddr_in server)
+    {
+        pollfd waiting{listener_, POLLIN, 0};
+        while (!stop_ && poll(&waiting, 1, 100) <= 0) {
+        }
+        if (stop_)
+            return;
+        const int client = accept(listener_, nullptr, nullptr);
+        const int upstream = socket(AF_INET, SOCK_STREAM, 0);
+        if (client >= 0 && connect(upstream, reinterpret_cast<sockaddr *>(&server), sizeof server) == 0) {
+            pollfd ends[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+            char buffer[65536];
+            while (!stop_) {
+                if (poll(ends, 2, 100) <= 0)
+                    continue;
+                for (int i = 0; i < 2 && !stop_; ++i) {
+                    if (!ends[i].revents)
+                        continue;
+                    const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+                    for (ssize_t sent = 0, n = 0; got > 0 && sent < got; sent += n)
+                        if ((n = write(ends[1 - i].fd, buffer + sent, size_t(got - sent))) <= 0)
+                            break;
+                    if (got <= 0)
+                        stop_ = true;
+                }
+            }
+        }
+        if (client >= 0)
+            close(client);
+        close(upstream);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
+} // namespace
+
+TEST(Connection, InterruptReturnsAtOnceWhenTheServerCannotHearTheCancel)
+{
+    TestDataset ds;
+    if (ds.connect()->backend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite breaks a statement off within the program";
+    QUrl url(ds.connect()->path());
+    DeafRelay relay(url.host(), url.port(5432));
+    ASSERT_GT(relay.port(), 0) << "no relay on " << url.host().toStdString();
+    url.setPort(relay.port());
+    auto con = Connection::open(url.toString());
+    ASSERT_EQ(con->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    // Without a server to hear it the cancel would wait for ever; the
+    // window that asked for it must not.
+    QElapsedTimer took;
+    took.start();
+    con->interrupt();
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT 2")).toInt(), 2) << "a cancel that nobody heard broke the connection";
 }

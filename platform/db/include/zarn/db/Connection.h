@@ -80,10 +80,11 @@ public:
     const QString &path() const { return path_; }
     bool isOpen() const;
     void close();
-    // Breaks off, from any thread, the statement this connection is running:
-    // it fails as a refused one does. A connection of a thread that is asked
-    // to stop (QThread::requestInterruption) also stops waiting for another
-    // program's lock. For work that must not outlive the window it reads for.
+    // Breaks off, from any thread and without waiting, the statement this
+    // connection is running (on PostgreSQL as soon as the server hears of
+    // it): it fails as a refused one does. A connection of a thread that is
+    // asked to stop (QThread::requestInterruption) also stops waiting for
+    // another program's lock. For work that must not outlive its window.
     void interrupt();
 
     // The user the program runs for; shown as the owner of this session's locks.
