@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QStandardPaths>
+#include <algorithm>
 #include <initializer_list>
 
 namespace zarn::tools {
@@ -2225,9 +2226,10 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                               {"OEType", QString()},
                                               {"LABELPRNT", true},
                                               {"Receipted", today.addDays(-5)}});
-    // A roll cut deleted from an order, waiting to be put back in stock.
+    // A roll cut deleted from an order, waiting to be put back in stock:
+    // three days ago, but within this month, which the report shows first.
     rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-ASPEN-01")},
-                                             {"DELDATE", today.addDays(-3)},
+                                             {"DELDATE", std::max(today.addDays(-3), QDate(today.year(), today.month(), 1))},
                                              {"OEDT", QStringLiteral("O")},
                                              {"OEDOC", QStringLiteral("  900001")},
                                              {"OEDTDESC", QStringLiteral("Aspen Wool Loop cut")},

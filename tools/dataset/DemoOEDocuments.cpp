@@ -10,6 +10,7 @@
 #include "zarn/orders/NewInv.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace zarn::tools {
 
@@ -74,7 +75,8 @@ void AddDemoOEToolDocuments(TdmSys &sys, const QDate &today)
     makeToolDemoDocument(dm, editor, dtQuote, lastYear, {{"TASMAN-SLATE", 22, ""}, {"LAB-CARPET", 22, "2006"}});
     makeToolDemoDocument(dm, editor, dtQuote, lastYear.addDays(12), {{"LAB-UPLIFT", 40, "2006"}});
     const QString group = makeToolDemoDocument(dm, editor, dtQuoteGroup, lastYear.addDays(20), {});
-    makeToolDemoDocument(dm, editor, dtGroupQuote, today.addDays(-3), {{"ASPEN-OAT", 18, ""}}, {}, group);
+    makeToolDemoDocument(dm, editor, dtGroupQuote, std::max(today.addDays(-3), QDate(today.year(), 1, 1)),
+                         {{"ASPEN-OAT", 18, ""}}, {}, group);
 
     // Last year's order, its carpet ordered from the mill.
     const QString order = makeToolDemoDocument(dm, editor, dtOrder, lastYear.addDays(30),

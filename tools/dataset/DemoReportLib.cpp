@@ -4,6 +4,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
+#include <algorithm>
+
 namespace zarn::tools {
 
 namespace {
@@ -51,8 +53,9 @@ void AddDemoReportLib(const db::ConnectionPtr &conPtr, const QDate &today)
                                "VALUES ('Q', :N, 1, 1, :I, 'Lounge carpet', :E)"),
                 {{QStringLiteral("N"), QLatin1String(kDemoIntegrityQuote)}, {QStringLiteral("I"), item},
                  {QStringLiteral("E"), reportMoney(412.50)}});
-    // A commission paid three days ago, beside the unpaid ones, on the
-    // latest posted invoice: the commission reports list it by its payment.
+    // A commission paid three days ago (within this month, which the
+    // reports show first), beside the unpaid ones, on the latest posted
+    // invoice: the commission reports list it by its payment.
     const QString paidOn = con.scalar(QStringLiteral("SELECT MAX(NUMBER) FROM OE WHERE TYPE = 'I' AND POSTED = TRUE")).toString();
     if (!paidOn.isEmpty())
         con.execute(QStringLiteral("INSERT INTO Commissn (SalesMan, ID, NUMBER, DOCTYPE, PAID, Amount, Cost, Commission, Bal, "
@@ -62,7 +65,7 @@ void AddDemoReportLib(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("C"), reportMoney(kDemoPaidCommissionCost)},
                      {QStringLiteral("M"), reportMoney(kDemoPaidCommission)},
                      {QStringLiteral("Z"), reportMoney(0)},
-                     {QStringLiteral("P"), today.addDays(-3)}});
+                     {QStringLiteral("P"), std::max(today.addDays(-3), QDate(today.year(), today.month(), 1))}});
     tx.commit();
 }
 

@@ -4,6 +4,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
+#include <algorithm>
+
 namespace zarn::tools {
 
 namespace {
@@ -88,13 +90,13 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
         return std::pair{no, customer};
     };
     // Two years, month by month up to this month: each salesperson an
-    // invoice of two lines, and a credit every third month.
+    // invoice of two lines, and a credit every third month. This month's
+    // fall on today at the latest, so that each salesperson has sold this
+    // month and this year whatever day the demo is made on.
     const QDate from(today.year() - 1, 1, 1);
     for (QDate month = from; month <= today; month = month.addMonths(1))
         for (int p = 0; p < people.size(); ++p) {
-            const QDate day(month.year(), month.month(), std::min(5 + 7 * p, month.daysInMonth()));
-            if (day > today)
-                continue;
+            const QDate day = std::min(QDate(month.year(), month.month(), std::min(5 + 7 * p, month.daysInMonth())), today);
             const SoldItem &a = items[size_t(p + month.month()) % items.size()];
             const SoldItem &b = items[size_t(p + 2 * month.month() + 1) % items.size()];
             doc(sh("I"), people[p], day, true, false, {{&a, 2.0 + p + month.month() % 4}, {&b, 1.0 + month.month() % 3}});
