@@ -350,6 +350,15 @@ TEST_F(InvoiceBatch, AnInvoiceIsCheckedAsItIsTyped)
 
 TEST_F(InvoiceBatch, TheTaxSettingsAreCheckedBeforeTheBatchOpens)
 {
+    // The demo may hold a batch of its own of this period and day (on the
+    // first day of a year): only the refused opens must add none.
+    const auto headers = [&] {
+        return con()
+            .scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCHTYPE = 'AR' AND PERIOD = :P AND [DATE] = :D"),
+                    {{s("P"), period}, {s("D"), QDate::currentDate()}})
+            .toInt();
+    };
+    const int before = headers();
     setSys(s("FEDTAX = 120"));
     QList<int> inserted;
     EXPECT_EQ(raised([&] { open(); }, &inserted), 6085);
@@ -357,11 +366,7 @@ TEST_F(InvoiceBatch, TheTaxSettingsAreCheckedBeforeTheBatchOpens)
     setSys(s("FEDTAX = 15, FEDTXACCT = '01-01-2299'"));
     EXPECT_EQ(raised([&] { open(); }, &inserted), 6006);
     EXPECT_EQ(inserted, QList<int>{256});
-    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM BATCHTTL WHERE BATCHTYPE = 'AR' AND PERIOD = :P AND [DATE] = :D"),
-                           {{s("P"), period}, {s("D"), QDate::currentDate()}})
-                  .toInt(),
-              0)
-        << "no header is made for a batch that cannot open";
+    EXPECT_EQ(headers(), before) << "no header is made for a batch that cannot open";
 }
 
 TEST_F(InvoiceBatch, InsertAndTheArrowsMoveInvoicesInTheirList)
