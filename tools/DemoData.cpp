@@ -2226,10 +2226,10 @@ void addStockLabelReceipts(DemoRows &rows, const QDate &today)
                                               {"OEType", QString()},
                                               {"LABELPRNT", true},
                                               {"Receipted", today.addDays(-5)}});
-    // A roll cut deleted from an order, waiting to be put back in stock:
-    // three days ago, but within this month, which the report shows first.
+    // A roll cut deleted from an order three days ago (within this month,
+    // which the report shows first), waiting to be put back in stock.
     rows.insert(QStringLiteral("DelStock"), {{"ITEM", itemCode("R-ASPEN-01")},
-                                             {"DELDATE", std::max(today.addDays(-3), QDate(today.year(), today.month(), 1))},
+                                             {"DELDATE", daysAgoThisMonth(today, 3)},
                                              {"OEDT", QStringLiteral("O")},
                                              {"OEDOC", QStringLiteral("  900001")},
                                              {"OEDTDESC", QStringLiteral("Aspen Wool Loop cut")},
@@ -2942,6 +2942,11 @@ void addCustomerReceiptedStock(DemoRows &rows, const QDate &today)
                                               {"Qty", 6.0},
                                               {"LABELPRNT", false},
                                               {"Receipted", today.addDays(-1)}});
+}
+
+QDate daysAgoThisMonth(const QDate &today, int days)
+{
+    return std::max(today.addDays(-days), QDate(today.year(), today.month(), 1));
 }
 
 void fillDemoData(Connection &con, const QDate &today)

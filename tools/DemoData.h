@@ -19,6 +19,11 @@ namespace zarn::tools {
 // are not touched.
 void fillDemoData(db::Connection &con, const QDate &today);
 
+// `days` before `today`, or the first of today's month when that is later:
+// the date of a row the reports of this month show whatever day the demo is
+// made on.
+QDate daysAgoThisMonth(const QDate &today, int days);
+
 // The values of the system row (`Sys` column -> value) that the shop's rows
 // rely on: the account-number layout its accounts are written in, its
 // control accounts and the next customer and vendor numbers after its own.

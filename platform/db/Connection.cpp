@@ -270,10 +270,9 @@ struct Interrupter {
 
     void take(const QSqlDatabase &db)
     {
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
         std::shared_ptr<PGcancel> cancel;
-        if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-            if (PGcancel *c = PQgetCancel(*static_cast<PGconn *const *>(handle.constData())))
+        if (PGconn *server = pgConnOf(db.driver()))
+            if (PGcancel *c = PQgetCancel(server))
                 cancel.reset(c, PQfreeCancel);
         QMutexLocker lock(&mutex);
         lite = sqliteHandle(db);

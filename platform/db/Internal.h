@@ -9,9 +9,14 @@
 #include <vector>
 #include <sys/types.h>
 
+class QSqlDriver;
+struct pg_conn;
+
 namespace zarn::db {
 
 class Connection;
+// The server connection under a driver: null for a driver of another kind.
+pg_conn *pgConnOf(const QSqlDriver *driver);
 // Start time of a process as the kernel counts it, so that a reused process
 // id is not taken for the process that held a lock; empty when it is gone.
 QString processStartTime(pid_t pid);

@@ -160,16 +160,21 @@ QMetaType RowReader::nullType(int column) const
     return column >= 0 && column < int(nullTypes_.size()) ? nullTypes_[size_t(column)] : QMetaType();
 }
 
+pg_conn *pgConnOf(const QSqlDriver *driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
 void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy)
 {
     // A query read forward only may hold one row at a time from the server.
     if (!result || q.isForwardOnly() || PQresultStatus(result) != PGRES_TUPLES_OK)
         return;
     // Texts as the driver reads them on a connection that speaks UTF-8.
-    const QVariant con = q.driver() ? q.driver()->handle() : QVariant();
-    if (!con.isValid() || (qstrcmp(con.typeName(), "pg_conn*") != 0 && qstrcmp(con.typeName(), "PGconn*") != 0))
-        return;
-    const PGconn *pgCon = *static_cast<PGconn *const *>(con.constData());
+    const PGconn *pgCon = pgConnOf(q.driver());
     const char *encoding = pgCon ? PQparameterStatus(pgCon, "client_encoding") : nullptr;
     if (!encoding || (qstricmp(encoding, "UTF8") != 0 && qstricmp(encoding, "UNICODE") != 0))
         return;

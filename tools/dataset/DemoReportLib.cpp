@@ -1,10 +1,9 @@
 #include "DemoReportLib.h"
+#include "../DemoData.h"
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
-
-#include <algorithm>
 
 namespace zarn::tools {
 
@@ -65,7 +64,7 @@ void AddDemoReportLib(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("C"), reportMoney(kDemoPaidCommissionCost)},
                      {QStringLiteral("M"), reportMoney(kDemoPaidCommission)},
                      {QStringLiteral("Z"), reportMoney(0)},
-                     {QStringLiteral("P"), std::max(today.addDays(-3), QDate(today.year(), today.month(), 1))}});
+                     {QStringLiteral("P"), daysAgoThisMonth(today, 3)}});
     tx.commit();
 }
 
