@@ -5,6 +5,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/PaymentReceipt.h"
 
@@ -94,7 +95,21 @@ void RecordDemoInvoicePayment(TdmSys &sys, const QString &customer, const QStrin
     p.amount = amount;
     p.userName = demoText("ADMIN");
     p.today = today;
+    // The keyed payment batch is dated the period's first day, and on that
+    // day the counter would add to it. Held at another desk while the
+    // payment is taken, it is passed over: the counter's batch is its own
+    // whatever day the demo is made on.
+    db::Table keyed(sys.MainCon()->clone(), demoText("BATCHTTL"));
+    keyed.setFilterCallback([&today](db::DataSet &b) {
+        return b[demoText("BATCHTYPE")].asString() == demoText("PA") && b[demoText("DATE")].asDate() == today &&
+               !b[demoText("DESC")].asString().trimmed().isEmpty();
+    });
+    keyed.setFiltered(true);
+    keyed.open();
+    if (!keyed.isEmpty())
+        keyed.edit();
     RecordCounterPayment(sys, p);
+    keyed.cancel();
 }
 
 } // namespace zarn::orders

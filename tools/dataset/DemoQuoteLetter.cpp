@@ -1,4 +1,5 @@
 #include "DemoQuoteLetter.h"
+#include "../DemoData.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
@@ -85,7 +86,8 @@ void AddDemoQuoteLetter(TdmSys &sys, const QDate &today, const QString &folder)
         dm.SetCustomerChoice(customer);
         dm.NewDocument(kind, group);
         db::DataSet &oe = dm.tblOE_;
-        oe[quoteText("DATE")].setAsDate(today.addDays(-2));
+        // Within this month, so that the group is this year's on any day too.
+        oe[quoteText("DATE")].setAsDate(daysAgoThisMonth(today, 2));
         oe[quoteText("SALESMAN")].setAsString(quoteText("Hemi Walker"));
         dm.SetJobNoText(quoteText("1003"));
         oe[quoteText("STATUS")].setAsString(quoteText("C"));

@@ -88,14 +88,15 @@ void AddDemoSalesSummaries(const db::ConnectionPtr &conPtr, const QDate &today)
         if (!periods[QStringLiteral("PERIOD")].asString().endsWith(QStringLiteral("13")))
             days << periods[QStringLiteral("START")].asDate().addDays(9);
     db::Transaction tx(con);
-    const auto header = [&](const char *number, const QDate &day, double subTotal, double cost, bool posted,
-                            const QVariant &finance, double financeTot, double install, double installCost) {
+    const auto header = [&](const char *number, const char *salesman, const QDate &day, double subTotal, double cost,
+                            bool posted, const QVariant &finance, double financeTot, double install, double installCost) {
         con.execute(QStringLiteral("INSERT INTO OE (TYPE, NUMBER, ID, [DATE], REQDDATE, SALESMAN, STATUS, SUBTOTAL, FEDTAX, "
                                    "COST, SALESCOST, INSTALL_TC, INSTALL_BC, INSTALL_P, FINANCE, FINANCETOT, PRINTED, POSTED, "
-                                   "COMPLETE) VALUES ('I', :N, :C, :D, :R, 'Hemi Walker', 'H', :S, :Z, :K, :K, :T, :T, :P, :F, "
+                                   "COMPLETE) VALUES ('I', :N, :C, :D, :R, :SP, 'H', :S, :Z, :K, :K, :T, :T, :P, :F, "
                                    ":FT, TRUE, :X, FALSE)"),
                     {{QStringLiteral("N"), QLatin1String(number)},
                      {QStringLiteral("C"), customer},
+                     {QStringLiteral("SP"), QLatin1String(salesman)},
                      {QStringLiteral("D"), day},
                      {QStringLiteral("R"), posted ? QVariant(day) : QVariant()},
                      {QStringLiteral("S"), reportMoney(subTotal)},
@@ -120,13 +121,14 @@ void AddDemoSalesSummaries(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("E"), reportMoney(qty * price)},
                      {QStringLiteral("K"), reportMoney(cost)}});
     };
-    // Last year: early in the year and in its last period.
-    header(kDemoLastYearInvoice, days.first(), 1850.00, 1120.00, true, {}, 0, 0, 0);
+    // Last year: early in the year and in its last period, by a salesperson
+    // with no other posted sales, so that each stands alone in its period.
+    header(kDemoLastYearInvoice, "Karen Whitfield", days.first(), 1850.00, 1120.00, true, {}, 0, 0, 0);
     line(kDemoLastYearInvoice, 1, carpet, "Bedroom carpet", 25, 74.00, 44.80);
-    header("    7137", days.last(), 960.00, 609.60, true, {}, 0, 0, 0);
+    header("    7137", "Karen Whitfield", days.last(), 960.00, 609.60, true, {}, 0, 0, 0);
     line("    7137", 1, carpet, "Hall runner", 12, 80.00, 50.80);
     // Today, on finance, with its installation.
-    header(kDemoFinanceInvoice, today, 2240.00, 1330.00, false, 9.5, 134.40, 240.00, 240.00);
+    header(kDemoFinanceInvoice, "Hemi Walker", today, 2240.00, 1330.00, false, 9.5, 134.40, 240.00, 240.00);
     line(kDemoFinanceInvoice, 1, carpet, "Lounge carpet on finance", 25, 80.00, 43.60);
     line(kDemoFinanceInvoice, 2, labour, "Carpet installation", 1, 240.00, 240.00);
     tx.commit();

@@ -134,10 +134,12 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
                     {{sh("J"), QLatin1String(e.job)}, {sh("D"), today.addDays(-e.daysAgo)}, {sh("X"), QLatin1String(e.desc)},
                      {sh("T"), QLatin1String(e.type)}, {sh("A"), shMoney(e.amount)}});
 
-    // A special that ended this month and a current one, each with a line
-    // sold on it.
+    // A special that ended yesterday and a current one, each with a line
+    // sold on it. Ended means before today on the 1st of a month too: a
+    // special ending today still runs today, and completing a document
+    // priced on it would ask for its new price.
     const QDate monthStart(today.year(), today.month(), 1);
-    const QDate ended = today.day() > 1 ? today.addDays(-1) : today;
+    const QDate ended = today.addDays(-1);
     struct Special {
         const SoldItem *item;
         QDate start, end;

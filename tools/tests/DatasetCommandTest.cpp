@@ -1,4 +1,5 @@
 #include "DatasetCommand.h"
+#include "DemoReportLib.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/db/Query.h"
@@ -233,6 +234,28 @@ TEST(DatasetCommand, ADemoMadeForADayOfAnotherYearIsDatedAroundThatDay)
                 outside << t->name + QLatin1Char('.') + f.name;
     }
     EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(", ")).toStdString();
+
+    // The first day of a period and a year holds what other days hold.
+    const db::Params day{{QStringLiteral("D"), today}};
+    // The counter's payments of the day in a batch of their own, though the
+    // keyed payment batch is dated that day too.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCHTYPE = 'PA' AND [DATE] = :D AND "
+                                         "([DESC] IS NULL OR [DESC] = '')"),
+                          day)
+                  .toInt(),
+              1);
+    // Last year's early invoice the only posted sale of its seller in its
+    // period, so that the year-on-year summary shows its own amount.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE O, OE L, PERIODS P WHERE L.TYPE = 'I' AND "
+                                         "L.NUMBER = :N AND L.REQDDATE BETWEEN P.[START] AND P.[END] AND "
+                                         "O.SALESMAN = L.SALESMAN AND O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND "
+                                         "O.REQDDATE BETWEEN P.[START] AND P.[END]"),
+                          {{QStringLiteral("N"), QLatin1String(tools::kDemoLastYearInvoice)}})
+                  .toInt(),
+              1);
+    // No special that began before the day ends on it: completing a
+    // document priced on one would ask for a new price.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM SALE WHERE STARTDT < :D AND ENDDT = :D"), day).toInt(), 0);
 }
 
 TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCreated)

@@ -78,8 +78,10 @@ TEST_F(SalesPrograms, QuoteSummaryAndSalesActivityDetailPrintTheDemosDocumentsFr
     printsAll({
         // By period: the demo's quotes in this year's columns.
         {"mniRepQuoteSummary", "Quote Summary", {QStringLiteral("Sales Person : Hemi Walker"), QStringLiteral("Current Year")}},
-        // Last year's posted invoices beside this year's.
-        {"mniRepPostedSalesSummary", "Posted Sales Summary", {QStringLiteral("1,850.00"), QStringLiteral("Last Year")}},
+        // Last year's posted invoices beside this year's: the seller's only
+        // sale of that period stands alone in it.
+        {"mniRepPostedSalesSummary", "Posted Sales Summary",
+         {QStringLiteral("Sales Person : Karen Whitfield"), QStringLiteral("1,850.00"), QStringLiteral("Last Year")}},
         // Today's invoice on finance, with its item lines.
         {"mniRepSalesActivityDetail", "Sales Activity Report (Detail)",
          {QStringLiteral("7138"), QStringLiteral("Lounge carpet on finance"), QStringLiteral("Carpet installation"),
