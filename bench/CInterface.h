@@ -46,7 +46,8 @@ public:
                 fail(sqlite3_errmsg(lite_));
             sqlite3_busy_timeout(lite_, 10000);
             // As the data layer sets up its own connections.
-            for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+            for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
+                                       "PRAGMA cache_size=-32768"})
                 plain(pragma);
         }
     }

@@ -503,7 +503,8 @@ void Connection::setUpSession()
         registerSqliteFunctions();
         if (readOnly_)
             return;
-        for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"}) {
+        for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
+                              "PRAGMA cache_size=-32768"}) {
             if (!retryWhileBusy(q, [&] { return q.exec(QLatin1String(p)); }))
                 throw DbError(lastErrorText(q.lastError()));
             q.finish();
