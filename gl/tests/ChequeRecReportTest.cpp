@@ -18,6 +18,16 @@ protected:
     void SetUp() override
     {
         con().execute(rs("INSERT INTO ACCT (ACCT, \"DESC\", \"TYPE\") VALUES ('T-BANK', 'Test bank', 'BA')"));
+        // The rows' two periods, whatever years the dataset's periods cover.
+        for (int month : {1, 2}) {
+            const QDate start(2026, month, 1);
+            con().execute(rs("INSERT INTO PERIODS (PERIOD, [START], [END], REALPERIOD) SELECT :P, :S, :E, :R "
+                             "WHERE NOT EXISTS (SELECT 1 FROM PERIODS WHERE PERIOD = :P)"),
+                          {{rs("P"), start.toString(rs("yyMM"))},
+                           {rs("S"), start},
+                           {rs("E"), start.addMonths(1).addDays(-1)},
+                           {rs("R"), start.toString(rs("yyyyMM"))}});
+        }
         row(1, "X", 100, 0, "2601");
         row(2, nullptr, 0, 40, "2601");
         row(3, "", 25, 0, "2602");
