@@ -40,6 +40,8 @@ public:
             pg_ = PQconnectdb(info.constData());
             if (PQstatus(pg_) != CONNECTION_OK)
                 fail(PQerrorMessage(pg_));
+            // Costed as the data layer's sessions are.
+            plain("SET random_page_cost = 1.1");
         } else {
             const QString file = path.startsWith(QLatin1String("sqlite:")) ? path.mid(7) : path;
             if (sqlite3_open_v2(file.toUtf8().constData(), &lite_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)

@@ -512,6 +512,11 @@ void Connection::setUpSession()
     } else {
         if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
             throw DbError(lastErrorText(q.lastError()));
+        // Our look-ups read rows by key, and a server's pages are mostly in
+        // memory or on solid state: costed as for spinning disks, a look-up
+        // of a few hundred keys scans a table of thousands of rows instead.
+        if (!q.exec(QStringLiteral("SET random_page_cost = 1.1")))
+            throw DbError(lastErrorText(q.lastError()));
         if (readOnly_) {
             if (!q.exec(QStringLiteral("SET default_transaction_read_only = on")))
                 throw DbError(lastErrorText(q.lastError()));

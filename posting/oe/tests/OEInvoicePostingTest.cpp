@@ -196,6 +196,34 @@ QString refusal(const std::function<bool()> &check)
     }
 }
 
+// A run reads its documents a block at a time by their numbers. On a
+// server, with a shop's documents beside the demo's, such a block is read
+// through the documents' key, not by scanning every document.
+TEST_F(OEPosting, ABlockOfTheRunsDocumentsIsReadByKeyOnAServer)
+{
+    if (!ds.isPostgres())
+        GTEST_SKIP() << "SQLite reads a list of keys by its index whatever the table's size";
+    con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID, POSTED, COMPLETE) SELECT LPAD(CAST(500000 + G AS TEXT), 8), "
+                                "'I', :C, FALSE, TRUE FROM generate_series(1, 12000) G"),
+                 {{QStringLiteral("C"), customer}});
+    con->execute(QStringLiteral("ANALYZE OE"));
+    // The server's plan of the block's statement, its numbers written out:
+    // a plan cannot be asked for in a prepared statement, so a function of
+    // the session's asks for it.
+    con->execute(QStringLiteral("CREATE FUNCTION pg_temp.plan_of(q TEXT) RETURNS TEXT LANGUAGE plpgsql AS 'DECLARE r TEXT; "
+                                "p TEXT := ''''; BEGIN FOR r IN EXECUTE ''EXPLAIN '' || q LOOP p := p || r || '' ''; "
+                                "END LOOP; RETURN p; END'"));
+    QStringList numbers;
+    for (int n = 511001; n <= 511000 + OEDocumentBlock; ++n)
+        numbers << QStringLiteral("'%1'").arg(n, 8);
+    const QString plan =
+        con->scalar(QStringLiteral("SELECT pg_temp.plan_of(:Q)"),
+                    {{QStringLiteral("Q"), QStringLiteral("SELECT Number, \"type\" FROM OE WHERE \"type\" = 'I' AND Number IN (%1)")
+                                               .arg(numbers.join(QLatin1Char(',')))}})
+            .toString();
+    EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << plan.toStdString();
+}
+
 TEST_F(OEPosting, TheChecksOfTheDemoInvoiceTable)
 {
     const auto msg = [](int n, const QList<int> &ins, const QVariantList &args) {
