@@ -244,6 +244,8 @@ TEST(DatasetCommand, ADemoMadeForADayOfAnotherYearIsDatedAroundThatDay)
                           day)
                   .toInt(),
               1);
+    // The batch held meanwhile is let go: no lock outlives the making.
+    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM zarn_locks")), 0);
     // Last year's early invoice the only posted sale of its seller in its
     // period, so that the year-on-year summary shows its own amount.
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE O, OE L, PERIODS P WHERE L.TYPE = 'I' AND "
