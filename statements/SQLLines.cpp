@@ -162,6 +162,8 @@ static const std::vector<std::pair<QString, QString>> &placeNames()
 struct TSQLInsert::Shape {
     QString column, name, columns, places;
     int limit = 0;
+    qsizetype widest = 0; // only on a first column's shape
+
     QString text;
     std::vector<std::unique_ptr<Shape>> next;
 
@@ -205,7 +207,13 @@ void TSQLInsert::Add(const QString &column, const QVariant &value)
         shape_ = root.get();
     }
     shape_ = shape_->step(table_, def_, column, params_.size());
+    if (!first_) {
+        first_ = shape_;
+        if (first_->widest > 0)
+            params_.reserve(first_->widest);
+    }
     params_.insert(shape_->name, fitToLimit(shape_->limit, value));
+    first_->widest = qMax(first_->widest, params_.size());
 }
 
 TSQLStatement TSQLInsert::Statement() const

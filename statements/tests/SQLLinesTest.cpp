@@ -162,6 +162,30 @@ TEST(SQLValues, InsertsOfTheSameColumnsShareOneStatementText)
     EXPECT_EQ(TSQLInsert(QStringLiteral("ItemCuts")).Statement().Text, QStringLiteral("INSERT INTO ItemCuts () VALUES ()"));
 }
 
+// A posting holds a hundred thousand inserts of a few shapes: once one of a
+// shape is made, the next keeps its values in a block of their own size, not
+// in one grown by doubling.
+TEST(SQLValues, AnInsertOfAShapeMadeBeforeTakesRoomForItsValuesOnce)
+{
+    const auto make = [](int columns) {
+        TSQLInsert insert(QStringLiteral("ItemCuts"));
+        for (int i = 0; i < columns; ++i)
+            insert.Add(QStringLiteral("[RoomFor%1]").arg(i), i);
+        return insert.Statement();
+    };
+    const TSQLStatement first = make(11);
+    ASSERT_EQ(first.Params.size(), 11);
+    EXPECT_GT(first.Params.capacity(), 11); // no shape known yet: grown as it came
+    for (int run = 0; run < 2; ++run) {
+        const TSQLStatement again = make(11);
+        ASSERT_EQ(again.Params.size(), 11);
+        EXPECT_EQ(again.Params.capacity(), 11);
+        EXPECT_EQ(again.Params.value(QStringLiteral("p10")), QVariant(10));
+    }
+    // A narrower one of the same start still binds all it has.
+    EXPECT_EQ(make(3).Params, (db::Params{{"p0", 0}, {"p1", 1}, {"p2", 2}}));
+}
+
 class SQLRunner : public ::testing::Test {
 protected:
     void SetUp() override

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,11 +50,11 @@ public:
     void SetRefusal(const QString &refusal) { refusal_ = refusal; }
 
 private:
-    quint8 kind_ = Statement;
     QString text_;
     db::Params params_;
-    bool noCheck_ = false;
     QString refusal_;
+    quint8 kind_ = Statement;
+    bool noCheck_ = false;
 };
 
 class TSQLLines {
@@ -75,7 +76,9 @@ public:
 
 private:
     TSQLLine &append(quint8 kind, const QString &text);
-    std::vector<TSQLLine> lines_;
+    // A posting of thousands of documents holds a hundred thousand lines and
+    // more: grown block by block, never copied to a block twice its size.
+    std::deque<TSQLLine> lines_;
 };
 
 // Appends `value` to a comma list (", " before all but the first item); with
@@ -106,6 +109,9 @@ private:
     const db::TableDef *def_ = nullptr;
     bool defLooked_ = false;
     Shape *shape_ = nullptr;
+    // The first column's shape: it keeps how many values the widest insert
+    // begun with that column bound, room made for them at once.
+    Shape *first_ = nullptr;
 };
 
 // Runs the statement lines of `lines` in order as one unit of work on `con`

@@ -91,6 +91,9 @@ public:
     bool isEmpty() const { return entries_.isEmpty(); }
     bool empty() const { return entries_.isEmpty(); }
     void clear() { entries_.clear(); }
+    // Room for `n` values in one block, when their number is known.
+    void reserve(qsizetype n) { entries_.reserve(n); }
+    qsizetype capacity() const { return entries_.capacity(); }
 
     bool contains(const QString &name) const { return indexOf(name) >= 0; }
     QVariant value(const QString &name, const QVariant &otherwise = QVariant()) const;
