@@ -163,7 +163,6 @@ struct TSQLInsert::Shape {
     QString column, name, columns, places;
     int limit = 0;
     qsizetype widest = 0; // only on a first column's shape
-
     QString text;
     std::vector<std::unique_ptr<Shape>> next;
 
