@@ -284,6 +284,7 @@ void TCustomARPaymentBatch::Clear()
 {
     TCustomBatchWithGL::Clear();
     entityTotals_.reset();
+    verifiedReferences_.reset();
     SetBatchType(QStringLiteral("PA"));
 }
 
@@ -312,19 +313,18 @@ QStringList TCustomARPaymentBatch::paidReferences() const
     return paid;
 }
 
-void TCustomARPaymentBatch::readPromptPayReferences()
+void TCustomARPaymentBatch::readPromptPayReferences(const QStringList &references)
 {
     // Which invoices paid hold prompt-payment lines, read at once: most hold
     // none, and a read per allocation would find nothing thousands of times.
-    withPromptPay_ = GetDataAccess().PromptPayReferences(paidReferences());
+    withPromptPay_ = GetDataAccess().PromptPayReferences(references);
 }
 
-void TCustomARPaymentBatch::readPaidInvoices()
+void TCustomARPaymentBatch::readPaidInvoices(const QStringList &references)
 {
     // Read at once, not per allocation: verifying and building the
-    // statements each read every paid invoice. Nothing here decides a write
-    // on its own: each balance it lowers is lowered by a guarded update.
-    const QStringList references = paidReferences();
+    // statements each look up every paid invoice. Nothing here decides a
+    // write on its own: each balance it lowers is lowered by a guarded update.
     paidInvoices_.reset();
     std::optional<std::vector<TARRow>> rows = GetDataAccess().ARInvoicesOf(references);
     if (!rows)
@@ -414,6 +414,7 @@ bool TCustomARPaymentBatch::UserMayPostUnprinted()
 
 bool TCustomARPaymentBatch::DoVerify()
 {
+    verifiedReferences_.reset();
     TCustomBatchWList::DoVerify();
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(QStringLiteral("Verifying Accounts Receivable Payment Batch"));
@@ -422,8 +423,9 @@ bool TCustomARPaymentBatch::DoVerify()
     if (LineCount() == 0)
         Fail(6226);
     asked_ = {};
-    readPromptPayReferences();
-    readPaidInvoices();
+    const QStringList references = paidReferences();
+    readPromptPayReferences(references);
+    readPaidInvoices(references);
     readInvoicePayments();
     if (Loaded()) {
         Money stored;
@@ -455,9 +457,10 @@ bool TCustomARPaymentBatch::DoVerify()
             Fail(6105, {caption});
         da.VerifyAccount(account, caption);
     }
-    // Kept for this verification only: posting reads the invoices again.
-    paidInvoices_.reset();
+    // The payments' sums are this verification's alone; the paid invoices
+    // stay for the statements built next.
     paidSoFar_.reset();
+    verifiedReferences_ = references;
     return true;
 }
 
@@ -474,8 +477,12 @@ void TCustomARPaymentBatch::Post(TSQLLines &lines)
     entityTotals_.reset();
     TEntityList ppTotals;
     std::map<QString, TPPBalances> balances;
-    readPromptPayReferences();
-    readPaidInvoices();
+    const QStringList references = paidReferences();
+    if (verifiedReferences_ != references) {
+        readPromptPayReferences(references);
+        readPaidInvoices(references);
+    }
+    verifiedReferences_.reset();
     custBalMoves_.Clear();
     for (int i = 0; i < LineCount(); ++i) {
         const TARPaymentLine &payment = *Payment(i);

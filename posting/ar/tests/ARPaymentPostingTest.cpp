@@ -353,6 +353,42 @@ TEST_F(ARPaymentPostingRows, ThePaidInvoicesAreReadAndTheBalancesMovedInAFixedNu
     EXPECT_EQ(counted[50], counted[5]);
 }
 
+// The paid invoices a batch's verification read are the ones its statements
+// are built on: a whole run reads them, and the prompt-payment lines, once.
+// An allocation changed after the verification is verified again and built
+// on what it pays now: moved to another invoice, that invoice is paid and the
+// first one is left owing.
+TEST_F(ARPaymentPostingRows, AVerifiedBatchIsBuiltOnTheInvoicesItsVerificationRead)
+{
+    static const QRegularExpression paidReads(
+        QStringLiteral("\\bFROM\\s+(AR|ARPromptPay)\\s+WHERE\\s+Reference\\s+IN\\b"), QRegularExpression::CaseInsensitiveOption);
+    int n = 0;
+    const QString batch = QStringLiteral("%1").arg(86001, 8);
+    eachPayingAnInvoice(batch, 3, 'U', 'V', n);
+    int reads = 0;
+    ASSERT_TRUE(postCounting<TdmARPayPost>(batch, paidReads, reads)) << errorText().toStdString();
+    EXPECT_EQ(reads, 2);
+    expectBalancedAndGone(batch);
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE LIKE 'U%' AND BAL = 0")), 3);
+
+    const QString moved = QStringLiteral("%1").arg(86002, 8);
+    eachPayingAnInvoice(moved, 1, 'W', 'X', n);
+    posted(C1, QStringLiteral("W99999"), QStringLiteral("WI99999"), 10);
+    TfrmPostingCommon f;
+    TdmARPayPost controller(moved, QStringLiteral("ADMIN"), ds.path(), true, &f, con);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    TAdsARPaymentBatch &payments = *controller.PaymentBatch();
+    ASSERT_TRUE(payments.Verify());
+    payments.Payment(0)->Detail(0)->SetARRef(QStringLiteral("W99999"));
+    payments.Payment(0)->Detail(0)->SetInvNo(QStringLiteral("WI99999"));
+    TSQLLines lines;
+    payments.Post(lines);
+    ASSERT_TRUE(RunPostingSQL(lines, *con, f));
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE = 'W99999' AND BAL = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE LIKE 'W0%' AND BAL = 10")), 1);
+}
+
 // What other batches still hold against an invoice counts against it: the
 // payments stored for the same customer and invoice number (of the same
 // document type when the allocation names one) are added to this batch's,

@@ -23,9 +23,11 @@
 #include "zarn/posting/LedgerDataAccess.h"
 
 #include <QDate>
+#include <QHashFunctions>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace zarn::posting {
 
@@ -245,30 +247,42 @@ private:
     void postDetail(TSQLLines &lines, const TARPaymentLine &payment, const TPaymentDetail &detail);
     // The references of the invoices the batch's allocations pay, each once.
     QStringList paidReferences() const;
-    void readPromptPayReferences();
-    void readPaidInvoices();
+    void readPromptPayReferences(const QStringList &references);
+    void readPaidInvoices(const QStringList &references);
     void readInvoicePayments();
     TGLBatchLine *glLine(const QString &account, const QString &entity, const QString &desc);
     QString typeDesc(const QString &type, const char *fallback);
 
     std::unique_ptr<TAREntityList> entityTotals_;
-    // The invoices of the batch with prompt-payment lines, read once per
-    // Post; nothing when the data access cannot tell.
+    // The invoices of the batch with prompt-payment lines, read by Verify
+    // (or by Post when none did); nothing when the data access cannot tell.
     std::optional<QSet<QString>> withPromptPay_;
+    // A batch pays thousands of invoices: found by hash, not by comparing
+    // keys down a tree.
+    struct KeyHash {
+        size_t operator()(const std::tuple<QString, QString, QString> &k) const
+        {
+            return qHashMulti(0, std::get<0>(k), std::get<1>(k), std::get<2>(k));
+        }
+        size_t operator()(const std::pair<QString, QString> &k) const { return qHashMulti(0, k.first, k.second); }
+    };
     // The invoices and late charges the batch's allocations pay, by
-    // customer, invoice number and reference, read once per Verify and per
-    // Post; nothing when the data access cannot tell.
+    // customer, invoice number and reference, read by Verify (or by Post when
+    // none did); nothing when the data access cannot tell.
     struct PaidInvoices {
         QSet<QString> asked;
-        std::map<std::tuple<QString, QString, QString>, TARInfo> rows;
+        std::unordered_map<std::tuple<QString, QString, QString>, TARInfo, KeyHash> rows;
     };
     std::optional<PaidInvoices> paidInvoices_;
+    // The references the last verification that passed read the two above
+    // for: its Post builds on them unless the allocations changed since.
+    std::optional<QStringList> verifiedReferences_;
     // The stored payments' sums of the invoices the allocations name, by
     // customer and invoice number, read once per Verify; nothing when the
     // data access cannot tell.
     struct PaidSoFar {
         QSet<QString> asked;
-        std::map<std::pair<QString, QString>, std::vector<TInvoicePaid>> sums;
+        std::unordered_map<std::pair<QString, QString>, std::vector<TInvoicePaid>, KeyHash> sums;
     };
     std::optional<PaidSoFar> paidSoFar_;
     TCustBalMoves custBalMoves_; // the customers' bucket moves of one Post
