@@ -157,8 +157,9 @@ static const std::vector<std::pair<QString, QString>> &placeNames()
 // One step of a table's column sequences: the column named at this place,
 // the size it cuts text to, the lists up to it and the whole statement
 // ending here. The shapes are kept for the library's life (a table has
-// few), shared by every thread under one lock; a shape once made never
-// changes, so a statement reads its text without the lock.
+// few), shared by every thread under one lock; a shape's text once made
+// never changes, so a statement reads it without the lock (only the widest
+// count moves, under the lock).
 struct TSQLInsert::Shape {
     QString column, name, columns, places;
     int limit = 0;
