@@ -19,12 +19,15 @@
 // inserting the same ledger rows and making the same updates in one
 // transaction on the database's own C interface (CInterface.h). The demo's
 // invoice kept a cent off for the integrity report is left out of the run:
-// posting refuses it, as it should.
+// posting refuses it, as it should. A posting that stops at its window for
+// the user (an error, a document passed over) ends the run with what the
+// window says.
 #include "Args.h"
 #include "BestOf.h"
 #include "CInterface.h"
 #include "DatasetCommand.h"
 #include "DemoOEDocuments.h"
+#include "PostingPrompter.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/StrUtil.h"
@@ -161,7 +164,7 @@ double timeOEPosting(db::Connection &con, const QString &path, int count, int &n
     bench::Best best;
     for (int run = 0; run < runsEach; ++run) {
         storeOEInvoices(con, count, number);
-        ui::ScopedScriptedPrompter answers({QStringLiteral("ok")}); // the period and date
+        bench::ScopedPostingPrompter answers({QStringLiteral("ok")}); // the period and date
         QElapsedTimer t;
         t.start();
         const bool posted = CallPostingDllSilent(QStringLiteral("ADMIN"), path, true, QStringLiteral("OEInvoicePostingAll"));
@@ -256,7 +259,7 @@ double timeBatchCall(const QString &call, const QStringList &answers, const QStr
     for (int run = 0; run < runsEach; ++run) {
         const QString batch = QString::number(82000000 + ++next).rightJustified(8);
         store(batch, size);
-        ui::ScopedScriptedPrompter script(answers);
+        bench::ScopedPostingPrompter script(answers);
         QElapsedTimer t;
         t.start();
         const bool posted = CallPostingBatch(call, batch, QStringLiteral("ADMIN"), path);
@@ -728,7 +731,7 @@ double timeAdjustPosting(db::Connection &con, const QString &path, int lines, in
         const QString batch = QString::number(80000000 + ++next).rightJustified(8);
         posted = batch;
         storeAdjustBatch(con, batch, lines);
-        ui::ScopedScriptedPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
+        bench::ScopedPostingPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
         QElapsedTimer t;
         t.start();
         const bool posted = CallPostingBatch(QStringLiteral("IPAdjustmentPosting"), batch, QStringLiteral("ADMIN"), path);
