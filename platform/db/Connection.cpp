@@ -572,6 +572,11 @@ void Connection::ensureSystemTables()
         if (!pid.exec(QStringLiteral("SELECT pg_backend_pid()")) || !pid.next())
             throw DbError(lastErrorText(pid.lastError()));
         sessionId_ = pid.value(0).toLongLong();
+        // Rows a gone connection of the same server process number left: no
+        // live connection had that number while they were written.
+        QSqlQuery stale = prepareNative(QStringLiteral("DELETE FROM zarn_locks WHERE session = :s"),
+                                        {{QStringLiteral("s"), sessionId_}});
+        execNative(stale, QStringLiteral("clear locks"));
     }
 }
 

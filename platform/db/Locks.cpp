@@ -1,7 +1,11 @@
 // Pessimistic record locks. SQLite: rows in zarn_locks keyed by table and
 // record number, owned by a session row; a session whose process is gone
 // loses its locks on the next attempt. PostgreSQL: session advisory locks,
-// which the server frees when a connection ends, plus owner rows.
+// which the server frees when a connection ends, plus owner rows; past a
+// few hundred a connection holds the rest as owner rows alone, which count
+// while its one "alive" advisory lock stands. The owner row decides between
+// the two kinds: it is taken over only from a session that no longer holds
+// it.
 
 #include "Internal.h"
 #include "zarn/db/Connection.h"
@@ -12,6 +16,7 @@
 #include <QSysInfo>
 #include <csignal>
 #include <unistd.h>
+#include <utility>
 
 namespace zarn::db {
 
@@ -52,7 +57,31 @@ qint32 tableKey(const QString &table)
     return qint32(h);
 }
 
+// The advisory lock a connection holding owner rows alone keeps while it
+// lives, with its server process number as the second key. Not a table's
+// key: those are hashes of lower-case names.
+constexpr qint32 kLiveLockKey = 0x7A61726E;
+
+int serverRecordLocks = 256;
+
+// Whether the session `session` (its server process number) still holds the
+// lock on the record `rec` of the table keyed `key`: that record's advisory
+// lock, or the session's live lock when it holds the record by its row alone.
+QString heldByLiveSession(const QString &session, const QString &key, const QString &rec)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_locks p WHERE p.locktype = 'advisory' AND p.granted "
+                          "AND p.pid = %1 AND p.objsubid = 2 AND ((p.classid = CAST(CAST(%2 AS integer) AS oid) "
+                          "AND p.objid = CAST(CAST(%3 AS integer) AS oid)) OR (p.classid = CAST(CAST(%4 AS integer) AS oid) "
+                          "AND p.objid = CAST(CAST(%1 AS integer) AS oid))))")
+        .arg(session, key, rec, QString::number(kLiveLockKey));
+}
+
 } // namespace
+
+int Connection::setServerRecordLocks(int locks)
+{
+    return std::exchange(serverRecordLocks, locks);
+}
 
 void Connection::clearDeadSessions()
 {
@@ -93,23 +122,7 @@ void Connection::lockRecord(const QString &table, qint64 recNo)
 void Connection::takeRecordLock(const QString &tbl, const QString &table, qint64 recNo)
 {
     if (backend_ == Backend::PostgreSQL) {
-        QSqlQuery q = prepareCached(QStringLiteral("SELECT pg_try_advisory_lock(:k, CAST(:r AS integer))"),
-                                    {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
-        execNative(q, QStringLiteral("lock record"));
-        const bool taken = q.next() && q.value(0).toBool();
-        q.finish();
-        if (!taken)
-            throw RecordLockedError(table, recNo);
-        QSqlQuery o = prepareCached(
-            QStringLiteral("INSERT INTO zarn_locks (tbl, recno, session, pid, host, oslogin, username) "
-                           "VALUES (:t, :r, :s, :p, :h, :o, :u) ON CONFLICT (tbl, recno) DO UPDATE SET "
-                           "session = EXCLUDED.session, pid = EXCLUDED.pid, host = EXCLUDED.host, "
-                           "oslogin = EXCLUDED.oslogin, username = EXCLUDED.username"),
-            {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_},
-             {QStringLiteral("p"), qint64(getpid())}, {QStringLiteral("h"), QSysInfo::machineHostName()},
-             {QStringLiteral("o"), currentOsLogin()}, {QStringLiteral("u"), userName_}});
-        execNative(o, QStringLiteral("lock owner"));
-        o.finish();
+        takeServerRecordLock(tbl, table, recNo);
         return;
     }
     // Prepared once per connection: a posting takes a lock per document.
@@ -133,21 +146,68 @@ void Connection::takeRecordLock(const QString &tbl, const QString &table, qint64
     throw RecordLockedError(table, recNo);
 }
 
+void Connection::takeServerRecordLock(const QString &tbl, const QString &table, qint64 recNo)
+{
+    const Params key{{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}};
+    const bool rowAlone = heldLocks_.size() - rowAloneLocks_.size() >= serverRecordLocks;
+    if (rowAlone && !holdsLiveLock_) {
+        QSqlQuery live = prepareCached(QStringLiteral("SELECT pg_advisory_lock(:k, CAST(:s AS integer))"),
+                                       {{QStringLiteral("k"), kLiveLockKey}, {QStringLiteral("s"), sessionId_}});
+        execNative(live, QStringLiteral("lock record"));
+        live.finish();
+        holdsLiveLock_ = true;
+    }
+    if (!rowAlone) {
+        QSqlQuery q = prepareCached(QStringLiteral("SELECT pg_try_advisory_lock(:k, CAST(:r AS integer))"), key);
+        execNative(q, QStringLiteral("lock record"));
+        const bool taken = q.next() && q.value(0).toBool();
+        q.finish();
+        if (!taken)
+            throw RecordLockedError(table, recNo);
+    }
+    // A row left by a session that holds the record no more is taken over;
+    // one whose session still does refuses the lock.
+    QSqlQuery o = prepareCached(
+        QStringLiteral("INSERT INTO zarn_locks (tbl, recno, session, pid, host, oslogin, username) "
+                       "VALUES (:t, :r, :s, :p, :h, :o, :u) ON CONFLICT (tbl, recno) DO UPDATE SET "
+                       "session = EXCLUDED.session, pid = EXCLUDED.pid, host = EXCLUDED.host, "
+                       "oslogin = EXCLUDED.oslogin, username = EXCLUDED.username WHERE zarn_locks.session = "
+                       "EXCLUDED.session OR NOT ") +
+            heldByLiveSession(QStringLiteral("zarn_locks.session"), QStringLiteral(":k"), QStringLiteral(":r")),
+        {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_},
+         {QStringLiteral("p"), qint64(getpid())}, {QStringLiteral("h"), QSysInfo::machineHostName()},
+         {QStringLiteral("o"), currentOsLogin()}, {QStringLiteral("u"), userName_}, {QStringLiteral("k"), tableKey(tbl)}});
+    execNative(o, QStringLiteral("lock owner"));
+    const bool owned = o.numRowsAffected() == 1;
+    o.finish();
+    if (!owned) {
+        if (!rowAlone) {
+            QSqlQuery u = prepareCached(QStringLiteral("SELECT pg_advisory_unlock(:k, CAST(:r AS integer))"), key);
+            execNative(u, QStringLiteral("unlock record"));
+            u.finish();
+        }
+        throw RecordLockedError(table, recNo);
+    }
+    if (rowAlone)
+        rowAloneLocks_.insert(heldKey(tbl, recNo));
+}
+
 void Connection::unlockRecord(const QString &table, qint64 recNo)
 {
     if (!isOpen())
         return;
     const QString tbl = table.toLower();
-    if (auto held = heldLocks_.find(heldKey(tbl, recNo)); held != heldLocks_.end()) {
-        if (--*held > 0)
+    const QString held = heldKey(tbl, recNo);
+    if (auto it = heldLocks_.find(held); it != heldLocks_.end()) {
+        if (--*it > 0)
             return;
-        heldLocks_.erase(held);
+        heldLocks_.erase(it);
     }
     QSqlQuery q = prepareCached(QStringLiteral("DELETE FROM zarn_locks WHERE tbl = :t AND recno = :r AND session = :s"),
                                 {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("s"), sessionId_}});
     execNative(q, QStringLiteral("unlock record"));
     q.finish();
-    if (backend_ == Backend::PostgreSQL) {
+    if (backend_ == Backend::PostgreSQL && !rowAloneLocks_.remove(held)) {
         QSqlQuery u = prepareCached(QStringLiteral("SELECT pg_advisory_unlock(:k, CAST(:r AS integer))"),
                                     {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("r"), recNo}});
         execNative(u, QStringLiteral("unlock record"));
@@ -163,8 +223,8 @@ LockOwner Connection::lockOwner(const QString &table, qint64 recNo)
         // The owner row counts only while its session still holds the lock.
         QSqlQuery q = prepareNative(
             QStringLiteral("SELECT l.username, l.oslogin, l.host, l.pid FROM zarn_locks l WHERE l.tbl = :t AND l.recno = :r "
-                           "AND EXISTS (SELECT 1 FROM pg_locks p WHERE p.locktype = 'advisory' AND p.pid = l.session "
-                           "AND p.classid = CAST(CAST(:k AS integer) AS oid) AND p.objid = CAST(CAST(:r AS integer) AS oid) AND p.granted)"),
+                           "AND ") +
+                heldByLiveSession(QStringLiteral("l.session"), QStringLiteral(":k"), QStringLiteral(":r")),
             {{QStringLiteral("t"), tbl}, {QStringLiteral("r"), recNo}, {QStringLiteral("k"), tableKey(tbl)}});
         execNative(q, QStringLiteral("lock owner"));
         if (q.next()) {
@@ -193,12 +253,16 @@ bool Connection::otherSessionLocksIn(const QString &table)
     const QString tbl = table.toLower();
     if (backend_ == Backend::PostgreSQL) {
         // The advisory locks themselves: the server frees them with their
-        // connection, so every one granted is held by a live session.
+        // connection, so every one granted is held by a live session; and
+        // the rows held alone by a session that lives.
         QSqlQuery q = prepareNative(
-            QStringLiteral("SELECT COUNT(*) FROM pg_locks p WHERE p.locktype = 'advisory' AND p.granted "
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_locks p WHERE p.locktype = 'advisory' AND p.granted "
                            "AND p.pid <> pg_backend_pid() AND p.classid = CAST(CAST(:k AS integer) AS oid) "
-                           "AND p.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())"),
-            {{QStringLiteral("k"), tableKey(tbl)}});
+                           "AND p.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())) + "
+                           "(SELECT COUNT(*) FROM zarn_locks l WHERE l.tbl = :t AND l.session <> pg_backend_pid() AND ") +
+                heldByLiveSession(QStringLiteral("l.session"), QStringLiteral(":k"), QStringLiteral("l.recno")) +
+                QStringLiteral(")"),
+            {{QStringLiteral("k"), tableKey(tbl)}, {QStringLiteral("t"), tbl}});
         execNative(q, QStringLiteral("table locks"));
         const bool held = q.next() && q.value(0).toLongLong() > 0;
         q.finish();

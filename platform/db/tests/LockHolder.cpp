@@ -4,7 +4,11 @@
 //   zarn_lock_holder DATASET --write holds a write transaction, says HOLDING,
 //                                    and commits when a line is read;
 //   zarn_lock_holder DATASET --count says COUNT and the rows of Marks, and
-//                                    ends.
+//                                    ends;
+//   zarn_lock_holder DATASET --many N takes the locks of TCust's records 1
+//                                    to N, holding one as the server's lock
+//                                    and the rest as rows alone, says LOCKED
+//                                    and waits to be killed.
 #include "TestTables.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
@@ -38,6 +42,15 @@ int main(int argc, char **argv)
         std::getline(std::cin, line);
         tx.commit();
         return 0;
+    }
+    if (std::string(argv[2]) == "--many" && argc > 3) {
+        zarn::db::Connection::setServerRecordLocks(1);
+        for (int r = 1; r <= std::stoi(argv[3]); ++r)
+            con->lockRecord(QStringLiteral("TCust"), r);
+        std::printf("LOCKED %lld\n", static_cast<long long>(getpid()));
+        std::fflush(stdout);
+        for (;;)
+            pause();
     }
     zarn::db::Table t(con, QStringLiteral("TCust"));
     t.setIndexName(QStringLiteral("PK_ID"));

@@ -69,6 +69,66 @@ TEST(RecordLock, HeldByAnotherProcessFailsAtOnceNamesItsOwnerAndDiesWithIt)
     EXPECT_FALSE(con->lockOwner(QStringLiteral("TCust"), t.recordNumber()).found());
 }
 
+// A run that takes thousands of documents holds most of them as owner rows
+// alone (on PostgreSQL: the server's lock table is shared and small). Each
+// still holds against another program, names its owner and dies with it.
+TEST(RecordLock, ManyHeldByAnotherProcessHoldEachAndDieWithIt)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    const bool server = con->backend() == Backend::PostgreSQL;
+    const auto advisoryLocks = [&](const char *whose) {
+        return con->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks p WHERE p.locktype = 'advisory' AND p.granted "
+                                          "AND p.database = (SELECT d.oid FROM pg_database d WHERE d.datname = "
+                                          "current_database()) AND p.pid %1 pg_backend_pid()")
+                               .arg(QLatin1String(whose)))
+            .toInt();
+    };
+    constexpr int records = 5;
+    QProcess holder;
+    holder.start(zarn::test::binDir() + QStringLiteral("/zarn_lock_holder"),
+                 {ds.path(), QStringLiteral("--many"), QString::number(records)});
+    ASSERT_TRUE(holder.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && holder.waitForReadyRead(20000))
+        out += holder.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("LOCKED")) << out.toStdString() << holder.readAllStandardError().toStdString();
+
+    if (server) {
+        EXPECT_EQ(advisoryLocks("<>"), 2); // the first record's and the one that says it lives
+    }
+    for (int r = 1; r <= records; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_THROW(con->lockRecord(QStringLiteral("TCust"), r), RecordLockedError);
+        const LockOwner owner = con->lockOwner(QStringLiteral("TCust"), r);
+        EXPECT_EQ(owner.userName, QStringLiteral("holder"));
+        EXPECT_EQ(owner.pid, holder.processId());
+    }
+    if (server) {
+        EXPECT_EQ(advisoryLocks("="), 0); // a refused lock keeps nothing
+    }
+    EXPECT_TRUE(con->otherSessionLocksIn(QStringLiteral("TCust")));
+
+    holder.kill(); // SIGKILL: its rows stay behind
+    holder.waitForFinished();
+    bool taken = false;
+    for (int i = 0; i < 100 && !taken; ++i) {
+        try {
+            con->lockRecord(QStringLiteral("TCust"), records);
+            taken = true;
+        } catch (const RecordLockedError &) {
+            QThread::msleep(100);
+        }
+    }
+    ASSERT_TRUE(taken);
+    for (int r = 1; r < records; ++r)
+        EXPECT_NO_THROW(con->lockRecord(QStringLiteral("TCust"), r)) << r;
+    EXPECT_FALSE(con->otherSessionLocksIn(QStringLiteral("TCust")));
+    for (int r = 1; r <= records; ++r)
+        con->unlockRecord(QStringLiteral("TCust"), r);
+}
+
 TEST(RecordLock, OneSessionsEditBlocksAnotherUntilPostOrCancel)
 {
     TestDataset ds;

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSet>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -126,6 +127,7 @@ protected:
                                     "SELECT 'CLERK', \"GROUP\" FROM LEVELS WHERE USERNAME = 'ADMIN'"));
     }
     QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
+    void heldInEditorIsPassedOverAndPostedOnceLetGo();
     QString unpostedOf(const char *customer)
     {
         return value(QStringLiteral("SELECT Number FROM OE WHERE \"Type\" = 'I' AND ID = :C AND Complete = TRUE AND "
@@ -268,6 +270,20 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
 // it over and names it and its holder, posting the rest; once the editor
 // has let go, the next run posts it, once.
 TEST_F(OEPostingRace, AnInvoiceHeldInAnEditorIsPassedOverAndPostedOnceLetGo)
+{
+    heldInEditorIsPassedOverAndPostedOnceLetGo();
+}
+
+// A run of thousands of documents holds them as owner rows alone past the
+// server's few hundred locks: an editor's lock holds against those too.
+TEST_F(OEPostingRace, AnInvoiceHeldInAnEditorIsPassedOverByARunHoldingRowsAlone)
+{
+    const int was = db::Connection::setServerRecordLocks(0);
+    const auto restore = qScopeGuard([was] { db::Connection::setServerRecordLocks(was); });
+    heldInEditorIsPassedOverAndPostedOnceLetGo();
+}
+
+void OEPostingRace::heldInEditorIsPassedOverAndPostedOnceLetGo()
 {
     const QString held = unpostedOf("  1008");
     ASSERT_FALSE(held.isEmpty());

@@ -151,6 +151,13 @@ public:
     // both have let go.
     void lockRecord(const QString &table, qint64 recNo);
     void unlockRecord(const QString &table, qint64 recNo);
+    // PostgreSQL: how many record locks a connection holds as the server's
+    // own locks; past them it holds each as its owner row alone, under one
+    // lock that says the connection lives. The server's lock table is shared
+    // by every connection and holds a few thousand locks in all, so a run
+    // that takes thousands of documents must not fill it. Answers the
+    // setting it replaces (tests set a small one).
+    static int setServerRecordLocks(int locks);
     LockOwner lockOwner(const QString &table, qint64 recNo);
     // True when another live session holds a lock on any row of `table`:
     // work that must not run while anyone edits that table's rows asks first.
@@ -240,6 +247,7 @@ private:
     void clearDeadSessions();
     // Takes the row lock for this connection, without counting holders.
     void takeRecordLock(const QString &tbl, const QString &table, qint64 recNo);
+    void takeServerRecordLock(const QString &tbl, const QString &table, qint64 recNo);
     int runProcedure(const QString &sql, const Params &params);
 
     Backend backend_ = Backend::SQLite;
@@ -256,6 +264,10 @@ private:
     qint64 sessionId_ = 0;
     // Record locks this connection holds, by "table:recno", with how many holders.
     QHash<QString, int> heldLocks_;
+    // PostgreSQL: the held locks that are owner rows alone, and whether the
+    // lock that says this connection lives is taken.
+    QSet<QString> rowAloneLocks_;
+    bool holdsLiveLock_ = false;
     quint64 changes_ = 0;
     mutable std::map<const void *, std::function<void()>> openResults_;
     mutable quint64 statements_ = 0;
