@@ -315,10 +315,16 @@ std::optional<double> stepCounter(Connection &con, const QString &table, const Q
     QString unlocked;
     if (con.backend() == Backend::PostgreSQL) {
         // Shared with every other stepper, refused while an editor holds the
-        // row's lock; it goes with the transaction.
-        unlocked = QStringLiteral("pg_try_advisory_xact_lock_shared(CAST(:k AS integer), CAST(%1 AS integer))")
-                       .arg(QLatin1String(RecNoColumn));
+        // row's lock (it goes with the transaction) or holds it by its owner
+        // row alone.
+        unlocked = QStringLiteral("pg_try_advisory_xact_lock_shared(CAST(:k AS integer), CAST(%1.%2 AS integer)) AND "
+                                  "NOT EXISTS (SELECT 1 FROM zarn_locks l WHERE l.tbl = :t AND l.recno = %1.%2 "
+                                  "AND l.session <> pg_backend_pid() AND ")
+                       .arg(t, QLatin1String(RecNoColumn)) +
+                   heldByLiveSession(QStringLiteral("l.session"), QStringLiteral(":k"), QStringLiteral("l.recno")) +
+                   QLatin1Char(')');
         p.insert(QStringLiteral("k"), tableKey(tbl));
+        p.insert(QStringLiteral("t"), tbl);
     } else {
         // The statement holds the write lock, under which locks are taken.
         unlocked = QStringLiteral("NOT EXISTS (SELECT 1 FROM zarn_locks l WHERE l.tbl = :t AND l.recno = %1.%2 "

@@ -247,6 +247,25 @@ TEST_F(NumbersTest, SysHeldByAnotherProgramFailsWith6034AndKeepsTheCounter)
     EXPECT_EQ(numbers.NextQuoteNumber(8), NumberText(41, 8));
 }
 
+// A run holding thousands of documents holds a lock it takes past its few
+// hundred as the owner row alone; Sys held so stops a number being taken
+// as Sys held in an editor does.
+TEST_F(NumbersTest, SysHeldByItsRowAloneElsewhereFailsWith6034AndKeepsTheCounter)
+{
+    setSys(QStringLiteral("OEQUOTE"), 41);
+    const int was = db::Connection::setServerRecordLocks(0);
+    auto holder = data.con->clone();
+    const qint64 sysRow = holder->scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(db::RecNoColumn))).toLongLong();
+    holder->lockRecord(QStringLiteral("Sys"), sysRow);
+    db::Connection::setServerRecordLocks(was);
+
+    EXPECT_EQ(raisedNumber([&] { numbers.NextQuoteNumber(8); }), 6034);
+    EXPECT_EQ(sysValue(QStringLiteral("OEQUOTE")).toDouble(), 41);
+
+    holder->unlockRecord(QStringLiteral("Sys"), sysRow);
+    EXPECT_EQ(numbers.NextQuoteNumber(8), NumberText(41, 8));
+}
+
 // Inside an open unit of work a take that finds Sys held elsewhere waits
 // without running the program's events, then fails as it does outside one.
 TEST_F(NumbersTest, AWaitForSysInsideAUnitOfWorkRunsNoEvents)
