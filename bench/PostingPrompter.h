@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace zarn::bench {
 
@@ -54,25 +53,6 @@ private:
         }
         std::fflush(stderr);
     }
-};
-
-// Installs a PostingPrompter with `answers` for the life of the object.
-class ScopedPostingPrompter {
-public:
-    explicit ScopedPostingPrompter(const QStringList &answers)
-    {
-        auto p = std::make_unique<PostingPrompter>(answers);
-        current_ = p.get();
-        previous_ = ui::setPrompter(std::move(p));
-    }
-    ~ScopedPostingPrompter() { ui::setPrompter(std::move(previous_)); }
-    ScopedPostingPrompter(const ScopedPostingPrompter &) = delete;
-    ScopedPostingPrompter &operator=(const ScopedPostingPrompter &) = delete;
-    const ui::ScriptedPrompter &operator*() const { return *current_; }
-
-private:
-    PostingPrompter *current_;
-    std::unique_ptr<ui::Prompter> previous_;
 };
 
 } // namespace zarn::bench

@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 using namespace zarn;
@@ -164,7 +165,8 @@ double timeOEPosting(db::Connection &con, const QString &path, int count, int &n
     bench::Best best;
     for (int run = 0; run < runsEach; ++run) {
         storeOEInvoices(con, count, number);
-        bench::ScopedPostingPrompter answers({QStringLiteral("ok")}); // the period and date
+        // The period and date.
+        ui::ScopedScriptedPrompter answers(std::make_unique<bench::PostingPrompter>(QStringList{QStringLiteral("ok")}));
         QElapsedTimer t;
         t.start();
         const bool posted = CallPostingDllSilent(QStringLiteral("ADMIN"), path, true, QStringLiteral("OEInvoicePostingAll"));
@@ -259,7 +261,7 @@ double timeBatchCall(const QString &call, const QStringList &answers, const QStr
     for (int run = 0; run < runsEach; ++run) {
         const QString batch = QString::number(82000000 + ++next).rightJustified(8);
         store(batch, size);
-        bench::ScopedPostingPrompter script(answers);
+        ui::ScopedScriptedPrompter script(std::make_unique<bench::PostingPrompter>(answers));
         QElapsedTimer t;
         t.start();
         const bool posted = CallPostingBatch(call, batch, QStringLiteral("ADMIN"), path);
@@ -731,7 +733,8 @@ double timeAdjustPosting(db::Connection &con, const QString &path, int lines, in
         const QString batch = QString::number(80000000 + ++next).rightJustified(8);
         posted = batch;
         storeAdjustBatch(con, batch, lines);
-        bench::ScopedPostingPrompter answers({QStringLiteral("yes"), QStringLiteral("ok")});
+        ui::ScopedScriptedPrompter answers(
+            std::make_unique<bench::PostingPrompter>(QStringList{QStringLiteral("yes"), QStringLiteral("ok")}));
         QElapsedTimer t;
         t.start();
         const bool posted = CallPostingBatch(QStringLiteral("IPAdjustmentPosting"), batch, QStringLiteral("ADMIN"), path);

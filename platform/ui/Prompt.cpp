@@ -182,10 +182,13 @@ void installPrompterFromEnvironment()
 }
 
 ScopedScriptedPrompter::ScopedScriptedPrompter(const QStringList &answers)
+    : ScopedScriptedPrompter(std::make_unique<ScriptedPrompter>(answers))
 {
-    auto p = std::make_unique<ScriptedPrompter>(answers);
-    current_ = p.get();
-    previous_ = setPrompter(std::move(p));
+}
+
+ScopedScriptedPrompter::ScopedScriptedPrompter(std::unique_ptr<ScriptedPrompter> prompter) : current_(prompter.get())
+{
+    previous_ = setPrompter(std::move(prompter));
 }
 
 ScopedScriptedPrompter::~ScopedScriptedPrompter()

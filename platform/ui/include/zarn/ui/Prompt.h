@@ -244,6 +244,8 @@ void installPrompterFromEnvironment();
 class ScopedScriptedPrompter {
 public:
     explicit ScopedScriptedPrompter(const QStringList &answers = {});
+    // A scripted prompter of the caller's own kind.
+    explicit ScopedScriptedPrompter(std::unique_ptr<ScriptedPrompter> prompter);
     ~ScopedScriptedPrompter();
     ScopedScriptedPrompter(const ScopedScriptedPrompter &) = delete;
     ScopedScriptedPrompter &operator=(const ScopedScriptedPrompter &) = delete;
