@@ -652,7 +652,9 @@ void Query::readPgRest()
     }
     // The whole result again, each row not read yet taken once: those after
     // the last row read, and those tied with it in the order. A row another
-    // user wrote before it meanwhile shows at the next read.
+    // user wrote before it meanwhile shows at the next read. A result of no
+    // known order may come back in another (a changed row moves on the
+    // server): each row not read yet is taken wherever it comes.
     runStream(native);
     std::vector<Row> all;
     while (streamNext())
@@ -676,7 +678,7 @@ void Query::readPgRest()
                 readBefore = true;
                 break;
             }
-        if (readBefore || (i <= lastIndex && !tiesInOrder(r, lastRead)))
+        if (readBefore || (i <= lastIndex && !orderKey_.empty() && !tiesInOrder(r, lastRead)))
             continue;
         r.seq = qint64(cache_.size());
         cache_.push_back(std::move(r));

@@ -131,6 +131,35 @@ TEST_F(QueryWalk, RowsEqualInTheOrderAcrossTheFirstPageAreEachReadOnce)
     EXPECT_EQ(seen.size(), 300);
 }
 
+TEST_F(QueryWalk, AResultOfNoOrderThatComesBackInAnotherOrderLosesNoRow)
+{
+    // Rows wide enough to fill many pages of the table.
+    {
+        Transaction tx(*con);
+        for (int i = 1; i <= 300; ++i)
+            con->execute(QStringLiteral("INSERT INTO TCust (ID, Name, Notes) VALUES (:id, :id, :m)"),
+                         {{QStringLiteral("id"), walkId(i)}, {QStringLiteral("m"), QStringLiteral("n").repeated(600)}});
+        tx.commit();
+    }
+    Query q(con, QStringLiteral("SELECT ID, Name FROM TCust"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    // While the first rows are read, another user removes some of them and
+    // changes rows not read yet; on the server the changed rows move into
+    // the room the removed ones left, ahead of the rows read.
+    ConnectionPtr other = ds.connect();
+    other->execute(QStringLiteral("DELETE FROM TCust WHERE ID <= '00030'"));
+    if (other->backend() == Backend::PostgreSQL)
+        other->execute(QStringLiteral("VACUUM TCust"));
+    other->execute(QStringLiteral("UPDATE TCust SET Name = 'Moved' WHERE ID >= '00250'"));
+    QStringList seen = walkIds(q);
+    const qsizetype read = seen.size();
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), read) << "a row was read twice";
+    for (int i = 31; i <= 300; ++i)
+        EXPECT_TRUE(seen.contains(walkId(i))) << walkId(i).toStdString() << " was lost";
+}
+
 } // namespace
 
 namespace {
