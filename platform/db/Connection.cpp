@@ -63,12 +63,16 @@ constexpr int kBusyStepMs = 250;
 constexpr size_t kMaxPrepared = 400;
 constexpr size_t kMaxTranslated = 2000;
 
+} // namespace
+
 bool changesSchema(const QString &nativeSql)
 {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(nativeSql).hasMatch();
 }
+
+namespace {
 
 QMutex g_busyMutex;
 BusyWait g_busyWait;
@@ -97,6 +101,8 @@ bool isStaleViewError(const QSqlError &e)
     return e.nativeErrorCode().toInt() == SQLITE_BUSY_SNAPSHOT;
 }
 
+} // namespace
+
 // The server refuses a statement kept prepared on it once another program
 // has changed the columns it answers (a column added by an upgrade). Told by
 // its code alone, whatever language the server speaks; another refusal of
@@ -105,6 +111,8 @@ bool isStalePlanError(const QSqlError &e)
 {
     return e.nativeErrorCode() == QLatin1String("0A000");
 }
+
+namespace {
 
 // Upper and lower case of every letter, not only ASCII ones, so that finds
 // match the way the program's own case conversion does.
@@ -210,6 +218,8 @@ int nativeErrorCode(const QSqlError &e)
     return packed;
 }
 
+} // namespace
+
 // A failed statement as the user is told of it: what went wrong in plain
 // words, never the statement, which goes to the log for whoever looks after
 // the dataset.
@@ -226,8 +236,6 @@ DbError statementError(const QSqlError &e, const QString &sql, Backend backend)
                        sql, nativeErrorCode(e));
     return DbError(server, sql, nativeErrorCode(e));
 }
-
-} // namespace
 
 bool isServerPath(const QString &path)
 {
@@ -775,9 +783,7 @@ QSqlQuery Connection::prepareNative(const QString &nativeSql, const Params &para
     return q;
 }
 
-// The named placeholders of a statement, outside quoted texts, by name and
-// as bound (":name"), each once in the order the text first names it.
-static void placeholdersOf(const QString &sql, QStringList &names, QStringList &places)
+void eachPlaceholder(const QString &sql, const std::function<void(qsizetype at, qsizetype length, const QString &name)> &found)
 {
     QChar quote;
     for (qsizetype i = 0; i < sql.size(); ++i) {
@@ -792,12 +798,20 @@ static void placeholdersOf(const QString &sql, QStringList &names, QStringList &
             qsizetype end = i + 1;
             while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
                 ++end;
-            const QString name = sql.mid(i + 1, end - i - 1);
-            if (!names.contains(name))
-                names << name;
+            found(i, end - i, sql.mid(i + 1, end - i - 1));
             i = end - 1;
         }
     }
+}
+
+// The named placeholders of a statement by name and as bound (":name"),
+// each once in the order the text first names it.
+static void placeholdersOf(const QString &sql, QStringList &names, QStringList &places)
+{
+    eachPlaceholder(sql, [&](qsizetype, qsizetype, const QString &name) {
+        if (!names.contains(name))
+            names << name;
+    });
     for (const QString &name : names)
         places << QLatin1Char(':') + name;
 }
@@ -815,7 +829,10 @@ Connection::Prepared &Connection::keptStatement(const QString &nativeSql, bool w
     if (it == prepared_.end()) {
         if (prepared_.size() >= kMaxPrepared)
             forgetPrepared();
-        Prepared made{withQuery ? prepareNative(nativeSql) : QSqlQuery(), {}, {}, {}, {}, false, withQuery};
+        Prepared made;
+        if (withQuery)
+            made.query = prepareNative(nativeSql);
+        made.queryMade = withQuery;
         placeholdersOf(nativeSql, made.names, made.places);
         made.at.assign(size_t(made.names.size()), -1);
         it = prepared_.emplace(nativeSql, std::move(made)).first;
@@ -858,8 +875,6 @@ QSqlQuery Connection::prepareCached(const QString &nativeSql, const Params &para
     return q;
 }
 
-namespace {
-
 // The driver binds NULL for a value of no type and for a null or invalid
 // text, bytes, day, time or moment.
 bool boundAsNull(const QVariant &v)
@@ -883,6 +898,8 @@ bool boundAsNull(const QVariant &v)
         return false;
     }
 }
+
+namespace {
 
 // A value bound as the driver binds it, so that a statement compares it alike
 // whichever way it runs.
@@ -997,7 +1014,11 @@ std::shared_ptr<LiteSelect> Connection::runLiteSelect(const QString &nativeSql, 
 
 void Connection::forgetPrepared() const
 {
-    // A result still being read keeps its own share of its statement.
+    // A result still being read keeps its own share of its statement; the
+    // server's copies of batched ones go when it next takes a batch.
+    for (const auto &[text, kept] : prepared_)
+        if (!kept.serverName.isEmpty())
+            staleServerNames_.push_back(kept.serverName);
     prepared_.clear();
     translated_.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Schema.h"
 
@@ -6,6 +7,7 @@
 #include <QString>
 #include <QHash>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 #include <sys/types.h>
 
@@ -30,6 +32,19 @@ void deleteByRecNo(Connection &con, const QString &table, qint64 recNo);
 std::optional<Money> parseAmount(QByteArrayView text);
 // The field type of a result column the schema does not declare.
 FieldType fieldTypeOf(const QSqlField &f);
+
+// Whether a native statement changes the schema (kept statements may stand
+// on what it changes).
+bool changesSchema(const QString &nativeSql);
+// A failed statement as the user is told of it (see Connection.cpp).
+DbError statementError(const QSqlError &e, const QString &sql, Backend backend);
+// The server refused a kept statement whose table changed its columns.
+bool isStalePlanError(const QSqlError &e);
+// Whether the driver binds `v` as NULL.
+bool boundAsNull(const QVariant &v);
+// Each named placeholder (":name") of a statement outside quoted texts, in
+// the order of the text: where it starts, its length with the colon, its name.
+void eachPlaceholder(const QString &sql, const std::function<void(qsizetype at, qsizetype length, const QString &name)> &found);
 
 // What is worked out from a statement's text alone (and the declared
 // tables), kept per text on the thread: a run opens the same few statements

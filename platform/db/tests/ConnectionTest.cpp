@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
@@ -120,6 +121,150 @@ TEST(Connection, StatementListChangingNoRowRollsBackWholeAndNamesIt)
     marked.run(*con);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 2);
     EXPECT_EQ(nameOf(*con, QStringLiteral("1")), QStringLiteral("C"));
+}
+
+namespace {
+
+// Every row of TCust and TPart under keys starting `prefix`, the prefix
+// taken off, as text: what two ways of writing them stored.
+QStringList rowsUnder(Connection &con, const QString &prefix)
+{
+    QStringList rows;
+    Query c(con.shared_from_this(), QStringLiteral("SELECT ID, Name, Notes, Balance, Active, Opened FROM TCust "
+                                                   "WHERE ID LIKE :p ORDER BY ID"));
+    c.setParam(QStringLiteral("p"), prefix + QLatin1Char('%'));
+    c.open();
+    for (; !c.eof(); c.next())
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                    .arg(c[QStringLiteral("ID")].asString().mid(prefix.size()), c[QStringLiteral("Name")].asString(),
+                         c[QStringLiteral("Notes")].asString(), c[QStringLiteral("Balance")].asString(),
+                         c[QStringLiteral("Active")].asString(), c[QStringLiteral("Opened")].asString());
+    Query t(con.shared_from_this(), QStringLiteral("SELECT Number, Seq, TItem FROM TPart WHERE Number LIKE :p "
+                                                   "ORDER BY Number, Seq"));
+    t.setParam(QStringLiteral("p"), prefix + QLatin1Char('%'));
+    t.open();
+    for (; !t.eof(); t.next())
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(t[QStringLiteral("Number")].asString().mid(prefix.size()), t[QStringLiteral("Seq")].asString(),
+                         t[QStringLiteral("TItem")].asString());
+    return rows;
+}
+
+// 700 writes of every kind of value under keys starting `prefix`: more
+// than one batch of them, each text repeated, one placeholder used twice.
+StatementList manyWrites(const QString &prefix)
+{
+    StatementList list;
+    for (int k = 0; k < 100; ++k) {
+        const QString id = prefix + QString::number(k);
+        list.add(QStringLiteral("INSERT INTO TCust (ID, Name, Notes, Balance, Active, Opened) "
+                                "VALUES (:id, :n, :m, :b, :a, :d)"),
+                 {{QStringLiteral("id"), id},
+                  {QStringLiteral("n"), k % 7 == 0 ? QVariant() : QVariant(Tricky.left(k % 20))},
+                  {QStringLiteral("m"), Tricky},
+                  {QStringLiteral("b"), QVariant::fromValue(Money::parse(QStringLiteral("%1.25").arg(k - 50)).value())},
+                  {QStringLiteral("a"), k % 2 == 0},
+                  // A posting's date is bound as a moment.
+                  {QStringLiteral("d"), k % 3 == 0 ? QVariant(QDateTime(QDate(2026, 1, 1).addDays(k), QTime(0, 0)))
+                                                   : QVariant(QDate(2026, 1, 1).addDays(k))}});
+        for (int s = 0; s < 5; ++s)
+            list.add(QStringLiteral("INSERT INTO TPart (Number, Type, Seq, TItem) VALUES (:n, 'I', :s, :i)"),
+                     {{QStringLiteral("n"), id}, {QStringLiteral("s"), s * 10 + (s == 4 ? 0.5 * (k % 2) : 0.0)},
+                      {QStringLiteral("i"), QStringLiteral("it%1").arg(s)}});
+        // The same name as a text and as a number.
+        list.add(QStringLiteral("UPDATE TPart SET TItem = :s WHERE Number = :n AND Seq = :s"),
+                 {{QStringLiteral("n"), id}, {QStringLiteral("s"), 20}});
+    }
+    return list;
+}
+
+void createWriteTables(Connection &con)
+{
+    testtables::createTestTables(con);
+    auto &r = SchemaRegistry::instance();
+    r.createTable(con, *r.find(QStringLiteral("TPart")));
+}
+
+} // namespace
+
+TEST(Connection, AListOfManyWritesStoresWhatEachStatementRunAloneStores)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    createWriteTables(*con);
+    const StatementList list = manyWrites(QStringLiteral("L"));
+    ASSERT_EQ(list.items().size(), 700u);
+    std::vector<int> steps;
+    list.run(*con, [&](int i) { steps.push_back(i); });
+    ASSERT_EQ(steps.size(), 701u);
+    for (int i = 0; i < 701; ++i)
+        ASSERT_EQ(steps[size_t(i)], i - 1);
+    const StatementList each = manyWrites(QStringLiteral("E"));
+    for (const Statement &s : each.items())
+        EXPECT_EQ(con->execute(s.sql, s.params), 1) << s.sql.toStdString();
+    const QStringList listed = rowsUnder(*con, QStringLiteral("L")), alone = rowsUnder(*con, QStringLiteral("E"));
+    EXPECT_EQ(listed.size(), 600);
+    EXPECT_EQ(listed, alone);
+    const QStringList one = listed.filter(QRegularExpression(QStringLiteral("^1\\|O\\|")));
+    ASSERT_EQ(one.size(), 1) << listed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(one[0].startsWith(QStringLiteral("1|O|%1|-49.2500|false|02/01/2026").arg(Tricky))) << one[0].toStdString();
+    if (con->backend() == Backend::PostgreSQL) { // the server ran them as its own prepared batches
+        EXPECT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'zarn_batched_%'"))
+                      .toInt(),
+                  0);
+    }
+}
+
+TEST(Connection, AListFailingDeepInsideABatchLeavesNothingAndNamesTheStatement)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    createWriteTables(*con);
+    // A key stored twice, a write that changes no row, a step that gives up:
+    // each past the first batch and not at a batch's edge.
+    const auto failing = [](int at, const QString &how) {
+        StatementList list = manyWrites(QStringLiteral("F"));
+        std::vector<Statement> items = list.items();
+        if (how == QLatin1String("twice"))
+            items.insert(items.begin() + at, items[size_t(at - 1)]);
+        else if (how == QLatin1String("none"))
+            items.insert(items.begin() + at, {QStringLiteral("UPDATE TPart SET TItem = :i WHERE Number = :n"),
+                                              {{QStringLiteral("i"), QStringLiteral("x")}, {QStringLiteral("n"), QStringLiteral("nobody")}}});
+        StatementList out;
+        for (const Statement &s : items)
+            out.add(s.sql, s.params, s.noCheck);
+        return out;
+    };
+    for (const auto &[at, how] : {std::pair{303, QStringLiteral("twice")}, std::pair{401, QStringLiteral("none")},
+                                  std::pair{517, QStringLiteral("step")}}) {
+        SCOPED_TRACE(how.toStdString());
+        const StatementList list = failing(at, how);
+        int failedAt = -1;
+        try {
+            list.run(*con, [&, at = at, how = how](int i) {
+                if (how == QLatin1String("step") && i == at)
+                    throw std::runtime_error("given up");
+            });
+            FAIL() << "the list should fail";
+        } catch (const StatementListError &e) {
+            failedAt = e.index();
+            EXPECT_EQ(e.sql(), list.items()[size_t(at)].sql);
+            EXPECT_TRUE(e.message().contains(how == QLatin1String("none") ? QLatin1String("changed no row")
+                                                                          : QLatin1String("failed")))
+                << e.message().toStdString();
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(how, QStringLiteral("step"));
+            EXPECT_STREQ(e.what(), "given up");
+            failedAt = at;
+        }
+        EXPECT_EQ(failedAt, at);
+        EXPECT_FALSE(con->inTransaction());
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TPart")).toInt(), 0);
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 0);
+    }
+    // The connection goes on as before.
+    manyWrites(QStringLiteral("G")).run(*con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TPart")).toInt(), 500);
 }
 
 TEST(Connection, FailedStatementInsideTransactionCanBeIgnored)

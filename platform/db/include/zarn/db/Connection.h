@@ -20,10 +20,13 @@
 #include <memory>
 #include <vector>
 
+struct pg_conn;
+
 namespace zarn::db {
 
 struct LiteSelect;
 struct Interrupter;
+struct Statement;
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -98,6 +101,14 @@ public:
     // Runs one old-dialect statement (or EXECUTE PROCEDURE) and answers the
     // rows it changed (for a procedure, the rows it reports).
     int execute(const QString &sql, const Params &params = {});
+    // Runs `statements` in order, each as execute() runs it, calling `ran`
+    // with each one's position and the rows it changed once it has run. On
+    // PostgreSQL inside a unit of work, writes already prepared go to the
+    // server many at a time, each batch's answers read together: a run of
+    // thousands waits for the server a few dozen times, not thousands. The
+    // first failure raises StatementListError naming its position; an
+    // exception `ran` raises reaches the caller unchanged.
+    void executeAll(const std::vector<Statement> &statements, const std::function<void(size_t, int)> &ran);
     // Runs a statement whose failure is to be ignored inside a transaction
     // (a savepoint around it); answers false when it failed, with the
     // database's message in `error` when one is given.
@@ -287,6 +298,14 @@ private:
         std::shared_ptr<LiteSelect> lite;
         bool liteTried = false;
         bool queryMade = true; // false while only the engine's is made
+        // PostgreSQL: the same text prepared under a name of our own for
+        // writes sent many at a time, each occurrence of a placeholder its
+        // own parameter (as the driver numbers them), with the name each
+        // stands for and the type the server gave it.
+        enum class Batched { Unknown, Ready, Never } batched = Batched::Unknown;
+        QByteArray serverName;
+        std::vector<qsizetype> occurrence;
+        std::vector<unsigned> serverTypes;
     };
     Prepared &keptStatement(const QString &nativeSql, bool withQuery);
     // The value params give the kept statement's place `i`, or null.
@@ -305,6 +324,16 @@ private:
     void bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const;
     mutable std::map<QString, QString> translated_;
     void forgetPrepared() const;
+    // PostgreSQL batches of writes (see executeAll): how many of `statements`
+    // from `from` on ran as one batch, 0 when the one at `from` must go
+    // through the driver.
+    size_t runBatched(pg_conn *server, const std::vector<Statement> &statements, size_t from,
+                      const std::function<void(size_t, int)> &ran);
+    // The kept statement of `nativeSql` prepared on the server for batches,
+    // or null when it is not a write a batch can carry.
+    Prepared *batchable(pg_conn *server, const std::vector<Statement> &statements, size_t i, const QString &nativeSql);
+    mutable std::vector<QByteArray> staleServerNames_; // to be deallocated once the server is free
+    quint64 serverNames_ = 0;
     // The tables a statement writes, by its text: none for a read, empty
     // `tables` with `all` set when it cannot be told.
     struct WriteTarget {
