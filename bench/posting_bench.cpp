@@ -799,21 +799,37 @@ void reportFloor(const char *name, double ours, double floor)
     std::fflush(stdout);
 }
 
+// PostgreSQL: the old versions of the rows the last run changed cleaned
+// up before the next run starts, not timed, so that no run pays for the
+// server's cleaning after the one before it (a floor's thousands of
+// updates of one row, say). Skipped where the server refuses it.
+void settle(db::Connection &con)
+{
+    if (con.backend() != db::Backend::PostgreSQL)
+        return;
+    con.executeIgnoringError(QStringLiteral("VACUUM"));
+    con.executeIgnoringError(QStringLiteral("CHECKPOINT"));
+}
+
 // One posting at 1,000 and 10,000: its seconds, growth and floors.
-void measure(const char *name, const char *unit, const std::function<double(int)> &ours,
+void measure(db::Connection &con, const char *name, const char *unit, const std::function<double(int)> &ours,
              const std::function<double(int)> &floor)
 {
     // By turns, one run each, so that a busy spell of the machine falls on
     // ours and its floor alike.
     bench::Best small, large, floorSmall, floorLarge;
     runsEach = 1;
+    const auto timed = [&](bench::Best &best, const std::function<double(int)> &run, int size) {
+        settle(con);
+        best.take(run(size));
+    };
     for (int run = 0; run < kRuns; ++run) {
-        small.take(ours(1000));
+        timed(small, ours, 1000);
         if (floor)
-            floorSmall.take(floor(1000));
-        large.take(ours(10000));
+            timed(floorSmall, floor, 1000);
+        timed(large, ours, 10000);
         if (floor)
-            floorLarge.take(floor(10000));
+            timed(floorLarge, floor, 10000);
     }
     runsEach = kRuns;
     std::printf("%s 1000 %s: %.4f\n", name, unit, small.seconds());
@@ -875,7 +891,7 @@ int main(int argc, char **argv)
     }
     if (wanted("GLJournalPosting"))
         measure(
-            "GLJournalPosting", "lines",
+            con, "GLJournalPosting", "lines",
             [&](int n) {
                 return timeBatchCall(QStringLiteral("GLJournalPosting"), {QStringLiteral("yes"), QStringLiteral("ok")}, path, n,
                                      next, [&](const QString &batch, int size) { storeBatch(con, batch, size); });
@@ -884,7 +900,7 @@ int main(int argc, char **argv)
     int reference = 0;
     if (wanted("ARInvoicePosting"))
         measure(
-            "ARInvoicePosting", "invoices",
+            con, "ARInvoicePosting", "invoices",
             [&](int n) {
                 return timeBatchCall(QStringLiteral("ARInvoicePosting"), {QStringLiteral("yes"), QStringLiteral("ok")}, path, n,
                                      next, [&](const QString &batch, int size) { storeARBatch(con, batch, size, reference); });
@@ -892,7 +908,7 @@ int main(int argc, char **argv)
                 [&](int n) { return floorARPosting(path, n, floors); });
     if (wanted("ARPaymentPosting"))
         measure(
-            "ARPaymentPosting", "payments",
+            con, "ARPaymentPosting", "payments",
             [&](int n) {
                 return timeBatchCall(QStringLiteral("ARPaymentPosting"), {QStringLiteral("yes"), QStringLiteral("ok")}, path, n,
                                      next, [&](const QString &batch, int size) { storeARPayments(con, batch, size, reference); });
@@ -900,7 +916,7 @@ int main(int argc, char **argv)
             [&](int n) { return floorARPayments(con, path, n, next, reference); });
     int number = 0;
     if (wanted("OEInvoicePostingAll"))
-        measure("OEInvoicePostingAll", "invoices", [&](int n) { return timeOEPosting(con, path, n, number); },
+        measure(con, "OEInvoicePostingAll", "invoices", [&](int n) { return timeOEPosting(con, path, n, number); },
                 [&](int n) { return floorOEPosting(con, path, n, number); });
     if (wanted("APInvoicePosting") || wanted("APPreparedChequesPosting"))
         benchPayables(con, path, next);
