@@ -130,23 +130,21 @@ namespace {
 QStringList rowsUnder(Connection &con, const QString &prefix)
 {
     QStringList rows;
-    Query c(con.shared_from_this(), QStringLiteral("SELECT ID, Name, Notes, Balance, Active, Opened FROM TCust "
-                                                   "WHERE ID LIKE :p ORDER BY ID"));
-    c.setParam(QStringLiteral("p"), prefix + QLatin1Char('%'));
-    c.open();
-    for (; !c.eof(); c.next())
-        rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                    .arg(c[QStringLiteral("ID")].asString().mid(prefix.size()), c[QStringLiteral("Name")].asString(),
-                         c[QStringLiteral("Notes")].asString(), c[QStringLiteral("Balance")].asString(),
-                         c[QStringLiteral("Active")].asString(), c[QStringLiteral("Opened")].asString());
-    Query t(con.shared_from_this(), QStringLiteral("SELECT Number, Seq, TItem FROM TPart WHERE Number LIKE :p "
-                                                   "ORDER BY Number, Seq"));
-    t.setParam(QStringLiteral("p"), prefix + QLatin1Char('%'));
-    t.open();
-    for (; !t.eof(); t.next())
-        rows << QStringLiteral("%1|%2|%3")
-                    .arg(t[QStringLiteral("Number")].asString().mid(prefix.size()), t[QStringLiteral("Seq")].asString(),
-                         t[QStringLiteral("TItem")].asString());
+    // The key first, then the other columns, as `select` lists them.
+    const auto read = [&](const QString &select) {
+        Query q(con.shared_from_this(), select);
+        q.setParam(QStringLiteral("p"), prefix + QLatin1Char('%'));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList values;
+            for (const auto &field : q.fields())
+                values << field->asString();
+            values[0] = values[0].mid(prefix.size());
+            rows << values.join(QLatin1Char('|'));
+        }
+    };
+    read(QStringLiteral("SELECT ID, Name, Notes, Balance, Active, Opened FROM TCust WHERE ID LIKE :p ORDER BY ID"));
+    read(QStringLiteral("SELECT Number, Seq, TItem FROM TPart WHERE Number LIKE :p ORDER BY Number, Seq"));
     return rows;
 }
 
@@ -208,10 +206,18 @@ TEST(Connection, AListOfManyWritesStoresWhatEachStatementRunAloneStores)
     const QStringList one = listed.filter(QRegularExpression(QStringLiteral("^1\\|O\\|")));
     ASSERT_EQ(one.size(), 1) << listed.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(one[0].startsWith(QStringLiteral("1|O|%1|-49.2500|false|02/01/2026").arg(Tricky))) << one[0].toStdString();
-    if (con->backend() == Backend::PostgreSQL) { // the server ran them as its own prepared batches
-        EXPECT_GT(con->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'zarn_batched_%'"))
-                      .toInt(),
-                  0);
+    if (con->backend() == Backend::PostgreSQL) {
+        // The server ran them as its own prepared statements, one per text;
+        // those dropped with the kept statements (a table made) go at the
+        // next batch.
+        const auto batched = [&] {
+            return con->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'zarn_batched_%'"))
+                .toInt();
+        };
+        EXPECT_EQ(batched(), 3);
+        con->execute(QStringLiteral("CREATE TABLE TAfter (A INTEGER)"));
+        manyWrites(QStringLiteral("M")).run(*con);
+        EXPECT_EQ(batched(), 3);
     }
 }
 
