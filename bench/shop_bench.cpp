@@ -207,8 +207,9 @@ void floorComplete(bench::CFloor &c, const QString &number)
     c.commit();
 }
 
-// The item pick's statement for its first screen of rows, with the pick's
-// columns, joins, filters and order; `find` narrows it as the find box does.
+// The item pick's statement for its grid's first page of rows (as many as
+// the pick reads as it opens), with the pick's columns, joins, filters and
+// order; `find` narrows it as the find box does.
 void floorItemPick(bench::CFloor &c, const QString &find, std::vector<QStringList> *rows = nullptr)
 {
     static const std::string pick =
@@ -218,13 +219,44 @@ void floorItemPick(bench::CFloor &c, const QString &find, std::vector<QStringLis
         "FROM (item i LEFT OUTER JOIN vend v ON i.vendor = v.id) LEFT OUTER JOIN itemclass c ON i.class = c.class "
         "WHERE ((i.type IN (1,8) AND (i.onhand <> 0)) OR (NOT i.type IN (1,8))) "
         "AND (((i.discontd IS NULL) OR (i.discontd = FALSE)) OR ((i.discontd = TRUE) AND (i.onhand <> 0))) ";
-    static const std::string all = pick + "ORDER BY i.item LIMIT 40";
-    static const std::string found = pick + "AND UPPER(TRIM(i.item)) LIKE ? ORDER BY i.item LIMIT 40";
+    static const std::string page = " LIMIT " + std::to_string(ui::DataSetModel::PageSize);
+    static const std::string all = pick + "ORDER BY i.item" + page;
+    static const std::string found = pick + "AND UPPER(TRIM(i.item)) LIKE ? ORDER BY i.item" + page;
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     if (find.isEmpty())
         c.run(all.c_str(), {today, today}, rows);
     else
         c.run(found.c_str(), {today, today, find + QLatin1Char('%')}, rows);
+}
+
+// The floor of the current item's details as the pick's panel reads them.
+void floorItemDetails(bench::CFloor &c, const QString &item)
+{
+    c.run("SELECT i.item, i.\"desc\", i.type, i.uofmsales, i.onhand, i.onorder, i.supplylot, i.localrefno, i.binlocation, "
+          "i.sortkey, i.sortcolour, i.popup, i.usexl, i.xlpricelst, v.company, g.taxdesc, c.classdesc, s.classdesc, "
+          "(SELECT SUM(r.quantity) FROM ipreserve r WHERE r.item = i.item) "
+          "FROM (((item i LEFT OUTER JOIN vend v ON v.id = i.vendor) LEFT OUTER JOIN gstrates g ON g.id = i.taxable) "
+          "LEFT OUTER JOIN itemclass c ON c.class = i.class) LEFT OUTER JOIN subclass s ON s.subclass = i.subclass "
+          "WHERE i.item = ?",
+          {item});
+}
+
+// The floor of what the item pick reads, unpainted: as it opens, the
+// settings and the user's Find By rights; then the first screen (of `find`'s
+// rows when given) and the first row's details.
+void floorItemPickReads(bench::CFloor &c, const QString &find)
+{
+    if (find.isEmpty()) {
+        c.run("SELECT qtydec, multiloc, multiacct, deffindtyp, deffindin FROM sys");
+        c.run("SELECT DISTINCT l.menu FROM levels v INNER JOIN lists l ON v.\"group\" = l.\"group\" "
+              "WHERE UPPER(l.module) = ? AND UPPER(v.username) = UPPER(?) AND l.menu IN (?, ?, ?, ?, ?)",
+              {QStringLiteral("QX"), QString(), QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("20"),
+               QStringLiteral("21"), QStringLiteral("78")});
+    }
+    std::vector<QStringList> rows;
+    floorItemPick(c, find, &rows);
+    if (!rows.empty())
+        floorItemDetails(c, rows.front().value(0));
 }
 
 // The floor of a find in the open item pick: the rows found as
@@ -246,12 +278,8 @@ void floorItemPickFindShown(bench::CFloor &c, QTableWidget &table, const QString
 // the pick's grid (as many rows on screen), painted.
 void floorItemPickShown(bench::CFloor &c, const QSize &grid)
 {
-    static const std::string first =
-        "SELECT i.item, i.\"desc\", v.company, c.classdesc, i.supplylot, i.onhand, i.discontd, i.kitno, i.type "
-        "FROM (item i LEFT OUTER JOIN vend v ON i.vendor = v.id) LEFT OUTER JOIN itemclass c ON i.class = c.class "
-        "ORDER BY i.item LIMIT 40";
     std::vector<QStringList> rows;
-    c.run(first.c_str(), {}, &rows);
+    floorItemPick(c, QString(), &rows);
     QTableWidget table(int(rows.size()), 9);
     for (int r = 0; r < int(rows.size()); ++r)
         for (int col = 0; col < 9; ++col)
@@ -558,28 +586,33 @@ int main(int argc, char **argv)
             }
 
             if (wanted("item pick")) {
-                // The item pick opened as the program opens it (first screen
-                // painted), then a find. The program keeps its dialog and
-                // makes it ready again for every pick (the list, details,
-                // settings and rights read again); each run ends the pick
-                // before it, as the dialog closes.
+                // The item pick opened as the program opens it, then a find:
+                // first what it reads, then (", shown") its first screen
+                // painted too, beside a floor that paints. The program keeps
+                // its dialog and makes it ready again for every pick (the
+                // list, details, settings and rights read again); each run
+                // ends the pick before it, as the dialog closes.
                 const TItemTypes allTypes = ITAll;
                 std::unique_ptr<TfrmListItemPick> own;
                 TfrmListItemPick *pick = nullptr;
-                const auto openPick = [&] {
+                const auto readyPick = [&] {
                     if (pick) {
                         pick->hide();
                         pick->PickEnded();
                     }
                     pick = &TfrmListItemPick::Kept(shop.con, QString(), QString(), QString(), allTypes, false, false,
                                                    QString(), own);
+                };
+                const auto openPick = [&] {
+                    readyPick();
                     pick->show();
                     QCoreApplication::processEvents();
                 };
-                const auto [pickOpen, pickOpenFloor] = turns(openPick, [&] { floorItemPick(cfloor, QString()); });
+                const auto [pickOpen, pickOpenFloor] = turns(readyPick, [&] { floorItemPickReads(cfloor, QString()); });
                 measure("item pick open", pickOpen, pickOpenFloor);
                 // Beside a floor that also shows what it read in a plain table.
                 // The floor's table shows as many rows as the pick's grid.
+                openPick();
                 const QSize grid = pick->dbgData->size();
                 const auto [pickShown, pickShownFloor] = turns(openPick, [&] { floorItemPickShown(cfloor, grid); });
                 shown("item pick open, shown", pickShown, pickShownFloor);
@@ -603,12 +636,15 @@ int main(int argc, char **argv)
                 const QString typed = QStringLiteral("GEN00001");
                 pick->rgFindBy->SetItemIndex(0);
                 pick->rgType->SetItemIndex(0);
-                const auto find = [&] {
+                const auto findReads = [&] {
                     pick->edFind->setText(typed);
                     pick->CallSetSQL();
+                };
+                const auto find = [&] {
+                    findReads();
                     QCoreApplication::processEvents();
                 };
-                const auto [pickFind, pickFindFloor] = turns(find, [&] { floorItemPick(cfloor, typed); });
+                const auto [pickFind, pickFindFloor] = turns(findReads, [&] { floorItemPickReads(cfloor, typed); });
                 measure("item pick find", pickFind, pickFindFloor);
                 // Beside a floor that also shows what it found in a plain table.
                 QTableWidget found(0, 9);
