@@ -220,8 +220,13 @@ void floorItemPick(bench::CFloor &c, const QString &find, std::vector<QStringLis
         "WHERE ((i.type IN (1,8) AND (i.onhand <> 0)) OR (NOT i.type IN (1,8))) "
         "AND (((i.discontd IS NULL) OR (i.discontd = FALSE)) OR ((i.discontd = TRUE) AND (i.onhand <> 0))) ";
     static const std::string page = " LIMIT " + std::to_string(ui::DataSetModel::PageSize);
-    static const std::string all = pick + "ORDER BY i.item" + page;
-    static const std::string found = pick + "AND UPPER(TRIM(i.item)) LIKE ? ORDER BY i.item" + page;
+    // Empty keys first, as the key index holds them on both backends.
+    static const std::string all = pick + "ORDER BY i.item NULLS FIRST" + page;
+    // The find compared as the server sees ours, so that it takes the same
+    // index: PostgreSQL upper-cases every alphabet's letters.
+    const std::string trimmedUpper =
+        c.postgres() ? "UPPER(TRIM(i.item) COLLATE \"und-x-icu\") COLLATE \"C\"" : "UPPER(TRIM(i.item))";
+    const std::string found = pick + "AND " + trimmedUpper + " LIKE ? ORDER BY i.item NULLS FIRST" + page;
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     if (find.isEmpty())
         c.run(all.c_str(), {today, today}, rows);
