@@ -2,7 +2,8 @@
 // and first initial, and by address) and the customer card's company find,
 // over 10,000 and 100,000 customers with as many prospects, in a fresh
 // SQLite dataset. Each figure is compared with the same statement run
-// straight on the SQLite C API; prints "name: ours raw ratio".
+// straight on the SQLite C API, by turns; prints "name: ours raw ratio" and
+// each operation's growth from the smaller to the larger.
 #include "BestOf.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/cm/DupCust.h"
@@ -12,7 +13,9 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace zarn;
@@ -44,21 +47,6 @@ void fill(db::Connection &con, int rows)
     tx.commit();
 }
 
-// The statement on the C API, all rows stepped; best of the runs.
-double raw(sqlite3 *db, const char *sql, const std::vector<std::string> &params)
-{
-    return bench::bestOf([&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sqlite3_column_text(st, c);
-        sqlite3_finalize(st);
-    });
-}
-
 void print(const char *name, int rows, double ours, double rawSeconds)
 {
     std::printf("%s_%dk: %.4f %.4f %.1f\n", name, rows / 1000, ours, rawSeconds, ours / rawSeconds);
@@ -70,6 +58,37 @@ const char *const DupSql =
     "UNION ALL SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, 0 AS ISCUST, C.Inactive "
     "FROM PROSPECT C %1 ORDER BY 4, 1";
 
+// One size's dataset, its customers and prospects written, open through our
+// layer and on the C API.
+struct Sized {
+    int rows = 0;
+    QTemporaryDir dir;
+    db::ConnectionPtr con;
+    sqlite3 *raw = nullptr;
+    explicit Sized(int n) : rows(n)
+    {
+        const QString path = dir.filePath(QStringLiteral("bench.db"));
+        con = db::Connection::open(path, true);
+        db::SchemaRegistry::instance().createAll(*con);
+        fill(*con, rows);
+        sqlite3_open(path.toUtf8().constData(), &raw);
+    }
+    ~Sized() { sqlite3_close(raw); }
+};
+
+// The statement on the C API, every column of every row read.
+void rawRun(sqlite3 *db, const char *sql, const std::vector<std::string> &params)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sqlite3_column_text(st, c);
+    sqlite3_finalize(st);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,49 +97,56 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::printRepetitions();
-    for (int rows : {10000, 100000}) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("bench.db"));
-        auto con = db::Connection::open(path, true);
-        db::SchemaRegistry::instance().createAll(*con);
-        fill(*con, rows);
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+    // Both sizes are written first and then measured in rounds by turns, so
+    // that a spell of the machine falls on both sizes alike and not on one
+    // size's figures, which would move the growth.
+    std::array<std::unique_ptr<Sized>, 2> sized{std::make_unique<Sized>(10000), std::make_unique<Sized>(100000)};
+    const QByteArray companySql = QString::fromLatin1(DupSql)
+                                      .arg(QStringLiteral("WHERE UPPER(C.COMPANY) LIKE ?1 ESCAPE '\\' AND UPPER(C.FIRSTNAME) LIKE ?2 ESCAPE '\\'"))
+                                      .toUtf8();
+    const QByteArray addressSql =
+        QString::fromLatin1(DupSql).arg(QStringLiteral("WHERE UPPER(C.ADDR1) LIKE ?1 ESCAPE '\\'")).toUtf8();
+    const char *const findSql = "SELECT C.ID, C.COMPANY, C.FIRSTNAME, C.ADDR1, C.CITY, C.PHONE, C.BUSRES, C.Inactive FROM CUST C "
+                                "WHERE 0=0 AND UPPER(C.COMPANY) LIKE ?1 ESCAPE '\\' ORDER BY UPPER(C.COMPANY), C.ID";
+    cm::CardListFilter filter;
+    filter.findText = QStringLiteral("jones 5");
+    filter.inactive = true;
+    db::Params params;
+    const QString listSql = cm::CardListSql(true, filter, params);
 
-        const double byCompany = bench::bestOf([&] {
-            cm::FindDuplicateCustomers(*con, QStringLiteral("Mary"), QStringLiteral("Smith 12"), QString());
-        });
-        const QByteArray companySql = QString::fromLatin1(DupSql)
-                                          .arg(QStringLiteral("WHERE UPPER(C.COMPANY) LIKE ?1 ESCAPE '\\' AND UPPER(C.FIRSTNAME) LIKE ?2 ESCAPE '\\'"))
-                                          .toUtf8();
-        print("duplicates_by_company", rows, byCompany, raw(db, companySql.constData(), {"%SMITH 12%", "M%"}));
-
-        const double byAddress = bench::bestOf([&] {
-            cm::FindDuplicateCustomers(*con, QString(), QString(), QStringLiteral("12 High Street"));
-        });
-        const QByteArray addressSql =
-            QString::fromLatin1(DupSql).arg(QStringLiteral("WHERE UPPER(C.ADDR1) LIKE ?1 ESCAPE '\\'")).toUtf8();
-        print("duplicates_by_address", rows, byAddress, raw(db, addressSql.constData(), {"%12 HIGH%"}));
-
-        cm::CardListFilter filter;
-        filter.findText = QStringLiteral("jones 5");
-        filter.inactive = true;
-        db::Params params;
-        const QString listSql = cm::CardListSql(true, filter, params);
-        const double find = bench::bestOf([&] {
-            db::Query q(con, listSql);
-            for (auto it = params.begin(); it != params.end(); ++it)
-                q.setParam(it.key(), it.value());
-            q.open();
-            for (; !q.eof(); q.next())
-                q.fieldByName(QStringLiteral("COMPANY")).asString();
-        });
-        print("card_company_find", rows, find,
-              raw(db,
-                  "SELECT C.ID, C.COMPANY, C.FIRSTNAME, C.ADDR1, C.CITY, C.PHONE, C.BUSRES, C.Inactive FROM CUST C "
-                  "WHERE 0=0 AND UPPER(C.COMPANY) LIKE ?1 ESCAPE '\\' ORDER BY UPPER(C.COMPANY), C.ID",
-                  {"%JONES 5%"}));
-        sqlite3_close(db);
-    }
+    const char *const names[] = {"duplicates_by_company", "duplicates_by_address", "card_company_find"};
+    // [operation][size]: ours and the C API's best.
+    std::array<std::array<std::pair<bench::Best, bench::Best>, 2>, 3> best;
+    constexpr int Rounds = 3;
+    const int perRound = (bench::kRepetitions + Rounds - 1) / Rounds;
+    for (int round = 0; round < Rounds; ++round)
+        for (size_t at = 0; at < 2; ++at) {
+            Sized &s = *sized[at];
+            const auto take = [&](size_t op, auto &&ours, auto &&raw) {
+                const auto [o, r] = bench::bestOfTurns(ours, raw, perRound, 0);
+                best[op][at].first.take(o);
+                best[op][at].second.take(r);
+            };
+            take(0, [&] { cm::FindDuplicateCustomers(*s.con, QStringLiteral("Mary"), QStringLiteral("Smith 12"), QString()); },
+                 [&] { rawRun(s.raw, companySql.constData(), {"%SMITH 12%", "M%"}); });
+            take(1, [&] { cm::FindDuplicateCustomers(*s.con, QString(), QString(), QStringLiteral("12 High Street")); },
+                 [&] { rawRun(s.raw, addressSql.constData(), {"%12 HIGH%"}); });
+            take(2,
+                 [&] {
+                     db::Query q(s.con, listSql);
+                     for (auto it = params.begin(); it != params.end(); ++it)
+                         q.setParam(it.key(), it.value());
+                     q.open();
+                     for (; !q.eof(); q.next())
+                         q.fieldByName(QStringLiteral("COMPANY")).asString();
+                 },
+                 [&] { rawRun(s.raw, findSql, {"%JONES 5%"}); });
+        }
+    for (size_t at = 0; at < 2; ++at)
+        for (size_t op = 0; op < 3; ++op)
+            print(names[op], sized[at]->rows, best[op][at].first.seconds(), best[op][at].second.seconds());
+    for (size_t op = 0; op < 3; ++op)
+        std::printf("%s growth: %.2f (raw %.2f)\n", names[op], best[op][1].first.seconds() / best[op][0].first.seconds(),
+                    best[op][1].second.seconds() / best[op][0].second.seconds());
     return 0;
 }
