@@ -296,15 +296,16 @@ void floorItemPickShown(bench::CFloor &c, const QSize &grid)
 
 // The floor of the document tree: the customer's documents counted by kind
 // (the tree's first level), and with `all` every document read as the
-// opened branches show them.
+// opened branches show them (its number, date, posted, job's description,
+// conversion and order of writing).
 void floorDocTree(bench::CFloor &c, const QString &customer, bool all)
 {
+    c.run("SELECT type, COUNT(*) FROM oe WHERE id = ? AND type <> 'M' GROUP BY type", {customer});
     if (all)
-        c.run("SELECT type, number, \"date\", jobno, salesman, subtotal, posted FROM oe WHERE id = ? "
-              "ORDER BY type, \"date\" DESC, number",
+        c.run("SELECT o.type, o.number, o.\"date\", o.posted, j.\"desc\", o.zrecno, o.typeto "
+              "FROM oe o LEFT OUTER JOIN jobs j ON j.jobno = o.jobno WHERE o.id = ? AND o.type <> 'M' "
+              "ORDER BY o.type, o.\"date\" DESC, o.zrecno",
               {customer});
-    else
-        c.run("SELECT type, COUNT(*) FROM oe WHERE id = ? GROUP BY type", {customer});
 }
 
 // A program started and waited for: its seconds, peak memory (kB) and
