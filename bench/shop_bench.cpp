@@ -560,7 +560,7 @@ int main(int argc, char **argv)
         // order first measured.
         std::vector<QByteArray> named;
         std::map<QByteArray, std::array<std::pair<bench::Best, bench::Best>, 2>> bestOf;
-        constexpr int Rounds = 2;
+        constexpr int Rounds = 4;
         for (int turn = 0; turn < 2 * Rounds; ++turn) {
             const int at = turn % 2;
             bench::CFloor cfloor(sized[size_t(at)]->path());
