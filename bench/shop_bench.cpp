@@ -224,9 +224,12 @@ void floorItemPick(bench::CFloor &c, const QString &find, std::vector<QStringLis
     static const std::string all = pick + "ORDER BY i.item NULLS FIRST" + page;
     // The find compared as the server sees ours, so that it takes the same
     // index: PostgreSQL upper-cases every alphabet's letters.
-    const std::string trimmedUpper =
-        c.postgres() ? "UPPER(TRIM(i.item) COLLATE \"und-x-icu\") COLLATE \"C\"" : "UPPER(TRIM(i.item))";
-    const std::string found = pick + "AND " + trimmedUpper + " LIKE ? ORDER BY i.item NULLS FIRST" + page;
+    const auto finding = [&](const char *trimmedUpper) {
+        return pick + "AND " + trimmedUpper + " LIKE ? ORDER BY i.item NULLS FIRST" + page;
+    };
+    static const std::string foundLite = finding("UPPER(TRIM(i.item))");
+    static const std::string foundPg = finding("UPPER(TRIM(i.item) COLLATE \"und-x-icu\") COLLATE \"C\"");
+    const std::string &found = c.postgres() ? foundPg : foundLite;
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     if (find.isEmpty())
         c.run(all.c_str(), {today, today}, rows);
@@ -264,6 +267,15 @@ void floorItemPickReads(bench::CFloor &c, const QString &find)
         floorItemDetails(c, rows.front().value(0));
 }
 
+// The pick's rows in a plain table, its first nine columns.
+void showRows(QTableWidget &table, const std::vector<QStringList> &rows)
+{
+    table.setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int col = 0; col < 9; ++col)
+            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+}
+
 // The floor of a find in the open item pick: the rows found as
 // floorItemPick finds them, shown in place of the last ones in a plain
 // table and painted.
@@ -271,10 +283,7 @@ void floorItemPickFindShown(bench::CFloor &c, QTableWidget &table, const QString
 {
     std::vector<QStringList> rows;
     floorItemPick(c, find, &rows);
-    table.setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int col = 0; col < 9; ++col)
-            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+    showRows(table, rows);
     QCoreApplication::processEvents();
 }
 
@@ -285,10 +294,8 @@ void floorItemPickShown(bench::CFloor &c, const QSize &grid)
 {
     std::vector<QStringList> rows;
     floorItemPick(c, QString(), &rows);
-    QTableWidget table(int(rows.size()), 9);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int col = 0; col < 9; ++col)
-            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+    QTableWidget table(0, 9);
+    showRows(table, rows);
     table.resize(grid);
     table.show();
     QCoreApplication::processEvents();
