@@ -21,9 +21,11 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <pwd.h>
 #include <thread>
 #include <libpq-fe.h>
@@ -935,7 +937,7 @@ QSqlError liteError(sqlite3 *db, const QString &what)
 
 } // namespace
 
-std::shared_ptr<LiteSelect> Connection::prepareLite(const QString &nativeSql, const QStringList &places)
+std::shared_ptr<LiteSelect> Connection::prepareLite(const QString &nativeSql, const QStringList &places, bool write)
 {
     sqlite3 *db = sqliteHandle(db_);
     if (!db)
@@ -951,8 +953,12 @@ std::shared_ptr<LiteSelect> Connection::prepareLite(const QString &nativeSql, co
     ++prepares_;
     if (tail && !QByteArrayView(tail).trimmed().isEmpty() && QByteArrayView(tail).trimmed() != ";")
         return nullptr;
-    if (!sqlite3_stmt_readonly(lite->stmt) || sqlite3_column_count(lite->stmt) == 0
-        || sqlite3_bind_parameter_count(lite->stmt) != int(places.size()))
+    // A write that answers rows (RETURNING) or changes the schema is the
+    // driver's, as is a select given as a write.
+    const bool fits = write ? !sqlite3_stmt_readonly(lite->stmt) && sqlite3_column_count(lite->stmt) == 0
+                                  && !changesSchema(nativeSql)
+                            : sqlite3_stmt_readonly(lite->stmt) && sqlite3_column_count(lite->stmt) > 0;
+    if (!fits || sqlite3_bind_parameter_count(lite->stmt) != int(places.size()))
         return nullptr;
     for (const QString &place : places) {
         const int index = sqlite3_bind_parameter_index(lite->stmt, place.toUtf8().constData());
@@ -961,6 +967,29 @@ std::shared_ptr<LiteSelect> Connection::prepareLite(const QString &nativeSql, co
         lite->index.push_back(index);
     }
     return lite;
+}
+
+int Connection::stepLite(sqlite3_stmt *stmt, const QString &nativeSql, const QString &contextSql, bool write) const
+{
+    ++statements_;
+    if (watcher_)
+        watcher_(nativeSql);
+    QSqlError failed;
+    int rc = SQLITE_OK;
+    const auto step = [&] {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            return true;
+        failed = liteError(sqlite3_db_handle(stmt), QStringLiteral("Unable to fetch row"));
+        sqlite3_reset(stmt);
+        return false;
+    };
+    if (!retryWhileBusy(step, [&] { return failed; })) {
+        if (write)
+            noteWrites(nativeSql, -1);
+        throw statementError(failed, contextSql, backend_);
+    }
+    return rc;
 }
 
 std::shared_ptr<LiteSelect> Connection::runLiteSelect(const QString &nativeSql, const Params &params, const QString &contextSql)
@@ -993,23 +1022,64 @@ std::shared_ptr<LiteSelect> Connection::runLiteSelect(const QString &nativeSql, 
         if (bindLiteValue(stmt, lite->index[size_t(i)], dbValue(*v, converted)) != SQLITE_OK)
             throw statementError(liteError(db, QStringLiteral("Unable to bind parameters")), contextSql, backend_);
     }
-    ++statements_;
-    if (watcher_)
-        watcher_(nativeSql);
-    QSqlError failed;
-    const auto step = [&] {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-            lite->hasRow = rc == SQLITE_ROW;
-            return true;
-        }
-        failed = liteError(db, QStringLiteral("Unable to fetch row"));
-        sqlite3_reset(stmt);
-        return false;
-    };
-    if (!retryWhileBusy(step, [&] { return failed; }))
-        throw statementError(failed, contextSql, backend_);
+    lite->hasRow = stepLite(stmt, nativeSql, contextSql, false) == SQLITE_ROW;
     return lite;
+}
+
+std::optional<int> Connection::runLiteWrite(const QString &nativeSql, const Params &params, const QString &contextSql)
+{
+    if (backend_ != Backend::SQLite || !isOpen())
+        return std::nullopt;
+    Prepared &kept = keptStatement(nativeSql, false);
+    if (!kept.liteWriteTried) {
+        kept.liteWriteTried = true;
+        kept.liteWrite = prepareLite(nativeSql, kept.places, true);
+    }
+    if (!kept.liteWrite)
+        return std::nullopt;
+    // Kept alive here: a forgotten cache does not finalize it mid-run.
+    const std::shared_ptr<LiteSelect> lite = kept.liteWrite;
+    sqlite3_stmt *stmt = lite->stmt;
+    sqlite3 *db = sqlite3_db_handle(stmt);
+    const auto unbind = qScopeGuard([&] {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    });
+    // Texts go into one buffer, bound once it has stopped growing: a
+    // posting's hundred thousand writes bind without an allocation each.
+    struct Text {
+        int index;
+        size_t at, size;
+    };
+    QVarLengthArray<Text, 32> texts;
+    liteTexts_.clear();
+    for (qsizetype i = 0; i < kept.names.size(); ++i) {
+        const int index = lite->index[size_t(i)];
+        const QVariant *v = keptValue(kept, i, params);
+        QVariant converted;
+        const QVariant &value = v ? dbValue(*v, converted) : converted;
+        int rc = SQLITE_OK;
+        if (value.typeId() == QMetaType::QString && !boundAsNull(value)) {
+            const QString &s = *static_cast<const QString *>(value.constData());
+            const size_t at = liteTexts_.size();
+            liteTexts_.resize(at + size_t(s.size()) * 3);
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            char *end = utf8.appendToBuffer(liteTexts_.data() + at, s);
+            texts.push_back({index, at, size_t(end - (liteTexts_.data() + at))});
+            liteTexts_.resize(at + texts.back().size);
+        } else {
+            rc = bindLiteValue(stmt, index, value);
+        }
+        if (rc != SQLITE_OK)
+            throw statementError(liteError(db, QStringLiteral("Unable to bind parameters")), contextSql, backend_);
+    }
+    for (const Text &t : texts)
+        if (sqlite3_bind_text(stmt, t.index, liteTexts_.data() + t.at, int(t.size), SQLITE_STATIC) != SQLITE_OK)
+            throw statementError(liteError(db, QStringLiteral("Unable to bind parameters")), contextSql, backend_);
+    stepLite(stmt, nativeSql, contextSql, true);
+    const int changed = sqlite3_changes(db);
+    noteWrites(nativeSql, changed);
+    return changed;
 }
 
 void Connection::forgetPrepared() const
@@ -1257,6 +1327,12 @@ int Connection::execute(const QString &sql, const Params &params)
     if (parseProcedureCall(sql, name, args))
         return callProcedure(*this, sql, params).rowsAffected;
     const QString native = translate(sql);
+    if (!params.isEmpty()) {
+        if (const std::optional<int> changed = runLiteWrite(native, params, sql)) {
+            noteTrackedChange();
+            return *changed;
+        }
+    }
     QSqlQuery q = params.isEmpty() ? execDirect(native, sql) : prepareCached(native, params);
     if (!params.isEmpty())
         execNative(q, sql);

@@ -103,18 +103,15 @@ TEST_F(StatementCache, AStatementStillBeingReadIsNotTakenFromItsReader)
     EXPECT_EQ(outerRows, 40);
 }
 
-// A select a dataset reads runs on the engine itself; each kind of value
-// must reach the statement as the driver would bind it, or a find would
-// match other rows (a null text bound as an empty one finds nothing).
-TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoes)
+// Every kind of value a statement is given, as the driver binds each.
+struct ValueKind {
+    const char *name;
+    QVariant value;
+};
+
+const std::vector<ValueKind> &valueKinds()
 {
-    if (con->backend() == Backend::PostgreSQL)
-        GTEST_SKIP() << "a PostgreSQL select runs through the driver";
-    const QString sql = QStringLiteral("SELECT typeof(:v) AS t, quote(:v) AS q, COUNT(*) AS n FROM TCust WHERE Name = :v OR :v IS NULL");
-    const struct {
-        const char *name;
-        QVariant value;
-    } cases[] = {
+    static const std::vector<ValueKind> kinds = {
         {"whole number", 7},
         {"large number", QVariant(qlonglong(1) << 40)},
         {"unsigned", QVariant(4000000000u)},
@@ -123,6 +120,9 @@ TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoe
         {"fraction", 2.5},
         {"single fraction", QVariant(1.25f)},
         {"text", QStringLiteral("Customer 3")},
+        {"text beyond Latin", QStringLiteral("\u014Ctautahi \u2013 \u2713 \U0001F3E0")},
+        {"text holding a NUL", QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b")},
+        {"long text", QString(5000, QLatin1Char('x'))},
         {"empty text", QString(QLatin1String(""))},
         {"null text", QString()},
         {"bytes", QByteArray("a\0b", 3)},
@@ -134,7 +134,18 @@ TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoe
         {"amount", QVariant::fromValue(Money::fromDouble(12.34))},
         {"no value", QVariant()},
     };
-    for (const auto &c : cases) {
+    return kinds;
+}
+
+// A select a dataset reads runs on the engine itself; each kind of value
+// must reach the statement as the driver would bind it, or a find would
+// match other rows (a null text bound as an empty one finds nothing).
+TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoes)
+{
+    if (con->backend() == Backend::PostgreSQL)
+        GTEST_SKIP() << "a PostgreSQL select runs through the driver";
+    const QString sql = QStringLiteral("SELECT typeof(:v) AS t, quote(:v) AS q, COUNT(*) AS n FROM TCust WHERE Name = :v OR :v IS NULL");
+    for (const auto &c : valueKinds()) {
         Query q(con, sql);
         q.setParam(QStringLiteral("v"), c.value);
         q.open();
@@ -145,6 +156,52 @@ TEST_F(StatementCache, ASelectReadOnTheEngineBindsEveryKindOfValueAsTheDriverDoe
         EXPECT_EQ(q[QStringLiteral("q")].asString(), driver.value(1).toString()) << c.name;
         EXPECT_EQ(q[QStringLiteral("n")].asInteger(), driver.value(2).toInt()) << c.name;
     }
+}
+
+// A bound write runs on the engine itself too: what it stores, the rows it
+// counts and how it fails must be what the driver's would be.
+TEST_F(StatementCache, AWriteRunOnTheEngineStoresCountsAndFailsAsTheDriverDoes)
+{
+    if (con->backend() == Backend::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL writes run through the driver or in the server's batches";
+    con->execute(QStringLiteral("CREATE TABLE TWrite (K INTEGER NOT NULL UNIQUE, V, W, N TEXT NOT NULL DEFAULT 'n')"));
+    const QString insert = QStringLiteral("INSERT INTO TWrite (K, V, W) VALUES (:k, :v, :v || :none)");
+    const QString read = QStringLiteral("SELECT typeof(V) || ':' || quote(V) || ':' || quote(W) FROM TWrite WHERE K = :k");
+    int key = 0;
+    for (const auto &c : valueKinds()) {
+        const int ours = ++key, driver = ++key;
+        EXPECT_EQ(con->execute(insert, {{QStringLiteral("k"), ours}, {QStringLiteral("v"), c.value}}), 1) << c.name;
+        QSqlQuery q = con->prepareNative(insert, {{QStringLiteral("k"), driver}, {QStringLiteral("v"), c.value}});
+        con->execNative(q, insert);
+        EXPECT_EQ(con->scalar(read, {{QStringLiteral("k"), ours}}).toString(),
+                  con->scalar(read, {{QStringLiteral("k"), driver}}).toString())
+            << c.name;
+    }
+    // The rows an update changed, and none where it matched none.
+    const QString rename = QStringLiteral("UPDATE TWrite SET V = :v WHERE K <= :k");
+    EXPECT_EQ(con->execute(rename, {{QStringLiteral("v"), QStringLiteral("r")}, {QStringLiteral("k"), 6}}), 6);
+    EXPECT_EQ(con->execute(rename, {{QStringLiteral("v"), QStringLiteral("r")}, {QStringLiteral("k"), -1}}), 0);
+    // A refused write says what the driver says, and writes nothing.
+    const QString duplicate = QStringLiteral("INSERT INTO TWrite (K, V) VALUES (:k, :v)");
+    const QString noName = QStringLiteral("INSERT INTO TWrite (K, N) VALUES (:k, :n)");
+    for (const auto &[sql, params] : {std::pair{duplicate, Params{{QStringLiteral("k"), 1}, {QStringLiteral("v"), 1}}},
+                                      std::pair{noName, Params{{QStringLiteral("k"), 999}, {QStringLiteral("n"), QVariant()}}}}) {
+        QString oursSaid, driverSaid;
+        try {
+            con->execute(sql, params);
+        } catch (const DbError &e) {
+            oursSaid = e.message();
+        }
+        try {
+            QSqlQuery q = con->prepareNative(sql, params);
+            con->execNative(q, sql);
+        } catch (const DbError &e) {
+            driverSaid = e.message();
+        }
+        EXPECT_FALSE(oursSaid.isEmpty()) << qPrintable(sql);
+        EXPECT_EQ(oursSaid, driverSaid);
+    }
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TWrite")).toInt(), key);
 }
 
 // Another program that adds a column changes what a kept "SELECT *" reads:

@@ -18,9 +18,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct pg_conn;
+struct sqlite3_stmt;
 
 namespace zarn::db {
 
@@ -250,7 +253,19 @@ private:
     // them; null where the driver must run it (another backend, a statement
     // that writes or is still being read, a placeholder not named).
     std::shared_ptr<LiteSelect> runLiteSelect(const QString &nativeSql, const Params &params, const QString &contextSql);
-    std::shared_ptr<LiteSelect> prepareLite(const QString &nativeSql, const QStringList &places);
+    // A kept select (or, with `write`, a write that returns no rows)
+    // prepared on the engine itself; null where only the driver can run it.
+    std::shared_ptr<LiteSelect> prepareLite(const QString &nativeSql, const QStringList &places, bool write = false);
+    // SQLite: a kept write of bound values run straight on the engine, its
+    // texts bound without a copy; the rows it changed, or nothing where the
+    // driver must run it. Binds, waits, counts and fails as execNative.
+    std::optional<int> runLiteWrite(const QString &nativeSql, const Params &params, const QString &contextSql);
+    // Counts and runs a statement prepared on the engine, waiting out
+    // another program's write as execNative does; SQLITE_ROW or SQLITE_DONE.
+    int stepLite(sqlite3_stmt *stmt, const QString &nativeSql, const QString &contextSql, bool write) const;
+    // The texts a write run on the engine binds, each left where the
+    // engine reads it until the write has run.
+    mutable std::string liteTexts_;
     // Asks every open result to let go; false when there was none.
     bool letGoOpenResults() const;
     void setUpSession();
@@ -297,6 +312,9 @@ private:
         // its first such run.
         std::shared_ptr<LiteSelect> lite;
         bool liteTried = false;
+        // The same for a write, made at its first run.
+        std::shared_ptr<LiteSelect> liteWrite;
+        bool liteWriteTried = false;
         bool queryMade = true; // false while only the engine's is made
         // PostgreSQL: the same text prepared under a name of our own for
         // writes sent many at a time, each occurrence of a placeholder its
