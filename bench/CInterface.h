@@ -172,12 +172,38 @@ private:
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             fail(PQresultErrorMessage(r));
         const int n = PQntuples(r), columns = PQnfields(r);
+        std::vector<unsigned> types(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            types[size_t(c)] = PQftype(r, c);
         for (int i = 0; i < n; ++i) {
             QStringList row;
             for (int c = 0; c < columns; ++c) {
                 const char *text = PQgetvalue(r, i, c);
-                if (rows)
+                if (rows) {
                     row << QString::fromUtf8(text);
+                    continue;
+                }
+                // Each value read as the SQLite floor reads it: a number as
+                // a number (the server sends it as text), the rest as text.
+                if (PQgetisnull(r, i, c))
+                    continue;
+                switch (types[size_t(c)]) {
+                case kPgBool:
+                    touched_ += *text == 't';
+                    break;
+                case kPgInt2:
+                case kPgInt4:
+                case kPgInt8:
+                    touched_ += std::strtoll(text, nullptr, 10);
+                    break;
+                case kPgFloat4:
+                case kPgFloat8:
+                case kPgNumeric:
+                    touched_ += std::strtod(text, nullptr) != 0;
+                    break;
+                default:
+                    touched_ += PQgetlength(r, i, c);
+                }
             }
             if (rows)
                 rows->push_back(row);
@@ -186,6 +212,11 @@ private:
         return n;
     }
 
+    // The server's numbers of the types read as numbers.
+    static constexpr unsigned kPgBool = 16, kPgInt8 = 20, kPgInt2 = 21, kPgInt4 = 23, kPgFloat4 = 700, kPgFloat8 = 701,
+                              kPgNumeric = 1700;
+    // What the reads took, kept so that no read is left out as unused.
+    long long touched_ = 0;
     sqlite3 *lite_ = nullptr;
     PGconn *pg_ = nullptr;
     std::map<std::string, sqlite3_stmt *> liteStatements_;
