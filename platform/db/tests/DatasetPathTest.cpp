@@ -33,6 +33,17 @@ QStringList ids(Connection &con, const QString &sql, const Params &params)
     return out;
 }
 
+// Another program holding the dataset's write lock until it reads a line.
+void holdWriteLock(QProcess &holder, const QString &path)
+{
+    holder.start(zarn::test::binDir() + QStringLiteral("/zarn_lock_holder"), {path, QStringLiteral("--write")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && holder.waitForReadyRead(20000))
+        out += holder.readAllStandardOutput();
+    ASSERT_TRUE(out.startsWith("HOLDING")) << out.toStdString() << holder.readAllStandardError().toStdString();
+}
+
 } // namespace
 
 TEST(DatasetPath, OnlyTheServerPrefixesNameAServer)
@@ -116,12 +127,7 @@ TEST(DatasetBusy, OpeningWhileAnotherProgramWritesWaitsWithProgressThenSaysSoCle
         testtables::createTestTables(*con);
     }
     QProcess holder;
-    holder.start(zarn::test::binDir() + QStringLiteral("/zarn_lock_holder"), {ds.path(), QStringLiteral("--write")});
-    ASSERT_TRUE(holder.waitForStarted());
-    QByteArray out;
-    while (!out.contains('\n') && holder.waitForReadyRead(20000))
-        out += holder.readAllStandardOutput();
-    ASSERT_TRUE(out.startsWith("HOLDING")) << out.toStdString() << holder.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(holdWriteLock(holder, ds.path()));
 
     QList<int> told;
     {
@@ -155,6 +161,50 @@ TEST(DatasetBusy, OpeningWhileAnotherProgramWritesWaitsWithProgressThenSaysSoCle
     ASSERT_TRUE(holder.waitForFinished(20000));
     EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
     auto con = ds.connect();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'HOLD'")).toString(), QStringLiteral("Holder"));
+}
+
+// A write of bound values while another program holds the write lock waits
+// with the progress box: it says so clearly when the wait runs out, writing
+// nothing, and writes once the other program has finished.
+TEST(DatasetBusy, ABoundWriteWaitsOutAnotherProgramsWriteOrSaysSoClearly)
+{
+    TestDataset ds;
+    if (ds.isPostgres())
+        GTEST_SKIP() << "the server has no dataset-wide write lock";
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('W', 'before')"));
+    QProcess holder;
+    ASSERT_NO_FATAL_FAILURE(holdWriteLock(holder, ds.path()));
+    const QString write = QStringLiteral("UPDATE TCust SET Name = :N WHERE ID = 'W'");
+    {
+        BusyWaitScope scope({1500, [](int, int) { return true; }});
+        try {
+            con->execute(write, {{QStringLiteral("N"), QStringLiteral("refused")}});
+            ADD_FAILURE() << "wrote while another program held the write lock";
+        } catch (const DatasetBusyError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("Nothing was changed"))) << e.message().toStdString();
+        }
+    }
+    QList<int> told;
+    {
+        BusyWaitScope scope({20000, [&](int waited, int) {
+                                 // The other program finishes while this one waits.
+                                 if (told.isEmpty()) {
+                                     holder.write("\n");
+                                     holder.waitForBytesWritten(5000);
+                                 }
+                                 told << waited;
+                                 return true;
+                             }});
+        EXPECT_EQ(con->execute(write, {{QStringLiteral("N"), QStringLiteral("after")}}), 1);
+    }
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), -1); // the progress box goes away
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'W'")).toString(), QStringLiteral("after"));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = 'HOLD'")).toString(), QStringLiteral("Holder"));
 }
 
