@@ -20,7 +20,8 @@ class Connection;
 // A select prepared on SQLite itself, kept by the connection beside the
 // driver's statement of the same text and shared with the reader reading it:
 // run this way, a statement is not described column by column again at
-// every run, nor its first row copied, as the driver does.
+// every run, nor its first row copied, as the driver does. A write of bound
+// values is kept the same way, for its statement and places alone.
 struct LiteSelect {
     LiteSelect() = default;
     LiteSelect(const LiteSelect &) = delete;
