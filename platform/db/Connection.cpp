@@ -974,22 +974,26 @@ int Connection::stepLite(sqlite3_stmt *stmt, const QString &nativeSql, const QSt
     ++statements_;
     if (watcher_)
         watcher_(nativeSql);
-    QSqlError failed;
-    int rc = SQLITE_OK;
-    const auto step = [&] {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+    // Captured as one reference beside the statement: the step fits in the
+    // callable's own room, no allocation per statement run.
+    struct {
+        int rc = SQLITE_OK;
+        QSqlError failed;
+    } out;
+    const auto step = [&out, stmt] {
+        out.rc = sqlite3_step(stmt);
+        if (out.rc == SQLITE_ROW || out.rc == SQLITE_DONE)
             return true;
-        failed = liteError(sqlite3_db_handle(stmt), QStringLiteral("Unable to fetch row"));
+        out.failed = liteError(sqlite3_db_handle(stmt), QStringLiteral("Unable to fetch row"));
         sqlite3_reset(stmt);
         return false;
     };
-    if (!retryWhileBusy(step, [&] { return failed; })) {
+    if (!retryWhileBusy(step, [&out] { return out.failed; })) {
         if (write)
             noteWrites(nativeSql, -1);
-        throw statementError(failed, contextSql, backend_);
+        throw statementError(out.failed, contextSql, backend_);
     }
-    return rc;
+    return out.rc;
 }
 
 std::shared_ptr<LiteSelect> Connection::runLiteSelect(const QString &nativeSql, const Params &params, const QString &contextSql)
@@ -1216,17 +1220,25 @@ void Connection::noteWrites(const QString &nativeSql, int rowsChanged) const
     if (it == writeTargets_.constEnd()) {
         if (writeTargets_.size() >= qsizetype(kMaxTranslated))
             writeTargets_.clear();
-        it = writeTargets_.insert(nativeSql, writeTargetOf(nativeSql));
+        WriteTarget target = writeTargetOf(nativeSql);
+        for (const QString &table : std::as_const(target.tables)) {
+            QStringList keys;
+            for (const QString &column : std::as_const(target.columns))
+                keys << table + QLatin1Char('.') + column;
+            target.columnKeys << keys;
+        }
+        it = writeTargets_.insert(nativeSql, target);
     }
     if (it->all)
         markAllTables();
     else if (rowsChanged != 0 || !it->countsRows) // a write that changed no row changed no table
-        for (const QString &table : it->tables) {
+        for (qsizetype i = 0; i < it->tables.size(); ++i) {
+            const QString &table = it->tables.at(i);
             tableSteps_[table] = ++step_;
             if (it->columns.isEmpty())
                 wholeRowSteps_[table] = step_;
-            for (const QString &column : it->columns)
-                columnSteps_[table + QLatin1Char('.') + column] = step_;
+            for (const QString &key : it->columnKeys.at(i))
+                columnSteps_[key] = step_;
         }
 }
 

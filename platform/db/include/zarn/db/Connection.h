@@ -359,6 +359,8 @@ private:
         QStringList tables;
         bool countsRows = false; // the rows it changed are known once it ran
         QStringList columns;     // an UPDATE's SET columns, upper case; empty: any
+        // Per table, its "TABLE.COLUMN" marks, made once: not per statement run.
+        QList<QStringList> columnKeys;
     };
     static WriteTarget writeTargetOf(const QString &nativeSql);
     // Marks what a statement run wrote; `rowsChanged` 0 when it changed no
