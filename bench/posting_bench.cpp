@@ -811,6 +811,21 @@ void settle(db::Connection &con)
     con.executeIgnoringError(QStringLiteral("CHECKPOINT"));
 }
 
+// SQLite: the seconds the last run's pages take to go from the log into the
+// dataset file, counted as the run's own. A run that fills the log past its
+// mark copies it back within its commit; a smaller one leaves that copy to
+// whatever writes next. Without it a run of 1,000 paid less than its share
+// and every growth, ours and the floors', read high.
+double checkpointSeconds(db::Connection &con)
+{
+    if (con.backend() != db::Backend::SQLite)
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    con.row(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    return bench::seconds(t);
+}
+
 // One posting at 1,000 and 10,000: its seconds, growth and floors.
 void measure(db::Connection &con, const char *name, const char *unit, const std::function<double(int)> &ours,
              const std::function<double(int)> &floor)
@@ -821,7 +836,8 @@ void measure(db::Connection &con, const char *name, const char *unit, const std:
     runsEach = 1;
     const auto timed = [&](bench::Best &best, const std::function<double(int)> &run, int size) {
         settle(con);
-        best.take(run(size));
+        const double seconds = run(size);
+        best.take(seconds + checkpointSeconds(con));
     };
     for (int run = 0; run < kRuns; ++run) {
         timed(small, ours, 1000);
