@@ -836,7 +836,7 @@ void measure(db::Connection &con, const char *name, const char *unit, const std:
     runsEach = 1;
     const auto timed = [&](bench::Best &best, const std::function<double(int)> &run, int size) {
         settle(con);
-        const double seconds = run(size);
+        const double seconds = run(size); // first: a sum's two sides may run in either order
         best.take(seconds + checkpointSeconds(con));
     };
     for (int run = 0; run < kRuns; ++run) {

@@ -265,7 +265,7 @@ private:
     int stepLite(sqlite3_stmt *stmt, const QString &nativeSql, const QString &contextSql, bool write) const;
     // The texts a write run on the engine binds, each left where the
     // engine reads it until the write has run.
-    mutable std::string liteTexts_;
+    std::string liteTexts_;
     // Asks every open result to let go; false when there was none.
     bool letGoOpenResults() const;
     void setUpSession();
