@@ -212,6 +212,17 @@ void TInvBatchRules::checkSystemAccounts()
     }
 }
 
+bool TInvBatchRules::dateInBatchPeriod(const QDate &date) const
+{
+    const QString period = (*header_)[rs("PERIOD")].asString();
+    if (!periodSpan_ || periodSpan_->period != period) {
+        const QVariantList p = Con().row(rs("SELECT START, [END] FROM PERIODS WHERE PERIOD = :P"), {{rs("P"), period}});
+        periodSpan_ = PeriodSpan{period, p.value(0).toDate(), p.value(1).toDate()};
+    }
+    return periodSpan_->start.isValid() && periodSpan_->end.isValid() && periodSpan_->start <= date &&
+           date <= periodSpan_->end;
+}
+
 void TInvBatchRules::Open(const QString &batch)
 {
     sys_.Sys().refresh();
@@ -358,11 +369,11 @@ void TInvBatchRules::openDataSets()
         ds[rs("VENDDSP")].setAsString(v ? v->company : QString());
         ds[rs("ONHOLD")].setAsBoolean(held_.contains(ds[rs("REFERENCE")].asString()));
         const QDate date = ds[rs("DATE")].asDate();
-        ds[rs("DATECHECK")].setAsString(!gl_ || !date.isValid() ||
-                                                IsDateInPeriod(sys_.Periods(), (*header_)[rs("PERIOD")].asString(), date)
-                                            ? QString()
-                                            : LoadZarnResString(6123));
+        ds[rs("DATECHECK")].setAsString(!gl_ || !date.isValid() || dateInBatchPeriod(date) ? QString()
+                                                                                           : LoadZarnResString(6123));
     };
+    // Rows re-read or changed make a new pass, which reads the period again.
+    QObject::connect(invoices_.get(), &db::DataSet::dataChanged, invoices_.get(), [this] { periodSpan_.reset(); });
     attachInvoiceEvents();
     RefreshHolds();
     try {
@@ -556,6 +567,7 @@ void TInvBatchRules::attachInvoiceEvents()
         sumLines();
     };
     p.afterOpen = [this](db::DataSet &ds) {
+        periodSpan_.reset(); // a new pass reads the period's dates again
         ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
         ds[rs("ID")].onValidate = [this](db::Field &f) { validateVendor(f); };
         ds[rs("ID")].onChange = [this](db::Field &f) {

@@ -77,17 +77,28 @@ void TDMIPTree::LoadVendors(TIPState state)
     qryLoadVend_.open();
 }
 
-void TDMIPTree::SetStateIndex(TIPState state)
+std::vector<bool> TDMIPTree::HaveOrders(const std::vector<TIPState> &states)
 {
-    state_ = state;
-    tblIP_.cancelRange();
-    tblIP_.setIndexName(IPStateIndex(state));
+    QStringList probes;
+    for (const TIPState state : states)
+        probes << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM IP I WHERE %1) THEN 1 ELSE 0 END")
+                      .arg(IPStateCondition(state, QStringLiteral("I")));
+    const QVariantList found = tblIP_.connection().row(QStringLiteral("SELECT ") + probes.join(QStringLiteral(", ")));
+    std::vector<bool> have;
+    for (qsizetype i = 0; i < qsizetype(states.size()); ++i)
+        have.push_back(found.value(i).toInt() != 0);
+    return have;
 }
 
-void TDMIPTree::SetVendorRange(const QString &vendor)
+void TDMIPTree::OpenVendorOrders(TIPState state, const QString &vendor)
 {
+    // Index and range are set while closed, so the orders are read once and
+    // not again at each step.
+    tblIP_.close();
+    state_ = state;
+    tblIP_.setIndexName(IPStateIndex(state));
     tblIP_.setRange({vendor, QStringLiteral("Z"), QDate(9999, 12, 31)}, {vendor});
-    tblIP_.first();
+    tblIP_.open();
 }
 
 TIPTree::TIPTree(QTreeWidget *treeView, db::ConnectionPtr con, QObject *parent)
@@ -134,12 +145,13 @@ void TIPTree::Build()
     QTreeWidget *view = tree_->View();
     view->setUpdatesEnabled(false);
     QList<QTreeWidgetItem *> roots;
-    for (const StateRoot &r : kRoots) {
-        // Only a state that has orders can be opened.
-        dm_->SetStateIndex(r.state);
-        dm_->tblIP_.first();
-        roots << orders::TLazyTree::NewNode(QLatin1String(r.caption), nodeData(inkState, r.state), !dm_->tblIP_.eof());
-    }
+    std::vector<TIPState> states;
+    for (const StateRoot &r : kRoots)
+        states.push_back(r.state);
+    // Only a state that has orders can be opened.
+    const std::vector<bool> have = dm_->HaveOrders(states);
+    for (size_t i = 0; i < states.size(); ++i)
+        roots << orders::TLazyTree::NewNode(QLatin1String(kRoots[i].caption), nodeData(inkState, states[i]), have[i]);
     tree_->AddNodes(nullptr, roots);
     view->setUpdatesEnabled(true);
 }
@@ -199,12 +211,11 @@ void TIPTree::loadVendors(QTreeWidgetItem *node)
 void TIPTree::loadKinds(QTreeWidgetItem *node)
 {
     const TIPTreeNodeData *d = NodeData(node);
-    dm_->SetStateIndex(TIPState(d->State));
-    dm_->SetVendorRange(d->Key);
+    dm_->OpenVendorOrders(TIPState(d->State), d->Key);
     db::Table &t = dm_->tblIP_;
     QList<QTreeWidgetItem *> kinds;
     QString previous = QStringLiteral("Z");
-    for (t.first(); !t.eof(); t.next()) {
+    for (; !t.eof(); t.next()) {
         // A stock order's kind may be empty, NULL or a blank: one kind, as
         // its orders are found by the trimmed letter.
         const QString type = t[QStringLiteral("TYPE")].asString().trimmed();
@@ -225,11 +236,10 @@ void TIPTree::loadOrders(QTreeWidgetItem *node)
 {
     const TIPTreeNodeData *d = NodeData(node);
     const QString wanted = d->Key.trimmed();
-    dm_->SetStateIndex(TIPState(d->State));
-    dm_->SetVendorRange(NodeData(node->parent())->Key);
+    dm_->OpenVendorOrders(TIPState(d->State), NodeData(node->parent())->Key);
     db::Table &t = dm_->tblIP_;
     QList<QTreeWidgetItem *> nodes;
-    for (t.first(); !t.eof(); t.next()) {
+    for (; !t.eof(); t.next()) {
         const QString type = t[QStringLiteral("TYPE")].asString().trimmed();
         if (type != wanted)
             continue;

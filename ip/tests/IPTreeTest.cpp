@@ -75,7 +75,9 @@ TEST_F(IPTreeTest, RootsByStateAndLevelsReadAsTheyOpen)
     order("7", "V3", "P", kBack, 1, "O");
     order("O'8", "V3", "", kCancelled, 2);
     ip::TIPTree tree(&view, conPtr());
+    const quint64 before = conPtr()->statementCount();
     tree.Build();
+    EXPECT_EQ(conPtr()->statementCount() - before, 1u) << "every state's orders probed in one statement";
     ASSERT_EQ(view.topLevelItemCount(), 6);
     QStringList roots;
     for (int i = 0; i < 6; ++i)
@@ -92,7 +94,9 @@ TEST_F(IPTreeTest, RootsByStateAndLevelsReadAsTheyOpen)
     posted->setExpanded(true);
     EXPECT_EQ(texts(posted), (QStringList{"Acme Carpets", "Blinds R Us"}));
     QTreeWidgetItem *acme = named(posted, QStringLiteral("Acme Carpets"));
+    const quint64 beforeVendor = conPtr()->statementCount();
     acme->setExpanded(true);
+    EXPECT_EQ(conPtr()->statementCount() - beforeVendor, 1u) << "a vendor's orders read once for its kinds";
     EXPECT_EQ(texts(acme), QStringList{"Stock Orders."}) << "stock orders only";
     QTreeWidgetItem *stock = acme->child(0);
     stock->setExpanded(true);

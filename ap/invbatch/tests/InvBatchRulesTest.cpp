@@ -762,5 +762,36 @@ TEST_F(APInvoiceBatch, TheDemoBatchOpensBalancedWithItsHoldShown)
     EXPECT_EQ(rules->Header()[s("TOTAL")].asMoney(), m("1265.00"));
 }
 
+TEST_F(APInvoiceBatch, TheDateCheckMarksAnInvoiceOutsideThePeriodAndReadsThePeriodOncePerPass)
+{
+    open(s("16"));
+    const QString batch = rules->Batch();
+    const QString batchPeriod = rules->Header()[s("PERIOD")].asString();
+    const QDate first = con().row(s("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{s("P"), batchPeriod}}).value(0).toDate();
+    rules.reset();
+    con().execute(s("UPDATE APBatch SET \"DATE\" = :D WHERE BATCH = :B AND REFERENCE = 'DAP013'"),
+                  {{s("D"), first.addDays(-1)}, {s("B"), batch}});
+    open(s("16"));
+    db::Query &i = rules->Invoices();
+    int periodReads = 0;
+    const auto walk = [&] {
+        periodReads = 0;
+        QStringList marked;
+        for (i.first(); !i.eof(); i.next())
+            if (!i[s("DATECHECK")].asString().isEmpty())
+                marked << i[s("REFERENCE")].asString().trimmed();
+        return marked;
+    };
+    con().watchStatements([&](const QString &sql) { periodReads += sql.contains(s("PERIODS"), Qt::CaseInsensitive); });
+    EXPECT_EQ(walk(), QStringList{s("DAP013")});
+    EXPECT_LE(periodReads, 1) << "the period's dates are read once for the rows, not once a row";
+    // A pass after the period's dates changed reads them again.
+    con().execute(s("UPDATE PERIODS SET START = :D WHERE PERIOD = :P"), {{s("D"), first.addDays(-1)}, {s("P"), batchPeriod}});
+    i.refresh();
+    EXPECT_EQ(walk(), QStringList());
+    con().watchStatements({});
+    EXPECT_EQ(i[s("DATECHECK")].asString(), QString());
+}
+
 } // namespace
 } // namespace zarn::ap

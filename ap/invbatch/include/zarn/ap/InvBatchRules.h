@@ -44,6 +44,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zarn {
 class TdmSys;
@@ -268,6 +269,9 @@ private:
     void checkSystemAccounts();
     void openDataSets();
     void attachInvoiceEvents();
+    // Whether an invoice's date lies in the batch's period, shown on every
+    // invoice row: the period's dates are read once per pass over the rows.
+    bool dateInBatchPeriod(const QDate &date) const;
     void attachLineEvents();
     void sumInvoices();
     void sumLines();
@@ -320,6 +324,11 @@ private:
     mutable QHash<QString, TVendor> vendors_;
     mutable bool vendorsLoaded_ = false;
     QSet<QString> held_;
+    struct PeriodSpan {
+        QString period;
+        QDate start, end;
+    };
+    mutable std::optional<PeriodSpan> periodSpan_;
     db::Money invoicesTotal_, linesTotal_, editedAmount_, keptAmount_, lastAmount_;
     QString keptTaxCode_;
     bool editingInvoice_ = false, editingLine_ = false;

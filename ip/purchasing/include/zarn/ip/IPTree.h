@@ -17,6 +17,7 @@
 #include "zarn/statements/IPStates.h"
 
 #include <QObject>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -45,11 +46,11 @@ public:
 
     // The vendors (Company, ID) with orders of the state, by company.
     void LoadVendors(posting::TIPState state);
-    // The state's index on IP, no range.
-    void SetStateIndex(posting::TIPState state);
-    // The orders of one vendor in the state's index: from (vendor, "Z", the
-    // last day) to (vendor).
-    void SetVendorRange(const QString &vendor);
+    // Whether each of `states` has an order, in one statement.
+    std::vector<bool> HaveOrders(const std::vector<posting::TIPState> &states);
+    // Opens the orders of one vendor in the state's index, on the first:
+    // from (vendor, "Z", the last day) to (vendor).
+    void OpenVendorOrders(posting::TIPState state, const QString &vendor);
 
     db::Table tblIP_;
     db::Query qryFind_;
