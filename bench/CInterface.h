@@ -10,20 +10,34 @@
 // quoted in lower case ("desc", "date"), which both read alike.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <libpq-fe.h>
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zarn::bench {
+
+// Keys looked up by the bytes a row gives, so that a key seen before makes
+// no copy of its text.
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+};
+template <class Value>
+using ByBytes = std::unordered_map<std::string, Value, BytesHash, std::equal_to<>>;
 
 class CFloor {
 public:
@@ -69,6 +83,8 @@ public:
 
     void begin() { plain("BEGIN"); }
     void commit() { plain("COMMIT"); }
+    // Undoes the unit begun, for a floor whose writes must not stay.
+    void rollback() { plain("ROLLBACK"); }
 
     // Runs `sql` with `values` for its placeholders, reading every column of
     // every row it answers as text; the rows, each as its columns, when
@@ -77,6 +93,98 @@ public:
     {
         return pg_ ? runPg(sql, values, rows) : runLite(sql, values, rows);
     }
+
+    // One row of an answer, read column by column as the engine holds it:
+    // a number read as a number makes no text on SQLite.
+    class Row {
+    public:
+        int columns() const { return lite_ ? sqlite3_column_count(lite_) : PQnfields(pg_); }
+        bool isNull(int c) const
+        {
+            return lite_ ? sqlite3_column_type(lite_, c) == SQLITE_NULL : PQgetisnull(pg_, row_, c) != 0;
+        }
+        long long integer(int c) const
+        {
+            if (lite_)
+                return sqlite3_column_int64(lite_, c);
+            const char *v = PQgetvalue(pg_, row_, c);
+            return *v == 't' ? 1 : std::strtoll(v, nullptr, 10); // a boolean comes as t or f
+        }
+        double number(int c) const
+        {
+            return lite_ ? sqlite3_column_double(lite_, c) : std::strtod(PQgetvalue(pg_, row_, c), nullptr);
+        }
+        // The value's text where the engine keeps it, valid until the next row.
+        std::string_view bytes(int c) const
+        {
+            if (lite_) {
+                const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(lite_, c));
+                return {v ? v : "", size_t(sqlite3_column_bytes(lite_, c))};
+            }
+            return {PQgetvalue(pg_, row_, c), size_t(PQgetlength(pg_, row_, c))};
+        }
+        QString text(int c) const
+        {
+            const std::string_view v = bytes(c);
+            return QString::fromUtf8(v.data(), qsizetype(v.size()));
+        }
+        // A day both engines give as text beginning yyyy-MM-dd; none when
+        // empty or NULL.
+        QDate date(int c) const
+        {
+            const std::string_view v = bytes(c);
+            int y = 0, m = 0, d = 0;
+            if (v.size() < 10 || std::from_chars(v.data(), v.data() + 4, y).ptr != v.data() + 4 ||
+                std::from_chars(v.data() + 5, v.data() + 7, m).ptr != v.data() + 7 ||
+                std::from_chars(v.data() + 8, v.data() + 10, d).ptr != v.data() + 10)
+                return {};
+            return QDate(y, m, d);
+        }
+
+    private:
+        friend class CFloor;
+        sqlite3_stmt *lite_ = nullptr;
+        const PGresult *pg_ = nullptr;
+        int row_ = 0;
+    };
+
+    // Runs `sql`, handing each row to `row` as it is read, and answers the
+    // rows read. With a `limit`, only that many rows are read and the
+    // statement let go, as a window reads the screen it shows.
+    int each(const char *sql, const QStringList &values, const std::function<void(const Row &)> &row, int limit = 0)
+    {
+        Row at;
+        int n = 0;
+        if (lite_) {
+            sqlite3_stmt *stmt = liteStatement(sql);
+            std::vector<QByteArray> bound = bindLite(stmt, values);
+            at.lite_ = stmt;
+            int rc = SQLITE_DONE;
+            while ((limit == 0 || n < limit) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                row(at);
+                ++n;
+            }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                fail(sqlite3_errmsg(lite_));
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            return n;
+        }
+        // The server sends only the rows asked for, as the data layer asks.
+        const std::string text =
+            limit > 0 ? "SELECT * FROM (" + std::string(sql) + ") zq LIMIT " + std::to_string(limit) : std::string(sql);
+        PGresult *r = execPg(text, values);
+        at.pg_ = r;
+        for (n = 0; n < PQntuples(r); ++n) {
+            at.row_ = n;
+            row(at);
+        }
+        PQclear(r);
+        return n;
+    }
+
+    // Rows the last write changed, as a program checks a guarded update.
+    int changes() const { return lite_ ? sqlite3_changes(lite_) : pgChanges_; }
 
 private:
     void plain(const char *sql)
@@ -98,16 +206,31 @@ private:
         std::exit(2);
     }
 
-    int runLite(const char *sql, const QStringList &values, std::vector<QStringList> *rows)
+    sqlite3_stmt *liteStatement(const char *sql)
     {
         sqlite3_stmt *&stmt = liteStatements_[sql];
         if (!stmt && sqlite3_prepare_v3(lite_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
             fail(sqlite3_errmsg(lite_));
+        return stmt;
+    }
+
+    // The values bound as text; the texts are kept by the caller while the
+    // statement runs.
+    static std::vector<QByteArray> bindLite(sqlite3_stmt *stmt, const QStringList &values)
+    {
         std::vector<QByteArray> bound;
+        bound.reserve(size_t(values.size()));
         for (int i = 0; i < values.size(); ++i) {
             bound.push_back(values[i].toUtf8());
             sqlite3_bind_text(stmt, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
         }
+        return bound;
+    }
+
+    int runLite(const char *sql, const QStringList &values, std::vector<QStringList> *rows)
+    {
+        sqlite3_stmt *stmt = liteStatement(sql);
+        const std::vector<QByteArray> bound = bindLite(stmt, values);
         int n = 0, rc = 0;
         const int columns = sqlite3_column_count(stmt);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -145,15 +268,17 @@ private:
         return n;
     }
 
-    int runPg(const char *sql, const QStringList &values, std::vector<QStringList> *rows)
+    // `sql` prepared once on the server and run with `values`; the caller
+    // clears the answer.
+    PGresult *execPg(const std::string &sql, const QStringList &values)
     {
         auto named = pgStatements_.find(sql);
         if (named == pgStatements_.end()) {
             // `?` numbered as PostgreSQL numbers its parameters.
             QByteArray text;
             int number = 0;
-            for (const char *c = sql; *c; ++c)
-                text += *c == '?' ? "$" + QByteArray::number(++number) : QByteArray(1, *c);
+            for (const char c : sql)
+                text += c == '?' ? "$" + QByteArray::number(++number) : QByteArray(1, c);
             const QByteArray name = "floor" + QByteArray::number(int(pgStatements_.size()));
             PGresult *made = PQprepare(pg_, name.constData(), text.constData(), 0, nullptr);
             if (PQresultStatus(made) != PGRES_COMMAND_OK)
@@ -171,6 +296,13 @@ private:
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             fail(PQresultErrorMessage(r));
+        pgChanges_ = std::atoi(PQcmdTuples(r));
+        return r;
+    }
+
+    int runPg(const char *sql, const QStringList &values, std::vector<QStringList> *rows)
+    {
+        PGresult *r = execPg(sql, values);
         const int n = PQntuples(r), columns = PQnfields(r);
         std::vector<unsigned> types(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c)
@@ -217,6 +349,7 @@ private:
                               kPgNumeric = 1700;
     // What the reads took, kept so that no read is left out as unused.
     long long touched_ = 0;
+    int pgChanges_ = 0;
     sqlite3 *lite_ = nullptr;
     PGconn *pg_ = nullptr;
     std::map<std::string, sqlite3_stmt *> liteStatements_;

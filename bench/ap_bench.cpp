@@ -4,14 +4,19 @@
 // by the same statement through the database's own C interface. Both are one
 // statement read to its end, so their ratio should stay near 1 at both
 // sizes. Demo dataset made by the dataset command (SQLite). Prints
-// "name: ours floor ratio" per size (best of several runs), then how the
-// candidates grow from one size to the next.
+// "name: ours floor ratio" per size (best of several runs, ours and the
+// floor by turns), then how the candidates grow from one size to the next
+// (ours at each size and their ratio).
 //
 // Then the invoice enquiry over the same invoices, each with its posted
 // line history (every fifth naming a purchase order): the window's first
 // screen (its list opened and the rows in view read, the rest left to the
-// scrolling) against the floor fetching the same first rows of the same
-// statement; the ratio should stay near 1 and not grow with the size.
+// scrolling, and the current invoice's history read) against the floor
+// stepping the first screen's rows of the same list statement on SQLite's
+// own interface (each value read as the engine holds it), letting it go,
+// and reading the first invoice's history by the same statement; the ratio
+// should stay near 1 and not grow with the size. Its growth line is ours at
+// each size and their ratio.
 
 #include "BestOf.h"
 #include "CInterface.h"
@@ -84,7 +89,10 @@ const char *const kEnquiryFloor =
     "ON a.reference = h.reference AND (NOT h.stockpo IS NULL) WHERE a.type = 'IN' UNION ALL "
     "SELECT a.id, a.custid, a.reference, a.invno, '' stockpo, a.\"date\", a.duedate, a.\"desc\", a.amt, a.bal, "
     "c.company FROM ap a INNER JOIN cust c ON a.custid = c.id WHERE a.type = 'IN') l "
-    "ORDER BY COALESCE(l.id, ''), COALESCE(l.custid, '') LIMIT 30";
+    "ORDER BY COALESCE(l.id, ''), COALESCE(l.custid, '')";
+
+// The current invoice's history, as the window reads it for the row it is on.
+const char *const kHistoryFloor = "SELECT type, \"date\", \"desc\", amt, reference FROM ap WHERE reference = ? ORDER BY zrecno";
 
 } // namespace
 
@@ -101,16 +109,15 @@ int main(int argc, char **argv)
         storeInvoices(con, stored, size);
         stored = size;
         con.execute(QStringLiteral("ANALYZE"));
-        QStringList candidates;
-        found[index] = bench::bestOf([&] { candidates = ap::APPurgeCandidates(con, kCutOff); }, kRuns);
-        std::vector<QStringList> rows;
-        const double floor = bench::bestOf([&] {
-            rows.clear();
-            cfloor.run(kFloor, {cut, cut}, &rows);
-        }, kRuns);
-        QStringList fetched;
-        for (const QStringList &row : rows)
-            fetched << row.value(0);
+        QStringList candidates, fetched;
+        const auto [ours, floor] = bench::bestOfTurns([&] { candidates = ap::APPurgeCandidates(con, kCutOff); },
+                                                      [&] {
+                                                          fetched.clear();
+                                                          cfloor.each(kFloor, {cut, cut},
+                                                                      [&](const bench::CFloor::Row &r) { fetched << r.text(0); });
+                                                      },
+                                                      kRuns, 0);
+        found[index] = ours;
         if (candidates != fetched || candidates.isEmpty()) {
             std::fprintf(stderr, "candidates %lld, floor rows %lld\n", static_cast<long long>(candidates.size()),
                          static_cast<long long>(fetched.size()));
@@ -130,22 +137,44 @@ int main(int argc, char **argv)
         storeLineHistory(con, lines, size);
         lines = size;
         con.execute(QStringLiteral("ANALYZE"));
-        int shown = 0;
-        screens[index] = bench::bestOf([&] {
-            ap::TfrmDispInv window(*shop.sys, QString());
-            ui::DataSetModel *model = window.dbgInvoices->dataSetModel();
-            shown = 0;
-            for (int r = 0; r < kScreenRows && r < model->rowCount(); ++r, ++shown)
-                for (int c = 0; c < model->columnCount(); ++c)
-                    model->data(model->index(r, c));
-        }, kRuns);
-        std::vector<QStringList> rows;
-        const double floor = bench::bestOf([&] {
-            rows.clear();
-            cfloor.run(kEnquiryFloor, {}, &rows);
-        }, kRuns);
-        if (shown != kScreenRows || int(rows.size()) != kScreenRows) {
-            std::fprintf(stderr, "screen rows %d, floor rows %lld\n", shown, static_cast<long long>(rows.size()));
+        int shown = 0, rows = 0, history = 0;
+        const auto [ours, floor] = bench::bestOfTurns(
+            [&] {
+                ap::TfrmDispInv window(*shop.sys, QString());
+                ui::DataSetModel *model = window.dbgInvoices->dataSetModel();
+                shown = 0;
+                for (int r = 0; r < kScreenRows && r < model->rowCount(); ++r, ++shown)
+                    for (int c = 0; c < model->columnCount(); ++c)
+                        model->data(model->index(r, c));
+            },
+            [&] {
+                // Each row's values read as the grid shows them: the amounts
+                // as numbers, the rest as the engine's text.
+                QString current;
+                rows = cfloor.each(
+                    kEnquiryFloor, {},
+                    [&](const bench::CFloor::Row &r) {
+                        if (current.isNull())
+                            current = r.text(2);
+                        for (int c = 0; c < 8; ++c)
+                            (void)r.bytes(c);
+                        (void)r.number(8);
+                        (void)r.number(9);
+                        (void)r.bytes(10);
+                    },
+                    kScreenRows);
+                history = rows == 0 ? 0 : cfloor.each(kHistoryFloor, {current}, [](const bench::CFloor::Row &r) {
+                    (void)r.bytes(0);
+                    (void)r.bytes(1);
+                    (void)r.bytes(2);
+                    (void)r.number(3);
+                    (void)r.bytes(4);
+                });
+            },
+            kRuns, 0);
+        screens[index] = ours;
+        if (shown != kScreenRows || rows != kScreenRows || history == 0) {
+            std::fprintf(stderr, "screen rows %d, floor rows %d, history rows %d\n", shown, rows, history);
             return 1;
         }
         std::printf("invoice enquiry first screen %d invoices: %.4f %.4f %.2f\n", size, screens[index], floor,

@@ -3,20 +3,36 @@
 // one gathering of the summaries, the lineage found by key. Fresh dataset
 // made by the dataset command (SQLite). Prints "name documents: seconds",
 // then "name ratio: 100k/10k" (near 10 when the run grows with the
-// documents).
+// documents). Then each gathering beside its floor on SQLite's own C
+// interface (CInterface.h) as "quote conversion gathered N: ours floor
+// ratio": the same two reads (the lineage of every document and of the old
+// orders, then the period's documents by salesman) and the same summaries
+// counted in plain C++, the lineage kept in a hash by number and type; and
+// "quote conversion floor ratio: 100k/10k" for the floor's growth.
 
 #include "BenchSetup.h"
+#include "CInterface.h"
+#include "zarn/cm/ContactReportKit.h"
 #include "zarn/cm/QuoteConversion.h"
 #include "zarn/db/Transaction.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace zarn;
 
 namespace {
 
 constexpr int kRuns = 3;
+// A gathering of 10,000 documents takes a few hundredths of a second: runs
+// go on by turns until both had this long, for their quickest to be true.
+constexpr double kAtLeastSeconds = 1.0;
 
 void addDocuments(db::Connection &con, int from, int to)
 {
@@ -38,10 +54,93 @@ void addDocuments(db::Connection &con, int from, int to)
     tx.commit();
 }
 
-double timeRun(const db::ConnectionPtr &con)
+// One salesman's counts and amounts (in ten-thousandths) as the gathering
+// makes them.
+struct FloorSummary {
+    QString name;
+    int raised = 0, converted = 0, scratch = 0, previous = 0;
+    long long raisedAmount = 0, convertedAmount = 0, scratchAmount = 0, previousAmount = 0;
+};
+
+QString floorKey(const QString &number, const QString &type)
 {
-    bench::Best best;
-    for (int i = 0; i < kRuns; ++i) {
+    return number.trimmed().toUpper() + QLatin1Char('/') + type.trimmed().toUpper();
+}
+
+// The gathering on the C interface: the lineage read once into a hash, the
+// period's documents counted per salesman, the salesmen sorted by name.
+std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start, const QDate &end)
+{
+    struct Source {
+        QString type;
+        QString date; // ISO text, which orders as the dates do
+    };
+    QHash<QString, Source> documents;
+    QSet<QString> madeFrom;
+    // Each row used as it is read, its amount read as a number.
+    cfloor.each("SELECT o.numberfrom, o.typefrom, o.\"date\", o.number, o.type FROM oe o UNION ALL "
+                "SELECT r.numberfrom, r.typefrom, r.\"date\", r.number, r.type FROM oeoldorders r",
+                {}, [&](const bench::CFloor::Row &r) {
+                    const QString type = r.text(4);
+                    documents.insert(floorKey(r.text(3), type), {type.trimmed().toUpper(), r.text(2).left(10)});
+                    if (!r.bytes(0).empty())
+                        madeFrom.insert(floorKey(r.text(0), r.text(1)));
+                });
+    const QString from = start.toString(Qt::ISODate);
+    std::vector<FloorSummary> list;
+    QHash<QString, size_t> byName;
+    cfloor.each("SELECT o.id, o.type, o.number, o.salesman, o.numberfrom, o.typefrom, o.entity, o.subtotal FROM oe o "
+                "WHERE o.type IN ('Q','G','C','I','O') AND o.\"date\" BETWEEN ? AND ? ORDER BY o.salesman",
+                {from, end.toString(Qt::ISODate)}, [&](const bench::CFloor::Row &r) {
+                    const QString salesman = r.text(3);
+                    const size_t index = byName.value(salesman, list.size());
+                    if (index == list.size()) {
+                        byName.insert(salesman, index);
+                        list.push_back({});
+                        list.back().name = salesman;
+                    }
+                    FloorSummary &s = list[index];
+                    const QString type = r.text(1).trimmed().toUpper();
+                    const long long amount = std::llround(r.number(7) * 10000);
+                    if (type == QLatin1String("C") || type == QLatin1String("I") || type == QLatin1String("O")) {
+                        if (r.bytes(4).empty()) {
+                            ++s.scratch;
+                            s.scratchAmount += amount;
+                        } else {
+                            const auto source = documents.constFind(floorKey(r.text(4), r.text(5)));
+                            if (source != documents.cend()
+                                && (source->type == QLatin1String("Q") || source->type == QLatin1String("G"))
+                                && !source->date.isEmpty() && source->date < from) {
+                                ++s.previous;
+                                s.previousAmount += amount;
+                            }
+                        }
+                    } else {
+                        ++s.raised;
+                        s.raisedAmount += amount;
+                        if (madeFrom.contains(floorKey(r.text(2), type))) {
+                            ++s.converted;
+                            s.convertedAmount += amount;
+                        }
+                    }
+                });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const FloorSummary &a, const FloorSummary &b) { return a.name.toUpper() < b.name.toUpper(); });
+    return list;
+}
+
+struct Timed {
+    double ours, floor;
+};
+
+// Ours as it always was (the form made outside the timing, one gathering
+// timed), by turns with the floor over the form's own dates.
+Timed timeRun(const db::ConnectionPtr &con, bench::CFloor &cfloor)
+{
+    bench::Best best, floorBest;
+    QElapsedTimer all;
+    all.start();
+    for (int i = 0; i < kRuns || bench::seconds(all) < kAtLeastSeconds; ++i) {
         cm::TfrmQuoteConversion form(con);
         QElapsedTimer t;
         t.start();
@@ -49,8 +148,14 @@ double timeRun(const db::ConnectionPtr &con)
         best.take(double(t.nsecsElapsed()) / 1e9);
         if (entities.empty())
             std::fprintf(stderr, "nothing gathered\n");
+        const QDate start = form.Dates().Start(), end = form.Dates().End();
+        t.restart();
+        const auto summaries = floorGather(cfloor, start, end);
+        floorBest.take(bench::seconds(t));
+        if (summaries.empty())
+            std::fprintf(stderr, "floor gathered nothing\n");
     }
-    return best.seconds();
+    return {best.seconds(), floorBest.seconds()};
 }
 
 } // namespace
@@ -60,13 +165,18 @@ int main(int argc, char **argv)
     bench::BenchDataset ds(argc, argv, {true, true, true, kRuns});
     ds.con().execute(QStringLiteral("DELETE FROM OE"));
     const int small = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    bench::CFloor cfloor(ds.path);
     addDocuments(ds.con(), 0, small);
-    const double first = timeRun(ds.sys->MainCon());
-    std::printf("quote conversion %d: %.4f\n", small, first);
+    const Timed first = timeRun(ds.sys->MainCon(), cfloor);
+    std::printf("quote conversion %d: %.4f\n", small, first.ours);
     std::fflush(stdout);
     addDocuments(ds.con(), small, small * 10);
-    const double second = timeRun(ds.sys->MainCon());
-    std::printf("quote conversion %d: %.4f\n", small * 10, second);
-    std::printf("quote conversion ratio: %.2f\n", second / first);
+    const Timed second = timeRun(ds.sys->MainCon(), cfloor);
+    std::printf("quote conversion %d: %.4f\n", small * 10, second.ours);
+    std::printf("quote conversion ratio: %.2f\n", second.ours / first.ours);
+    bench::printAgainst(QStringLiteral("quote conversion gathered %1").arg(small).toUtf8().constData(), first.ours, first.floor);
+    bench::printAgainst(QStringLiteral("quote conversion gathered %1").arg(small * 10).toUtf8().constData(), second.ours,
+                        second.floor);
+    std::printf("quote conversion floor ratio: %.2f\n", second.floor / first.floor);
     return 0;
 }

@@ -19,7 +19,7 @@
 #include "Args.h"
 #include "BestOf.h"
 #include "CInterface.h"
-#include "Floors.h"
+#include "PickFloors.h"
 #include "ShopGenerator.h"
 #include "zarn/base/IniFile.h"
 #include "zarn/base/LogonTicket.h"
@@ -237,18 +237,6 @@ void floorItemPick(bench::CFloor &c, const QString &find, std::vector<QStringLis
         c.run(found.c_str(), {today, today, find + QLatin1Char('%')}, rows);
 }
 
-// The floor of the current item's details as the pick's panel reads them.
-void floorItemDetails(bench::CFloor &c, const QString &item)
-{
-    c.run("SELECT i.item, i.\"desc\", i.type, i.uofmsales, i.onhand, i.onorder, i.supplylot, i.localrefno, i.binlocation, "
-          "i.sortkey, i.sortcolour, i.popup, i.usexl, i.xlpricelst, v.company, g.taxdesc, c.classdesc, s.classdesc, "
-          "(SELECT SUM(r.quantity) FROM ipreserve r WHERE r.item = i.item) "
-          "FROM (((item i LEFT OUTER JOIN vend v ON v.id = i.vendor) LEFT OUTER JOIN gstrates g ON g.id = i.taxable) "
-          "LEFT OUTER JOIN itemclass c ON c.class = i.class) LEFT OUTER JOIN subclass s ON s.subclass = i.subclass "
-          "WHERE i.item = ?",
-          {item});
-}
-
 // The floor of what the item pick reads, unpainted: as it opens, the
 // settings and the user's Find By rights; then the first screen (of `find`'s
 // rows when given) and the first row's details.
@@ -264,16 +252,7 @@ void floorItemPickReads(bench::CFloor &c, const QString &find)
     std::vector<QStringList> rows;
     floorItemPick(c, find, &rows);
     if (!rows.empty())
-        floorItemDetails(c, rows.front().value(0));
-}
-
-// The pick's rows in a plain table, its first nine columns.
-void showRows(QTableWidget &table, const std::vector<QStringList> &rows)
-{
-    table.setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int col = 0; col < 9; ++col)
-            table.setItem(r, col, new QTableWidgetItem(rows[size_t(r)].value(col)));
+        bench::floorItemDetails(c, rows.front().value(0));
 }
 
 // The floor of a find in the open item pick: the rows found as
@@ -283,7 +262,7 @@ void floorItemPickFindShown(bench::CFloor &c, QTableWidget &table, const QString
 {
     std::vector<QStringList> rows;
     floorItemPick(c, find, &rows);
-    showRows(table, rows);
+    bench::showRows(table, rows);
     QCoreApplication::processEvents();
 }
 
@@ -295,7 +274,7 @@ void floorItemPickShown(bench::CFloor &c, const QSize &grid)
     std::vector<QStringList> rows;
     floorItemPick(c, QString(), &rows);
     QTableWidget table(0, 9);
-    showRows(table, rows);
+    bench::showRows(table, rows);
     table.resize(grid);
     table.show();
     QCoreApplication::processEvents();

@@ -5,19 +5,46 @@
 // near 10); opening the list reads only the rows shown and a Set writes one
 // line and one mark, so they should cost about the same at both sizes. Demo
 // dataset made by the dataset command (SQLite, offscreen). Prints
-// "name size: seconds" and "name ratio: large/small".
+// "name size: seconds" and "name ratio: large/small", and per size
+// "name size floor: ours floor ratio" against a floor on SQLite's own
+// interface (CInterface.h), run by turns with ours:
+// - sheet load: a batch header of its own written (its date from the
+//   period), the batch's first lines read as the lines grid opens, the
+//   sheet read straight from its package with libzip and QXmlStreamReader,
+//   the shop's items read once, then per row in a unit of its own the item
+//   held, its type, stock and account read, its pending lines summed and
+//   the line written (each shrinkage account checked once per load). Its
+//   lines are deleted after each load, not measured, so that ours meets the
+//   pending lines it met before.
+// - list open: the same list statement stepped for the first page ours
+//   reads (64 rows) and let go.
+// - set: on a batch and item of its own (the list's second row), the same
+//   reads and writes in one unit (the first count writes a line and a mark,
+//   a later one sums the item's line and changes it), then the list
+//   statement stepped again to the item, as ours refreshes its list.
 
 #include "BenchSetup.h"
 #include "BestOf.h"
+#include "CInterface.h"
+#include "ZipFloor.h"
+#include "zarn/base/AcctSegments.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/ItemTypes.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/AdjustRules.h"
 #include "zarn/ip/StockTake.h"
 
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 using namespace zarn;
 
@@ -68,6 +95,259 @@ QString newBatch(db::Connection &con, TdmSys &sys, int n, const char *type)
     return batch;
 }
 
+using Row = bench::CFloor::Row;
+
+QString fromCents(qint64 c)
+{
+    return QString::number(double(c) / 100, 'f', 2);
+}
+
+// One row of a count sheet as the floor reads it.
+struct CountRow {
+    QString item;
+    std::optional<qint64> onHand, counted; // cents, when the cell holds a number
+};
+
+// A count sheet straight from its package: the workbook's active sheet
+// found through its relationships, the shared texts, then the rows' item
+// (A), on hand (I) and count (K), as a sheet without locations is laid out.
+std::vector<CountRow> floorReadSheet(const QString &path)
+{
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z) {
+        std::fprintf(stderr, "the floor cannot open %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    const auto part = [z](const QString &name) { return bench::zipPart(z, name.toUtf8().constData()); };
+    QStringList sheetIds;
+    int activeTab = 0;
+    {
+        QXmlStreamReader r(part(QStringLiteral("xl/workbook.xml")));
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (r.name() == u"workbookView")
+                activeTab = r.attributes().value(QLatin1StringView("activeTab")).toInt();
+            else if (r.name() == u"sheet")
+                for (const QXmlStreamAttribute &a : r.attributes())
+                    if (a.name() == u"id")
+                        sheetIds << a.value().toString();
+        }
+    }
+    const QString wanted = sheetIds.value(activeTab < sheetIds.size() ? activeTab : 0);
+    QString target;
+    {
+        QXmlStreamReader r(part(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship"
+                && r.attributes().value(QLatin1StringView("Id")) == wanted)
+                target = r.attributes().value(QLatin1StringView("Target")).toString();
+    }
+    QStringList shared;
+    {
+        QXmlStreamReader r(part(QStringLiteral("xl/sharedStrings.xml")));
+        QString text;
+        while (!r.atEnd()) {
+            const auto token = r.readNext();
+            if (token == QXmlStreamReader::StartElement && r.name() == u"si")
+                text.clear();
+            else if (token == QXmlStreamReader::StartElement && r.name() == u"t")
+                text += r.readElementText();
+            else if (token == QXmlStreamReader::EndElement && r.name() == u"si")
+                shared << text;
+        }
+    }
+    std::vector<CountRow> rows;
+    {
+        QXmlStreamReader r(part(target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target));
+        int row = 0, column = 0;
+        QString kind;
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (r.name() == u"row") {
+                row = r.attributes().value(QLatin1StringView("r")).toInt();
+                if (row >= 2)
+                    rows.resize(size_t(row - 1));
+            } else if (r.name() == u"c") {
+                const QStringView ref = r.attributes().value(QLatin1StringView("r"));
+                column = 0;
+                for (const QChar ch : ref) {
+                    if (!ch.isLetter())
+                        break;
+                    column = column * 26 + (ch.unicode() - 'A' + 1);
+                }
+                kind = r.attributes().value(QLatin1StringView("t")).toString();
+            } else if (r.name() == u"v" && row >= 2) {
+                const QString v = r.readElementText();
+                CountRow &at = rows[size_t(row - 2)];
+                if (column == 1)
+                    at.item = kind == u"s" ? shared.value(v.toInt()) : v;
+                else if ((column == 9 || column == 11) && kind != u"s" && kind != u"str") {
+                    bool number = false;
+                    const double x = v.toDouble(&number);
+                    if (number)
+                        (column == 9 ? at.onHand : at.counted) = std::llround(x * 100);
+                }
+            }
+        }
+    }
+    zip_discard(z);
+    return rows;
+}
+
+// What the floor's loads and counts take from the shop, read once.
+struct FloorShop {
+    QString period, shrink;
+    bool multiAcct = false;
+};
+
+// The sheet load on the C interface: the batch header, the lines grid's
+// first lines, the sheet, the shop's items once, then each counted row in a
+// unit of its own as the load writes it.
+int floorLoadSheet(bench::CFloor &c, const FloorShop &shop, const QString &batch, const QString &path)
+{
+    const QDate today = QDate::currentDate();
+    QDate day = today;
+    c.each("SELECT start, \"end\" FROM periods WHERE period = ?", {shop.period}, [&](const Row &r) {
+        day = PeriodDefaultDate(QDate::fromString(r.text(0).left(10), Qt::ISODate),
+                                QDate::fromString(r.text(1).left(10), Qt::ISODate), today);
+    });
+    const QString date = day.toString(Qt::ISODate);
+    c.run("INSERT INTO batchttl (batch, batchtype, period, \"date\", closing, prnjrnl) VALUES (?, 'IP', ?, ?, 0, 0)",
+          {batch, shop.period, date});
+    c.run("SELECT zrecno, batch, item, itemloc, \"date\", \"desc\", qty, acct, transcode, username, listorder, stockkey "
+          "FROM ipadjust WHERE batch >= ? AND batch <= ? ORDER BY batch, zrecno LIMIT 64",
+          {batch, batch});
+    const std::vector<CountRow> sheet = floorReadSheet(path);
+    QHash<QString, int> types;
+    c.each("SELECT item, type FROM item", {}, [&](const Row &r) { types.insert(r.text(0), int(r.integer(1))); });
+    QHash<QString, bool> accounts; // shrinkage account -> may take the line
+    int added = 0;
+    for (const CountRow &row : sheet) {
+        const QString key = row.item.trimmed().isEmpty() ? QString() : RightJustify(row.item.trimmed().toUpper(), 15);
+        if (key.isEmpty() || !types.contains(key))
+            break;
+        if (!row.onHand || !row.counted || *row.onHand == *row.counted || *row.counted < 0)
+            continue;
+        const int type = types.value(key);
+        if (IsKit(type) || IsNonInventory(type))
+            continue;
+        c.begin();
+        // Held first, so that a second workstation's test of the item
+        // waits for this line.
+        c.run("UPDATE item SET onhand = onhand WHERE item = ?", {key});
+        qint64 onHand = 0, pending = 0;
+        QString invAcct, entity;
+        c.each("SELECT type, onhand, invacct, entity FROM item WHERE item = ?", {key}, [&](const Row &r) {
+            (void)r.integer(0);
+            onHand = std::llround(r.number(1) * 100);
+            invAcct = r.text(2);
+            entity = r.text(3).trimmed();
+        });
+        c.each("SELECT SUM(qty) FROM ipadjust WHERE item = ?", {key},
+               [&](const Row &r) { pending = std::llround(r.number(0) * 100); });
+        const QString acct = BuildFullAccount(EntityOfAccount(invAcct), CostCentreOfAccount(invAcct), AccountOfAccount(shop.shrink));
+        auto allowed = accounts.find(acct);
+        if (allowed == accounts.end()) {
+            bool may = false;
+            c.each("SELECT header, invacct FROM acct WHERE acct = ?", {acct},
+                   [&](const Row &r) { may = r.integer(0) == 0 && r.integer(1) == 0; });
+            allowed = accounts.insert(acct, may);
+        }
+        const qint64 qty = *row.counted - onHand;
+        const qint64 projected = onHand + pending + qty;
+        const bool stocked = GetItemType(type) == itRollStock || GetItemType(type) == itStockItem
+                             || GetItemType(type) == itSample || GetItemType(type) == itShortEnd;
+        if (!*allowed || qty == 0 || AccountOfAccount(invAcct) == AccountOfAccount(acct)
+            || (shop.multiAcct && !entity.isEmpty() && EntityOfAccount(acct).trimmed() != entity) || (stocked && projected < 0)) {
+            c.rollback();
+            continue;
+        }
+        c.run("INSERT INTO ipadjust (batch, item, transcode, \"desc\", acct, username, qty, \"date\") "
+              "VALUES (?, ?, 'A', 'Stock Take Adjustment', ?, 'ADMIN', ?, ?)",
+              {batch, key, acct, fromCents(qty), date});
+        c.commit();
+        ++added;
+    }
+    return added;
+}
+
+// The stock-take list without locations, as ours builds it.
+const char *const kListFloor =
+    "SELECT i.class, i.item, i.\"desc\", i.uofmsales, i.onhand, i.binlocation, i.supplylot, i.localrefno, i.type, "
+    "0 itemloc, i.ipbatch mark FROM item i WHERE 0=0 AND i.type IN (1,2,5,8) ORDER BY class, \"desc\", item, itemloc";
+constexpr int kListPage = 64; // the rows ours reads when its list opens
+constexpr int kFloorRow = 1;  // the floor's counts are on the list's second row
+
+// What the floor's counts take from their row of the list.
+struct ListRow {
+    QString item, mark;
+    qint64 onHand = 0; // cents
+};
+
+// The list statement stepped for its first `rows` rows and let go, each
+// value read as the list shows it; the floor's row kept in `kept`.
+int floorReadList(bench::CFloor &c, int rows, ListRow &kept)
+{
+    int at = 0;
+    return c.each(
+        kListFloor, {},
+        [&](const Row &r) {
+            for (const int text : {0, 1, 2, 3, 5, 6, 7, 10})
+                (void)r.bytes(text);
+            (void)r.number(4);
+            (void)r.integer(8);
+            (void)r.integer(9);
+            if (at++ == kFloorRow)
+                kept = {r.text(1), r.text(10), std::llround(r.number(4) * 100)};
+        },
+        rows);
+}
+
+// A count typed on the floor's row of the list: its line summed when it has
+// one, then in one unit the line written and the item marked, or the line
+// changed; then the list stepped again to the row. `row` is the list's row
+// as last read, and is read again.
+void floorSet(bench::CFloor &c, const FloorShop &shop, const QString &batch, ListRow &row, double typed)
+{
+    const QString item = row.item;
+    const qint64 onHand = row.onHand;
+    const bool variance = row.mark == batch;
+    const qint64 q = std::llround(typed * 100);
+    qint64 count = onHand;
+    if (variance)
+        c.each("SELECT SUM(qty) FROM ipadjust WHERE batch = ? AND item = ?", {batch, item},
+               [&](const Row &r) { count += std::llround(r.number(0) * 100); });
+    if (q == count)
+        return;
+    c.begin();
+    if (variance) {
+        if (q != onHand) {
+            c.run("UPDATE ipadjust SET qty = ? WHERE batch = ? AND item = ?", {fromCents(q - onHand), batch, item});
+        } else {
+            c.run("DELETE FROM ipadjust WHERE batch = ? AND item = ?", {batch, item});
+            c.run("UPDATE item SET ipbatch = NULL WHERE item = ?", {item});
+        }
+    } else {
+        QString invAcct, entity, date;
+        c.each("SELECT invacct, entity FROM item WHERE item = ?", {item}, [&](const Row &r) {
+            invAcct = r.text(0);
+            entity = r.text(1).trimmed();
+        });
+        const QString acct = BuildFullAccount(shop.multiAcct && !entity.isEmpty() ? entity : EntityOfAccount(invAcct),
+                                              CostCentreOfAccount(shop.shrink), AccountOfAccount(shop.shrink));
+        c.each("SELECT \"date\" FROM batchttl WHERE batch = ?", {batch}, [&](const Row &r) { date = r.text(0); });
+        c.run("INSERT INTO ipadjust (batch, item, transcode, \"desc\", acct, username, qty, \"date\") "
+              "VALUES (?, ?, 'A', 'Shrinkage', ?, 'ADMIN', ?, ?)",
+              {batch, item, acct, fromCents(q - onHand), date});
+        c.run("UPDATE item SET ipbatch = ? WHERE item = ?", {batch, item});
+    }
+    c.commit();
+    floorReadList(c, kFloorRow + 1, row);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,30 +361,49 @@ int main(int argc, char **argv)
     // No ANALYZE: the programs never run it, so the planner sees the shop as
     // they leave it.
     storeItems(con, 0, 10000, invAcct);
+    if (sys->MultiLoc()) {
+        std::fprintf(stderr, "the floors are written for a shop without locations\n");
+        return 1;
+    }
+    bench::CFloor cfloor(shop.path);
+    const FloorShop floorShop{sys->Sys()[QStringLiteral("GLPERIOD")].asString(), sys->Sys()[QStringLiteral("INVSRKACCT")].asString(),
+                              sys->MultiAcct()};
 
-    int batches = 0;
+    int batches = 0, floorBatches = 0; // the floor's batches are numbered apart from ours
     double load[2] = {};
     int index = 0;
     for (const int rows : {1000, 10000}) {
         const QString sheet = writeSheet(shop.dir.filePath(QStringLiteral("count%1.xlsx").arg(rows)), rows);
-        int added = 0;
-        load[index] = bench::bestOf(
-            [&] {
-                const QString batch = newBatch(con, *sys, ++batches, "IP");
-                db::Table lines(sys->MainCon(), QStringLiteral("IPAdjust"));
-                lines.setIndexName(QStringLiteral("FK_BATCH"));
-                lines.open();
-                lines.setRange({batch}, {batch});
-                ip::TAdjustmentRules rules(lines, *sys, batch, QStringLiteral("ADMIN"));
-                added = ip::LoadStockTakeSheet(rules, *sys, sheet);
-            },
-            kRuns);
+        int added = 0, floorAdded = 0;
+        bench::Best ours, floor;
+        for (int run = 0; run < kRuns; ++run) {
+            ours.take(bench::bestOf(
+                [&] {
+                    const QString batch = newBatch(con, *sys, ++batches, "IP");
+                    db::Table lines(sys->MainCon(), QStringLiteral("IPAdjust"));
+                    lines.setIndexName(QStringLiteral("FK_BATCH"));
+                    lines.open();
+                    lines.setRange({batch}, {batch});
+                    ip::TAdjustmentRules rules(lines, *sys, batch, QStringLiteral("ADMIN"));
+                    added = ip::LoadStockTakeSheet(rules, *sys, sheet);
+                },
+                1));
+            const QString floorBatch = QStringLiteral("%1").arg(950000 + ++floorBatches, 8);
+            floor.take(bench::bestOf([&] { floorAdded = floorLoadSheet(cfloor, floorShop, floorBatch, sheet); }, 1));
+            con.execute(QStringLiteral("DELETE FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), floorBatch}});
+            if (floorAdded != rows) {
+                std::fprintf(stderr, "the floor's load of a sheet of %d rows added %d lines\n", rows, floorAdded);
+                return 1;
+            }
+        }
+        load[index] = ours.seconds();
         con.execute(QStringLiteral("DELETE FROM IPAdjust WHERE BATCH >= '  900000'"));
         if (added != rows) {
             std::fprintf(stderr, "a sheet of %d rows added %d lines\n", rows, added);
             return 1;
         }
         bench::printSized("sheet load", rows, load[index]);
+        bench::printAgainst(("sheet load " + QByteArray::number(rows) + " floor").constData(), load[index], floor.seconds());
         ++index;
     }
 
@@ -115,14 +414,33 @@ int main(int argc, char **argv)
         storeItems(con, stored, size, invAcct);
         stored = size;
         const QString batch = newBatch(con, *sys, ++batches, "PC");
+        const QString floorBatch = newBatch(con, *sys, 50000 + ++floorBatches, "PC");
         ip::TStockTake take(*sys, batch, QStringLiteral("ADMIN"));
-        open[index] = bench::bestOf([&] { take.OpenList({}); }, kRuns);
+        ListRow floorRow;
+        int page = 0;
+        const auto [opened, openFloor] =
+            bench::bestOfTurns([&] { take.OpenList({}); }, [&] { page = floorReadList(cfloor, kListPage, floorRow); }, kRuns, 0);
+        open[index] = opened;
         take.OpenList({});
         take.List().first();
-        int counted = 48;
-        set[index] = bench::bestOf([&] { take.Set(db::Money::fromDouble(counted--)); }, kRuns);
+        if (page != kListPage) {
+            std::fprintf(stderr, "the floor's list page held %d rows\n", page);
+            return 1;
+        }
+        int counted = 48, floorCounted = 48;
+        const auto [setOurs, setFloor] = bench::bestOfTurns([&] { take.Set(db::Money::fromDouble(counted--)); },
+                                                            [&] { floorSet(cfloor, floorShop, floorBatch, floorRow, floorCounted--); },
+                                                            kRuns, 0);
+        set[index] = setOurs;
+        if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), floorBatch}}).toInt() != 1) {
+            std::fprintf(stderr, "the floor's counts left other than one line\n");
+            return 1;
+        }
         bench::printSized("list open", size, open[index]);
         bench::printSized("set", size, set[index]);
+        const QByteArray sized = QByteArray::number(size);
+        bench::printAgainst(("list open " + sized + " floor").constData(), open[index], openFloor);
+        bench::printAgainst(("set " + sized + " floor").constData(), set[index], setFloor);
         ++index;
     }
     std::printf("sheet load ratio: %.2f\n", load[0] > 0 ? load[1] / load[0] : 0.0);
