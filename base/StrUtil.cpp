@@ -39,6 +39,10 @@ QString RTrim(const QString &s)
 
 QString RightJustify(const QString &s, int len)
 {
+    // A key already stored at its width (as nearly every one read back is)
+    // is its own padded form: no copy.
+    if (len > 0 && s.size() == len && s.back() != kBlank)
+        return s;
     const QString t = trimBlanks(s);
     if (len <= 0)
         return {};

@@ -20,6 +20,11 @@ TEST(StrUtil, Justify)
         {"abc", 0, "", ""},
         {"\tab", 4, " \tab", "\tab "}, // only blanks are trimmed
         {"r12", 15, QString(12, ' ') + "r12", "r12" + QString(12, ' ')},
+        // Already at its width: kept as it is when it ends in a letter.
+        {"  12", 4, "  12", "12  "},
+        {" 12 ", 4, "  12", "12  "},
+        {"abcd", 4, "abcd", "abcd"},
+        {"    ", 4, "    ", "    "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

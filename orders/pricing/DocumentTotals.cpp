@@ -72,6 +72,7 @@ void TDocumentTotalsWalk::beginPass()
 void TDocumentTotalsWalk::beginShare()
 {
     lastItemKnown_ = false;
+    seenItems_.clear();
     fractions_.clear();
 }
 
@@ -79,13 +80,22 @@ const TDocumentTotalsWalk::ItemFacts &TDocumentTotalsWalk::itemFacts(const QStri
 {
     if (lastItemKnown_ && item == lastItem_)
         return lastFacts_;
-    lastFacts_ = {};
-    db::KeyLookup &items = sharedItems_ ? *sharedItems_ : itemFacts_;
-    const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
-    if (row)
-        lastFacts_ = {true, items.value(*row, QStringLiteral("TYPE")).toInt(),
-                      items.value(*row, QStringLiteral("PAYCOMM")).toBool(),
-                      items.value(*row, QStringLiteral("TaxableBuy")).toString()};
+    if (const quint64 step = lines_.connection().changeStep(); step != seenStep_) {
+        seenItems_.clear();
+        seenStep_ = step;
+    }
+    auto seen = seenItems_.constFind(item);
+    if (seen == seenItems_.cend()) {
+        ItemFacts facts;
+        db::KeyLookup &items = sharedItems_ ? *sharedItems_ : itemFacts_;
+        const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
+        if (row)
+            facts = {true, items.value(*row, QStringLiteral("TYPE")).toInt(),
+                     items.value(*row, QStringLiteral("PAYCOMM")).toBool(),
+                     items.value(*row, QStringLiteral("TaxableBuy")).toString(), *row};
+        seen = seenItems_.insert(item, facts);
+    }
+    lastFacts_ = *seen;
     lastItem_ = item;
     lastItemKnown_ = true;
     return lastFacts_;
@@ -112,6 +122,16 @@ double TDocumentTotalsWalk::taxFraction(const QString &code)
     const double fraction = rate ? Money::fromDouble(rate->value(0).toDouble() / 100).toDouble() : 0.0;
     fractions_.emplace_back(code, fraction);
     return fraction;
+}
+
+Money TDocumentTotalsWalk::commission(TdmCommCalcBase *calc, db::DataSet &row, const RowFields &fields)
+{
+    if (!calc)
+        return {};
+    if (!calc->ReadsItemsThrough(sharedItems_))
+        return calc->CommissionOf(row);
+    const ItemFacts &item = itemFacts(fields.item->asString());
+    return calc->CommissionOf(row, item.found ? &item.row : nullptr);
 }
 
 void TDocumentTotalsWalk::add(TDocumentTotals &t, const RowFields &row, double k, bool component, Money commission)
@@ -168,7 +188,7 @@ TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclus
     TDocumentTotals t;
     const double q = row.qty->asFloat();
     if (!isKit(row)) {
-        add(t, row, q, false, calc ? calc->CommissionOf(line) : Money());
+        add(t, row, q, false, commission(calc, line, row));
         return t;
     }
     const QVariantList key{row.number->asString(), row.type->asString(), row.recordNo->asFloat()};
@@ -194,7 +214,7 @@ void TDocumentTotalsWalk::addComponent(TDocumentTotals &t, const RowFields &comp
     // A kit of quantity 0 gives its components ratio 0.
     const double k = qFuzzyIsNull(kitQty) ? 0.0
                                           : Money::fromDouble(component.qty->asFloat() / kitQty).toDouble() * kitQty;
-    add(t, component, k, true, calc ? calc->CommissionOf(*component.row) : Money());
+    add(t, component, k, true, commission(calc, *component.row, component));
 }
 
 TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
@@ -242,7 +262,7 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
         if (isKit(row))
             kitQty[recordNo] = row.qty->asFloat();
         else
-            add(share, row, row.qty->asFloat(), false, calc ? calc->CommissionOf(lines_) : Money());
+            add(share, row, row.qty->asFloat(), false, commission(calc, lines_, row));
         if (shares)
             (*shares)[recordNo] += share;
         t += share;

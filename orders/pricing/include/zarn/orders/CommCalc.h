@@ -68,6 +68,9 @@ public:
         sharedItems_ = items;
         sharedAt_ = at;
     }
+    // Whether the lines' items are read through `items`: a row of it may then
+    // be given to CommissionOf in place of a look-up.
+    bool ReadsItemsThrough(const db::KeyLookup *items) const { return items && sharedItems_ == items; }
     // Commission of the current row of Lines, of KitLines, and of the whole
     // document given the sum of its line and component commissions.
     virtual Money LineCommission() = 0;

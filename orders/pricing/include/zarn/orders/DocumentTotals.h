@@ -14,6 +14,8 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
 
+#include <QHash>
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -94,6 +96,7 @@ private:
         int type = 0;
         bool payComm = false;
         QString taxableBuy;
+        QVariantList row; // as the look-up read it
     };
     // The facts of a line's item (not found for a blank or missing item);
     // lines of one item in a row ask the look-up once.
@@ -103,6 +106,10 @@ private:
     // Starts a line's share: the walk's own memos only.
     void beginShare();
     double taxFraction(const QString &code);
+    // A row's commission: the calculator is given the row's item as the walk
+    // read it when both read items through one look-up, so that a row's item
+    // is looked up once, not twice.
+    Money commission(TdmCommCalcBase *calc, db::DataSet &row, const RowFields &fields);
     // Whether the row's item is a kit.
     bool isKit(const RowFields &line);
     // A component's share, scaled by its ratio to its kit's quantity.
@@ -115,6 +122,11 @@ private:
     QString lastItem_;
     ItemFacts lastFacts_;
     bool lastItemKnown_ = false;
+    // The items met in this pass or share, by the line's own text: an item
+    // of many lines is looked up once. Kept while the connection writes
+    // nothing, as the look-ups keep what they read.
+    QHash<QString, ItemFacts> seenItems_;
+    quint64 seenStep_ = 0;
     std::vector<std::pair<QString, double>> fractions_; // tax codes read this pass
     bool taxInclusive_ = false;
 };
