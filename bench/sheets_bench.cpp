@@ -333,7 +333,8 @@ int childRead(const QString &path)
 
 // The floor's read in the child, printed as childRead prints: the sheet
 // streamed out of the package into the parser, every number kept in a grid
-// of the sheet's size (its dimension), refused past the cap of cells.
+// of the sheet's size (its dimension) when that is within the cap, refused
+// once the cells read pass the cap.
 int childFloorRead(const QString &path)
 {
     const qint64 before = statusBytes("VmRSS:");
@@ -348,7 +349,7 @@ int childFloorRead(const QString &path)
         return 0;
     }
     QXmlStreamReader x;
-    std::vector<double> grid;
+    std::vector<double> grid, outside;
     int lastRow = 0, lastColumn = 0;
     qint64 cells = 0;
     std::vector<char> chunk(1 << 16);
@@ -362,16 +363,23 @@ int childFloorRead(const QString &path)
             if (x.name() == u"dimension") {
                 const QStringView ref = x.attributes().value(QLatin1String("ref"));
                 cellAddress(ref.mid(ref.indexOf(u':') + 1), &lastColumn, &lastRow);
-                refused = qint64(lastRow) * lastColumn > cap;
-                if (!refused)
+                // The stated size only places the cells: a sparse sheet's
+                // range may hold far fewer, so the cap is on the cells read,
+                // as ours counts them, and a range past it is read cell by cell.
+                if (qint64(lastRow) * lastColumn <= cap)
                     grid.assign(size_t(lastRow) * size_t(lastColumn), 0.0);
+                else
+                    lastRow = lastColumn = 0;
             } else if (x.name() == u"c") {
                 int column = 0, row = 0;
                 cellAddress(x.attributes().value(QLatin1String("r")), &column, &row);
                 refused = ++cells > cap;
-                cell = row >= 1 && row <= lastRow && column >= 1 && column <= lastColumn
-                           ? &grid[size_t(row - 1) * size_t(lastColumn) + size_t(column - 1)]
-                           : nullptr;
+                if (row >= 1 && row <= lastRow && column >= 1 && column <= lastColumn) {
+                    cell = &grid[size_t(row - 1) * size_t(lastColumn) + size_t(column - 1)];
+                } else {
+                    outside.push_back(0.0);
+                    cell = &outside.back();
+                }
             } else if (x.name() == u"v" && cell) {
                 // The value's text may end in the next chunk: read on.
                 QString v;
@@ -400,6 +408,8 @@ int childFloorRead(const QString &path)
     }
     double sum = 0;
     for (const double v : grid)
+        sum += v;
+    for (const double v : outside)
         sum += v;
     const double took = zarn::bench::seconds(t);
     std::printf("%.3f %lld %g\n", took, (long long)(statusBytes("VmHWM:") - before), sum);

@@ -20,6 +20,7 @@
 #include "BestOf.h"
 #include "CInterface.h"
 #include "PickFloors.h"
+#include "TotalsFloor.h"
 #include "ShopGenerator.h"
 #include "zarn/base/IniFile.h"
 #include "zarn/base/LogonTicket.h"
@@ -155,24 +156,14 @@ struct Shop {
     static constexpr int StockItem = 5;
 };
 
-// The floor of a totals pass: the document's rows joined to their items and
-// tax rates in one read, summed here, the header written.
-void floorTotals(bench::CFloor &c, const QString &number, const QString &type)
+// The totals of a completed document written to its header, summed as a
+// totals pass sums them.
+void floorWriteTotals(bench::CFloor &c, const QString &number, const QString &type)
 {
-    std::vector<QStringList> rows;
-    c.run("SELECT d.price, d.qtyship, d.qtyorder, d.extend, d.cost, d.salescost, g.rate, i.type, i.paycomm, d.parentrec "
-          "FROM oedet d LEFT JOIN item i ON i.item = d.item LEFT JOIN gstrates g ON g.id = d.taxable "
-          "WHERE d.number = ? AND d.type = ?",
-          {number, type}, &rows);
-    double sub = 0, tax = 0, cost = 0;
-    for (const QStringList &r : rows) {
-        const double qty = r[type == QLatin1String("Q") ? 2 : 1].toDouble();
-        sub += r[3].toDouble();
-        tax += r[0].toDouble() * qty * r[6].toDouble() / 100;
-        cost += r[4].toDouble() * qty;
-    }
+    const bench::FloorTotals t = bench::floorTotals(c, bench::floorOpen(c, number, type));
     c.run("UPDATE oe SET subtotal = ?, fedtax = ?, cost = ? WHERE number = ? AND type = ?",
-          {QString::number(sub, 'f', 2), QString::number(tax, 'f', 2), QString::number(cost, 'f', 2), number, type});
+          {QString::number(t.subTotal, 'f', 2), QString::number(t.tax, 'f', 2), QString::number(t.cost, 'f', 2), number,
+           type});
 }
 
 // The floor of opening a document and walking it with the fields its grid
@@ -202,7 +193,7 @@ void floorComplete(bench::CFloor &c, const QString &number)
     for (const QStringList &l : lines)
         if (l[2].toInt() == 1)
             c.run("UPDATE item SET onhand = onhand - ? WHERE item = ?", {l[1], l[0]});
-    floorTotals(c, number, QStringLiteral("I"));
+    floorWriteTotals(c, number, QStringLiteral("I"));
     c.run("UPDATE oe SET complete = TRUE WHERE number = ? AND type = 'I'", {number});
     c.commit();
 }
@@ -468,11 +459,9 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
             shop.dm->OpenDocument(doc, dtOrder);
             shop.dm->EditHeader();
             const double totals = best([&] { shop.dm->RecalcTotals(); });
-            const double totalsFloor = best([&] {
-                cfloor.begin();
-                floorTotals(cfloor, doc, QStringLiteral("O"));
-                cfloor.commit();
-            });
+            // Neither writes: the pass sets the header being edited.
+            const bench::FloorDocument floorDoc = bench::floorOpen(cfloor, doc, QStringLiteral("O"));
+            const double totalsFloor = best([&] { bench::floorTotals(cfloor, floorDoc); });
             report(("totals pass, " + name).constData(), totals, totalsFloor);
             shop.postLine(); // the first post after opening sums the document once
             int recordNo = 100000;
