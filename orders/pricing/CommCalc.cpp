@@ -177,10 +177,10 @@ Money TdmCommCalcBase::bandCommission(Money extended, Money margin)
         bandsStep_ = con_->changeStep();
     }
     // The first band at or above the key, as the margins' index orders them.
-    const auto band = std::find_if(bands_.begin(), bands_.end(), [&](const QVariantList &b) { return b[0].toDouble() >= key; });
+    const auto band = std::find_if(bands_.begin(), bands_.end(), [&](const std::array<double, 5> &b) { return b[0] >= key; });
     if (band == bands_.end())
         return {};
-    const double rate = (*band)[1 + c].toDouble();
+    const double rate = (*band)[size_t(1 + c)];
     return RoundTo2DP(extended.multipliedBy(rate / 100));
 }
 

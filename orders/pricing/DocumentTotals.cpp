@@ -89,10 +89,16 @@ const TDocumentTotalsWalk::ItemFacts &TDocumentTotalsWalk::itemFacts(const QStri
         ItemFacts facts;
         db::KeyLookup &items = sharedItems_ ? *sharedItems_ : itemFacts_;
         const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
-        if (row)
-            facts = {true, items.value(*row, QStringLiteral("TYPE")).toInt(),
-                     items.value(*row, QStringLiteral("PAYCOMM")).toBool(),
-                     items.value(*row, QStringLiteral("TaxableBuy")).toString(), *row};
+        if (row) {
+            if (factsOf_ != &items) {
+                typeAt_ = items.columnIndex(QStringLiteral("TYPE"));
+                payCommAt_ = items.columnIndex(QStringLiteral("PAYCOMM"));
+                taxableBuyAt_ = items.columnIndex(QStringLiteral("TaxableBuy"));
+                factsOf_ = &items;
+            }
+            facts = {true, row->value(typeAt_).toInt(), row->value(payCommAt_).toBool(),
+                     row->value(taxableBuyAt_).toString(), *row};
+        }
         seen = seenItems_.insert(item, facts);
     }
     lastFacts_ = *seen;

@@ -87,8 +87,13 @@ void KeyLookup::dropStale()
 QString KeyLookup::memoOf(const QVariantList &values) const
 {
     QString memo;
-    for (const QVariant &v : values)
-        memo += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QChar(0x1f);
+    for (const QVariant &v : values) {
+        if (v.isNull())
+            memo += QChar(0x01);
+        else
+            memo += v.toString();
+        memo += QChar(0x1f);
+    }
     return memo;
 }
 
@@ -153,9 +158,14 @@ const QVariantList *KeyLookup::find(const QVariantList &key)
 
 QVariant KeyLookup::value(const QVariantList &row, const QString &name) const
 {
+    return row.value(columnIndex(name));
+}
+
+int KeyLookup::columnIndex(const QString &name) const
+{
     for (int i = 0; i < columnNames_.size(); ++i)
         if (columnNames_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return row.value(i);
+            return i;
     throw DbError(QStringLiteral("Column %1 was not asked of this look-up.").arg(name));
 }
 

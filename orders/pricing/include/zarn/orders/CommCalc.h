@@ -133,7 +133,7 @@ private:
     bool itemGiven_ = false;
     const QVariantList *givenItem_ = nullptr;
     // MARGINS rows (MARGIN, COMA..COMD) with a margin, in index order.
-    std::vector<QVariantList> bands_;
+    std::vector<std::array<double, 5>> bands_; // MARGIN, then COMA to COMD
     bool bandsRead_ = false;
     quint64 bandsStep_ = 0;
     // sellerEarns' last answer, for its customer and sales person.

@@ -127,6 +127,9 @@ private:
     // nothing, as the look-ups keep what they read.
     QHash<QString, ItemFacts> seenItems_;
     quint64 seenStep_ = 0;
+    // Where the facts stand in the rows of the item look-up last used.
+    const db::KeyLookup *factsOf_ = nullptr;
+    int typeAt_ = -1, payCommAt_ = -1, taxableBuyAt_ = -1;
     std::vector<std::pair<QString, double>> fractions_; // tax codes read this pass
     bool taxInclusive_ = false;
 };

@@ -44,6 +44,9 @@ public:
     quint64 keptRows() const { return keptRows_; }
     // The column `name` of the row found last (as find answered it).
     QVariant value(const QVariantList &row, const QString &name) const;
+    // Where the column `name` stands in the rows find answers, for a caller
+    // that reads it from many rows; raises DbError when it was not asked.
+    int columnIndex(const QString &name) const;
 
     void forget();
     // How many times find was asked, for tests of what a walk costs.
