@@ -157,7 +157,7 @@ public:
         int n = 0;
         if (lite_) {
             sqlite3_stmt *stmt = liteStatement(sql);
-            std::vector<QByteArray> bound = bindLite(stmt, values);
+            const std::vector<QByteArray> bound = bindLite(stmt, values);
             at.lite_ = stmt;
             int rc = SQLITE_DONE;
             while ((limit == 0 || n < limit) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -56,8 +56,7 @@ TDMIPTree::TDMIPTree(db::ConnectionPtr con, QObject *parent)
     // What the levels show: a kind's letter, an order's caption.
     tblIP_.setFieldSubset({QStringLiteral("ID"), QStringLiteral("TYPE"), QStringLiteral("NUMBER"),
                            QStringLiteral("PONUMBER"), QStringLiteral("POTYPE"), QStringLiteral("RMA")});
-    tblIP_.setIndexName(IPStateIndex(state_));
-    tblIP_.open();
+    // Opened by the level that reads it, on its state and vendor.
 }
 
 TDMIPTree::~TDMIPTree()
@@ -95,7 +94,6 @@ void TDMIPTree::OpenVendorOrders(TIPState state, const QString &vendor)
     // Index and range are set while closed, so the orders are read once and
     // not again at each step.
     tblIP_.close();
-    state_ = state;
     tblIP_.setIndexName(IPStateIndex(state));
     tblIP_.setRange({vendor, QStringLiteral("Z"), QDate(9999, 12, 31)}, {vendor});
     tblIP_.open();

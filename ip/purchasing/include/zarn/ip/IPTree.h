@@ -55,9 +55,6 @@ public:
     db::Table tblIP_;
     db::Query qryFind_;
     db::Query qryLoadVend_;
-
-private:
-    posting::TIPState state_ = posting::ipsUnposted;
 };
 
 class TIPTree : public QObject {
