@@ -68,6 +68,8 @@ using namespace zarn::orders;
 namespace {
 
 constexpr int Repetitions = 7;
+// Rounds of line posts into documents of each size, taken by turns.
+constexpr int PostRounds = 5;
 
 void report(const char *name, double ours, double floor)
 {
@@ -440,7 +442,6 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
                                         "ImIndex"};
     for (const bool oneItem : {false, true}) {
         const QByteArray kind = oneItem ? QByteArray(", one item") : QByteArray();
-        std::map<int, double> post;
         for (int lines : {30, 300}) {
             const QString doc = shop.order(lines, oneItem);
             const QByteArray name = QByteArray::number(lines) + " lines" + kind;
@@ -463,15 +464,29 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
             const bench::FloorDocument floorDoc = bench::floorOpen(cfloor, doc, QStringLiteral("O"));
             const double totalsFloor = best([&] { bench::floorTotals(cfloor, floorDoc); });
             report(("totals pass, " + name).constData(), totals, totalsFloor);
-            shop.postLine(); // the first post after opening sums the document once
-            int recordNo = 100000;
-            const auto [ours, floor] = bench::bestOfTurns([&] { shop.postLine(); }, [&] { floorPostLine(cfloor, doc, ++recordNo); },
-                                                          Repetitions, 0);
-            report(("PostLine, " + name).constData(), ours, floor);
-            post[lines] = ours;
             shop.dm->SaveHeader();
         }
-        std::printf("PostLine growth 30 to 300 lines%s: %.2f\n", kind.constData(), post[300] / post[30]);
+        // A line posted into documents of both sizes by turns, each round on
+        // fresh documents: the growth compares the sizes under the same load
+        // of the machine, and no document grows by the rounds' posts.
+        std::map<int, std::pair<double, double>> post; // lines to ours and floor
+        for (int round = 0; round < PostRounds; ++round)
+            for (int lines : {30, 300}) {
+                const QString doc = shop.order(lines, oneItem);
+                shop.dm->OpenDocument(doc, dtOrder);
+                shop.dm->EditHeader();
+                shop.postLine(); // the first post after opening sums the document once
+                int recordNo = 100000;
+                const auto [ours, floor] = bench::bestOfTurns([&] { shop.postLine(); },
+                                                              [&] { floorPostLine(cfloor, doc, ++recordNo); }, Repetitions, 0);
+                shop.dm->SaveHeader();
+                auto [kept, fresh] = post.try_emplace(lines, ours, floor);
+                if (!fresh)
+                    kept->second = {std::min(kept->second.first, ours), std::min(kept->second.second, floor)};
+            }
+        for (const auto &[lines, figures] : post)
+            report(("PostLine, " + QByteArray::number(lines) + " lines" + kind).constData(), figures.first, figures.second);
+        std::printf("PostLine growth 30 to 300 lines%s: %.2f\n", kind.constData(), post[300].first / post[30].first);
     }
 }
 

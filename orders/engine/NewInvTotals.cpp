@@ -101,7 +101,8 @@ void TdmNewInv::forgetLineLookUps()
 {
     priceCodes_.forget();
     itemClassKept_ = false;
-    totalsWalk_.reset();
+    if (totalsWalk_)
+        totalsWalk_->Forget();
     FCommCalc->BeginPass();
 }
 

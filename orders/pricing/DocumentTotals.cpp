@@ -60,35 +60,37 @@ void TDocumentTotalsWalk::RowFields::bind(db::DataSet &ds, const char *qtyField)
     rounding = field("Rounding");
 }
 
-void TDocumentTotalsWalk::beginPass()
+void TDocumentTotalsWalk::Forget()
 {
     itemFacts_.forget();
     rates_.forget();
-    beginShare();
-}
-
-// A line's share keeps what the look-ups read (they see this connection's
-// writes themselves); only the walk's own memos start afresh.
-void TDocumentTotalsWalk::beginShare()
-{
-    lastItemKnown_ = false;
-    seenItems_.clear();
     fractions_.clear();
 }
 
 const TDocumentTotalsWalk::ItemFacts &TDocumentTotalsWalk::itemFacts(const QString &item)
 {
+    // What was drawn from the look-up's rows stands while it keeps them and
+    // this connection writes nothing: passes over one document ask it once
+    // per item, not once per pass.
+    db::KeyLookup &items = sharedItems_ ? *sharedItems_ : itemFacts_;
+    if (const quint64 step = lines_.connection().changeStep();
+        step != seenStep_ || &items != seenOf_ || items.generation() != seenGeneration_) {
+        seenItems_.clear();
+        lastItemKnown_ = false;
+        seenStep_ = step;
+        seenOf_ = &items;
+        seenGeneration_ = items.generation();
+    }
     if (lastItemKnown_ && item == lastItem_)
         return lastFacts_;
-    if (const quint64 step = lines_.connection().changeStep(); step != seenStep_) {
-        seenItems_.clear();
-        seenStep_ = step;
-    }
     auto seen = seenItems_.constFind(item);
     if (seen == seenItems_.cend()) {
         ItemFacts facts;
-        db::KeyLookup &items = sharedItems_ ? *sharedItems_ : itemFacts_;
         const QVariantList *row = item.trimmed().isEmpty() ? nullptr : items.find({RightJustify(item, 15)});
+        if (items.generation() != seenGeneration_) { // the look-up dropped what it had read
+            seenItems_.clear();
+            seenGeneration_ = items.generation();
+        }
         if (row) {
             if (factsOf_ != &items) {
                 typeAt_ = items.columnIndex(QStringLiteral("TYPE"));
@@ -186,7 +188,7 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, const RowFields &row, double k
 TDocumentTotals TDocumentTotalsWalk::LineShare(db::DataSet &line, bool taxInclusive, const QString &docType,
                                                TdmCommCalcBase *calc)
 {
-    beginShare();
+    fractions_.clear();
     taxInclusive_ = taxInclusive;
     const char *qtyField = CountsQtyShip(GetDocType(docType)) ? "QtyShip" : "QtyOrder";
     RowFields row;
@@ -225,7 +227,7 @@ void TDocumentTotalsWalk::addComponent(TDocumentTotals &t, const RowFields &comp
 
 TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docType, TdmCommCalcBase *calc)
 {
-    beginPass();
+    Forget();
     if (calc)
         calc->BeginPass();
     if (shares)

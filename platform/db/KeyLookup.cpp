@@ -188,6 +188,7 @@ void KeyLookup::forget()
     known_.clear();
     last_ = nullptr;
     lastKey_.clear();
+    ++generation_;
 }
 
 } // namespace zarn::db

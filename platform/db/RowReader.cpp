@@ -232,6 +232,19 @@ QString RowReader::pgText(int column, const char *bytes, int size) const
     return last.text;
 }
 
+QString RowReader::liteText(int column, const char *bytes, int size) const
+{
+    if (liteTexts_.empty())
+        liteTexts_.resize(size_t(columns_));
+    LiteText &last = liteTexts_[size_t(column)];
+    if (!last.made || last.bytes.size() != size_t(size) || std::memcmp(last.bytes.data(), bytes, size_t(size)) != 0) {
+        last.text = QString::fromUtf8(bytes, size);
+        last.bytes.assign(bytes, size_t(size));
+        last.made = true;
+    }
+    return last.text;
+}
+
 QVariant RowReader::pgValue(int column) const
 {
     if (PQgetisnull(pg_, pgRow_, column))
@@ -471,7 +484,7 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
                 const int bytes = sqlite3_column_bytes(stmt_, column);
                 if (storedAsKept(type, text, bytes))
-                    return QVariant(QString::fromUtf8(text, bytes));
+                    return QVariant(liteText(column, text, bytes));
             }
             break;
         default:

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -97,6 +98,15 @@ private:
     };
     mutable std::vector<PgText> pgTexts_;
     QString pgText(int column, const char *bytes, int size) const;
+    // The same for SQLite, whose bytes last only until the next step: a copy
+    // of them is kept to compare.
+    struct LiteText {
+        std::string bytes;
+        bool made = false;
+        QString text;
+    };
+    mutable std::vector<LiteText> liteTexts_;
+    QString liteText(int column, const char *bytes, int size) const;
     QVariant pgValue(int column) const;
     // SQLite: the value as value() gives it, its kind already asked.
     QVariant liteValue(int column, int kind) const;

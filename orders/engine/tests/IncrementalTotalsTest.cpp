@@ -492,6 +492,48 @@ TEST_F(LineStatements, AWalkAndAPassOfDistinctItemsReadEachItemOnce)
     EXPECT_EQ(itemReads, firstTime) << "nothing read again for the same document";
 }
 
+// Totals passes over one document ask the items once: a pass again asks
+// none, while another user's change to an item counts once the document is
+// opened again and this program's own at once.
+TEST_F(LineStatements, PassesOverADocumentAskItsItemsOnceUntilOpenedAgainOrWritten)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    addLine(QStringLiteral("TLAB"), 1);
+    addLine(QStringLiteral("TPROD"), 1);
+    const QString order = number();
+    ASSERT_TRUE(dm->OpenDocument(order, dtOrder));
+    dm->RecalcTotals();
+    const Money labour = headerMoney("INSTALL_P");
+    const Money product = headerMoney("SUBTOTAL") - labour;
+    ASSERT_NE(product, Money());
+    const auto setType = [&](const db::ConnectionPtr &con, int type) {
+        con->execute(QStringLiteral("UPDATE ITEM SET TYPE = :T WHERE ITEM = :I"),
+                     {{QStringLiteral("T"), type}, {QStringLiteral("I"), item("TPROD")}});
+    };
+    const struct {
+        const char *step;
+        std::function<void()> run;
+        Money installP;
+        bool asks; // whether the pass asks the item look-up
+    } cases[] = {
+        {"a pass again", [] {}, labour, false},
+        {"another user makes the product labour", [&] { setType(db::Connection::open(path), 3); }, labour, false},
+        {"opened again", [&] { ASSERT_TRUE(dm->OpenDocument(order, dtOrder)); }, labour + product, true},
+        {"a pass after it", [] {}, labour + product, false},
+        {"this program makes it a product again", [&] { setType(sys->MainCon(), 0); }, labour, true},
+    };
+    for (const auto &c : cases) {
+        c.run();
+        const quint64 finds = dm->LineItemFinds();
+        dm->RecalcTotals();
+        EXPECT_EQ(headerMoney("INSTALL_P"), c.installP) << c.step;
+        if (c.asks)
+            EXPECT_GT(dm->LineItemFinds(), finds) << c.step;
+        else
+            EXPECT_EQ(dm->LineItemFinds(), finds) << c.step << ": no item asked again";
+    }
+}
+
 // Walking a document's lines shows each line's item as it stands without
 // looking any item up: the items come with the lines. Another user's change
 // shows once the document is opened again, this program's own at once, and a

@@ -3,6 +3,8 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/KeyLookup.h"
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/OEUtil.h"
@@ -71,6 +73,38 @@ TEST_F(RecalcTotals, ALineWhoseItemIsGoneAddsOnlyItsOwnFigures)
     EXPECT_EQ(stored("SALESCOST"), Money(5));
     for (const char *field : {"INSTALL_TC", "INSTALL_BC", "INSTALL_P", "COMM_TC", "COMM_BC", "COMM_P", "COSTFEDTAX", "BUFFFEDTAX"})
         EXPECT_EQ(stored(field), Money()) << field;
+}
+
+// A walk reading items through its owner's look-up asks it once per item
+// over many passes; another user's change counts once the owner forgets
+// what it read, with nothing written between.
+TEST_F(RecalcTotals, AWalkKeepsTheItemsItsSharedLookUpKeeps)
+{
+    addHeader(QStringLiteral("Q"), cust("CTB"));
+    addDetail(1, item("TLAB"), 1, Money(10));
+    addDetail(2, item("TPROD"), 1, Money(20));
+    db::Table lines(con, QStringLiteral("OEDet")), kits(con, QStringLiteral("OEDet")), items(con, QStringLiteral("ITEM")),
+        rates(con, QStringLiteral("GSTRates"));
+    lines.setIndexName(QStringLiteral("FK_NUMBER_TYPE"));
+    lines.setMasterSource(header.get(), QStringLiteral("NUMBER;TYPE"), QStringLiteral("Number;Type"));
+    kits.setIndexName(QStringLiteral("FK_NUMBER_TYPE_PARENTREC"));
+    items.setIndexName(QStringLiteral("PK_ITEM"));
+    rates.setIndexName(QStringLiteral("PK_ID"));
+    lines.open();
+    db::KeyLookup shared(con, QStringLiteral("ITEM"), {QStringLiteral("ITEM")},
+                         {QStringLiteral("TYPE"), QStringLiteral("PAYCOMM"), QStringLiteral("TaxableBuy")});
+    TDocumentTotalsWalk walk(lines, kits, items, rates);
+    walk.ShareItemLookUp(&shared);
+    const auto installP = [&] { return walk.Walk(false, type, nullptr).installP; };
+    EXPECT_EQ(installP(), Money(10));
+    const quint64 firstPass = shared.finds();
+    EXPECT_EQ(firstPass, 2u) << "each item once";
+    db::Connection::open(path)->execute(QStringLiteral("UPDATE ITEM SET TYPE = 3 WHERE ITEM = :I"),
+                                        {{QStringLiteral("I"), item("TPROD")}});
+    EXPECT_EQ(installP(), Money(10)) << "kept while the look-up keeps it";
+    EXPECT_EQ(shared.finds(), firstPass) << "no item asked again";
+    shared.forget();
+    EXPECT_EQ(installP(), Money(30)) << "read afresh once forgotten";
 }
 
 TEST_F(RecalcTotals, CommissionIsSummedFromTheLines)

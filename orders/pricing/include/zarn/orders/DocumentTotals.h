@@ -78,6 +78,11 @@ public:
     // keeps and forgets: a pass then reads only the items not read yet.
     void ShareItemLookUp(db::KeyLookup *items) { sharedItems_ = items; }
 
+    // Forgets the tax rates read and the items read through its own
+    // look-up; a pass does so first. Items read through a shared look-up
+    // stand until its owner forgets them.
+    void Forget();
+
 private:
     // The columns a pass reads of one dataset of the lines' shape, found by
     // name once per pass rather than for every value of every row.
@@ -101,10 +106,6 @@ private:
     // The facts of a line's item (not found for a blank or missing item);
     // lines of one item in a row ask the look-up once.
     const ItemFacts &itemFacts(const QString &item);
-    // Forgets what the last pass read.
-    void beginPass();
-    // Starts a line's share: the walk's own memos only.
-    void beginShare();
     double taxFraction(const QString &code);
     // A row's commission: the calculator is given the row's item as the walk
     // read it when both read items through one look-up, so that a row's item
@@ -122,11 +123,12 @@ private:
     QString lastItem_;
     ItemFacts lastFacts_;
     bool lastItemKnown_ = false;
-    // The items met in this pass or share, by the line's own text: an item
-    // of many lines is looked up once. Kept while the connection writes
-    // nothing, as the look-ups keep what they read.
+    // The items met, by the line's own text: an item of many lines or passes
+    // is looked up once. Kept while the look-up keeps its rows (its
+    // generation) and the connection writes nothing.
     QHash<QString, ItemFacts> seenItems_;
-    quint64 seenStep_ = 0;
+    quint64 seenStep_ = 0, seenGeneration_ = 0;
+    const db::KeyLookup *seenOf_ = nullptr;
     // Where the facts stand in the rows of the item look-up last used.
     const db::KeyLookup *factsOf_ = nullptr;
     int typeAt_ = -1, payCommAt_ = -1, taxableBuyAt_ = -1;

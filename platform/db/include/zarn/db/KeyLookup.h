@@ -49,6 +49,9 @@ public:
     int columnIndex(const QString &name) const;
 
     void forget();
+    // Counts forget(): a caller that keeps what it drew from the rows found
+    // keeps it while this stands (and the connection writes nothing).
+    quint64 generation() const { return generation_; }
     // How many times find was asked, for tests of what a walk costs.
     quint64 finds() const { return finds_; }
 
@@ -80,6 +83,7 @@ private:
     quint64 seenStep_ = 0;
     quint64 finds_ = 0;
     quint64 keptRows_ = 0;
+    quint64 generation_ = 0;
 };
 
 } // namespace zarn::db
