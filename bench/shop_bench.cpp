@@ -394,15 +394,17 @@ void floorPostLine(bench::CFloor &c, const QString &number, int recordNo)
     c.commit();
 }
 
-// The floor's new number: the counter moved and the number checked by key.
+// The floor's new number: the counter moved and the number checked by key,
+// padded and bare as ours checks it (an imported number may be stored bare).
 QString floorNumber(bench::CFloor &c)
 {
     c.begin();
     std::vector<QStringList> taken;
     c.run("UPDATE sys SET oeinvoice = oeinvoice + 1");
     c.run("SELECT oeinvoice FROM sys", {}, &taken);
-    const QString number = RightJustify(QString::number(taken.front().value(0).toDouble(), 'f', 0), 8);
-    c.run("SELECT COUNT(*) FROM oe WHERE number = ? AND type = 'I'", {number});
+    const QString bare = QString::number(taken.front().value(0).toDouble(), 'f', 0);
+    const QString number = RightJustify(bare, 8);
+    c.run("SELECT COUNT(*) FROM oe WHERE number IN (?, ?) AND type = 'I'", {number, bare});
     c.commit();
     return number;
 }
