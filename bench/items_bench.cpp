@@ -344,11 +344,12 @@ bool benchBulkPrice(db::ConnectionPtr main, bench::CFloor &cfloor)
             [&] {
                 db::Transaction tx(con);
                 for (const QString &item : family.items) {
-                    const db::Params p{{QStringLiteral("I"), item}, {QStringLiteral("T"), 2}};
+                    const db::Params p{{QStringLiteral("I"), item}};
                     con.execute(QStringLiteral("UPDATE ITEM SET PRICE_A = ROUND(PRICE_A * 1.1, 2) WHERE ITEM = :I"), p);
                     const QVariant v = con.scalar(QStringLiteral("SELECT PRICE_A FROM ITEM WHERE ITEM = :I"), p);
-                    con.execute(QStringLiteral("UPDATE ITEM SET PRICE_A = :V WHERE PARENTITEM = :I AND TYPE = :T"),
-                                {{QStringLiteral("I"), item}, {QStringLiteral("T"), 2}, {QStringLiteral("V"), v}});
+                    // The samples' type in the text, as the run writes it.
+                    con.execute(QStringLiteral("UPDATE ITEM SET PRICE_A = :V WHERE PARENTITEM = :I AND TYPE = 2"),
+                                {{QStringLiteral("I"), item}, {QStringLiteral("V"), v}});
                 }
                 tx.commit();
             },

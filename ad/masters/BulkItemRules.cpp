@@ -44,6 +44,14 @@ std::optional<Money> typedAmount(const QString &text)
 
 const char kLevels[] = "ABCDE";
 
+// A product's samples, their type written into the text: compared with a
+// bound value, the type would make SQLite plan the statement afresh at
+// every run, since a partial index of ITEM is kept by type.
+QString SamplesOnly()
+{
+    return s("Type = ") + QString::number(int(itSample));
+}
+
 } // namespace
 
 // ---- bulk price update -----------------------------------------------------
@@ -164,7 +172,7 @@ int RunBulkPriceUpdate(const db::ConnectionPtr &main, const QList<BulkFamily> &s
                 else
                     item.edit();
                 QStringList sets;
-                db::Params params{{s("Item"), code}, {s("Type"), int(itSample)}};
+                db::Params params{{s("Item"), code}};
                 for (const int col : shownColumns) {
                     const QString column = BulkItemColumn(col);
                     QVariant v;
@@ -183,7 +191,7 @@ int RunBulkPriceUpdate(const db::ConnectionPtr &main, const QList<BulkFamily> &s
                 }
                 item.post();
                 if (!sets.isEmpty())
-                    trans->execute(s("UPDATE Item SET ") + sets.join(s(", ")) + s(" WHERE ParentItem = :Item AND Type = :Type"),
+                    trans->execute(s("UPDATE Item SET ") + sets.join(s(", ")) + s(" WHERE ParentItem = :Item AND ") + SamplesOnly(),
                                    params);
                 ++changed;
             }
@@ -426,8 +434,7 @@ void DiscontinueItems(db::Connection &con, const QStringList &codes, bool withSa
     for (const QString &code : codes) {
         con.execute(s("UPDATE Item SET DiscontD = TRUE WHERE Item = :Item"), {{s("Item"), code}});
         if (withSamples)
-            con.execute(s("UPDATE Item SET DiscontD = TRUE WHERE ParentItem = :Item AND Type = :Type"),
-                        {{s("Item"), code}, {s("Type"), int(itSample)}});
+            con.execute(s("UPDATE Item SET DiscontD = TRUE WHERE ParentItem = :Item AND ") + SamplesOnly(), {{s("Item"), code}});
     }
     tx.commit();
 }

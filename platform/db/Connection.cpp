@@ -1340,19 +1340,35 @@ int Connection::execute(const QString &sql, const Params &params)
         return callProcedure(*this, sql, params).rowsAffected;
     const QString native = translate(sql);
     if (!params.isEmpty()) {
-        if (const std::optional<int> changed = runLiteWrite(native, params, sql)) {
+        bool select = false;
+        const int changed = executeNative(native, params, sql, &select);
+        if (!select)
             noteTrackedChange();
-            return *changed;
-        }
+        return changed;
     }
-    QSqlQuery q = params.isEmpty() ? execDirect(native, sql) : prepareCached(native, params);
-    if (!params.isEmpty())
-        execNative(q, sql);
+    QSqlQuery q = execDirect(native, sql);
     const bool select = q.isSelect();
     const int n = select ? 0 : q.numRowsAffected();
     q.finish();
     if (!select)
         noteTrackedChange();
+    return n;
+}
+
+int Connection::executeNative(const QString &nativeSql, const Params &params, const QString &contextSql, bool *select)
+{
+    const QString &context = contextSql.isEmpty() ? nativeSql : contextSql;
+    if (select)
+        *select = false;
+    if (const std::optional<int> changed = runLiteWrite(nativeSql, params, context))
+        return *changed;
+    QSqlQuery q = prepareCached(nativeSql, params);
+    execNative(q, context);
+    const bool read = q.isSelect();
+    if (select)
+        *select = read;
+    const int n = read ? 0 : q.numRowsAffected();
+    q.finish();
     return n;
 }
 

@@ -190,9 +190,7 @@ void updateByRecNo(Connection &con, const QString &table, const std::vector<Fiel
     p.insert(QStringLiteral("zrn"), recNo);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zrn")
                             .arg(con.quoteIdent(table), sets.join(QStringLiteral(", ")), QLatin1String(RecNoColumn));
-    QSqlQuery q = con.prepareNative(sql, p);
-    con.execNative(q, sql);
-    if (q.numRowsAffected() == 0)
+    if (con.executeNative(sql, p) == 0)
         throw DbError(QStringLiteral("The record was deleted by another user."), sql);
     con.noteTrackedChange();
 }
@@ -200,8 +198,7 @@ void updateByRecNo(Connection &con, const QString &table, const std::vector<Fiel
 void deleteByRecNo(Connection &con, const QString &table, qint64 recNo)
 {
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :zrn").arg(con.quoteIdent(table), QLatin1String(RecNoColumn));
-    QSqlQuery q = con.prepareNative(sql, {{QStringLiteral("zrn"), recNo}});
-    con.execNative(q, sql);
+    con.executeNative(sql, {{QStringLiteral("zrn"), recNo}});
     con.noteTrackedChange();
 }
 

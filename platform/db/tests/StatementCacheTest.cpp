@@ -69,6 +69,41 @@ TEST_F(StatementCache, EveryStatementIsCountedOnce)
         EXPECT_EQ(counted(c.work), c.statements) << c.name;
 }
 
+// A row's edit posted row after row, and rows deleted one by one, prepare
+// their statements once: the update of the same columns is kept for its
+// text. Each row keeps what was posted to it, and a row another program
+// deleted still says so.
+TEST_F(StatementCache, PostingEditsAndDeletesRowAfterRowPreparesEachStatementOnce)
+{
+    Table t(con, QStringLiteral("TCust"));
+    t.setIndexName(QStringLiteral("PK_ID"));
+    t.open();
+    const auto editName = [&](int id) {
+        ASSERT_TRUE(t.findKey({QString::number(id)}));
+        t.edit();
+        t[QStringLiteral("Name")].setAsString(QStringLiteral("Posted %1").arg(id));
+        t.post();
+    };
+    editName(1);
+    ASSERT_TRUE(t.findKey({QStringLiteral("40")}));
+    t.deleteRecord();
+    const quint64 before = con->prepareCount();
+    for (int id = 2; id <= 30; ++id)
+        editName(id);
+    for (int id = 31; id <= 39; ++id) {
+        ASSERT_TRUE(t.findKey({QString::number(id)}));
+        t.deleteRecord();
+    }
+    EXPECT_LE(con->prepareCount() - before, 2u) << "the update and the delete kept, not made per row";
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT Name FROM TCust WHERE ID = '17'")).toString(), QStringLiteral("Posted 17"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TCust")).toInt(), 30);
+    ASSERT_TRUE(t.findKey({QStringLiteral("5")}));
+    t.edit();
+    con->clone()->execute(QStringLiteral("DELETE FROM TCust WHERE ID = '5'"));
+    t[QStringLiteral("Name")].setAsString(QStringLiteral("gone"));
+    EXPECT_THROW(t.post(), DbError);
+}
+
 TEST_F(StatementCache, AKeptStatementAnswersEachTimeWithItsOwnValues)
 {
     // The same text asked again reads the new values, and a placeholder left

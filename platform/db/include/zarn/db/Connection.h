@@ -131,6 +131,11 @@ public:
     // to the end or calls finish() before the next use of the same text; a
     // text whose statement is still being read gets a fresh statement.
     QSqlQuery prepareCached(const QString &nativeSql, const Params &params = {});
+    // Runs one native write through the statement kept for its text and
+    // answers the rows it changed: a row's update posted over and over is
+    // prepared once. `select`, when given, tells whether it was a read.
+    int executeNative(const QString &nativeSql, const Params &params, const QString &contextSql = {},
+                      bool *select = nullptr);
     // Statements run on this connection so far (reads, writes, transaction
     // control): what a unit of work costs, in numbers a test can compare.
     quint64 statementCount() const { return statements_; }
