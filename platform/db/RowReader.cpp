@@ -234,6 +234,9 @@ QString RowReader::pgText(int column, const char *bytes, int size) const
 
 QString RowReader::liteText(int column, const char *bytes, int size) const
 {
+    // A row read alone (a key's look-up of a wide row) keeps nothing.
+    if (!pastFirstRow_)
+        return QString::fromUtf8(bytes, size);
     if (liteTexts_.empty())
         liteTexts_.resize(size_t(columns_));
     LiteText &last = liteTexts_[size_t(column)];
@@ -304,8 +307,10 @@ bool RowReader::next()
         return false;
     }
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) {
+        pastFirstRow_ = true;
         return true;
+    }
     done_ = true;
     if (rc == SQLITE_DONE)
         return false;

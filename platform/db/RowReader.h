@@ -106,6 +106,7 @@ private:
         QString text;
     };
     mutable std::vector<LiteText> liteTexts_;
+    bool pastFirstRow_ = false; // SQLite: a second row has been stepped to
     QString liteText(int column, const char *bytes, int size) const;
     QVariant pgValue(int column) const;
     // SQLite: the value as value() gives it, its kind already asked.
