@@ -26,7 +26,7 @@ constexpr ModuleEntry kModules[kModuleCount] = {
      "Accounts Receivable", 9, 36},
     {"cm", "kvocm", "../cm/kvocm", "bbnModuleCM", "Contact Management", "&Contact Management", "Contact Manager", 10,
      37},
-    {"rp", "kvorp", "../di/kvorp", "bbnModuleRP", "Reports", "&Reports", "Reports", 15, 38},
+    {"rp", "kvorp", "../di/kvorp", "bbnModuleRP", "Reports", "R&eports", "Reports", 15, 38},
     {"fa", "kvofa", "../fa/kvofa", "bbnModuleFA", "Fixed Assets", "&Fixed Assets", "Fixed Assets", 0, 0},
     {"gl", "kvogl", "../gl/kvogl", "bbnModuleGL", "General Ledger", "&General Ledger", "General Ledger", 11, 39},
     {"ip", "kvoip", "../ip/kvoip", "bbnModuleIP", "Inventory/Purchasing", "&Inventory/Purchasing",

@@ -337,7 +337,8 @@ void TfrmMainMenu::CheckModulesRunning()
 {
     QStringList list;
     for (int i = 0; i < kModuleCount; ++i)
-        moduleActions_[size_t(i)]->setChecked(IsProcessRunning(QString::fromLatin1(ModuleTableEntry(i).program), list));
+        moduleActions_[size_t(i)]->setChecked(!programs_[size_t(i)].isEmpty() &&
+                                              IsProgramRunning(programs_[size_t(i)], list));
 }
 
 void TfrmMainMenu::ChangePassword()

@@ -95,30 +95,25 @@ void ListSessionProcesses(QStringList &list)
     }
 }
 
-bool IsProcessRunning(const QString &exeName, QStringList &list)
+bool IsProgramRunning(const QString &programPath, QStringList &list)
 {
+    // The same file name started from another folder (another installation,
+    // a test, any program of that name) is not this program.
+    const QString program = QFileInfo(programPath).canonicalFilePath();
+    if (program.isEmpty())
+        return false;
     if (list.isEmpty())
         ListSessionProcesses(list);
-    for (const QString &path : std::as_const(list))
-        if (QFileInfo(path).fileName().compare(exeName, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return list.contains(program);
 }
 
 bool AnyModuleRunning(const QString &programFolder)
 {
-    // Only this installation's programs count: the same program started from
-    // another folder (another installation, or a test) is not ours.
     QStringList list;
-    ListSessionProcesses(list);
     for (int i = 0; i < kModuleCount; ++i) {
         const QString path = ModuleProgramPath(i, programFolder);
-        if (path.isEmpty())
-            continue;
-        const QString program = QFileInfo(path).canonicalFilePath();
-        for (const QString &exe : std::as_const(list))
-            if (exe == program)
-                return true;
+        if (!path.isEmpty() && IsProgramRunning(path, list))
+            return true;
     }
     return false;
 }

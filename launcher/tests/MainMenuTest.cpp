@@ -5,6 +5,7 @@
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/test/Readable.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,6 +107,38 @@ TEST_F(MainMenuTest, TheStatusLineNamesTheUserUntilLogOffWhateverTheMenusShow)
     }
     window.LogOff();
     EXPECT_EQ(window.lblStatus->text(), QStringLiteral("Not logged on"));
+}
+
+} // namespace
+
+namespace {
+
+// Alt and a letter must reach one item: two items of one menu (or two menus of
+// the bar) underlining the same letter make the key cycle instead of choose.
+TEST_F(MainMenuTest, EveryMenuUnderlinesEachLetterOnce)
+{
+    TfrmMainMenu window(modules.path());
+    const auto clashes = [](const QString &where, const QList<QAction *> &actions) {
+        QStringList found;
+        QHash<QChar, QString> taken;
+        for (const QAction *a : actions) {
+            const QString text = a->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (a->isSeparator() || at < 0 || at + 1 >= text.size())
+                continue;
+            const QChar key = text.at(at + 1).toLower();
+            if (taken.contains(key))
+                found << where + QStringLiteral(": ") + taken.value(key) + QStringLiteral(" / ") + text;
+            else
+                taken.insert(key, text);
+        }
+        return found;
+    };
+    QStringList found = clashes(QStringLiteral("menu bar"), window.menuBar()->actions());
+    for (const QAction *top : window.menuBar()->actions())
+        if (top->menu())
+            found += clashes(top->text(), top->menu()->actions());
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -150,13 +150,21 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     module.start(program, {});
     ASSERT_TRUE(module.waitForStarted());
     QStringList list;
-    EXPECT_TRUE(IsProcessRunning(QStringLiteral("KVOFA"), list));
+    EXPECT_TRUE(IsProgramRunning(program, list));
     EXPECT_TRUE(AnyModuleRunning(modules.path()));
-    // The same program installed in another folder is another installation.
+    window.CheckModulesRunning();
+    EXPECT_TRUE(window.ModuleAction(ModuleIndex(QStringLiteral("fa")))->isChecked());
+    // The same program installed in another folder is another installation:
+    // its button is not ticked for ours, nor ours for it.
     // (The build folder is no such folder: other tests run its programs.)
     QTemporaryDir other;
-    install(QDir(other.path()).filePath(QStringLiteral("kvofa")));
+    const QString otherProgram = QDir(other.path()).filePath(QStringLiteral("kvofa"));
+    install(otherProgram);
     EXPECT_FALSE(AnyModuleRunning(other.path()));
+    EXPECT_FALSE(IsProgramRunning(otherProgram, list));
+    TfrmMainMenu otherWindow(other.path());
+    otherWindow.CheckModulesRunning();
+    EXPECT_FALSE(otherWindow.ModuleAction(ModuleIndex(QStringLiteral("fa")))->isChecked());
     QCloseEvent refused;
     QCoreApplication::sendEvent(&window, &refused);
     EXPECT_FALSE(refused.isAccepted());
@@ -164,7 +172,7 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     module.kill();
     module.waitForFinished();
     list.clear();
-    EXPECT_FALSE(IsProcessRunning(QStringLiteral("kvofa"), list));
+    EXPECT_FALSE(IsProgramRunning(program, list));
     // Module programs of other folders (other tests) do not hold it open.
     QCloseEvent allowed;
     QCoreApplication::sendEvent(&window, &allowed);
@@ -220,7 +228,7 @@ void launchOnDemo(const QString &code, const QString &button, const QString &pro
     }
     EXPECT_TRUE(done) << qPrintable(program) << " ran its script";
     QStringList list;
-    for (int i = 0; i < 100 && IsProcessRunning(program, list); ++i) {
+    for (int i = 0; i < 100 && IsProgramRunning(QDir(test::binDir()).filePath(program), list); ++i) {
         QTest::qWait(100);
         list.clear();
     }

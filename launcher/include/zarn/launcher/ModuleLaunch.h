@@ -30,9 +30,9 @@ bool StartModule(const QString &programPath, const QStringList &arguments, const
 
 // The executables of the running processes of this user's session.
 void ListSessionProcesses(QStringList &list);
-// Fills `list` when it is empty; true when a listed executable has the file
-// name `exeName` (case ignored).
-bool IsProcessRunning(const QString &exeName, QStringList &list);
+// Fills `list` when it is empty; true when a listed executable is the file
+// at `programPath` (compared as canonical paths).
+bool IsProgramRunning(const QString &programPath, QStringList &list);
 // Whether any module program of the table runs in this session.
 bool AnyModuleRunning(const QString &programFolder);
 
