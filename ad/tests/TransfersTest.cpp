@@ -148,6 +148,8 @@ TEST_F(TransfersTest, AnUnappliedPaymentMovesWithAReversalANewRowAndAJournalOfWh
     EXPECT_TRUE(text.contains(rs(" FROM1")));
     EXPECT_TRUE(text.contains(rs("   TO1")));
     EXPECT_TRUE(text.contains(rs("Transfer Payment")));
+    // The row's date whole, in the shop's format, within its 10 places.
+    EXPECT_TRUE(text.contains(rs("05/03/2026"))) << text.toStdString();
 }
 
 TEST_F(TransfersTest, AToCustomerWithoutBalancesFailsTheWholeTransferAndStoresNothing)

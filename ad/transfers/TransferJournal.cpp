@@ -8,6 +8,8 @@
 #include "zarn/db/Schema.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 
+#include "zarn/db/DataSet.h"
+
 #include <QLocale>
 
 namespace zarn::ad {
@@ -31,7 +33,7 @@ QString moneyText(Money m)
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : jt(",0.00"));
 }
 
-QString dateText(const QDate &d) { return QLocale().toString(d, QLocale::ShortFormat); }
+QString dateText(const QDate &d) { return db::formatValue(db::FieldType::Date, d, {}); }
 
 class TTransferRpt : public TKvoReport {
 public:

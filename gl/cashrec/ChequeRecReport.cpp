@@ -129,7 +129,7 @@ bool TChequeRecReport::MakeReport()
             const Money d = q[rs("DEBIT")].asMoney(), c = q[rs("CREDIT")].asMoney();
             AddColsFixedWidths(kWidths, kAligns,
                                {q[rs("ID")].asString(), q[rs("INVC")].asString(),
-                                QLocale().toString(q[rs("DATE")].asDate(), QLocale::ShortFormat), q[rs("PERIOD")].asString(),
+                                db::formatValue(db::FieldType::Date, q[rs("DATE")].asDate(), {}), q[rs("PERIOD")].asString(),
                                 q[rs("BATCH")].asString(), q[rs("DESC")].asString().left(25), moneyText(d), moneyText(c),
                                 q[rs("REC")].asString() == rs("X") ? rs("*") : QString(),
                                 q[rs("DISPLAYNM")].asString().left(25)});

@@ -72,7 +72,7 @@ Money TChkRecReport::PrintSection(const QString &title, const std::vector<Item> 
     Money debit, credit;
     for (const Item &i : items) {
         AddColsFixedWidths(kWidths, kAligns,
-                           {QLocale().toString(i.date, QLocale::ShortFormat), i.desc.left(35),
+                           {db::formatValue(db::FieldType::Date, i.date, {}), i.desc.left(35),
                             i.debit.isZero() ? QString() : moneyText(i.debit),
                             i.credit.isZero() ? QString() : moneyText(i.credit)});
         debit += i.debit;

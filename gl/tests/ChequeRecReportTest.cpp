@@ -5,6 +5,7 @@
 
 #include "zarn/gl/ChequeRecReport.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/db/DataSet.h"
 
 using namespace zarn;
 using db::Money;
@@ -88,8 +89,12 @@ TEST_F(ChequeRecReport, EachChoiceListsItsRowsAndTheTotalsFollowTheLast)
         const QStringList all = lines(r);
         QStringList rows;
         for (const QString &l : all)
-            if (l.contains(rs("|Row ")))
+            if (l.contains(rs("|Row "))) {
                 rows << l.section(QLatin1Char('|'), 5, 5).trimmed();
+                // The date fills its 10 printed places whole.
+                const QString date = l.section(QLatin1Char('|'), 2, 2);
+                EXPECT_TRUE(date.size() <= 10 && QDate::fromString(date, db::shortDateFormat()).isValid()) << l.toStdString();
+            }
         EXPECT_EQ(rows, c.rows);
         const QString last = all.last();
         EXPECT_TRUE(last.contains(rs(c.debit)) && last.contains(rs(c.credit))) << last.toStdString();

@@ -4,6 +4,12 @@
 
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/ChkRecReport.h"
+#include "zarn/base/Print.h"
+#include "zarn/db/DataSet.h"
+#include "zarn/test/Artifacts.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace zarn;
 using db::Money;
@@ -71,6 +77,22 @@ TEST_F(ChkRecPrint, TheClosingLinesLeadFromTheStatementToTheLedgerAndReconciledO
         EXPECT_GT(lines.indexOf(rs("Date|Description|Deposits|Withdrawals")), at + 9)
             << all.toStdString();
         EXPECT_EQ(closing(lines, rs("Statement Balance|")), rs("1,000.00"));
+        // Each row's date prints whole, in the shop's date format.
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(rs("rec.pdf"));
+        WriteReportPdf(r, pdf, 1, r.PageCount(), true);
+        const QString printed = test::pdfText(pdf);
+        static const QRegularExpression rowDate(rs("^\\s*(\\S+)\\s+\\S.*\\d\\.\\d\\d\\s*$"), QRegularExpression::MultilineOption);
+        int rows = 0;
+        for (auto m = rowDate.globalMatch(printed); m.hasNext();) {
+            const QString first = m.next().captured(1);
+            // Rows start with their date; total lines with an amount.
+            if (!first.front().isDigit() || first.contains(QLatin1Char('.')) || first.contains(QLatin1Char(',')))
+                continue;
+            ++rows;
+            EXPECT_TRUE(QDate::fromString(first, db::shortDateFormat()).isValid()) << first.toStdString();
+        }
+        EXPECT_GT(rows, 0) << printed.toStdString();
         const QString deduct = closing(lines, rs("Deduct Open Deposits")), add = closing(lines, rs("Add Open WithDrawals"));
         if (c.openSections) {
             EXPECT_FALSE(deduct.startsWith(QLatin1Char('-'))) << deduct.toStdString();
