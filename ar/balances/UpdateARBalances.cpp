@@ -193,6 +193,19 @@ TfrmUpdateARBalances::TfrmUpdateARBalances(bool silent, bool automatic, QWidget 
     setObjectName(QStringLiteral("frmUpdateARBalances"));
     setWindowTitle(QStringLiteral("Update Customer AR Balances"));
     auto *layout = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    // Without it the window is three buttons and no word of what Update does.
+    lblExplain_ = new QLabel(this);
+    lblExplain_->setObjectName(QStringLiteral("lblExplain"));
+    lblExplain_->setWordWrap(true);
+    lblExplain_->setMinimumWidth(320);
+    const TdmSys *dm = dmSys();
+    const QString period = dm && dm->MainCon() ? dm->MainCon()->scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString().trimmed()
+                                               : QString();
+    lblExplain_->setText(QStringLiteral("Update rebuilds every customer's balance, credit and aged amounts from the "
+                                        "receivables ledger, as at the end of the current AR period%1.")
+                             .arg(period.isEmpty() ? QString() : QStringLiteral(" (") + period + QLatin1Char(')')));
+    left->addWidget(lblExplain_);
     grpProgress_ = new QGroupBox(QStringLiteral("Progress"), this);
     auto *progressLayout = new QVBoxLayout(grpProgress_);
     lblCustomer_ = new QLabel(QStringLiteral("Updating Customer :"), grpProgress_);
@@ -203,7 +216,9 @@ TfrmUpdateARBalances::TfrmUpdateARBalances(bool silent, bool automatic, QWidget 
     progressLayout->addWidget(lblCustomer_);
     progressLayout->addWidget(gauge_);
     grpProgress_->setVisible(false);
-    layout->addWidget(grpProgress_);
+    left->addWidget(grpProgress_);
+    left->addStretch();
+    layout->addLayout(left);
     auto *buttons = new QVBoxLayout;
     bbnOK_ = new QPushButton(LoadZarnResString(2000), this);
     bbnOK_->setObjectName(QStringLiteral("bbnOK"));

@@ -7,6 +7,8 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
+#include <QLabel>
+#include <QPushButton>
 
 using namespace zarn;
 using namespace zarn::ar;
@@ -166,6 +168,16 @@ TEST_F(Recompute, TheMenuCommandAsksFirstAndSaysWhenDone)
     }
     ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
     TfrmUpdateARBalances dialog(false, false);
+    // Before it runs, the window says what Update does and for which period.
+    dialog.show();
+    const auto *explain = dialog.findChild<QLabel *>(QStringLiteral("lblExplain"));
+    ASSERT_TRUE(explain);
+    const QString period = con().scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString().trimmed();
+    EXPECT_TRUE(explain->isVisible());
+    EXPECT_TRUE(explain->text().contains(QStringLiteral("receivables ledger")) && explain->text().contains(period))
+        << explain->text().toStdString();
+    EXPECT_GE(explain->width(), 320);
+    EXPECT_GE(dialog.width(), explain->width() + dialog.findChild<QPushButton *>(QStringLiteral("bbnOK"))->width());
     dialog.bbnUpdateClick();
     ASSERT_EQ(script->records().size(), 2);
     EXPECT_EQ(script->records()[1].number, 5045);

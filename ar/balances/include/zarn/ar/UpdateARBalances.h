@@ -76,6 +76,7 @@ private:
     bool silent_, automatic_;
     bool running_ = false;
     QPushButton *bbnOK_, *bbnUpdate_, *bbnHelp_;
+    QLabel *lblExplain_;
     QGroupBox *grpProgress_;
     QLabel *lblCustomer_;
     QProgressBar *gauge_;
