@@ -506,7 +506,11 @@ void CenterFormOnScreen(QWidget *form)
     QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    form->move(CenteredTopLeft(form->frameGeometry().size(), screen->geometry()));
+    // Called from constructors, before the first show has sized the window
+    // to its layout: centre the size it will be shown at, not Qt's default.
+    const bool sized = form->isVisible() || form->testAttribute(Qt::WA_Resized);
+    const QSize size = sized ? form->frameGeometry().size().expandedTo(form->size()) : form->sizeHint();
+    form->move(CenteredTopLeft(size, screen->availableGeometry(), true));
 }
 
 void CenterForm(QWidget *form)

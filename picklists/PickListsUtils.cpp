@@ -17,16 +17,6 @@ QString AddQuotes(const QString &s)
     return out.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-void CenterFormOnScreen(QWidget *form)
-{
-    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = form->frameGeometry().size().expandedTo(form->size());
-    form->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-}
-
 TPickGridDelegate::TPickGridDelegate(ui::DBGrid *grid, TickTest ticked, ColumnAlignment alignment)
     : QStyledItemDelegate(grid), grid_(grid), ticked_(std::move(ticked)), alignment_(std::move(alignment))
 {

@@ -3,10 +3,14 @@
 
 #include "zarn/common/ZarnException.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -145,6 +149,20 @@ TEST(KvoUtil, TextsAndLayout)
     EXPECT_EQ(CenteredTopLeft(QSize(200, 100), QRect(0, 0, 1000, 500)), QPoint(400, 200));
     EXPECT_EQ(CenteredTopLeft(QSize(300, 100), QRect(0, 0, 200, 500), true), QPoint(0, 200));
     EXPECT_EQ(ScaledBitmapSize(QSize(100, 50), 96, 36, 72, false), QSize(96, 48));
+    {
+        // Centred from its constructor, before its layout has sized it: it
+        // is shown in the middle all the same, at its layout's size.
+        QDialog form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *body = new QWidget(&form);
+        body->setMinimumSize(300, 200);
+        layout->addWidget(body);
+        CenterFormOnScreen(&form);
+        form.show();
+        const QRect area = form.screen()->availableGeometry();
+        EXPECT_LE(std::abs(form.geometry().center().x() - area.center().x()), 8) << form.geometry().x();
+        EXPECT_LE(std::abs(form.geometry().center().y() - area.center().y()), 16) << form.geometry().y();
+    }
     EXPECT_EQ(ScaledBitmapSize(QSize(100, 50), 96, 72, 72, true), QSize(96, 48));
 
     QList<int> list = {5, 3, 9, 1};

@@ -218,6 +218,8 @@ void SpreadButtons(const QList<QWidget *> &buttons);
 QPoint CenteredTopLeft(const QSize &size, const QRect &area, bool clampToArea = false);
 // A child window is centred in its parent; any other on its screen.
 void CenterForm(QWidget *form);
+// The form in the middle of its screen's free area at the size it has, or,
+// not yet shown, at the size its first show gives it; never off the top left.
 void CenterFormOnScreen(QWidget *form);
 
 // Each main window calls it with its toolbar panel; it does nothing.

@@ -3,6 +3,7 @@
 // from the pick-form base.
 
 #include "zarn/base/GridUtil.h"
+#include "zarn/base/KvoUtil.h"
 
 #include <QString>
 #include <QStyledItemDelegate>
@@ -24,8 +25,8 @@ namespace zarn::picklists {
 // quoted SQL literal. Pick forms never need it: their values are bound.
 QString AddQuotes(const QString &s);
 
-// Moves the form to the middle of its screen, keeping its size.
-void CenterFormOnScreen(QWidget *form);
+// The base kit's: the form to the middle of its screen, keeping its size.
+using zarn::CenterFormOnScreen;
 
 // The base kit's: index of the grid column showing Field; -1 when none does.
 using zarn::GridColIndex;
