@@ -2106,6 +2106,9 @@ constexpr Text kTexts[] = {
     {19332, "The file's estimate holds more than %d items, the most a floor-plan file may hold."},
     {19333, "The file's root element is %s, not Skivra_STANDARD."},
     {19334, "The file is not well-formed XML: %s (line %d)."},
+    {19335, "The file nests its elements more than %d levels deep, the most a floor-plan file may hold."},
+    {19336, "Item %d of the file (%s) holds a quantity no quote line takes: %s"},
+    {19337, "Left off the quote, without a quantity above 0 :"},
 };
 
 constexpr bool sortedById()

@@ -29,10 +29,10 @@ void CheckLineRange(double value, double largest, int word)
         outOfRange(largest, word);
 }
 
-double TypedLineQuantity(const QString &typed, int decimals, double factor)
+double TypedLineQuantity(const QString &typed, int decimals, double factor, const QLocale &locale)
 {
     using Fault = db::TypedQuantity::Fault;
-    const db::TypedQuantity q = db::typedQuantity(typed, decimals, kLargestLineQty, factor);
+    const db::TypedQuantity q = db::typedQuantity(typed, decimals, kLargestLineQty, factor, locale);
     switch (q.fault) {
     case Fault::None:
         return q.value;
