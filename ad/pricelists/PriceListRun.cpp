@@ -125,8 +125,11 @@ PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendorType
                     ++out.updated;
                 }
             }
-            if (wb.writable)
-                sheet.setText(r, kColumnB, updated ? found.first().trimmed() : QString());
+            // B is written only where it changes: a list of many rows that
+            // name nothing leaves the workbook unwritten, not rewritten whole.
+            const QString b = updated ? found.first().trimmed() : QString();
+            if (wb.writable && sheet.cell(r, kColumnB).valueText() != b)
+                sheet.setText(r, kColumnB, b);
         }
         // What a row names is not missing from the list, whether the row was
         // ambiguous or passed over: it stays off the discontinue list.
