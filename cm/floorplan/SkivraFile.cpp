@@ -138,8 +138,7 @@ void checkQuantity(const QString &text, int index, const SkivraItem &item)
     try {
         (void)orders::TypedLineQuantity(text.trimmed(), orders::kLineQtyDecimals, 1, QLocale::c());
     } catch (const EZarnException &e) {
-        const QString name = item.ItemNumber.trimmed().isEmpty() ? item.ItemName : item.ItemNumber;
-        throw EZarnException(kFpBadQuantity, {}, {index, name.trimmed(), e.message()});
+        RefuseItemQuantity(index, item.ItemNumber, item.ItemName, e.message());
     }
 }
 
@@ -190,6 +189,12 @@ void readEstimate(QXmlStreamReader &xml, QList<SkivraItem> &items)
 }
 
 } // namespace
+
+void RefuseItemQuantity(int index, const QString &itemNumber, const QString &itemName, const QString &why)
+{
+    const QString name = itemNumber.trimmed().isEmpty() ? itemName : itemNumber;
+    throw EZarnException(kFpBadQuantity, {}, {index, name.trimmed(), why});
+}
 
 SkivraFile LoadSkivraFile(const QString &fileName)
 {

@@ -11,8 +11,6 @@ namespace zarn::orders {
 
 namespace {
 
-constexpr int kQuantityWord = 302;
-
 [[noreturn]] void outOfRange(double largest, int word)
 {
     const QString limit = QString::number(largest, 'f', 2);
@@ -39,12 +37,12 @@ double TypedLineQuantity(const QString &typed, int decimals, double factor, cons
     case Fault::NotANumber:
         throw EZarnException(6097);
     case Fault::OutOfRange:
-        outOfRange(kLargestLineQty, kQuantityWord);
+        outOfRange(kLargestLineQty, kLineQtyWord);
     case Fault::BelowSmallest:
         break;
     }
     const QString smallest = QString::number(std::pow(10.0, -decimals), 'f', decimals);
-    throw EZarnException(16041, {}, {typed.trimmed(), LoadZarnResString(kQuantityWord), smallest});
+    throw EZarnException(16041, {}, {typed.trimmed(), LoadZarnResString(kLineQtyWord), smallest});
 }
 
 void HoldUnpostedDocument(db::Connection &con, const QString &number, const QString &type)

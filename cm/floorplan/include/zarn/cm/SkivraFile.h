@@ -42,6 +42,10 @@ inline constexpr int kSkivraMaxItems = 2000;
 // Levels of elements, the root being 1; the format's deepest is 4.
 inline constexpr int kSkivraMaxDepth = 256;
 
+// Refuses item `index` (1-based) of the file, named by its number or else
+// its name, with the reason the quantity rule gave (19336).
+[[noreturn]] void RefuseItemQuantity(int index, const QString &itemNumber, const QString &itemName, const QString &why);
+
 // Reads the file. Any failure (missing, too large, a document type
 // declaration, not well formed, another root element, nested too deep, too
 // many items, a number that is none, a quantity no line takes) raises EZarnException naming why.

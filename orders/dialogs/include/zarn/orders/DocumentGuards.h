@@ -13,6 +13,8 @@ namespace zarn::orders {
 // The largest quantity a line takes, and the decimals it keeps.
 inline constexpr double kLargestLineQty = 9999999.99;
 inline constexpr int kLineQtyDecimals = 2;
+// The word that names a line's quantity in its refusals.
+inline constexpr int kLineQtyWord = 302;
 
 // Refuses what is not a number (inf, nan: 6097) and what lies outside
 // +-largest (6048, naming the column by its word).
