@@ -278,6 +278,8 @@ void TfrmPriceLists::bbnDoitClick()
         return;
     lastRun = outcome;
     showDone(outcome->writtenBack);
+    if (const QString skipped = PriceListSkipsText(*outcome); !skipped.isEmpty())
+        ui::showMessage(ui::MessageKind::Warning, 17132, skipped);
     if (!outcome->candidates.isEmpty()) {
         TfrmPriceListDiscontList list(con_, outcome->candidates, this);
         ui::prompter().runModal(list);

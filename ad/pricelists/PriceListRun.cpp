@@ -4,6 +4,7 @@
 #include "zarn/ad/PriceListLoads.h"
 
 #include "zarn/common/ItemTypes.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
@@ -59,6 +60,18 @@ LoadWorkbook OpenLoadWorkbook(const QString &path)
     return out;
 }
 
+QString PriceListSkipsText(const PriceListOutcome &outcome)
+{
+    if (outcome.skippedRows == 0)
+        return {};
+    QString lines;
+    for (const PriceListSkip &k : outcome.skipped)
+        lines += QLatin1Char('\r') + FormatZarnMessage(17133, {k.row, k.realDesc, k.why});
+    if (outcome.skippedRows > outcome.skipped.size())
+        lines += QLatin1Char('\r') + FormatZarnMessage(17141, {outcome.skippedRows - int(outcome.skipped.size())});
+    return FormatZarnMessage(17132, {outcome.skippedRows, lines});
+}
+
 PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendorTyped, const QString &path,
                                   const LoadProgress &progress)
 {
@@ -90,8 +103,15 @@ PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendorType
     const TVendorProducts products(con, vendor);
     for (int i = 0; i < out.rows; ++i) {
         const int r = kPriceListFirstRow + i;
-        if (const std::optional<PriceListRow> row = ReadPriceListRow(sheet, r)) {
-            const QStringList found = products.find(row->realDesc);
+        QString why;
+        const std::optional<PriceListRow> row = ReadPriceListRow(sheet, r, &why);
+        const QStringList found = products.find(row ? row->realDesc : PriceListRealDesc(sheet, r));
+        if (!row) {
+            // Passed over, B as it was, and named at the end.
+            if (out.skipped.size() < kPriceListSkipsKept)
+                out.skipped.append({r, PriceListRealDesc(sheet, r), why});
+            ++out.skippedRows;
+        } else {
             bool updated = false;
             if (found.size() == 1) {
                 db::Params p = priceParams(*row);
@@ -105,12 +125,16 @@ PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendorType
                     ++out.updated;
                 }
             }
-            if (wb.writable)
-                sheet.setText(r, kColumnB, updated ? found.first().trimmed() : QString());
-            // An ambiguous row keeps every product it names off the list.
-            for (const QString &item : found)
-                candidates.remove(item);
+            // B is written only where it changes: a list of many rows that
+            // name nothing leaves the workbook unwritten, not rewritten whole.
+            const QString b = updated ? found.first().trimmed() : QString();
+            if (wb.writable && sheet.cell(r, kColumnB).valueText() != b)
+                sheet.setText(r, kColumnB, b);
         }
+        // What a row names is not missing from the list, whether the row was
+        // ambiguous or passed over: it stays off the discontinue list.
+        for (const QString &item : found)
+            candidates.remove(item);
         if (progress)
             progress(i + 1, out.rows);
     }

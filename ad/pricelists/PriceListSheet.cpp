@@ -4,7 +4,9 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/StrUtil.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/sheets/Workbook.h"
 
@@ -19,17 +21,52 @@ using loads::s;
 namespace {
 constexpr int kColumnC = 3, kColumnD = 4;
 
-// A price-list cell counts only when it holds a number: empty cells, texts,
-// booleans and errors do not.
-std::optional<db::Money> cellMoney(const sheets::Cell &c)
+// A price-list cell as a price or cost, by the one rule of typed amounts: the
+// number as the sheet holds it to 15 digits (so that 154.905 is that, not the
+// binary double just below it), refused when it is beyond what an amount
+// holds, below 0, or other than 0 yet below a cent; else rounded half away
+// from zero to the cent. Empty cells, texts, booleans, errors and formulas
+// saved without their result are no price. `why` says why a cell is refused.
+std::optional<db::Money> cellPrice(const sheets::Cell &c, int column, QString &why)
 {
-    if (c.kind() != sheets::CellKind::Number)
+    const QString at = sheets::ColumnLetters(column);
+    switch (c.kind()) {
+    case sheets::CellKind::Empty:
+        why = FormatZarnMessage(17134, {at});
         return std::nullopt;
-    try {
-        return db::Money::fromDouble(c.number());
-    } catch (const std::exception &) {
-        return std::nullopt; // beyond any amount: no number for us
+    case sheets::CellKind::Text:
+    case sheets::CellKind::Boolean:
+        why = FormatZarnMessage(17135, {at, c.valueText()});
+        return std::nullopt;
+    case sheets::CellKind::Error:
+        why = FormatZarnMessage(17136, {at, c.valueText()});
+        return std::nullopt;
+    case sheets::CellKind::Formula:
+        why = FormatZarnMessage(17137, {at, c.formula()});
+        return std::nullopt;
+    case sheets::CellKind::Number:
+        break;
     }
+    const QString held = QString::number(c.number(), 'g', 15);
+    const db::TypedAmount a = db::typedAmount(held, db::kLargestAmount, QLocale::c());
+    if (a.fault == db::TypedFault::NotANumber) {
+        why = FormatZarnMessage(17135, {at, held});
+        return std::nullopt;
+    }
+    if (a.fault == db::TypedFault::OutOfRange && !a.negative) {
+        why = FormatZarnMessage(17138, {at, held, db::groupedNumber(db::kLargestAmount.toString(2))});
+        return std::nullopt;
+    }
+    if (a.negative) {
+        why = FormatZarnMessage(17139, {at, held});
+        return std::nullopt;
+    }
+    const db::Money cents = a.value.rounded(2);
+    if (a.fault == db::TypedFault::BelowSmallest || (cents.isZero() && !a.value.isZero())) {
+        why = FormatZarnMessage(17140, {at, held});
+        return std::nullopt;
+    }
+    return cents;
 }
 } // namespace
 
@@ -51,18 +88,24 @@ db::Money PriceListRow::value(const QString &column) const
     return i < 0 ? db::Money() : values[size_t(i)];
 }
 
-std::optional<PriceListRow> ReadPriceListRow(const sheets::Sheet &sheet, int row)
+std::optional<PriceListRow> ReadPriceListRow(const sheets::Sheet &sheet, int row, QString *why)
 {
     PriceListRow out;
-    out.realDesc = sheet.cell(row, kColumnC).valueText().trimmed();
+    out.realDesc = PriceListRealDesc(sheet, row);
+    QString refused;
     for (int i = 0; i < 16; ++i) {
-        const std::optional<db::Money> m = cellMoney(sheet.cell(row, kColumnD + i));
-        if (!m)
+        const std::optional<db::Money> m = cellPrice(sheet.cell(row, kColumnD + i), kColumnD + i, refused);
+        if (!m) {
+            if (why)
+                *why = refused;
             return std::nullopt;
+        }
         out.values[size_t(i)] = *m;
     }
     return out;
 }
+
+QString PriceListRealDesc(const sheets::Sheet &sheet, int row) { return sheet.cell(row, kColumnC).valueText().trimmed(); }
 
 int CountPriceListRows(const sheets::Sheet &sheet)
 {

@@ -2,9 +2,11 @@
 
 #include "zarn/cm/FloorPlanTexts.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/DocumentGuards.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <exception>
@@ -16,11 +18,43 @@ namespace zarn::cm {
 
 namespace {
 
-// The text of the element the reader stands on, its children's text left out.
-QString elementText(QXmlStreamReader &xml)
+// Reads to the end of the element the reader stands on, `depth` levels below
+// the document (the root is 1), gathering into `text` (when given) the text
+// inside it, its children's included. Read in a loop, not by recursion, so
+// that no nesting can exhaust the stack; nesting deeper than the cap refuses
+// the file. A fault of the document stops the read and is left to the
+// caller's error test.
+void readInside(QXmlStreamReader &xml, int depth, QString *text)
 {
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    for (int inside = 1; inside > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth + inside > kSkivraMaxDepth)
+                throw EZarnException(kFpTooDeep, {}, {kSkivraMaxDepth});
+            ++inside;
+            break;
+        case QXmlStreamReader::EndElement:
+            --inside;
+            break;
+        case QXmlStreamReader::Characters:
+            if (text)
+                *text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
 }
+
+QString elementText(QXmlStreamReader &xml, int depth)
+{
+    QString text;
+    readInside(xml, depth, &text);
+    return text;
+}
+
+// The element the reader stands on is passed over, under the same cap.
+void skipElement(QXmlStreamReader &xml, int depth) { readInside(xml, depth, nullptr); }
 
 // A real of the file, kept to four decimals; empty reads as 0.
 db::Money realValue(const QString &text, const QString &field)
@@ -49,12 +83,12 @@ int intValue(const QString &text, const QString &field)
 
 // Reads the children of the current element; the first of each name is
 // handed to `take`, later ones of that name are passed over.
-void readFirstChildren(QXmlStreamReader &xml, const std::function<void(const QString &, const QString &)> &take)
+void readFirstChildren(QXmlStreamReader &xml, int depth, const std::function<void(const QString &, const QString &)> &take)
 {
     QSet<QString> seen;
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
-        const QString value = elementText(xml);
+        const QString value = elementText(xml, depth + 1);
         if (!seen.contains(name)) {
             seen.insert(name);
             take(name, value);
@@ -62,6 +96,7 @@ void readFirstChildren(QXmlStreamReader &xml, const std::function<void(const QSt
     }
 }
 
+// The customer stands at level 2, the root's child.
 void readCustomer(QXmlStreamReader &xml, SkivraCustomer &c)
 {
     const std::map<QString, QString SkivraCustomer::*> texts{
@@ -84,7 +119,7 @@ void readCustomer(QXmlStreamReader &xml, SkivraCustomer &c)
         {QStringLiteral("Email"), &SkivraCustomer::Email},
         {QStringLiteral("MemoNotes"), &SkivraCustomer::MemoNotes},
     };
-    readFirstChildren(xml, [&](const QString &name, const QString &value) {
+    readFirstChildren(xml, 2, [&](const QString &name, const QString &value) {
         if (name == QLatin1String("Zipcode"))
             c.Zipcode = intValue(value, name);
         else if (auto it = texts.find(name); it != texts.end())
@@ -92,7 +127,23 @@ void readCustomer(QXmlStreamReader &xml, SkivraCustomer &c)
     });
 }
 
-void readItem(QXmlStreamReader &xml, SkivraItem &item)
+// An item's quantity passes the one rule of a line's quantity (in the file's
+// C notation): one no order line takes, beyond the largest or other than 0
+// yet below a line's smallest, refuses the file, naming the item. The value
+// is kept to four decimals; the quote line rounds it.
+void checkQuantity(const QString &text, int index, const SkivraItem &item)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    try {
+        (void)orders::TypedLineQuantity(text.trimmed(), orders::kLineQtyDecimals, 1, QLocale::c());
+    } catch (const EZarnException &e) {
+        RefuseItemQuantity(index, item.ItemNumber, item.ItemName, e.message());
+    }
+}
+
+// Item `index` (1-based) of the estimate.
+void readItem(QXmlStreamReader &xml, int index, SkivraItem &item)
 {
     const std::map<QString, QString SkivraItem::*> texts{
         {QStringLiteral("ItemCategory"), &SkivraItem::ItemCategory},
@@ -109,30 +160,41 @@ void readItem(QXmlStreamReader &xml, SkivraItem &item)
         {QStringLiteral("UnitCost"), &SkivraItem::UnitCost},
         {QStringLiteral("UnitPrice"), &SkivraItem::UnitPrice},
     };
-    readFirstChildren(xml, [&](const QString &name, const QString &value) {
+    QString quantity;
+    // An item stands at level 3, inside the estimate.
+    readFirstChildren(xml, 3, [&](const QString &name, const QString &value) {
+        if (name == QLatin1String("Quantity"))
+            quantity = value;
         if (auto it = texts.find(name); it != texts.end())
             item.*(it->second) = value;
         else if (auto r = reals.find(name); r != reals.end())
             item.*(r->second) = realValue(value, name);
     });
+    checkQuantity(quantity, index, item);
 }
 
 void readEstimate(QXmlStreamReader &xml, QList<SkivraItem> &items)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("Item")) {
-            xml.skipCurrentElement();
+            skipElement(xml, 3);
             continue;
         }
         if (items.size() >= kSkivraMaxItems)
             throw EZarnException(kFpTooManyItems, {}, {kSkivraMaxItems});
         SkivraItem item;
-        readItem(xml, item);
+        readItem(xml, int(items.size()) + 1, item);
         items.append(item);
     }
 }
 
 } // namespace
+
+void RefuseItemQuantity(int index, const QString &itemNumber, const QString &itemName, const QString &why)
+{
+    const QString name = itemNumber.trimmed().isEmpty() ? itemName : itemNumber;
+    throw EZarnException(kFpBadQuantity, {}, {index, name.trimmed(), why});
+}
 
 SkivraFile LoadSkivraFile(const QString &fileName)
 {
@@ -174,7 +236,7 @@ SkivraFile LoadSkivraFile(const QString &fileName)
                 estimateSeen = true;
                 readEstimate(xml, result.Items);
             } else {
-                xml.skipCurrentElement();
+                skipElement(xml, 2);
             }
         }
         break;

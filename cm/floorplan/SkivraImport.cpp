@@ -12,6 +12,7 @@
 #include "zarn/base/DocPick.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ChangeUOM.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/ui/Prompt.h"
@@ -908,10 +909,7 @@ public:
             } else if (cell->column() == cDesc) {
                 lines_[r].ZarnDesc = cell->text().left(32);
             } else if (cell->column() == cQty) {
-                const auto q = Money::parse(cell->text().trimmed());
-                if (!q)
-                    throw EZarnException(6097);
-                lines_[r].Quantity = *q;
+                lines_[r].Quantity = Money::fromDouble(orders::TypedLineQuantity(cell->text()));
             }
         } catch (const std::exception &e) {
             ui::showError(e);
@@ -1216,18 +1214,33 @@ public:
             auto *items = bold(L("Items..."));
             items->setContentsMargins(10, 2, 0, 0);
             grid->addWidget(items, row++, 0, 1, 4);
-            for (const TStageFourItem &it : four.all()) {
-                if (!ReachesQuote(it))
-                    continue;
+            const auto itemRow = [&](const TStageFourItem &it, const QString &name) {
                 auto *code = new QLabel(it.ZarnItem.trimmed());
                 code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                code->setObjectName(L("lbSummaryItem"));
+                code->setObjectName(name);
                 auto *qty = new QLabel(it.Quantity.toString(2));
                 qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid->addWidget(code, row, 0);
                 grid->addWidget(new QLabel(it.ZarnDesc), row, 1);
                 grid->addWidget(qty, row, 2);
                 grid->addWidget(new QLabel(it.ZarnUofM), row++, 3);
+            };
+            for (const TStageFourItem &it : four.all())
+                if (ReachesQuote(it))
+                    itemRow(it, L("lbSummaryItem"));
+            // A mapped line the quote leaves out is named, never dropped unseen.
+            bool leftOff = false;
+            for (const TStageFourItem &it : four.all()) {
+                if (ReachesQuote(it) || it.ZarnItem.trimmed().isEmpty())
+                    continue;
+                if (!leftOff) {
+                    auto *heading = bold(LoadZarnResString(kFpLeftOff));
+                    heading->setObjectName(L("lbSummaryLeftOff"));
+                    heading->setContentsMargins(10, 2, 0, 0);
+                    grid->addWidget(heading, row++, 0, 1, 4);
+                    leftOff = true;
+                }
+                itemRow(it, L("lbSummaryLeftOffItem"));
             }
         }
         grid->setRowStretch(row, 1);

@@ -6,12 +6,14 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/FloorPlanTexts.h"
+#include "zarn/cm/SkivraFile.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/orders/InvoiceEditor.h"
 #include "zarn/orders/JobQuoteStatus.h"
 #include "zarn/orders/OEUtil.h"
@@ -273,7 +275,9 @@ SkivraQuoteResult BuildSkivraQuote(TdmSys &sys, const SkivraQuoteInput &in)
     const QString code = priceCode(cust.text(s("PRICE_CODE")));
     const Money percent = useCostPlus ? in.five.Margin : defCostMgn;
     int recordNo = 1;
+    int index = 0;
     for (const TStageFourItem &fi : in.four.all()) {
+        ++index;
         if (!ReachesQuote(fi))
             continue;
         const QString itemCode = RightJustify(fi.ZarnItem.toUpper(), 15);
@@ -338,6 +342,12 @@ SkivraQuoteResult BuildSkivraQuote(TdmSys &sys, const SkivraQuoteInput &in)
         }
         const Money factor = fi.ZarnFactor == Money() ? Money(1) : fi.ZarnFactor;
         const Money qty = RoundTo2DP(RoundTo2DP(fi.Quantity).multipliedBy(factor.toDouble()));
+        // In the line's unit the quantity still keeps the range of a line's.
+        try {
+            orders::CheckLineRange(qty.toDouble(), orders::kLargestLineQty, orders::kLineQtyWord);
+        } catch (const EZarnException &e) {
+            RefuseItemQuantity(index, fi.ItemNumber, fi.ItemName, e.message());
+        }
         const Money extend = RoundTo2DP(price.multipliedBy(qty.toDouble()));
         QList<std::pair<QString, QVariant>> line{
             {s("TYPE"), quoteType},

@@ -2061,6 +2061,16 @@ constexpr Text kTexts[] = {
     {17043, "%d documents"},
     {17130, "Done. Batch # %s holds the posted lines; %s lines stay in the list: their new item number is taken or their product is not a product item."},
     {17131, "Done. The workbook is an .xls file: the item numbers were not written into it."},
+    {17132, "Rows of the price list passed over: %d. Their prices were not loaded, and their products are not offered for discontinuing.%s"},
+    {17133, "Row %d, \"%s\": %s."},
+    {17134, "%s is empty"},
+    {17135, "%s holds \"%s\", which is no amount"},
+    {17136, "%s holds the error %s"},
+    {17137, "%s holds the formula %s without its saved result"},
+    {17138, "%s holds %s, beyond the largest amount %s"},
+    {17139, "%s holds %s, below 0"},
+    {17140, "%s holds %s, which is not 0 yet less than a cent"},
+    {17141, "And %d more rows."},
     {17300, "The bank account \"%s\" has fewer than three digits; no file was written and the batch stays unexported."},
     {17301, "The payments of batch %s were exported by another user meanwhile; no file was written."},
     {17302, "Cheque %s is already printed for this entry; OK posts it without printing another."},
@@ -2106,6 +2116,9 @@ constexpr Text kTexts[] = {
     {19332, "The file's estimate holds more than %d items, the most a floor-plan file may hold."},
     {19333, "The file's root element is %s, not Skivra_STANDARD."},
     {19334, "The file is not well-formed XML: %s (line %d)."},
+    {19335, "The file nests its elements more than %d levels deep, the most a floor-plan file may hold."},
+    {19336, "Item %d of the file (%s) holds a quantity no quote line takes: %s"},
+    {19337, "Left off the quote, without a quantity above 0 :"},
 };
 
 constexpr bool sortedById()

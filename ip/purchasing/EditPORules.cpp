@@ -14,6 +14,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/orders/OEUtil.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/PurchaseOrderRaise.h"
@@ -294,6 +295,12 @@ void TEditPORules::attach()
     IPDet[rs("ITEM")].onValidate = [this](db::Field &f) {
         if (!blank(f))
             EnterItem(f.dataSet(), f.asString());
+    };
+    // The one rule of a line's quantity, to the decimals quantities show.
+    IPDet[rs("QTY")].onSetText = [this](db::Field &f, const QString &text) {
+        if (text.trimmed().isEmpty())
+            return f.clear();
+        f.setAsFloat(orders::TypedLineQuantity(text, qMax(0, sys_.Sys()[rs("QTYDEC")].asInteger())));
     };
     IPDet[rs("QTY")].onChange = [this](db::Field &f) { CostChanged(f.dataSet(), true); };
     IPDet[rs("COST")].onChange = [this](db::Field &f) { CostChanged(f.dataSet(), false); };

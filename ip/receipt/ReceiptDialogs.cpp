@@ -12,6 +12,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/ReceiptWizard.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/statements/SQLBuilders.h"
 #include "zarn/statements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
@@ -62,6 +63,23 @@ QString qtyEditFormat()
 QString fmt(Money m, const QString &format)
 {
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), format);
+}
+
+// A quantity typed into a receipt dialog, by the one rule of a line's
+// quantity (6097, 6048, 16041), to the decimals quantities show.
+Money typedQty(const QString &text)
+{
+    const int decimals = dmSys() ? qMax(0, dmSys()->Sys()[ds("QTYDEC")].asInteger()) : orders::kLineQtyDecimals;
+    return Money::fromDouble(orders::TypedLineQuantity(text, decimals));
+}
+// What is being typed, as it stands: nothing while it is no quantity yet.
+std::optional<Money> typingQty(const QString &text)
+{
+    try {
+        return typedQty(text);
+    } catch (const EZarnException &) {
+        return std::nullopt;
+    }
 }
 
 bool whole(Money m)
@@ -149,7 +167,7 @@ void TfrmWizard3DiffQty::ChooseAction(int code)
 void TfrmWizard3DiffQty::typed()
 {
     const int code = diff_.Action;
-    const auto m = Money::parse(edNew->text().trimmed());
+    const auto m = typingQty(edNew->text());
     bool ok = code != 0 && m && *m >= Money() && (!wholeOnly_ || whole(*m));
     if (ok && below(code))
         ok = *m < diff_.OrderedQty;
@@ -169,18 +187,16 @@ bool TfrmWizard3DiffQty::edNewExit()
         return false;
     const int code = diff_.Action;
     try {
-        const auto m = Money::parse(text);
-        if (!m)
-            throw EZarnException(6097);
-        if (*m < Money())
+        const Money m = typedQty(text);
+        if (m < Money())
             throw EZarnException(6013, {}, {ds("0")});
-        if (below(code) && !(*m < diff_.OrderedQty))
+        if (below(code) && !(m < diff_.OrderedQty))
             throw EZarnException(6347, {}, {fmt(diff_.OrderedQty, qtyFormat_)});
-        if (above(code) && !(*m > diff_.OrderedQty))
+        if (above(code) && !(m > diff_.OrderedQty))
             throw EZarnException(6348, {}, {fmt(diff_.OrderedQty, qtyFormat_)});
-        if (wholeOnly_ && !whole(*m))
+        if (wholeOnly_ && !whole(m))
             return false;
-        diff_.NewQty = *m;
+        diff_.NewQty = m;
         bbnOK->setEnabled(code != 0);
         return code != 0;
     } catch (const EZarnException &e) {
@@ -337,7 +353,7 @@ void TfrmWizard3SplitRoll::TypePiece(const QString &text)
         bbnAdd->setEnabled(false);
         return;
     }
-    const auto m = Money::parse(text.trimmed());
+    const auto m = typingQty(text);
     if (!m)
         return;
     lbRolls->item(i)->setText(FormatZarnMessage(14122, {i + 1, fmt(*m, qtyFormat_)}));
@@ -353,13 +369,11 @@ bool TfrmWizard3SplitRoll::edQtyExit()
     if (i < 0)
         return true;
     try {
-        const auto m = Money::parse(edQty->text().trimmed());
-        if (!m)
-            throw EZarnException(6097);
-        if (*m <= Money())
+        const Money m = typedQty(edQty->text());
+        if (m <= Money())
             throw EZarnException(6013, {}, {ds("0")});
-        unused_ += pieces_[i] - *m;
-        pieces_[i] = *m;
+        unused_ += pieces_[i] - m;
+        pieces_[i] = m;
         lbRolls->item(i)->setText(pieceLine(i));
         showUnused(unused_);
         setButtons();

@@ -14,6 +14,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/orders/DocumentGuards.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/sheets/Workbook.h"
@@ -242,10 +243,8 @@ void TAdjustmentRules::attach()
             f.clear();
             return;
         }
-        const auto m = db::typedMoney(t);
-        if (!m)
-            throw EZarnException(6097);
-        f.setAsMoney(RoundTo2DP(*m));
+        // The one rule of a line's quantity, to the cents adjustments keep.
+        f.setAsMoney(Money::fromDouble(orders::TypedLineQuantity(t)));
     };
     l[rs("DATE")].onValidate = [this](db::Field &f) {
         const QString period = Con().scalar(rs("SELECT PERIOD FROM BATCHTTL WHERE BATCH = :B"), {{rs("B"), batch_}}).toString();

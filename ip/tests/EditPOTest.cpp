@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include "zarn/test/QuantityCases.h"
 #include "zarn/test/Racers.h"
 #include <QLabel>
 #include <QTabWidget>
@@ -554,6 +555,26 @@ TEST_F(EditPO, TheCostCategoryOffersCostTimesFactorAndTheCalculatorConvertsToThe
     EXPECT_TRUE(calc.bbnOK->isEnabled());
     calc.edQty->setText(QString());
     EXPECT_FALSE(calc.bbnOK->isEnabled());
+}
+
+// A line's quantity as typed, by the one rule of every quantity: kept to
+// the decimals quantities show, or refused with the rule's message.
+TEST_F(EditPO, ATypedQuantityIsKeptOrRefusedByTheOneRuleOfQuantities)
+{
+    newOrder();
+    nextFactor = 11;
+    for (const test::QuantityCase &c : test::kQuantityCases) {
+        SCOPED_TRACE(c.typed);
+        line().append();
+        line()[rs("ITEM")].setText(rs("ONEF"));
+        EXPECT_EQ(refusal([&] { line()[rs("QTY")].setText(QLatin1String(c.typed)); }), c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(line()[rs("QTY")].isNull());
+        } else {
+            EXPECT_EQ(line()[rs("QTY")].asFloat(), c.kept);
+        }
+        line().cancel();
+    }
 }
 
 TEST_F(EditPO, AFactorFindThatIsNoNumberIsRefusedAndAFactorFindsItsRows)

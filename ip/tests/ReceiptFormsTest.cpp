@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/ip/ReceiptDialogs.h"
 #include "zarn/ip/ReceiptWizardForms.h"
+#include "zarn/test/QuantityCases.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QApplication>
@@ -291,6 +292,26 @@ TEST_F(ReceiptForms, ARollSplitOfThirtyIsReadyOnlyWhenNothingIsLeftUnused)
     EXPECT_FALSE(single.bbnAdd->isEnabled()) << "one piece only";
     single.TypePiece(rs("2.5"));
     EXPECT_FALSE(single.bbnAdd->isEnabled());
+}
+
+// A piece of a roll as typed, by the one rule of every quantity: kept to its
+// decimals, or refused with the rule's message and the piece as it was.
+TEST_F(ReceiptForms, ATypedPieceIsKeptOrRefusedByTheOneRuleOfQuantities)
+{
+    for (const test::QuantityCase &c : test::kQuantityCases) {
+        SCOPED_TRACE(c.typed);
+        ui::ScopedScriptedPrompter p({rs("ok")});
+        picklists::TCurrencyList pieces;
+        pieces.Add(Money(30));
+        TfrmWizard3SplitRoll d(pieces, true, false, Money(30));
+        d.TypePiece(QLatin1String(c.typed));
+        EXPECT_EQ(d.edQtyExit(), c.refused == 0);
+        QList<int> shown;
+        for (const ui::PromptRecord &r : p->records())
+            shown << r.number;
+        EXPECT_EQ(shown, c.refused ? QList<int>{c.refused} : QList<int>{});
+        EXPECT_EQ(d.Pieces().value(0), c.refused ? Money(30) : Money::fromDouble(c.kept));
+    }
 }
 
 TEST_F(ReceiptForms, TheRollPickHidesEmptyRollsUntilZeroStockIsTickedAndFindsPercentAsItself)

@@ -11,8 +11,6 @@ namespace zarn::orders {
 
 namespace {
 
-constexpr int kQuantityWord = 302;
-
 [[noreturn]] void outOfRange(double largest, int word)
 {
     const QString limit = QString::number(largest, 'f', 2);
@@ -29,22 +27,22 @@ void CheckLineRange(double value, double largest, int word)
         outOfRange(largest, word);
 }
 
-double TypedLineQuantity(const QString &typed, int decimals, double factor)
+double TypedLineQuantity(const QString &typed, int decimals, double factor, const QLocale &locale)
 {
     using Fault = db::TypedQuantity::Fault;
-    const db::TypedQuantity q = db::typedQuantity(typed, decimals, kLargestLineQty, factor);
+    const db::TypedQuantity q = db::typedQuantity(typed, decimals, kLargestLineQty, factor, locale);
     switch (q.fault) {
     case Fault::None:
         return q.value;
     case Fault::NotANumber:
         throw EZarnException(6097);
     case Fault::OutOfRange:
-        outOfRange(kLargestLineQty, kQuantityWord);
+        outOfRange(kLargestLineQty, kLineQtyWord);
     case Fault::BelowSmallest:
         break;
     }
     const QString smallest = QString::number(std::pow(10.0, -decimals), 'f', decimals);
-    throw EZarnException(16041, {}, {typed.trimmed(), LoadZarnResString(kQuantityWord), smallest});
+    throw EZarnException(16041, {}, {typed.trimmed(), LoadZarnResString(kLineQtyWord), smallest});
 }
 
 void HoldUnpostedDocument(db::Connection &con, const QString &number, const QString &type)

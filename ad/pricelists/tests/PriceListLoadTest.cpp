@@ -8,9 +8,11 @@
 #include "zarn/base/Print.h"
 #include "zarn/db/Errors.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/package/Package.h"
 #include "zarn/test/Python.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -30,13 +32,14 @@ protected:
         addItem("P-TWIN1", "Twin Loop Grey", s("TWIN LOOP"));
         addItem("P-TWIN2", "Twin Loop Grey 5m", s("Twin  Loop"));
         addItem("P-TEXT", "Texture Row", s("TEXT ROW"));
+        addItem("P-SKIPPED", "Skipped Row", s("SKIPPED ROW"));
         addItem("P-NULLD", "Null Disc", s("NULL DISC"), 0, nullptr, QVariant());
         addItem("P-UNCLAIM", "Unclaimed Product", s("UNCLAIMED"));
         addItem("P-GONE", "Discontinued Product", s("OLD GONE"), 0, nullptr, true);
     }
     QString standardBook()
     {
-        QVariantList text = priceRow(s("TEXT ROW"), 30, s("KEEP"));
+        QVariantList text = priceRow(s("SKIPPED ROW"), 30, s("KEEP"));
         text[5] = s("abc"); // E: a text among the numbers
         return write("prices.xlsx", priceSheet({priceRow(s("berber  sand"), 10, s("OLD")),
                                                 priceRow(s("Twin Loop"), 20, s("XX")), text,
@@ -58,7 +61,8 @@ TEST_F(PriceListLoad, RowsMatchTheirOneProductByRealDescriptionAndTheRestIsOffer
         {"P-BERBER", 10, false},  // blanks and case ignored
         {"P-TWIN1", 1, false},    // two products of one description: neither
         {"P-TWIN2", 1, false},
-        {"P-TEXT", 1, true},      // a text in D..S: the row is skipped
+        {"P-SKIPPED", 1, false},  // a text in D..S: the row is passed over, its product kept off
+        {"P-TEXT", 1, true},      // on no row
         {"P-NULLD", 40, false},   // no discontinued mark: updated, never offered
         {"P-UNCLAIM", 1, true},
         {"P-GONE", 1, false},     // discontinued: never offered
@@ -91,6 +95,95 @@ TEST_F(PriceListLoad, RowsMatchTheirOneProductByRealDescriptionAndTheRestIsOffer
     EXPECT_EQ(cellText(book, 3, 3), s("berber  sand")) << "C is never written";
 }
 
+// Cells libxlsxwriter does not write, put in by our own package writer in
+// place of sentinel numbers: an error and a formula saved without a result.
+constexpr double kErrorCell = 900001, kNoResultCell = 900002;
+void putUnwrittenCells(const QString &book)
+{
+    const QString member = s("xl/worksheets/sheet1.xml");
+    const auto refuse = [](package::Failure, const QString &why) { throw std::runtime_error(why.toStdString()); };
+    QString xml;
+    {
+        package::Package pkg(book, s("workbook"), book, {}, refuse);
+        xml = QString::fromUtf8(pkg.read(member));
+    }
+    xml.replace(QRegularExpression(s("<c r=\"([A-Z]+[0-9]+)\"( s=\"[0-9]+\")?><v>900001</v></c>")),
+                s("<c r=\"\\1\"\\2 t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"));
+    xml.replace(QRegularExpression(s("<c r=\"([A-Z]+[0-9]+)\"( s=\"[0-9]+\")?><v>900002</v></c>")),
+                s("<c r=\"\\1\"\\2><f>D3*2</f></c>"));
+    package::SaveCopy(book, book, {{member, xml.toUtf8()}}, {}, [](const QString &why) {
+        throw std::runtime_error(why.toStdString());
+    });
+}
+
+// Each price goes through the one rule of typed amounts, rounded half away
+// from zero to the cent; a row holding a cell the rule refuses is passed over
+// and named with why after "Done.", and its product is never offered for
+// discontinuing as if the list had left it out.
+TEST_F(PriceListLoad, EveryPriceIsKeptToTheCentOrItsRowIsNamedWithWhyAndNeverOffered)
+{
+    const struct Case {
+        const char *code, *realDesc;
+        int column; // of the sheet, 1-based: D is 4
+        QVariant cell;
+        const char *stored; // the column read back when the row takes part
+        double kept;
+        const char *why; // null when the row takes part
+    } cases[] = {
+        {"P-NEG", "NEGATIVE RETAIL", 4, -5.0, nullptr, 0, "D holds -5, below 0"},
+        {"P-HALF", "HALF A CENT", 4, 154.905, "PRICE", 154.91, nullptr},
+        {"P-EIGHTH", "AN EIGHTH", 5, 0.125, "PRICE_A", 0.13, nullptr},
+        {"P-ZERO", "NOTHING DEAR", 10, 0.0, "COST_A", 0, nullptr},
+        {"P-ERROR", "ERROR CELL", 7, kErrorCell, nullptr, 0, "G holds the error #DIV/0!"},
+        {"P-NORESULT", "NO RESULT", 8, kNoResultCell, nullptr, 0, "H holds the formula D3*2 without its saved result"},
+        {"P-WORD", "WORD CELL", 5, s("abc"), nullptr, 0, "E holds \"abc\", which is no amount"},
+        {"P-HUGE", "HUGE PRICE", 4, 1e15, nullptr, 0,
+         "D holds 1e+15, beyond the largest amount 9,999,999,999,999.99"},
+        {"P-EMPTY", "EMPTY CELL", 19, QVariant(), nullptr, 0, "S is empty"},
+        {"P-TINY", "TINY PRICE", 4, 0.001, nullptr, 0, "D holds 0.001, which is not 0 yet less than a cent"},
+    };
+    QList<QVariantList> rows;
+    for (const Case &c : cases) {
+        addItem(c.code, c.realDesc, s(c.realDesc));
+        QVariantList row = priceRow(s(c.realDesc), 10, s("B KEPT"));
+        row[c.column - 1] = c.cell;
+        rows << row;
+    }
+    const QString book = write("rules.xlsx", priceSheet(rows));
+    putUnwrittenCells(book);
+
+    TfrmPriceLists dialog(dm->MainCon());
+    ASSERT_TRUE(dialog.SetVendor(kVendor));
+    ASSERT_TRUE(dialog.SetWorkbook(book));
+    ui::ScopedScriptedPrompter p({"ok", "ok", "cancel"});
+    dialog.bbnDoitClick();
+    EXPECT_EQ(numbers(*p), (QList<int>{5045, 17132}));
+    EXPECT_EQ(p->remaining(), 0) << "the products left out are offered";
+    ASSERT_TRUE(dialog.lastRun);
+    const QString shown = p->records().value(1).text;
+    EXPECT_EQ(p->records().value(1).kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(shown.startsWith(s("Rows of the price list passed over: 7."))) << qPrintable(shown);
+    QStringList offered;
+    for (const DiscontCandidate &c : dialog.lastRun->candidates)
+        offered << c.item.trimmed();
+    EXPECT_TRUE(offered.contains(s("P-UNCLAIM"))) << "a product on no row is offered";
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        const int row = kPriceListFirstRow + i;
+        SCOPED_TRACE(c.code);
+        EXPECT_FALSE(offered.contains(s(c.code)));
+        const QString line = s("Row %1, \"%2\": %3.").arg(row).arg(s(c.realDesc), s(c.why ? c.why : ""));
+        EXPECT_EQ(shown.contains(line), c.why != nullptr) << qPrintable(line) << "\n" << qPrintable(shown);
+        if (c.why) {
+            EXPECT_EQ(money(c.code, "PRICE"), 1) << "untouched";
+            EXPECT_EQ(cellText(book, row, 2), s("B KEPT"));
+        } else {
+            EXPECT_EQ(money(c.code, c.stored), c.kept);
+            EXPECT_EQ(cellText(book, row, 2), s(c.code));
+        }
+    }
+}
+
 TEST_F(PriceListLoad, ASheetWithoutRowsUpdatesNothingAndOffersEveryProductNotDiscontinued)
 {
     const QString book = write("empty.xlsx", priceSheet({}));
@@ -101,7 +194,8 @@ TEST_F(PriceListLoad, ASheetWithoutRowsUpdatesNothingAndOffersEveryProductNotDis
     for (const DiscontCandidate &c : out.candidates)
         offered << c.item.trimmed();
     offered.sort();
-    EXPECT_EQ(offered, (QStringList{s("P-BERBER"), s("P-TEXT"), s("P-TWIN1"), s("P-TWIN2"), s("P-UNCLAIM")}));
+    EXPECT_EQ(offered,
+              (QStringList{s("P-BERBER"), s("P-SKIPPED"), s("P-TEXT"), s("P-TWIN1"), s("P-TWIN2"), s("P-UNCLAIM")}));
     EXPECT_EQ(bytes(book), before) << "nothing written, nothing saved";
 }
 

@@ -5,6 +5,9 @@
 #include "zarn/cm/SkivraFile.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/orders/DocumentGuards.h"
+#include "zarn/test/Locales.h"
+#include "zarn/test/QuantityCases.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +126,100 @@ TEST_F(SkivraFileRead, TheFileSizeAndTheItemCountAreCapped)
     big += "</Header></Skivra_STANDARD>";
     const QString tooBig = write(QStringLiteral("big.xml"), big);
     EXPECT_EQ(numberOf([&] { LoadSkivraFile(tooBig); }), kFpFileTooLarge);
+}
+
+// Nesting is read in a loop, so no depth can exhaust the stack; past the cap
+// the file is refused, wherever the nest sits, with the caps' kind of text.
+TEST_F(SkivraFileRead, ElementsNestedPastTheDepthCapAreRefusedWhereverTheyStand)
+{
+    // `levels` elements inside `around`, whose first element stands at
+    // `first` (the root being level 1).
+    const auto nested = [](const QByteArray &open, const QByteArray &close, int levels) {
+        QByteArray b = open;
+        for (int i = 0; i < levels; ++i)
+            b += "<a>";
+        b += "deep";
+        for (int i = 0; i < levels; ++i)
+            b += "</a>";
+        return b + close;
+    };
+    const QByteArray memoOpen = "<Skivra_STANDARD><Customer><MemoNotes>note ";
+    const QByteArray memoClose = "</MemoNotes></Customer></Skivra_STANDARD>";
+    const QByteArray itemOpen = "<Skivra_STANDARD><Estimate_Data><Item><ItemName>";
+    const QByteArray itemClose = "</ItemName></Item></Estimate_Data></Skivra_STANDARD>";
+    const QByteArray planOpen = "<Skivra_STANDARD><Floor_Plan_Data>";
+    const QByteArray planClose = "</Floor_Plan_Data></Skivra_STANDARD>";
+    const QByteArray estimateOpen = "<Skivra_STANDARD><Estimate_Data><Other>";
+    const QByteArray estimateClose = "</Other></Estimate_Data></Skivra_STANDARD>";
+    const struct {
+        const char *name;
+        QByteArray text;
+        int number;
+    } cases[] = {
+        // MemoNotes stands at level 3: 253 levels inside it reach the cap.
+        {"memo at the cap", nested(memoOpen, memoClose, kSkivraMaxDepth - 3), 0},
+        {"memo past the cap", nested(memoOpen, memoClose, kSkivraMaxDepth - 2), kFpTooDeep},
+        {"memo 100,000 deep", nested(memoOpen, memoClose, 100000), kFpTooDeep},
+        {"item field past the cap", nested(itemOpen, itemClose, kSkivraMaxDepth - 3), kFpTooDeep},
+        {"unread plan past the cap", nested(planOpen, planClose, kSkivraMaxDepth - 1), kFpTooDeep},
+        {"unread plan at the cap", nested(planOpen, planClose, kSkivraMaxDepth - 2), 0},
+        {"other estimate element past the cap", nested(estimateOpen, estimateClose, kSkivraMaxDepth - 2), kFpTooDeep},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("deep.xml"), c.text);
+        QString shown;
+        EXPECT_EQ(numberOf([&] { LoadSkivraFile(path); }, &shown), c.number);
+        if (c.number) {
+            EXPECT_EQ(shown, LoadZarnResString(kFpTooDeep).replace(QStringLiteral("%d"), QString::number(kSkivraMaxDepth)));
+            // The first stage shows its own text with this reason inside.
+            try {
+                ValidateSkivraFile(path);
+                ADD_FAILURE() << "accepted";
+            } catch (const EZarnException &e) {
+                EXPECT_EQ(e.number(), kFpUnableToOpen);
+                EXPECT_EQ(e.innerMessage(), shown);
+            }
+        }
+    }
+    // Text inside a nest at the cap is read as the element's text.
+    const SkivraFile f = LoadSkivraFile(write(QStringLiteral("memo.xml"), nested(memoOpen, memoClose, kSkivraMaxDepth - 3)));
+    EXPECT_EQ(f.Customer.MemoNotes, QStringLiteral("note deep"));
+}
+
+// An item's quantity comes in by the one rule of every quantity, read in the
+// file's C notation: what the quote line would keep, or the file refused
+// naming the item and why.
+TEST_F(SkivraFileRead, AnItemsQuantityIsKeptOrRefusedByTheOneRuleOfQuantities)
+{
+    const test::DefaultLocale german(test::GermanLocale()); // the file's notation is never the user's
+    for (const test::QuantityCase &c : test::kQuantityCases) {
+        SCOPED_TRACE(c.typed);
+        const QByteArray plan = QByteArray("<Skivra_STANDARD><Estimate_Data><Item><ItemNumber>one</ItemNumber></Item>"
+                                           "<Item><ItemName>Second item</ItemName><Quantity>")
+            + c.typed + "</Quantity></Item></Estimate_Data></Skivra_STANDARD>";
+        const QString path = write(QStringLiteral("quantity.xml"), plan);
+        QString shown;
+        const int number = numberOf([&] { LoadSkivraFile(path); }, &shown);
+        if (c.refused == 6097) {
+            EXPECT_EQ(number, kFpNotNumber);
+        } else if (c.refused) {
+            QString rule;
+            try {
+                orders::TypedLineQuantity(QString::fromLatin1(c.typed), orders::kLineQtyDecimals, 1, QLocale::c());
+            } catch (const EZarnException &e) {
+                EXPECT_EQ(e.number(), c.refused);
+                rule = e.message();
+            }
+            EXPECT_EQ(number, kFpBadQuantity);
+            EXPECT_EQ(shown, FormatZarnMessage(kFpBadQuantity, {2, QStringLiteral("Second item"), rule}));
+        } else {
+            ASSERT_EQ(number, 0) << qPrintable(shown);
+            const SkivraFile f = LoadSkivraFile(path);
+            ASSERT_EQ(f.Items.size(), 2);
+            EXPECT_EQ(f.Items[1].Quantity.rounded(2), db::Money::fromDouble(c.kept));
+        }
+    }
 }
 
 TEST_F(SkivraFileRead, TheFirstElementOfANameIsReadAndRealsKeepFourDecimals)

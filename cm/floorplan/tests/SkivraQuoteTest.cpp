@@ -209,6 +209,35 @@ TEST_F(SkivraQuote, OneMappedOneUnmappedOneDeletedOneZeroQuantityGiveOneLineNumb
     EXPECT_EQ(scalar(s("SELECT PSTATUS FROM JOBQSTATUS WHERE JOBNO = '     7'")).toDate(), QDate::currentDate());
 }
 
+// In the line's unit a quantity keeps a line's range: the largest is kept
+// at factor 1; a unit that takes it past refuses the build, naming the item,
+// and leaves nothing behind.
+TEST_F(SkivraQuote, AQuantityPastALinesRangeInItsUnitRefusesTheBuildNamingTheItem)
+{
+    SkivraQuoteInput in = input();
+    in.four.AddItem() = line("FP-TILE", "9999999.99");
+    const SkivraQuoteResult r = BuildSkivraQuote(*sys, in);
+    EXPECT_EQ(amount(lineValue(r, "QTYORDER")), s("9999999.99"));
+
+    const int quotes = count("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'");
+    const int lines = count("SELECT COUNT(*) FROM OEDET WHERE TYPE = 'Q'");
+    SkivraQuoteInput past = input();
+    TStageFourItem big = line("FP-TILE", "9999999.99");
+    big.ZarnFactor = Money(2);
+    big.ItemNumber = s("SKV-TILE");
+    past.four.AddItem() = line("FP-CARPET", "1");
+    past.four.AddItem() = big;
+    try {
+        BuildSkivraQuote(*sys, past);
+        ADD_FAILURE() << "built";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), kFpBadQuantity);
+        EXPECT_TRUE(e.message().startsWith(s("Item 2 of the file (SKV-TILE)"))) << qPrintable(e.message());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OE WHERE TYPE = 'Q'"), quotes);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OEDET WHERE TYPE = 'Q'"), lines);
+}
+
 TEST_F(SkivraQuote, FilePricingAndCostPlusAndTaxInclusiveLinesTakeTheirFigures)
 {
     struct Case {

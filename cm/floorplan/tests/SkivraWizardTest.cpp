@@ -9,6 +9,7 @@
 #include "zarn/cm/SkivraImport.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/QuantityCases.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -405,6 +406,46 @@ TEST_F(SkivraWizard, TheMappingStageAppliesTheOwnItemRulesAndItsMappingCommands)
         ASSERT_EQ(prompts->records().size(), 1);
         EXPECT_EQ(prompts->records()[0].text, w("There are no Zarn Items assigned to any of the lines."));
     }
+}
+
+// A quantity typed on the mapping stage goes by the one rule of every
+// quantity, and a mapped line the quote leaves out is named on the summary.
+TEST_F(SkivraWizard, ATypedQuantityIsKeptOrRefusedByTheOneRuleAndALineLeftOffIsNamed)
+{
+    toStageTwo(demoLike(w("<HomePhone>09 555 0142</HomePhone>")));
+    next();
+    ASSERT_EQ(form->currentStage(), 4);
+    auto *items = child<QTableWidget>("dbgItems");
+    for (const zarn::test::QuantityCase &c : zarn::test::kQuantityCases) {
+        SCOPED_TRACE(c.typed);
+        items->item(0, 2)->setText(w("5.2"));
+        ui::ScopedScriptedPrompter prompts({w("ok")});
+        items->item(0, 2)->setText(QLatin1String(c.typed));
+        ASSERT_EQ(prompts->records().size(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(prompts->records()[0].number, c.refused);
+        }
+        EXPECT_EQ(items->item(0, 2)->text(), c.refused ? w("5.20") : db::Money::fromDouble(c.kept).toString(2));
+    }
+    items->item(1, 2)->setText(w("0"));
+    items->item(2, 4)->setText(w("gripper-lm"));
+    next();
+    ASSERT_EQ(form->currentStage(), 5);
+    leaveEdit("edSalesPerson", w("karen whitfield"));
+    leaveEdit("edJobNo", w("1001"));
+    auto *status = child<QComboBox>("cmbStatus");
+    status->setCurrentIndex(status->findData(w("H")));
+    next();
+    ASSERT_EQ(form->currentStage(), 6);
+    const auto listed = [this](const char *name) {
+        QStringList out;
+        for (QLabel *l : form->findChildren<QLabel *>(QLatin1String(name)))
+            out << l->text();
+        return out;
+    };
+    EXPECT_EQ(listed("lbSummaryItem"), (QStringList{w("ASPEN-OAT"), w("GRIPPER-LM")}));
+    EXPECT_EQ(listed("lbSummaryLeftOff"), QStringList{LoadZarnResString(kFpLeftOff)});
+    EXPECT_EQ(listed("lbSummaryLeftOffItem"), QStringList{w("UND-RUBBER11")});
 }
 
 TEST_F(SkivraWizard, ThePricingStageChecksItsEditsAsTheyAreLeft)

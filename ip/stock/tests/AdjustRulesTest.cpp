@@ -2,6 +2,7 @@
 #include "StockFixture.h"
 
 #include "zarn/db/Transaction.h"
+#include "zarn/test/QuantityCases.h"
 #include "zarn/test/Racers.h"
 
 namespace zarn::iptest {
@@ -52,6 +53,30 @@ TEST_F(AdjustmentLines, TheStockTestCountsThePendingLinesOfEveryBatchAndOnlyTheC
         EXPECT_EQ(linesOf(mine), kept);
         EXPECT_DOUBLE_EQ(onHand(c.item), c.item == kAspenRoll ? 30.0 : 0.0);
         con().execute(QStringLiteral("DELETE FROM IPAdjust"));
+    }
+}
+
+// An adjustment's quantity as typed, by the one rule of every quantity: kept
+// to the cent, or refused with the rule's message and the line as it was.
+TEST_F(AdjustmentLines, ATypedQuantityIsKeptOrRefusedByTheOneRuleOfQuantities)
+{
+    BatchLines b(*dm, newBatch());
+    for (const test::QuantityCase &c : test::kQuantityCases) {
+        SCOPED_TRACE(c.typed);
+        b.lines.append();
+        int refused = 0;
+        try {
+            b.lines[QStringLiteral("QTY")].setText(QLatin1String(c.typed));
+        } catch (const EZarnException &e) {
+            refused = e.number();
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(b.lines[QStringLiteral("QTY")].isNull());
+        } else {
+            EXPECT_EQ(b.lines[QStringLiteral("QTY")].asMoney(), db::Money::fromDouble(c.kept));
+        }
+        b.lines.cancel();
     }
 }
 

@@ -14,7 +14,8 @@
 // The price-list sheet: rows 1 and 2 are headings; from row 3 down to the
 // row before the first empty C, C holds a product's real description and
 // D to S its sixteen prices and costs (PriceListColumns). A row takes part
-// only when all sixteen cells hold numbers.
+// only when all sixteen cells hold prices (ReadPriceListRow); the price-list
+// load names every row passed over, with why.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
@@ -52,8 +53,15 @@ struct PriceListRow {
     db::Money value(const QString &column) const;
 };
 
-// Row `row` of the sheet; nothing when any of D to S holds no number.
-std::optional<PriceListRow> ReadPriceListRow(const sheets::Sheet &sheet, int row);
+// Row `row` of the sheet; nothing when any of D to S holds no price, `why`
+// then saying which cell and why. A price is a number of the cell through
+// the one rule of typed amounts, rounded half away from zero to the cent;
+// one below 0, beyond what an amount holds, or other than 0 yet below a cent
+// is none, as are empty cells, texts, booleans, errors and formulas saved
+// without their result.
+std::optional<PriceListRow> ReadPriceListRow(const sheets::Sheet &sheet, int row, QString *why = nullptr);
+// C of row `row`, trimmed.
+QString PriceListRealDesc(const sheets::Sheet &sheet, int row);
 // Rows from row 3 down to the row before the first empty C.
 int CountPriceListRows(const sheets::Sheet &sheet);
 // The match key of a real description: upper-cased, every blank removed.
@@ -97,20 +105,40 @@ struct DiscontCandidate {
     bool discontinue = false;
 };
 
+// A row passed over: its row number, its C and why.
+struct PriceListSkip {
+    int row = 0;
+    QString realDesc;
+    QString why;
+};
+
+// The rows passed over that a run keeps to name; the rest are counted.
+inline constexpr int kPriceListSkipsKept = 100;
+
 struct PriceListOutcome {
     int rows = 0;    // rows of the sheet
     int updated = 0; // products updated
     // The vendor's not discontinued products that no row claimed, by
-    // description.
+    // description. A product named by a row passed over is no candidate.
     QList<DiscontCandidate> candidates;
+    // The first rows passed over, in sheet order, and how many there were.
+    QList<PriceListSkip> skipped;
+    int skippedRows = 0;
     bool writtenBack = false; // false for an .xls, read without write-back
 };
+
+// What the clerk is told of the rows passed over: message 17132 with a line
+// per row kept (17133) and, past those, how many more (17141); empty when
+// every row took part.
+QString PriceListSkipsText(const PriceListOutcome &outcome);
 
 // Matches every row to one product of `vendor` by its real description,
 // writes its sixteen prices and costs (COST = COST_A, BUFFCOST = BUFFCOST_A)
 // and copies them to its samples, and writes the item number (or, for no
-// match or several, the empty text) into B. One unit of work; the workbook
-// is saved after the commit. A failure raises and changes nothing.
+// match or several, the empty text) into B. A row passed over keeps its B,
+// and the products its C names stay off the discontinue list. One unit of
+// work; the workbook is saved after the commit. A failure raises and changes
+// nothing.
 PriceListOutcome RunPriceListLoad(db::Connection &con, const QString &vendor, const QString &path,
                                   const LoadProgress &progress = {});
 

@@ -18,6 +18,9 @@ inline constexpr int kFpFileTooLarge = 19331;
 inline constexpr int kFpTooManyItems = 19332;
 inline constexpr int kFpWrongRoot = 19333;
 inline constexpr int kFpNotWellFormed = 19334;
+inline constexpr int kFpTooDeep = 19335;
+inline constexpr int kFpBadQuantity = 19336;
+inline constexpr int kFpLeftOff = 19337;
 inline constexpr int kFpNotNumber = 16121;
 
 } // namespace zarn::cm

@@ -4,8 +4,9 @@
 // read into plain values once per use; nothing here keeps the document.
 //
 // The file comes from outside the shop, so it is read under caps: a document
-// type declaration is refused (no entity is ever expanded), and the file size
-// and the number of estimate items are limited.
+// type declaration is refused (no entity is ever expanded), and the file size,
+// the depth its elements nest to and the number of estimate items are
+// limited.
 
 #include "zarn/db/Money.h"
 
@@ -22,7 +23,9 @@ struct SkivraCustomer {
     QString Country, HomePhone, CellPhone, BusPhone, FaxNumber, Email, MemoNotes;
 };
 
-// One estimate item, in document order. Amounts are kept to four decimals.
+// One estimate item, in document order. Amounts are kept to four decimals;
+// the quantity passes the one rule of a line's quantity, or the file is
+// refused naming the item.
 struct SkivraItem {
     QString ItemCategory, ItemName, ItemNumber, ColorName, ColorNumber, ItemType, SKU, UOM;
     db::Money Quantity, UnitCost, UnitPrice;
@@ -36,10 +39,16 @@ struct SkivraFile {
 // The caps of a file read.
 inline constexpr qint64 kSkivraMaxFileBytes = 8 * 1024 * 1024;
 inline constexpr int kSkivraMaxItems = 2000;
+// Levels of elements, the root being 1; the format's deepest is 4.
+inline constexpr int kSkivraMaxDepth = 256;
+
+// Refuses item `index` (1-based) of the file, named by its number or else
+// its name, with the reason the quantity rule gave (19336).
+[[noreturn]] void RefuseItemQuantity(int index, const QString &itemNumber, const QString &itemName, const QString &why);
 
 // Reads the file. Any failure (missing, too large, a document type
-// declaration, not well formed, another root element, too many items, a
-// number that is none) raises EZarnException naming why.
+// declaration, not well formed, another root element, nested too deep, too
+// many items, a number that is none, a quantity no line takes) raises EZarnException naming why.
 SkivraFile LoadSkivraFile(const QString &fileName);
 
 // The checks made whenever the file name is left on the first stage: the
