@@ -239,8 +239,9 @@ Sweep sweepOf(const ModuleMenuMap &map, const SweptProgram &p)
             exitName = name;
             continue;
         }
-        const bool helpFile = item.kind == MenuKind::Window && target == QLatin1String(kWindowHelpFile);
-        if (helpFile || off.count(name)) {
+        if (item.kind == MenuKind::Window && target == QLatin1String(kWindowHelpFile))
+            off.emplace(name, kNoHelpFiles);
+        if (off.count(name)) {
             s.script << QStringLiteral("off ") + name;
             ++s.off;
             continue;

@@ -119,18 +119,7 @@ ScriptedPrompter::ScriptedPrompter(const QStringList &lines, FailureMode mode)
 {
 }
 
-ScriptedPrompter::~ScriptedPrompter()
-{
-    // An unattended program that ends with lines of its script still to
-    // come ended by itself: a silent end, not the run the script asked for.
-    if (mode_ == FailureMode::ExitProgram && remaining() > 0) {
-        int n = next_;
-        while (isSkipped(lines_.at(n)))
-            ++n;
-        fail(ExitScriptMismatch, QStringLiteral("the program ended before its script, after '%1'; next line '%2'")
-                                     .arg(g_lastDone, lines_.at(n).trimmed()));
-    }
-}
+ScriptedPrompter::~ScriptedPrompter() = default;
 
 std::unique_ptr<ScriptedPrompter> ScriptedPrompter::fromFile(const QString &path, FailureMode mode)
 {
@@ -750,6 +739,18 @@ void ScriptedPrompter::startIdleDriver()
     if (idleRunning_)
         return;
     idleRunning_ = true;
+    // A program whose event loop ends with lines of its script still to
+    // come ended by itself: a silent end, not the run the script asked for.
+    if (QCoreApplication *app = QCoreApplication::instance(); app && mode_ == FailureMode::ExitProgram)
+        QObject::connect(app, &QCoreApplication::aboutToQuit, idleContext_.get(), [this] {
+            if (remaining() == 0)
+                return;
+            int n = next_;
+            while (isSkipped(lines_.at(n)))
+                ++n;
+            fail(ExitScriptMismatch, QStringLiteral("the program ended before its script, after '%1'; next line '%2'")
+                                         .arg(g_lastDone, lines_.at(n).trimmed()));
+        });
     scheduleIdle(0);
 }
 

@@ -13,8 +13,8 @@
 //     ends the run.
 // A `do` of a command that its window's update handler holds off ends the
 // run at once (exit code 4), as a `do` inside a form does; and a program
-// that ends with lines of its script still to come ends with exit code 4
-// too. Every end of a run the script did not ask for is said on stderr and
+// whose event loop ends with lines of its script still to come ends with
+// exit code 4 too. Every end of a run the script did not ask for is said on stderr and
 // in the prompt log.
 
 #include "zarn/ui/Prompt.h"
