@@ -312,6 +312,27 @@ TEST_P(MenuSweep, EveryCommandOpensShowsSomethingAndClosesInOneRunOnTheDemo)
 INSTANTIATE_TEST_SUITE_P(Programs, MenuSweep, ::testing::ValuesIn(sweptPrograms()),
                          [](const ::testing::TestParamInfo<SweptProgram> &info) { return std::string(info.param.code); });
 
+class OffCommandRun : public test::ModuleProgramTest {
+protected:
+    OffCommandRun() : ModuleProgramTest(QStringLiteral("kvoap"), test::ShopDataset::Kind::Shop) {}
+};
+
+// A `do` of a command the main window holds off (no cheques are prepared on
+// the demo) ends the run at once with code 4, naming the command on stderr
+// and in the prompt log, instead of waiting out the script's idle limit.
+TEST_F(OffCommandRun, ADoOfAnOffCommandEndsTheRunAtOnceNamingIt)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuChkCashReq"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 4) << qPrintable(r.errors);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("prompt script: 'mnuChkCashReq' is disabled"))) << qPrintable(r.errors);
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.last(), QStringLiteral("error\t-\tprompt script: 'mnuChkCashReq' is disabled"));
+    EXPECT_LT(clock.elapsed(), 15000) << "the script's idle limit of 30 s was waited out";
+}
+
 // Every module program the launcher can start is swept, and one it names
 // that the suite does not build is said to be missing.
 TEST(MenuSweepPrograms, EveryModuleProgramOfTheLauncherIsSweptOrNamedAsNotBuilt)
