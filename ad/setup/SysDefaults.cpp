@@ -15,6 +15,7 @@
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -613,9 +614,11 @@ bool TfrmPrefs::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::FocusOut) {
             actPick->setEnabled(false);
-            for (auto &c : controls_)
-                if (c->widget == edit && c->kind() == PrefKind::Path)
-                    CheckFolder(edit);
+            // OK checks the folders itself; one refusal is enough.
+            if (QApplication::focusWidget() != actOK)
+                for (auto &c : controls_)
+                    if (c->widget == edit && c->kind() == PrefKind::Path)
+                        CheckFolder(edit);
         }
         if (event->type() == QEvent::MouseButtonDblClick) {
             pathFocus_ = edit;
@@ -630,6 +633,17 @@ bool TfrmPrefs::Save()
     WarnDuplicateAccounts(true);
     if (auto *month = qobject_cast<QComboBox *>(ControlOf(QStringLiteral("YEARSTART"))); month && month->currentIndex() < 0) {
         ui::showMessage(ui::MessageKind::Error, 6089, LoadZarnResString(6089));
+        return false;
+    }
+    // A folder refused on leaving its edit is refused again here, so that it is never stored.
+    for (auto &c : controls_) {
+        QLineEdit *edit = c->edit();
+        if (c->kind() != PrefKind::Path || !edit || CheckFolder(edit))
+            continue;
+        for (int i = 0; i < pcMain->count(); ++i)
+            if (pcMain->widget(i)->isAncestorOf(edit))
+                pcMain->setCurrentIndex(i);
+        edit->setFocus();
         return false;
     }
     return ui::runGuarded([&] {

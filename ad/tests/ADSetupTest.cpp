@@ -14,6 +14,7 @@
 #include "zarn/ui/Prompt.h"
 #include "zarn/test/Racers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 using namespace zarn;
@@ -286,6 +288,40 @@ TEST_F(ADSetup, DuplicateAccountsWarnAndAMissingFolderIsRefusedOnLeaving)
     pdf->setText(QStringLiteral("/no/such/folder/here"));
     EXPECT_FALSE(w->CheckFolder(pdf));
     EXPECT_EQ(setupNumbers(*p), QList<int>{6090});
+    delete w;
+}
+
+TEST_F(ADSetup, AFolderRefusedOnLeavingItsEditIsRefusedAgainByOKAndNeverStored)
+{
+    setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SprdSheet = NULL, MailTemp = NULL, XLPriceLst = NULL, PlanPath = NULL"));
+    ui::ScopedScriptedPrompter p({QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("ok")});
+    auto *w = new TfrmPrefs(dm->MainCon());
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto *pdf = qobject_cast<QLineEdit *>(w->ControlOf(QStringLiteral("PDFPath")));
+    w->pcMain->setCurrentWidget(w->pcMain->findChild<QWidget *>(QStringLiteral("tsOutput")));
+    // The clerk types a folder that is not there and leaves the edit: refused.
+    pdf->setFocus();
+    QTest::keyClicks(pdf, QStringLiteral("/no/such/folder/here"));
+    w->actCancel->setFocus();
+    EXPECT_EQ(setupNumbers(*p), QList<int>{6090});
+    p->clearRecords();
+    // OK from the edit: refused once, the window stays open on the edit, nothing is stored.
+    pdf->setFocus();
+    w->actOK->setFocus();
+    w->actOK->click();
+    EXPECT_EQ(setupNumbers(*p), QList<int>{6090});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->focusWidget(), pdf);
+    EXPECT_TRUE(sys(QStringLiteral("PDFPath")).isNull());
+    // A folder that is there is stored and the window closes.
+    p->clearRecords();
+    QTemporaryDir there;
+    pdf->setText(there.path());
+    w->actOK->click();
+    EXPECT_TRUE(setupNumbers(*p).isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(sys(QStringLiteral("PDFPath")).toString(), there.path());
     delete w;
 }
 

@@ -19,6 +19,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
+#include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
@@ -83,6 +84,7 @@ void InstallAPInvoiceDialogs()
     APInvoiceDialogAnswers().manageInvoicePOs = ManageInvoicePOs;
     APInvoiceDialogAnswers().chargeExtraToCut = ChargeExtraToCut;
     APInvoiceDialogAnswers().checkWorkOrder = CheckWorkOrder;
+    APInvoiceDialogAnswers().pickVendorJobNo = picklists::PickVendorJobNo;
 }
 
 // ---- the batch window ---------------------------------------------------------------------
@@ -613,7 +615,7 @@ void TfrmInvBatch2::Pick()
             } else if (field == QLatin1String("JOBNO")) {
                 const auto &pickJob = APInvoiceDialogAnswers().pickVendorJobNo;
                 QString job;
-                if (!pickJob || !pickJob(inv[rs("ID")].asString(), job))
+                if (!pickJob || !pickJob(con, inv[rs("ID")].asString(), job))
                     return;
                 editLine();
                 l[rs("JOBNO")].setText(job);

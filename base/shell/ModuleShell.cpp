@@ -8,6 +8,7 @@
 #include "zarn/common/SecMenu.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/Unattended.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +105,9 @@ TModuleMainWindow::TModuleMainWindow(const ModuleMenuMap &map, const QString &ca
     buildToolbar();
     buildStatusBar();
     g_current = this;
+    // An unattended script asks the one place that decides enabling before
+    // it takes a command as off.
+    ui::registerCommandWindow(*this, [this] { RefreshCommands(); });
     RefreshCommands();
     // The application told to quit ends exec without a close: the children
     // still store what they hold, while this window is whole.

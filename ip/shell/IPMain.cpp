@@ -83,6 +83,12 @@ TfrmIPMain::TfrmIPMain(QWidget *parent) : TModuleMainWindow(ipMap(), QStringLite
                                          std::pair{"PostAdjustments", "IPAdjustmentPosting"},
                                          std::pair{"mniInvPostValueAdjustments", "IPPostValueAdjustment"}})
         setCondition(QLatin1String(name), [e = exported] { return PostingExportOffered(QLatin1String(e)); });
+    // Rebuilding the totals of locations a shop does not keep would do
+    // nothing: the command stays off without several locations.
+    setCondition(QStringLiteral("ResyncItemFiles"), [] {
+        const TdmSys *dm = dmSys();
+        return dm && dm->SysOpen() && dm->MultiLoc();
+    });
     const std::pair<const char *, int> workOrders[] = {{"LayersWorkOrderContractorsDefault1", 0},
                                                        {"LayersWorkOrders1", 1},
                                                        {"LayersWorkOrderNoPrices1", 2},

@@ -159,6 +159,21 @@ TEST_F(IPMain, TrueCostsAreCheckedByTheCommonRightFour)
     EXPECT_FALSE(start(QStringLiteral("OTHER"))->action(QStringLiteral("mnuSysTrueCost"))->isChecked());
 }
 
+// Rebuilding the location totals means something only where stock is kept
+// per location: the command follows the setting, read afresh.
+TEST_F(IPMain, ResyncItemFilesIsOnOnlyWhereStockIsKeptPerLocation)
+{
+    addUser(QStringLiteral("STOCK"), {37, 41});
+    con().execute(QStringLiteral("UPDATE Sys SET MULTILOC = FALSE"));
+    dm->Sys().refresh();
+    const auto w = start(QStringLiteral("STOCK"));
+    EXPECT_FALSE(on(*w, "ResyncItemFiles"));
+    con().execute(QStringLiteral("UPDATE Sys SET MULTILOC = TRUE"));
+    dm->Sys().refresh();
+    w->RefreshCommands();
+    EXPECT_TRUE(on(*w, "ResyncItemFiles"));
+}
+
 class IPPosting : public iptest::IPFixture {
 protected:
     QStringList lines() const { return trace.lines(); }

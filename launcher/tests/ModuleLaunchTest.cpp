@@ -105,9 +105,9 @@ protected:
 
 TEST_F(ModuleLaunch, TheButtonStartsTheModuleForTheLoggedOnUser)
 {
+    // The module started by the button asks nothing: its script is empty.
     QFile script(scratch.filePath(QStringLiteral("script")));
     script.open(QIODevice::WriteOnly);
-    script.write("ok\n");
     script.close();
     TfrmMainMenu window(modules.path());
     ui::ScopedScriptedPrompter p({QStringLiteral("text Admin"), QStringLiteral("text ADMIN")});
@@ -124,6 +124,9 @@ TEST_F(ModuleLaunch, TheButtonStartsTheModuleForTheLoggedOnUser)
     EXPECT_FALSE(QFile::exists(logFile)) << "the module showed a message";
 
     // Started by hand, without the launcher's ticket, the module refuses.
+    script.open(QIODevice::WriteOnly);
+    script.write("ok\n");
+    script.close();
     QFile::remove(recordFile);
     QProcess byHand;
     byHand.start(QDir(modules.path()).filePath(QStringLiteral("kvoad")),

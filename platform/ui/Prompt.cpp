@@ -1,4 +1,5 @@
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/Unattended.h"
 
 #include "zarn/db/Errors.h"
 
@@ -72,10 +73,15 @@ Prompter::~Prompter() = default;
 
 void Prompter::log(MessageKind kind, int number, const QString &text) const
 {
-    if (logFile_.isEmpty())
+    writePromptLog(logFile_, kind, number, text);
+}
+
+void writePromptLog(const QString &file, MessageKind kind, int number, const QString &text)
+{
+    if (file.isEmpty())
         return;
     // Opened per line so that the log is complete however the program ends.
-    QFile f(logFile_);
+    QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     const QString line = kindName(kind) + QLatin1Char('\t')

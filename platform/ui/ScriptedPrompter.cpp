@@ -1,5 +1,6 @@
 #include "zarn/ui/Prompt.h"
 #include "zarn/ui/ScriptableInput.h"
+#include "zarn/ui/Unattended.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,21 +13,25 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off };
     Type type = Type::Button;
     Button button = Button::None;
     QString value;
@@ -88,6 +93,25 @@ std::pair<QTabWidget *, int> tabOf(QWidget *page)
     return {nullptr, -1};
 }
 
+// The event-loop level at which the command the script fired last is still
+// running, -1 when none is. A command that lets events through (a
+// please-wait box painted, a progress step) is not idle: the script waits
+// for it to end before it closes a window or starts another command, unless
+// the command waits in a loop of its own (a dialog run with exec).
+int g_firingLevel = -1;
+// The last `do` line carried out, for what a failure says.
+QString g_lastDone;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+bool midCommand()
+{
+    return g_firingLevel >= 0 && loopLevel() == g_firingLevel;
+}
+
 } // namespace
 
 ScriptedPrompter::ScriptedPrompter(const QStringList &lines, FailureMode mode)
@@ -129,7 +153,9 @@ void ScriptedPrompter::fail(int exitCode, const QString &why)
 {
     if (mode_ == FailureMode::Throw)
         throw PromptScriptError(why.toStdString());
-    std::fprintf(stderr, "prompt script: %s\n", qPrintable(why));
+    const QString said = QStringLiteral("prompt script: ") + why;
+    std::fprintf(stderr, "%s\n", qPrintable(said));
+    writePromptLog(qEnvironmentVariable("ZARN_PROMPT_LOG"), MessageKind::Error, -1, said);
     std::fflush(nullptr);
     // No orderly shutdown: the program is stuck in a modal question.
     std::_Exit(exitCode);
@@ -186,6 +212,11 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.type = Answer::Type::Keyboard;
     } else if (word == QLatin1String("shows")) {
         a.type = Answer::Type::Shows;
+    } else if (word == QLatin1String("esc")) {
+        a.type = Answer::Type::Escape;
+    } else if (word == QLatin1String("off")) {
+        a.type = Answer::Type::Off;
+        a.value = value.trimmed();
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
     }
@@ -201,9 +232,16 @@ Button ScriptedPrompter::doMessage(MessageKind kind, int number, const QString &
 {
     Busy busy(*this);
     record(kind, number, text, buttons);
-    const Answer a = take(text);
+    Answer a = take(text);
     if (a.type == Answer::Type::Quit)
         quitNow();
+    if (a.type == Answer::Type::Escape)
+        for (const Button b : {Button::Cancel, Button::No, Button::Abort, Button::Ok})
+            if (buttons.testFlag(b)) {
+                a.type = Answer::Type::Button;
+                a.button = b;
+                break;
+            }
     if (a.type != Answer::Type::Button || !buttons.testFlag(a.button))
         fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit: %2").arg(a.line, text));
     return a.button;
@@ -229,6 +267,7 @@ std::optional<QString> ScriptedPrompter::textAnswer(int number, const QString &c
     const Answer a = take(question);
     switch (a.type) {
     case Answer::Type::Text: return a.value;
+    case Answer::Type::Escape: return std::nullopt;
     case Answer::Type::Quit: quitNow();
     case Answer::Type::Button:
         if (a.button == Button::Ok)
@@ -248,6 +287,7 @@ std::optional<QDate> ScriptedPrompter::doPickDate(const QString &caption, const 
     const Answer a = take(caption);
     switch (a.type) {
     case Answer::Type::Date: return a.date;
+    case Answer::Type::Escape: return std::nullopt;
     case Answer::Type::Quit: quitNow();
     case Answer::Type::Button:
         if (a.button == Button::Ok)
@@ -264,6 +304,10 @@ ScriptedPrompter::Answer ScriptedPrompter::fileLine(const QString &caption)
 {
     record(MessageKind::Input, -1, caption, Button::Ok | Button::Cancel);
     Answer a = take(caption);
+    if (a.type == Answer::Type::Escape) {
+        a.type = Answer::Type::Button;
+        a.button = Button::Cancel;
+    }
     if (a.type == Answer::Type::File || (a.type == Answer::Type::Button && a.button == Button::Cancel))
         return a;
     if (a.type == Answer::Type::Quit)
@@ -303,7 +347,11 @@ std::optional<QString> ScriptedPrompter::doSaveFile(const QString &caption, cons
     return fileAnswer(caption);
 }
 
-QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName, QString *why) const
+namespace {
+
+// The action, button or tab page named `objectName` that a user of `scope`
+// would reach; null with why not (`off` set to one found but disabled).
+QObject *findTargetIn(QWidget *scope, const QString &objectName, QString *why, QObject **off)
 {
     auto findIn = [&](QWidget *w) -> QObject * {
         if (!w)
@@ -360,13 +408,27 @@ QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName,
         enabled = tabs->isEnabled() && tabs->isTabEnabled(index);
     if (!enabled) {
         *why = QStringLiteral("'%1' is disabled").arg(objectName);
+        if (off)
+            *off = target;
         return nullptr;
     }
     return target;
 }
 
+} // namespace
+
+QObject *ScriptedPrompter::findTarget(QWidget *scope, const QString &objectName, QString *why) const
+{
+    return findTargetIn(scope, objectName, why, nullptr);
+}
+
 void ScriptedPrompter::fire(QObject *target)
 {
+    struct Firing {
+        int previous = g_firingLevel;
+        Firing() { g_firingLevel = loopLevel(); }
+        ~Firing() { g_firingLevel = previous; }
+    } firing;
     if (auto *a = qobject_cast<QAction *>(target)) {
         a->trigger();
     } else if (auto *b = qobject_cast<QAbstractButton *>(target)) {
@@ -428,6 +490,7 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             QObject *target = findTarget(&dialog, a.value, &why);
             if (!target)
                 fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+            g_lastDone = a.line.trimmed();
             fire(target);
             break;
         }
@@ -457,6 +520,11 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             }
             break;
         }
+        case Answer::Type::Escape:
+            if (!showsSomething(dialog))
+                fail(ExitScriptMismatch, QStringLiteral("form %1 shows nothing").arg(name));
+            dialog.reject();
+            break;
         case Answer::Type::Quit: quitNow();
         default:
             fail(ExitScriptMismatch, QStringLiteral("scripted answer '%1' does not fit form %2").arg(a.line, name));
@@ -522,6 +590,74 @@ std::optional<QString> shownByFocus()
     if (auto *button = qobject_cast<QAbstractButton *>(w))
         return button->text();
     return std::nullopt;
+}
+
+// When `target` is a command of a window with an update handler: what the
+// program has posted is done and the handler decides afresh, so that the
+// state is the one the program keeps. False for any other target.
+bool settleCommand(QObject *target)
+{
+    const QPointer<QAction> action = qobject_cast<QAction *>(target);
+    if (!action || !commandUpdater(action->parent()))
+        return false;
+    // A window closed by the last line takes its hold on the commands with
+    // it only once it is gone.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!action)
+        return false;
+    if (const std::function<void()> update = commandUpdater(action->parent()))
+        update();
+    return true;
+}
+
+QString windowName(const QWidget &w)
+{
+    if (!w.windowTitle().isEmpty())
+        return w.windowTitle();
+    if (!w.objectName().isEmpty())
+        return w.objectName();
+    return QString::fromLatin1(w.metaObject()->className());
+}
+
+bool isMdiFrame(const QWidget *w)
+{
+    return w && w->findChild<QMdiArea *>();
+}
+
+// The window an Esc would close: the modal dialog, else the active window
+// when it is not a frame of child windows, else the active child of the
+// frame, else another window of the program that is shown.
+QWidget *frontWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    // A box just hidden may stay the active window until the window system
+    // says otherwise.
+    QWidget *active = QApplication::activeWindow();
+    if (active && !active->isVisible())
+        active = nullptr;
+    if (active && !isMdiFrame(active))
+        return active;
+    QList<QWidget *> frames;
+    if (active)
+        frames << active;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != active && isMdiFrame(top))
+            frames << top;
+    for (QWidget *frame : std::as_const(frames))
+        for (QMdiArea *area : frame->findChildren<QMdiArea *>()) {
+            if (QMdiSubWindow *child = area->activeSubWindow(); child && child->isVisible())
+                return child;
+            const QList<QMdiSubWindow *> children = area->subWindowList(QMdiArea::StackingOrder);
+            for (auto it = children.crbegin(); it != children.crend(); ++it)
+                if ((*it)->isVisible())
+                    return *it;
+        }
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !isMdiFrame(top) && (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog))
+            return top;
+    return nullptr;
 }
 
 } // namespace
@@ -603,6 +739,18 @@ void ScriptedPrompter::startIdleDriver()
     if (idleRunning_)
         return;
     idleRunning_ = true;
+    // A program whose event loop ends with lines of its script still to
+    // come ended by itself: a silent end, not the run the script asked for.
+    if (QCoreApplication *app = QCoreApplication::instance(); app && mode_ == FailureMode::ExitProgram)
+        QObject::connect(app, &QCoreApplication::aboutToQuit, idleContext_.get(), [this] {
+            if (remaining() == 0)
+                return;
+            int n = next_;
+            while (isSkipped(lines_.at(n)))
+                ++n;
+            fail(ExitScriptMismatch, QStringLiteral("the program ended before its script, after '%1'; next line '%2'")
+                                         .arg(g_lastDone, lines_.at(n).trimmed()));
+        });
     scheduleIdle(0);
 }
 
@@ -646,6 +794,13 @@ void ScriptedPrompter::idleStep()
         scheduleIdle(50);
     };
 
+    // Lines that act on the program as a whole wait for a command still
+    // running.
+    if (midCommand() &&
+        (word == QLatin1String("quit") || word == QLatin1String("esc") || word == QLatin1String("off"))) {
+        scheduleIdle(20);
+        return;
+    }
     if (word == QLatin1String("quit")) {
         ++next_;
         idleRunning_ = false;
@@ -678,19 +833,61 @@ void ScriptedPrompter::idleStep()
         scheduleIdle(0);
         return;
     }
+    if (word == QLatin1String("esc")) {
+        QWidget *front = frontWindow();
+        if (!front)
+            return notYet(QStringLiteral("no window in front for 'esc'"));
+        const QWidget *shown = front;
+        if (auto *child = qobject_cast<QMdiSubWindow *>(front))
+            shown = child->widget();
+        if (!shown || !showsSomething(*shown))
+            fail(ExitScriptMismatch, QStringLiteral("the window '%1' shows nothing").arg(windowName(*front)));
+        ++next_;
+        scheduleIdle(0);
+        front->close();
+        return;
+    }
+    if (word == QLatin1String("off")) {
+        const QString name = value.trimmed();
+        QString why;
+        QObject *off = nullptr;
+        QObject *target = findTargetIn(scriptScope(), name, &why, &off);
+        if (!target && !off)
+            fail(ExitScriptMismatch, why);
+        if (settleCommand(target ? target : off))
+            target = findTarget(scriptScope(), name, &why);
+        if (target)
+            fail(ExitScriptMismatch, QStringLiteral("'%1' is on").arg(name));
+        ++next_;
+        scheduleIdle(0);
+        return;
+    }
     // Anything else is an answer for a question the program has not asked yet.
     if (word != QLatin1String("do"))
         return notYet(QStringLiteral("the program is idle but the script answers '%1'").arg(line));
 
     QString why;
+    QObject *off = nullptr;
     // The window may still be opening, or the action waiting for its update.
-    QObject *target = findTarget(scriptScope(), value.trimmed(), &why);
+    QObject *target = findTargetIn(scriptScope(), value.trimmed(), &why, &off);
+    // A command the main window holds off stays off however long the
+    // script waits: the run ends at once, as it does inside a form.
+    if (!target && off && !QApplication::activeModalWidget() && !midCommand() && settleCommand(off)) {
+        target = findTarget(scriptScope(), value.trimmed(), &why);
+        if (!target)
+            fail(ExitScriptMismatch, why);
+    }
     if (!target)
         return notYet(why);
+    if (midCommand() && commandUpdater(target->parent())) {
+        scheduleIdle(20);
+        return;
+    }
     ++next_;
     // Scheduled first, so that a form the action runs in its own loop is
     // still driven.
     scheduleIdle(0);
+    g_lastDone = line.trimmed();
     fire(target);
 }
 

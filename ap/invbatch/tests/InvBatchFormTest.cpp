@@ -290,6 +290,66 @@ TEST_F(APInvoiceWindows, PickIsOfferedOnlyWhereThereIsAPick)
     EXPECT_FALSE(at(form.LineGrid(), "AMOUNT"));
 }
 
+TEST_F(APInvoiceWindows, PickOnAContractorLinesJobCellOffersTheVendorsJobsAndFillsTheCell)
+{
+    InstallAPInvoiceDialogs();
+    // A job of an order the installer supplies, and one of another supplier's.
+    const QString cust = con().scalar(s("SELECT MIN(ID) FROM Cust")).toString();
+    const auto job = [&](const char *vendor, const char *jobNo, const char *doc) {
+        con().execute(s("INSERT INTO Jobs (JobNo, [Desc]) VALUES (:J, 'Fit-out')"), {{s("J"), s(jobNo)}});
+        con().execute(s("INSERT INTO OE (Number, Type, ID, JobNo) VALUES (:N, 'O', :ID, :J)"),
+                      {{s("N"), s(doc)}, {s("ID"), cust}, {s("J"), s(jobNo)}});
+        con().execute(s("INSERT INTO OEDet (Number, Type, ParentVend) VALUES (:N, 'O', :V)"),
+                      {{s("N"), s(doc)}, {s("V"), s(vendor)}});
+    };
+    job("  2006", " JV100", "JVDOC1");
+    job("  2001", " JV200", "JVDOC2");
+    TfrmInvBatch2 form(*dm, s("NEW"), true);
+    form.show();
+    TInvBatchRules &r = form.Rules();
+    r.AddInvoice();
+    db::Query &i = r.Invoices();
+    i[s("ID")].setText(s("2006"));
+    i[s("INVNO")].setText(s("JP-1"));
+    i[s("DESC")].setText(s("Laying"));
+    i[s("AMT")].setText(s("100"));
+    r.PostInvoice();
+    r.ApplyTaxAnswer(TInvBatchRules::TaxChoice::NoTax, true);
+    r.AddLine();
+    db::Query &l = r.Lines();
+    l[s("ACCT")].setText(s("01-01-5000"));
+    l[s("DESC")].setText(s("Laying"));
+    l[s("AMOUNT")].setText(s("100"));
+    r.PostLine();
+    ui::DBGrid *lines = form.LineGrid();
+    ui::DataSetModel *m = lines->dataSetModel();
+    int jobColumn = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->fieldAt(c)->name() == QLatin1String("JOBNO"))
+            jobColumn = c;
+    ASSERT_GE(jobColumn, 0) << "a contractor's invoice with a purchase order shows the job column";
+    lines->setCurrentIndex(m->index(0, jobColumn));
+    lines->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button(&form, "btnPick")->isEnabled()) << "the job cell has its pick";
+    {
+        // The pick lists the installer's jobs only.
+        ui::ScopedScriptedPrompter p({s("pick JV200")});
+        EXPECT_ANY_THROW(form.Pick()) << "another supplier's job is not offered";
+    }
+    {
+        ui::ScopedScriptedPrompter p({s("pick JV100")});
+        form.Pick();
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    r.PostLine();
+    EXPECT_EQ(cell(lines, 0, jobColumn).trimmed(), s("JV100"));
+    EXPECT_EQ(con().scalar(s("SELECT JOBNO FROM APBtchDT WHERE REFERENCE = :R"), {{s("R"), i[s("REFERENCE")].asString()}})
+                  .toString()
+                  .trimmed(),
+              s("JV100"));
+}
+
 // ---- the tax question -------------------------------------------------------------------------
 
 TEST(APTaxDefaultsDialog, ThePanelAndButtonsFollowTheInvoiceAndRight58)

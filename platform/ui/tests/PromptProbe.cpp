@@ -1,20 +1,80 @@
 // Asks what a program would ask, through the prompt service, and prints the
 // answers. With "window" it shows a window whose button asks, and runs the
-// event loop so that a script can drive it.
+// event loop so that a script can drive it. With "commands" it shows a frame
+// of child windows whose commands an update handler enables, as a module
+// program's main window does.
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/Unattended.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
 using namespace zarn::ui;
 
+namespace {
+
+void say(const char *what)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+}
+
+// actOpen opens a child window that shows a text, actEmpty one that shows
+// nothing, actEnd ends the program by itself; the update handler holds
+// actOff off and lets actLate on, which is off until it runs.
+int runCommands(QApplication &app)
+{
+    QMainWindow window;
+    auto *area = new QMdiArea(&window);
+    window.setCentralWidget(area);
+    const auto command = [&window](const char *name, std::function<void()> work) {
+        auto *a = new QAction(QString::fromLatin1(name), &window);
+        a->setObjectName(QString::fromLatin1(name));
+        QObject::connect(a, &QAction::triggered, std::move(work));
+        window.addAction(a);
+        return a;
+    };
+    const auto openChild = [area](bool withText) {
+        auto *form = new QWidget;
+        form->setWindowTitle(QStringLiteral("Child"));
+        auto *column = new QVBoxLayout(form);
+        column->addWidget(new QLabel(withText ? QStringLiteral("Something") : QString(), form));
+        QMdiSubWindow *child = area->addSubWindow(form);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        child->show();
+    };
+    command("actOpen", [openChild] { openChild(true); });
+    command("actEmpty", [openChild] { openChild(false); });
+    command("actEnd", [] { QCoreApplication::quit(); });
+    QAction *off = command("actOff", [] { say("off ran"); });
+    QAction *late = command("actLate", [] { say("late"); });
+    off->setEnabled(false);
+    late->setEnabled(false);
+    registerCommandWindow(window, [off, late] {
+        off->setEnabled(false);
+        late->setEnabled(true);
+    });
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installPrompterFromEnvironment();
+
+    if (app.arguments().contains(QStringLiteral("commands")))
+        return runCommands(app);
 
     if (app.arguments().contains(QStringLiteral("window"))) {
         QWidget window;

@@ -1,8 +1,9 @@
 // A program run with ZARN_PROMPT_SCRIPT takes its answers from the file, logs
-// what it showed to ZARN_PROMPT_LOG, and ends with code 3 when the lines run
-// out.
+// what it showed to ZARN_PROMPT_LOG, ends with code 3 when the lines run out
+// and with code 4 at once when a line cannot be carried out, saying why.
 #include "zarn/test/TestDataset.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,7 +14,9 @@ namespace {
 struct ProbeRun {
     int exitCode = -1;
     QString out;
+    QString err;
     QStringList log;
+    qint64 ms = 0;
 };
 
 ProbeRun runProbe(const QStringList &args, const QStringList &script)
@@ -33,6 +36,8 @@ ProbeRun runProbe(const QStringList &args, const QStringList &script)
     env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logPath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
     p.start(zarn::test::binDir() + QStringLiteral("/zarn_prompt_probe"), args);
     ProbeRun r;
     if (!p.waitForFinished(60000)) {
@@ -40,8 +45,10 @@ ProbeRun runProbe(const QStringList &args, const QStringList &script)
         p.waitForFinished();
         return r;
     }
+    r.ms = clock.elapsed();
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
     QFile l(logPath);
     if (l.open(QIODevice::ReadOnly)) {
         r.log = QString::fromUtf8(l.readAll()).split(QLatin1Char('\n'));
@@ -68,15 +75,33 @@ TEST(Unattended, ScriptAnswersAndLog)
          0,
          "first=ok\nsecond=yes\nname=Fred Bloggs\n",
          {"info\t100\tFirst message", "confirm\t6004\tSecond?", "input\t7\tCustomer name"}},
-        {{}, {"ok"}, 3, "", {"info\t100\tFirst message", "confirm\t6004\tSecond?"}},
+        {{},
+         {"ok"},
+         3,
+         "",
+         {"info\t100\tFirst message", "confirm\t6004\tSecond?", "error\t-\tprompt script: no scripted answer for: Second?"}},
+        // Esc takes a message's Cancel, else its No, else its OK, and cancels an input.
+        {{},
+         {"esc", "esc", "esc"},
+         0,
+         "first=ok\nsecond=no\nname=<none>\n",
+         {"info\t100\tFirst message", "confirm\t6004\tSecond?", "input\t7\tCustomer name"}},
         {{"window"}, {"do btnHello", "ok", "quit"}, 0, "hello=ok\n", {"info\t42\tHello"}},
-        {{"window"}, {"do btnHello", "ok"}, 3, "hello=ok\n", {"info\t42\tHello"}},
-        {{"window"}, {"do btnHello"}, 3, "", {"info\t42\tHello"}},
+        {{"window"},
+         {"do btnHello", "ok"},
+         3,
+         "hello=ok\n",
+         {"info\t42\tHello", "error\t-\tprompt script: the program is idle and the script has no more lines"}},
+        {{"window"}, {"do btnHello"}, 3, "", {"info\t42\tHello", "error\t-\tprompt script: no scripted answer for: Hello"}},
         // Keys reach the focused control, as a user's would.
         {{"window"}, {"focus edName", "type Fred 2", "key Return", "quit"}, 0, "typed=Fred 2\n", {}},
         // What the focused control shows is read, and a difference ends the run.
         {{"window"}, {"focus edName", "type Fred", "shows Fred", "key Return", "quit"}, 0, "typed=Fred\n", {}},
-        {{"window"}, {"focus edName", "type Fred", "shows Fred 2", "key Return", "quit"}, 4, "", {}},
+        {{"window"},
+         {"focus edName", "type Fred", "shows Fred 2", "key Return", "quit"},
+         4,
+         "",
+         {"error\t-\tprompt script: 'edName' shows 'Fred', not 'Fred 2'"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.args.join(' ') + " | " + c.script.join(QLatin1Char('|'))).toStdString());
@@ -84,5 +109,47 @@ TEST(Unattended, ScriptAnswersAndLog)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.log, c.log);
+    }
+}
+
+// The commands of a window with an update handler, driven as a module
+// program's are: one the handler holds off ends the run at once, naming it,
+// where the wait for an action still to come would have run to the idle
+// limit; one the handler lets on runs though it was off until the handler
+// ran; `esc` closes the child window in front, which must show something;
+// and a program that ends before its script is caught.
+TEST(Unattended, MainWindowCommandsOffOnEscapedAndASilentEnd)
+{
+    struct Case {
+        QStringList script;
+        int exitCode;
+        QString out;
+        QString said; // on stderr and as the last line of the log; empty for none
+    };
+    const Case cases[] = {
+        {{"do actOff", "quit"}, 4, "", "prompt script: 'actOff' is disabled"},
+        {{"do actLate", "quit"}, 0, "late\n", ""},
+        {{"off actOff", "do actLate", "quit"}, 0, "late\n", ""},
+        {{"off actOpen", "quit"}, 4, "", "prompt script: 'actOpen' is on"},
+        {{"off actMissing", "quit"}, 4, "", "prompt script: no action or button named 'actMissing'"},
+        {{"do actOpen", "esc", "do actOpen", "esc", "do actLate", "quit"}, 0, "late\n", ""},
+        {{"do actEmpty", "esc", "quit"}, 4, "", "prompt script: the window 'Child' shows nothing"},
+        {{"do actEnd", "do actLate", "quit"}, 4, "",
+         "prompt script: the program ended before its script, after 'do actEnd'; next line 'do actLate'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script.join(QLatin1Char('|')).toStdString());
+        const ProbeRun r = runProbe({QStringLiteral("commands")}, c.script);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(r.err);
+        EXPECT_EQ(r.out, c.out);
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+            continue;
+        }
+        EXPECT_TRUE(r.err.contains(c.said)) << qPrintable(r.err);
+        ASSERT_FALSE(r.log.isEmpty());
+        EXPECT_EQ(r.log.last(), QStringLiteral("error\t-\t") + c.said);
+        // Ended at once, not after the script's idle limit of 30 s.
+        EXPECT_LT(r.ms, 15000);
     }
 }

@@ -8,6 +8,8 @@
 // and off, the work-order button, Details and the job Pick), so that no
 // path ends in silence.
 
+#include "zarn/db/Connection.h"
+
 #include <QString>
 #include <functional>
 
@@ -21,13 +23,13 @@ struct TAPInvoiceDialogAnswers {
     std::function<void(const QString &reference, qint64 detailId)> chargeExtraToCut;
     std::function<void(const QString &vendor)> showAPInvoices;
     // A job number of the vendor's; false when none was picked.
-    std::function<bool(const QString &vendor, QString &jobNo)> pickVendorJobNo;
+    std::function<bool(const db::ConnectionPtr &conn, const QString &vendor, QString &jobNo)> pickVendorJobNo;
 };
 TAPInvoiceDialogAnswers &APInvoiceDialogAnswers();
 
 // Fills the table with the dialogs this program holds; called by kvoap at
-// start: the purchase-order matching, the work-order check and the cut
-// charges; the enquiry and the job pick stay empty.
+// start: the purchase-order matching, the work-order check, the cut
+// charges and the vendor's job pick; the enquiry stays empty.
 void InstallAPInvoiceDialogs();
 
 } // namespace zarn::ap

@@ -1,0 +1,358 @@
+// Every command and report of every module program's menu map, run one
+// after another in one run of the program on the demo shop, as a clerk
+// would try them: opened, then Esc (a question or a form cancelled, the
+// window it opened closed, and that window showed something), then the
+// program closed by its Exit with a window still open. No command may crash
+// the program or end it before the script does; a command that is off on
+// the demo is named below with why, and the run checks it is off.
+//
+// The commands come from the program's own menu map, so a new command is
+// swept as soon as it is declared; one that asks more than Esc answers
+// names its answers below.
+
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/MenuMap.h"
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace zarn;
+
+namespace {
+
+struct OffCommand {
+    const char *name;
+    const char *why;
+};
+
+// What a command asks after `do`, when Esc once is not the answer.
+struct Answers {
+    const char *name;
+    QStringList lines;
+    const char *why;
+};
+
+struct SweptProgram {
+    const char *code;     // the launcher's module code
+    const char *leftOpen; // a command whose window stays open while the program is closed
+    std::vector<OffCommand> off;
+    std::vector<Answers> answers;
+};
+
+// The Window and Help menus every program ends with: the commands that
+// act on the frame itself show nothing to close.
+const std::map<QString, const char *> kFrameCommands = {
+    {QLatin1String(kWindowTile), "arranges the open windows"},
+    {QLatin1String(kWindowCascade), "arranges the open windows"},
+    {QLatin1String(kWindowArrange), "arranges the minimised windows"},
+    {QLatin1String(kWindowToolbar), "shows or hides the toolbar"},
+    {QLatin1String(kWindowSize640), "sizes the main window"},
+    {QLatin1String(kWindowSize800), "sizes the main window"},
+    {QLatin1String(kWindowSize1024), "sizes the main window"},
+    {QLatin1String(kWindowMainMenu), "brings the launcher forward"},
+};
+const char *const kNoHelpFiles = "help files are not shipped";
+
+// The module programs the launcher's table names that the suite does not
+// build (yet): the sweep has nothing to start for them.
+const std::map<QString, const char *> kNotBuilt = {
+    {QStringLiteral("jc"), "Job Costing has its tables but no program yet"},
+};
+
+// Why a command is off on the demo.
+const char *const kNoReport = "its entry of the report catalogue is not built yet";
+const char *const kNoReportOfOurs = "the report catalogue has no entry for it";
+const char *const kNoRoutine = "its routine is not built yet";
+
+const std::vector<SweptProgram> &sweptPrograms()
+{
+    static const std::vector<SweptProgram> programs = {
+        {"ad",
+         "mnuGenArea",
+         {
+             {"mnuGenSalesTax", kNoRoutine},
+             {"mnuGenVendList", kNoReportOfOurs},
+             {"mnuGenCOAList", kNoReportOfOurs},
+             {"mnuGenCustList", kNoReportOfOurs},
+             {"mniItemLocations", "the demo shop keeps its stock in one location"},
+             {"mniItemCommRates", "shown only when commissions are paid at item rates, which the demo does not"},
+             {"mniIntegrityReport", kNoReportOfOurs},
+             {"mniNormal", kNoReportOfOurs},
+             {"mniItemMaster_VendDesc", kNoReportOfOurs},
+             {"ItemPricelist1", kNoReportOfOurs},
+             {"DirtItemEdit1", kNoRoutine},
+         },
+         {}},
+        {"ap",
+         "mnuChkManual",
+         {
+             {"mnuChkCashReq", "no cheques are prepared on the demo"},
+             {"mnuChkChkPrt", "no cheques are prepared on the demo"},
+             {"mnuChkChkReprt", "no prepared cheques are printed on the demo"},
+             {"mnuChkVoid", "no prepared cheques are printed on the demo"},
+             {"mniChequeJournalPrep", "no prepared cheques are printed on the demo"},
+             {"mniChequeJournalManual", "no manual cheques are entered on the demo"},
+             {"mniChequePostPrep", "no prepared cheques are printed on the demo"},
+             {"mniChequePostManual", "no manual cheques are entered on the demo"},
+             {"mnuInvAgingPrt", kNoReport},
+             {"mniRptInvDueDetails", kNoReport},
+             {"mniRptInvDueSummary", kNoReport},
+             {"mnuInvDetlRept", kNoReport},
+             {"mniRptAPHoldingAcct", kNoReport},
+             {"mniReportsLayersDetail", kNoReportOfOurs},
+             {"mniReportsLayersSummary", kNoReportOfOurs},
+             {"OnHoldReport1", kNoReport},
+             {"mniPurchasesByDate", kNoReport},
+             {"mniPurchasesByVendorAP", kNoReport},
+             {"mniPurchasesByVendorIP", kNoReport},
+             {"mniPurchasesNoJob", kNoReport},
+             {"mniReportsUnappliedCredits", kNoReport},
+             {"mniUnpostedAPExtraChargesRpt", kNoReport},
+             {"mniFullAging", kNoReportOfOurs},
+         },
+         {}},
+        {"ar",
+         "mnuPayCRDRMemos",
+         {
+             {"mnuPayUnappliedReport", kNoReport},
+             {"mnuRptAging", kNoReport},
+             {"Rpt", kNoReport},
+             {"mniCustBalByType", kNoReportOfOurs},
+             {"mniCustBalNormal", kNoReportOfOurs},
+             {"mniCustBalWithNotes", kNoReport},
+             {"mnuRptOutstandingBalancesReport", kNoReportOfOurs},
+             {"mniAgeInteg", kNoReport},
+         },
+         {}},
+        {"cm",
+         "smnuCustomers",
+         {
+             {"mnuRptCustRpt", kNoReport},
+             {"mnuRptOutstBal", kNoReport},
+         },
+         {}},
+        {"gl",
+         "mniEntrySDBooking",
+         {
+             {"mnuPostAll", kNoRoutine},
+             {"mnuRepAcctDetl", kNoReport},
+             {"mniRptAcctDetailBytType", kNoReport},
+             {"mnuRepBalSht", kNoReport},
+             {"mnuRepBudCat", kNoReport},
+             {"mnuRepBudVar", kNoReport},
+             {"mnuRepGenLed", kNoReport},
+             {"GSTReport", kNoReport},
+             {"mniRptISNormal", kNoReport},
+             {"mniRptISPDs", kNoReport},
+         },
+         {
+             {"mnuChkRec", {"esc", "esc"}, "the cash account's pick cancelled is told (6299)"},
+         }},
+        {"ip",
+         "mnuInvEnterEditPurchaseOrder",
+         {
+             {"mnuInvEnterEditReceipts", kNoRoutine},
+             {"PostReceipts", kNoRoutine},
+             {"mniRptInvForcastReport", kNoRoutine},
+             {"ResyncItemFiles", "the demo shop keeps its stock in one location"},
+             {"mnuRptRequiredOrdersSummaryReport", kNoReport},
+             {"mniReportsReservedStock", kNoReport},
+             {"mniRptStockAging", kNoRoutine},
+             {"mnuRptStockCheck", kNoReport},
+             {"mniRptStockForSaleDetail", kNoReport},
+             {"mniRptStockForSaleSummary", kNoReport},
+             {"mnuRptStockOnHoldReport", kNoReport},
+             {"mnuRptStockOnOrderReportv2", kNoReport},
+             {"mnuRptShortSupplyReport", kNoReport},
+             {"mniReportsStockWastage", kNoReport},
+             {"mniRptUnUsedItems", kNoReport},
+         },
+         {}},
+        {"oe",
+         "mnuSalEnt",
+         {
+             {"mniRepOutstandingBalances", kNoReport},
+         },
+         {}},
+        {"rp", "mniSurveyReport", {}, {}},
+        {"sd", "mniScheduler", {}, {}},
+    };
+    return programs;
+}
+
+void PrintTo(const SweptProgram &p, std::ostream *os)
+{
+    *os << p.code;
+}
+
+QString latin(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+bool hiddenUnder(const ModuleMenuMap &map, const MenuItemDef &item)
+{
+    for (const MenuItemDef *i = &item; i; i = map.item(latin(i->parent)))
+        if (i->flags & mfHidden)
+            return true;
+    return false;
+}
+
+// What the sweep does for each item, in the map's order; `exitName` is the
+// program's Exit, which ends the script.
+struct Sweep {
+    QStringList script;
+    int run = 0;
+    int off = 0;
+    int frame = 0;
+    QStringList problems; // table rows that name no command of the map
+};
+
+Sweep sweepOf(const ModuleMenuMap &map, const SweptProgram &p)
+{
+    Sweep s;
+    QString exitName;
+    std::map<QString, const char *> off;
+    for (const OffCommand &o : p.off)
+        off[latin(o.name)] = o.why;
+    std::map<QString, QStringList> answers;
+    for (const Answers &a : p.answers)
+        answers[latin(a.name)] = a.lines;
+    for (const auto &[name, why] : off)
+        if (!map.item(name))
+            s.problems << QStringLiteral("off: no command %1").arg(name);
+    for (const auto &[name, lines] : answers)
+        if (!map.item(name))
+            s.problems << QStringLiteral("answers: no command %1").arg(name);
+    for (const MenuItemDef &item : map.items) {
+        if (item.kind == MenuKind::Menu || item.kind == MenuKind::Check || hiddenUnder(map, item))
+            continue;
+        const QString name = latin(item.name);
+        const QString target = latin(item.target);
+        if (item.kind == MenuKind::Window && target == QLatin1String(kWindowExit)) {
+            exitName = name;
+            continue;
+        }
+        if (item.kind == MenuKind::Window && target == QLatin1String(kWindowHelpFile))
+            off.emplace(name, kNoHelpFiles);
+        if (off.count(name)) {
+            s.script << QStringLiteral("off ") + name;
+            ++s.off;
+            continue;
+        }
+        s.script << QStringLiteral("do ") + name;
+        ++s.run;
+        if (item.kind == MenuKind::Window && kFrameCommands.count(target)) {
+            ++s.frame;
+            continue;
+        }
+        s.script << (answers.count(name) ? answers[name] : QStringList{QStringLiteral("esc")});
+    }
+    if (*p.leftOpen)
+        s.script << QStringLiteral("do ") + latin(p.leftOpen);
+    // A program without an Exit of its own (the Scheduler) is closed as
+    // the application told to quit.
+    s.script << (exitName.isEmpty() ? QStringLiteral("quit") : QStringLiteral("do ") + exitName);
+    return s;
+}
+
+// The command that was running when the script stopped: the one the runner
+// names ("... after 'do X'"), else the one before the line it names
+// ("scripted answer 'do Y' does not fit ..."), for the failure's message.
+QString commandBefore(const QStringList &script, const QString &errors)
+{
+    static const QRegularExpression after(QStringLiteral("after 'do ([^']+)'"));
+    if (const QRegularExpressionMatch m = after.match(errors); m.hasMatch())
+        return m.captured(1);
+    for (int i = script.size() - 1; i > 0; --i)
+        if (errors.contains(QLatin1Char('\'') + script.at(i) + QLatin1Char('\'')))
+            for (int j = i - 1; j >= 0; --j)
+                if (script.at(j).startsWith(QLatin1String("do ")))
+                    return script.at(j).mid(3);
+    return {};
+}
+
+QString programOf(const char *code)
+{
+    return latin(ModuleTableEntry(ModuleIndex(latin(code))).program);
+}
+
+class MenuSweep : public test::ModuleProgramTest, public ::testing::WithParamInterface<SweptProgram> {
+protected:
+    MenuSweep() : ModuleProgramTest(programOf(GetParam().code), test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_P(MenuSweep, EveryCommandOpensShowsSomethingAndClosesInOneRunOnTheDemo)
+{
+    const SweptProgram &p = GetParam();
+    const ModuleMenuMap *map = FindMenuMap(latin(p.code).toUpper());
+    ASSERT_NE(map, nullptr) << p.code;
+    const Sweep s = sweepOf(*map, p);
+    EXPECT_TRUE(s.problems.isEmpty()) << qPrintable(s.problems.join(QLatin1Char('\n')));
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), s.script);
+    // The count and the time, for the record of what the sweep covers.
+    std::printf("[ sweep    ] %s: %d commands run (%d on the frame), %d off, %lld ms\n", p.code, s.run, s.frame,
+                s.off, static_cast<long long>(clock.elapsed()));
+    const QString stopped = commandBefore(s.script, r.errors);
+    EXPECT_EQ(r.exitCode, 0) << "exit " << r.exitCode
+                             << qPrintable(stopped.isEmpty() ? QString() : QStringLiteral(", stopped in ") + stopped)
+                             << "\n"
+                             << qPrintable(r.errors) << "\nlast messages:\n"
+                             << qPrintable(r.log.mid(std::max<qsizetype>(0, r.log.size() - 5)).join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MenuSweep, ::testing::ValuesIn(sweptPrograms()),
+                         [](const ::testing::TestParamInfo<SweptProgram> &info) { return std::string(info.param.code); });
+
+class OffCommandRun : public test::ModuleProgramTest {
+protected:
+    OffCommandRun() : ModuleProgramTest(QStringLiteral("kvoap"), test::ShopDataset::Kind::Shop) {}
+};
+
+// A `do` of a command the main window holds off (no cheques are prepared on
+// the demo) ends the run at once with code 4, naming the command on stderr
+// and in the prompt log, instead of waiting out the script's idle limit.
+TEST_F(OffCommandRun, ADoOfAnOffCommandEndsTheRunAtOnceNamingIt)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuChkCashReq"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 4) << qPrintable(r.errors);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("prompt script: 'mnuChkCashReq' is disabled"))) << qPrintable(r.errors);
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.last(), QStringLiteral("error\t-\tprompt script: 'mnuChkCashReq' is disabled"));
+    EXPECT_LT(clock.elapsed(), 15000) << "the script's idle limit of 30 s was waited out";
+}
+
+// Every module program the launcher can start is swept, and one it names
+// that the suite does not build is said to be missing.
+TEST(MenuSweepPrograms, EveryModuleProgramOfTheLauncherIsSweptOrNamedAsNotBuilt)
+{
+    for (int i = 0; i < kModuleCount; ++i) {
+        const ModuleEntry &m = ModuleTableEntry(i);
+        if (m.nameNumber == 0) // a module the suite does not have
+            continue;
+        const QString code = latin(m.code);
+        const bool built = QFileInfo::exists(test::binDir() + QLatin1Char('/') + latin(m.program));
+        const bool swept = std::any_of(sweptPrograms().begin(), sweptPrograms().end(),
+                                       [&](const SweptProgram &p) { return code == latin(p.code); });
+        if (kNotBuilt.count(code)) {
+            EXPECT_FALSE(built) << m.program << " is built: sweep it";
+            EXPECT_FALSE(swept) << m.program;
+        } else {
+            EXPECT_TRUE(built) << m.program;
+            EXPECT_TRUE(swept) << m.program << " is not swept";
+        }
+    }
+}
+
+} // namespace

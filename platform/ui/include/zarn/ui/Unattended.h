@@ -1,0 +1,45 @@
+#pragma once
+// What an unattended run (ZARN_PROMPT_SCRIPT, the scripted prompter of
+// Prompt.h) needs of the windows it drives, beyond the prompt service.
+//
+// Script lines besides those Prompt.h lists:
+//   esc: what the Esc key does. A message takes its Cancel, else its No,
+//     else its Abort, else its OK; an input, a date, a file or a form is
+//     cancelled; the program idle, the window in front (a dialog, the active
+//     child window, another window of the program) is closed as its close
+//     box closes it, and it must show a control first: a window left empty
+//     ends the run.
+//   off <objectName>: the action or button is there and off; one that is on
+//     ends the run.
+// A `do` of a command that its window's update handler holds off ends the
+// run at once (exit code 4), as a `do` inside a form does; and a program
+// whose event loop ends with lines of its script still to come ends with
+// exit code 4 too. Every end of a run the script did not ask for is said on stderr and
+// in the prompt log.
+
+#include "zarn/ui/Prompt.h"
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace zarn::ui {
+
+// A window whose commands an update handler enables registers the handler:
+// before a script takes one of the window's commands (an action the window
+// owns) as off, the handler decides afresh. It ends with the window.
+void registerCommandWindow(QWidget &window, std::function<void()> updateCommands);
+// The handler registered for `window`; empty when none.
+std::function<void()> commandUpdater(const QObject *window);
+
+// Whether a window shows its user something: a visible control that is
+// more than a bare frame around others (a label with a text, a button, an
+// edit, a view, a control that paints itself).
+bool showsSomething(const QWidget &window);
+
+// Appends one line `<kind><TAB><number or -><TAB><text>` to the prompt log
+// `file`; nothing when `file` is empty.
+void writePromptLog(const QString &file, MessageKind kind, int number, const QString &text);
+
+} // namespace zarn::ui
