@@ -11,7 +11,10 @@
 #include "zarn/db/Query.h"
 #include "zarn/gl/GSTDetails.h"
 #include "zarn/gl/GSTReturn.h"
+#include "zarn/posting/APPost3.h"
+#include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
+#include "zarn/posting/OEPost3.h"
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/test/Artifacts.h"
 
@@ -511,6 +514,80 @@ TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
     EXPECT_EQ(w.StartPeriod(), periods.last());
     EXPECT_EQ(w.lbCreditBy9Caption->text(), QStringLiteral("Times 3/23 :"));
     EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : Refund of 19.57"));
+}
+
+// The demo posted as it leaves its batches and invoices (GL journals, AR
+// invoices and payments, supplier invoices, order-entry invoices), then its
+// December return printed and read back: box 8 and box 12 are the period's
+// movements on the GST collected and paid accounts.
+TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAccountsMovements)
+{
+    const QString path = made.path();
+    const auto run = [&](posting::TPostingBase &controller) {
+        controller.Open();
+        return controller.Loaded() && controller.Execute();
+    };
+    posting::TfrmPostingCommon window;
+    for (const char *b : {"1", "4"}) {
+        posting::TdmGLPost3 c(QString::fromLatin1(b).rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                              dm->MainCon());
+        EXPECT_TRUE(run(c)) << "GL " << b;
+    }
+    {
+        posting::TdmARInvPost c(QStringLiteral("2").rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                                dm->MainCon());
+        EXPECT_TRUE(run(c)) << "AR invoices";
+    }
+    {
+        posting::TdmARPayPost c(QStringLiteral("3").rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                                dm->MainCon());
+        EXPECT_TRUE(run(c)) << "AR payments";
+    }
+    {
+        posting::TdmAPInvPost c(QStringLiteral("5").rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                                dm->MainCon());
+        EXPECT_TRUE(run(c)) << "supplier invoices";
+    }
+    {
+        posting::TdmOEPostPick pick(path, dm->MainCon());
+        pick.SetUserName(QStringLiteral("ADMIN"));
+        pick.SetSilent(true);
+        pick.SetPostingForm(&window);
+        // The run's period and date as offered.
+        ui::ScopedScriptedPrompter confirm({QStringLiteral("do bbnOK")});
+        EXPECT_TRUE(pick.Run(posting::TdmOEPostPick::AllPostable)) << "order-entry invoices";
+    }
+    const QString period = con().scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    ASSERT_EQ(period, QStringLiteral("2612"));
+    const auto movement = [&](const char *field, const char *sign) {
+        return QString::number(con().scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
+                                                           "WHERE G.ACCT = S.%2 AND G.PERIOD = :P")
+                                                .arg(QLatin1String(sign), QLatin1String(field)),
+                                            {{QStringLiteral("P"), period}})
+                                   .toDouble(),
+                               'f', 2);
+    };
+    const QString collected = movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)");
+    const QString paid = movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)");
+    PdfPrinter printer;
+    gl::TfrmGSTReturn w(*dm);
+    w.edFrom->setText(period);
+    ASSERT_TRUE(w.edFromExit());
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+    ASSERT_TRUE(w.bbnOKClick());
+    const QString text = printer.text();
+    // The amount at the end of a box's printed line, without its thousands.
+    const auto printed = [&](const char *box) {
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
+                return line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(','));
+        return QString();
+    };
+    EXPECT_EQ(printed("Box 8"), collected) << qPrintable(text);
+    EXPECT_EQ(printed("Box 12"), paid) << qPrintable(text);
+    EXPECT_NE(collected, QStringLiteral("0.00"));
+    RecordProperty("box8", collected.toStdString());
+    RecordProperty("box12", paid.toStdString());
 }
 
 // Journals posted for real, each into a period of its own: the return's GST
