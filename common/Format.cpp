@@ -315,7 +315,9 @@ QList<Place> placesOf(const QString &format, qsizetype argCount)
     if (it == known.end()) {
         if (known.size() >= 4096)
             known.clear();
-        it = known.insert(format, {});
+        // The key is a copy of its own: a format written as a literal of the
+        // posting library lives only as long as the library stays loaded.
+        it = known.insert(QString(format.constData(), format.size()), {});
     }
     for (const auto &[count, list] : *it)
         if (count == argCount)

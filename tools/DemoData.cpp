@@ -2130,16 +2130,18 @@ void addTransferItems(DemoRows &rows)
         qint64 amount;
         int ref;
         bool credit;
-    } gl[] = {{"5000", 12000, 0, false}, {"2210", 3000, 1, false}, {"2000", 15000, 2, true}};
+    } gl[] = {{"5000", 13043, 0, false}, {"2210", 1957, 1, false}, {"2000", 15000, 2, true}};
     // The invoice's posting balances against the payables control (a batch
     // line of its own, naming no vendor), its references taken from the
-    // counter as the posting takes them.
+    // counter as the posting takes them; its GST is the standard 15 % of the
+    // 150.00 it includes.
     for (const auto &g : gl)
         rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
-                                       "SOURCE, REF, USERNAME) SELECT :id, :inv, P.[START], :dr, :cr, S.APPERIOD, 'DEMO', "
-                                       "'Underlay, booked to the wrong supplier', FALSE, :acct, 'AP', S.NEXTGLREF + :r, 'ADMIN' "
-                                       "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                                       "SOURCE, TAXCODE, REF, USERNAME) SELECT :id, :inv, P.[START], :dr, :cr, S.APPERIOD, "
+                                       "'DEMO', 'Underlay, booked to the wrong supplier', FALSE, :acct, 'AP', :tax, "
+                                       "S.NEXTGLREF + :r, 'ADMIN' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
                         {{QStringLiteral("id"), g.credit ? QString() : vendorId(0)},
+                         {QStringLiteral("tax"), g.credit ? QString() : QStringLiteral("S")},
                          {QStringLiteral("inv"), g.credit ? QString() : QStringLiteral("TR-1001")},
                          {QStringLiteral("dr"), g.credit ? cents(0) : cents(g.amount)},
                          {QStringLiteral("cr"), g.credit ? cents(g.amount) : cents(0)},
@@ -2147,6 +2149,11 @@ void addTransferItems(DemoRows &rows)
     rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTGLREF = NEXTGLREF + 3"), {});
     rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT 'DEMO', "
                                    "'Supplier invoices', 'AP', S.APPERIOD, :t FROM Sys S"),
+                    {{QStringLiteral("t"), cents(15000)}});
+    // The invoice's standard-rated purchase, GST included, as its posting
+    // sums it for the GST return.
+    rows.addNoCheck(QStringLiteral("INSERT INTO TaxSummary (TAXCODE, BATCH, PERIOD, DEBIT) SELECT 'S', 'DEMO', S.APPERIOD, :t "
+                                   "FROM Sys S"),
                     {{QStringLiteral("t"), cents(15000)}});
 }
 

@@ -156,7 +156,8 @@ std::vector<TInstantGLLine> TInstChkRules::GLLines(const TInstantEntry &e, const
     std::vector<TInstantGLLine> lines;
     lines.push_back({e.acct2.trimmed(), e.desc, amount - tax, {}});
     if (!tax.isZero()) {
-        const QString taxAcct = inEntity(sys_.Sys()[ic("FEDTXACCT")].asString());
+        // GST paid on a purchase, as a supplier invoice posts it.
+        const QString taxAcct = inEntity(sys_.Sys()[ic("FEDTXACCTI")].asString());
         lines.push_back({taxAcct, ic("GST for : ") + EntityOfAccount(taxAcct) + ic(" for : ") + e.desc.trimmed(), tax, {}});
     }
     const QString vendorName =

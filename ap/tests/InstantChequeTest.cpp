@@ -35,7 +35,9 @@ protected:
         con().execute(it("INSERT INTO GSTRates (ID, TAXDESC, RATE, TaxDefault) VALUES ('T', 'Twelve and half', 12.5, FALSE)"));
         expense = con().scalar(it("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings' AND HEADER = FALSE")).toString();
         cash = con().scalar(it("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString();
-        taxAcct = con().scalar(it("SELECT FEDTXACCT FROM Sys")).toString();
+        // The shop's GST-paid account by its name, not by the setting the
+        // code reads.
+        taxAcct = con().scalar(it("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'GST Paid' AND HEADER = FALSE")).toString();
     }
 
     std::unique_ptr<ap::TfrmInstChk> form(const char *vendor, const char *desc, const char *amount, const char *tax)
@@ -71,35 +73,53 @@ protected:
     QString expense, cash, taxAcct;
 };
 
+// The amount includes the tax: its GST goes to the GST-paid account as a
+// supplier invoice's does, and the tax summary takes the amount including
+// it, as every posting writes it.
 TEST_F(InstantCheque, TheAmountIncludingTaxGivesNetTaxAndBankLinesAndOneTaxSummary)
 {
-    const int checkNo = con().scalar(it("SELECT CHECKNO FROM BANKLIST WHERE BANKNO = '01'")).toInt();
-    test::ScopedPdfPrinter printer;
-    ui::ScopedScriptedPrompter answers(kPrintAndPost);
-    auto f = form("2004", "O'Brien's blinds, urgent", "112.50", "T");
-    f->bbnOKClick();
-    EXPECT_EQ(f->result(), QDialog::Accepted);
-    QString batch;
-    const QString bankDesc = it("## Cheque # %1 for V : Aotea Blinds & Awnings Ltd").arg(checkNo).left(40);
-    EXPECT_EQ(glRows(&batch).join(QLatin1Char('\n')).toStdString(),
-              (QStringList{expense + it("|O'Brien's blinds, urgent|100.00|0.00|T|2004|AP"),
-                           taxAcct + QLatin1Char('|') +
-                               (it("GST for : ") + EntityOfAccount(taxAcct) + it(" for : O'Brien's blinds, urgent")).left(40) +
-                               it("|12.50|0.00|T|2004|AP"),
-                           cash + QLatin1Char('|') + bankDesc.trimmed() + it("|0.00|112.50|T|2004|AP")})
-                  .join(QLatin1Char('\n'))
-                  .toStdString());
-    EXPECT_EQ(bankDesc.size(), 40);
-    EXPECT_EQ(batch.size(), 8);
-    const QVariantList tax = con().row(it("SELECT COUNT(*), SUM(DEBIT), MAX(TAXCODE) FROM TaxSummary WHERE BATCH = :B"),
-                                       {{it("B"), batch}});
-    EXPECT_EQ(tax.value(0).toInt(), 1);
-    EXPECT_DOUBLE_EQ(tax.value(1).toDouble(), 112.5);
-    EXPECT_EQ(tax.value(2).toString().trimmed(), it("T"));
+    const struct {
+        const char *amount, *code, *net, *tax;
+    } cases[] = {{"112.50", "T", "100.00", "12.50"}, {"100.01", "S", "86.97", "13.04"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        const int checkNo = con().scalar(it("SELECT CHECKNO FROM BANKLIST WHERE BANKNO = '01'")).toInt();
+        const auto paidOnTaxAccount = [&] {
+            return con().scalar(it("SELECT COALESCE(SUM(DEBIT), 0) - COALESCE(SUM(CREDIT), 0) FROM GL WHERE ACCT = :A"),
+                                {{it("A"), taxAcct}}).toDouble();
+        };
+        const double paidBefore = paidOnTaxAccount();
+        test::ScopedPdfPrinter printer;
+        ui::ScopedScriptedPrompter answers(kPrintAndPost);
+        auto f = form("2004", "O'Brien's blinds, urgent", c.amount, c.code);
+        f->bbnOKClick();
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        QString batch;
+        const QString bankDesc = it("## Cheque # %1 for V : Aotea Blinds & Awnings Ltd").arg(checkNo).left(40);
+        const QString code = QLatin1String(c.code);
+        EXPECT_EQ(glRows(&batch).join(QLatin1Char('\n')).toStdString(),
+                  (QStringList{expense + it("|O'Brien's blinds, urgent|%1|0.00|%2|2004|AP").arg(QLatin1String(c.net), code),
+                               taxAcct + QLatin1Char('|') +
+                                   (it("GST for : ") + EntityOfAccount(taxAcct) + it(" for : O'Brien's blinds, urgent")).left(40) +
+                                   it("|%1|0.00|%2|2004|AP").arg(QLatin1String(c.tax), code),
+                               cash + QLatin1Char('|') + bankDesc.trimmed() +
+                                   it("|0.00|%1|%2|2004|AP").arg(QLatin1String(c.amount), code)})
+                      .join(QLatin1Char('\n'))
+                      .toStdString());
+        EXPECT_EQ(db::Money::fromDouble(paidOnTaxAccount() - paidBefore), *db::Money::parse(QString::fromLatin1(c.tax)))
+            << "GST paid, from the GL";
+        EXPECT_EQ(bankDesc.size(), 40);
+        EXPECT_EQ(batch.size(), 8);
+        const QVariantList tax = con().row(it("SELECT COUNT(*), SUM(DEBIT), MAX(TAXCODE) FROM TaxSummary WHERE BATCH = :B"),
+                                           {{it("B"), batch}});
+        EXPECT_EQ(tax.value(0).toInt(), 1);
+        EXPECT_DOUBLE_EQ(tax.value(1).toDouble(), QString::fromLatin1(c.amount).toDouble());
+        EXPECT_EQ(tax.value(2).toString().trimmed(), code);
+        EXPECT_TRUE(test::pdfText(printer.path).contains(it("Aotea Blinds & Awnings Ltd")));
+        ASSERT_GE(answers->records().size(), 1);
+        EXPECT_EQ(answers->records().last().number, 5092);
+    }
     EXPECT_EQ(con().scalar(it("SELECT COUNT(*) FROM AP WHERE \"DESC\" LIKE '%O''Brien%'")).toInt(), 0) << "nothing in the ledger";
-    EXPECT_TRUE(test::pdfText(printer.path).contains(it("Aotea Blinds & Awnings Ltd")));
-    ASSERT_GE(answers->records().size(), 1);
-    EXPECT_EQ(answers->records().last().number, 5092);
 }
 
 TEST_F(InstantCheque, WithoutATaxRateTwoLinesCarryAnEmptyTaxCode)
@@ -237,7 +257,7 @@ TEST_F(InstantCheque, WithSeveralEntitiesTheTaxAndBankLinesTakeTheExpenseAccount
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].acct, it("02-01-5000"));
     EXPECT_EQ(lines[0].debit, db::Money(100));
-    EXPECT_EQ(lines[1].acct, it("02-01-2200")) << "the tax account " << qPrintable(taxAcct) << " in entity 02";
+    EXPECT_EQ(lines[1].acct, it("02-01-2210")) << "the GST-paid account " << qPrintable(taxAcct) << " in entity 02";
     EXPECT_EQ(lines[1].desc, it("GST for : 02 for : Branch blinds"));
     EXPECT_EQ(lines[1].debit, db::Money(15));
     EXPECT_EQ(lines[2].acct, it("02-01-1000")) << "the bank account " << qPrintable(cash) << " in entity 02";

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,13 +127,13 @@ CustomerARBalance AgeCustomerDocuments(const std::vector<ARDocument> &docs, cons
     return r;
 }
 
-int RecomputeCustomerARBalances(db::Connection &con,
-                                const std::function<void(const QString &company, int done, int total)> &progress)
+void ForEachCustomerARBalance(db::Connection &con, const CustomerARBalanceVisitor &each, const QStringList &only)
 {
     // Read afresh: the period may have changed since Sys was opened.
     const QString period = con.scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString();
     const ARAgingBounds bounds = ARAgingBoundsOf(con, period);
     const db::ConnectionPtr shared = con.shared_from_this();
+    const QSet<QString> wanted(only.begin(), only.end());
 
     // Customers and both ledger passes in the same order (the database's
     // order of ID); the rank lets a ledger row of an unknown customer be
@@ -180,11 +181,33 @@ int RecomputeCustomerARBalances(db::Connection &con,
             list[*doc].movements.push_back({moves[QStringLiteral("TYPE")].asString(), moves[QStringLiteral("Amt")].asMoney(),
                                             moves[QStringLiteral("Date")].asDate()});
         }
-        writeBalance(con, id, AgeCustomerDocuments(list, bounds));
-        if (progress)
-            progress(customers[size_t(i)].second, i + 1, total);
+        if (wanted.isEmpty() || wanted.contains(id))
+            each(id, customers[size_t(i)].second, AgeCustomerDocuments(list, bounds), i + 1, total);
     }
-    return total;
+}
+
+std::map<QString, CustomerARBalance> CustomerARBalancesNow(db::Connection &con, const QStringList &ids)
+{
+    std::map<QString, CustomerARBalance> out;
+    if (ids.isEmpty())
+        return out;
+    ForEachCustomerARBalance(
+        con, [&out](const QString &id, const QString &, const CustomerARBalance &b, int, int) { out[id] = b; }, ids);
+    return out;
+}
+
+int RecomputeCustomerARBalances(db::Connection &con,
+                                const std::function<void(const QString &company, int done, int total)> &progress)
+{
+    int written = 0;
+    ForEachCustomerARBalance(con, [&](const QString &id, const QString &company, const CustomerARBalance &b, int done,
+                                      int total) {
+        writeBalance(con, id, b);
+        ++written;
+        if (progress)
+            progress(company, done, total);
+    });
+    return written;
 }
 
 TfrmUpdateARBalances::TfrmUpdateARBalances(bool silent, bool automatic, QWidget *parent)

@@ -1,6 +1,7 @@
 #include "StatementSupport.h"
 #include "zarn/ar/Statements.h"
 
+#include "zarn/ar/UpdateARBalances.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 
@@ -91,20 +92,6 @@ QString StatementHeaderSql(const TStatementOptions &o, db::Params &params)
         extra << rs("AND ") + stmt::KeyCondition(rs("C.ID"), o.customers, rs("K"), params);
     if (o.byCustType && !o.allTypes)
         extra << rs("AND ") + stmt::KeyCondition(rs("C.CUSTTYPE"), o.custTypes, rs("T"), params);
-    // A balance row written without its credit (the recompute leaves it
-    // empty) counts it as nothing.
-    if (o.allBalances) {
-        if (!o.includeCredits)
-            extra << rs("AND ((COALESCE(B.BALANCE, 0) - COALESCE(B.CREDIT, 0)) >= 0)");
-    } else {
-        params.insert(rs("M"), QVariant::fromValue(o.minBalance));
-        if (o.includeCredits) {
-            params.insert(rs("NM"), QVariant::fromValue(-o.minBalance));
-            extra << rs("AND (((COALESCE(B.BALANCE, 0) - COALESCE(B.CREDIT, 0)) > :M) OR ((COALESCE(B.BALANCE, 0) - COALESCE(B.CREDIT, 0)) < :NM))");
-        } else {
-            extra << rs("AND ((COALESCE(B.BALANCE, 0) - COALESCE(B.CREDIT, 0)) > :M)");
-        }
-    }
     const QString conditions = extra.join(QLatin1Char(' '));
     const QString openItemFrom = rs("FROM ((CUST C INNER JOIN AR A ON C.ID = A.ID) INNER JOIN CUSTBAL B ON C.ID = B.CUSTID)");
     QStringList sql;
@@ -143,7 +130,21 @@ QStringList SelectStatementCustomers(db::Connection &con, const TStatementOption
             ids << id;
         }
     }
-    return ids;
+    if (o.allBalances && o.includeCredits)
+        return ids;
+    // What each customer owes is read from the ledger now: balances stored by
+    // an update long ago, or never, would choose the wrong customers.
+    const std::map<QString, CustomerARBalance> owed = CustomerARBalancesNow(con, ids);
+    QStringList chosen;
+    for (const QString &id : ids) {
+        const auto it = owed.find(id);
+        const db::Money due = it == owed.end() ? db::Money() : it->second.Due();
+        const bool wanted = o.allBalances ? due >= db::Money()
+                                          : due > o.minBalance || (o.includeCredits && due < -o.minBalance);
+        if (wanted)
+            chosen << id;
+    }
+    return chosen;
 }
 
 QDate CurrentARPeriodEnd(db::Connection &con)

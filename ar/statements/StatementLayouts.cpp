@@ -109,7 +109,7 @@ void addBalances(TLayout &l, bool withForward)
                                                                               {"90 Days", "Balance_90Day"},
                                                                               {"Future", "Balance_Future"},
                                                                               {"Credit", "Balance_Credit"},
-                                                                              {"Balance Due", "Balance_Balance"}})
+                                                                              {"Balance Due", "Balance_Due"}})
         cols.push_back(c);
     const double cw = w / double(cols.size());
     std::vector<TLayoutItem> items{HLine(0, 0, w, 0.02)};

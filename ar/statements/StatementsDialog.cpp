@@ -1,5 +1,6 @@
 #include "StatementSupport.h"
 #include "zarn/ar/Statements.h"
+#include "zarn/ar/UpdateARBalances.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
@@ -53,7 +54,8 @@ const QStringList &headerColumns()
                                rs("Balance_90Day"),        rs("Balance_60Day"),        rs("Balance_30Day"),
                                rs("Balance_Current"),      rs("Balance_Future"),       rs("Balance_Balance"),
                                rs("Balance_WIP"),          rs("StatementDate"),        rs("Customer_DisplayName"),
-                               rs("Customer_Title"),       rs("Customer_ZipCode"),     rs("TERMS")};
+                               rs("Customer_Title"),       rs("Customer_ZipCode"),     rs("TERMS"),
+                               rs("Balance_Due")};
     return c;
 }
 
@@ -109,8 +111,21 @@ std::vector<QVariantList> headerRows(db::Connection &con, const QStringList &ids
                          s("ZIPCODE"),
                          s("TERMS")});
     }
+    // The aged figures from the ledger as it stands, by the balance update's
+    // rules: what an update stored long ago, or never, is not the truth.
+    const std::map<QString, CustomerARBalance> now = CustomerARBalancesNow(con, ids);
+    enum { kForward = 16, kCredit, k90, k60, k30, kCurrent, kFuture, kBalance, kDue = 30 };
+    for (auto it = byId.begin(); it != byId.end(); ++it) {
+        const auto found = now.find(it.key());
+        const CustomerARBalance b = found == now.end() ? CustomerARBalance{} : found->second;
+        const std::pair<int, db::Money> figures[] = {{kForward, b.bForward}, {kCredit, b.credit}, {k90, b.over90},
+                                                     {k60, b.over60},        {k30, b.over30},    {kCurrent, b.current},
+                                                     {kFuture, b.future},    {kBalance, b.balance}};
+        for (const auto &[at, value] : figures)
+            (*it)[at] = mv(value);
+    }
     if (forward) {
-        // The balances the last aging run stored; none when it stored none.
+        // The balances the aging run just stored; none when it stored none.
         QHash<QString, QVariantList> stored;
         db::Query st(con.shared_from_this(),
                      rs("SELECT ID, BForward, Credit, Over90, Over60, Over30, [Current], Balance FROM Stmt"));
@@ -124,15 +139,19 @@ std::vector<QVariantList> headerRows(db::Connection &con, const QStringList &ids
                                mv(st[rs("Balance")].asMoney())});
         for (auto it = byId.begin(); it != byId.end(); ++it) {
             const QVariantList v = stored.value(it.key());
-            const int at[] = {16, 17, 18, 19, 20, 21, 23};
+            const int at[] = {kForward, kCredit, k90, k60, k30, kCurrent, kBalance};
             for (int i = 0; i < 7; ++i)
                 (*it)[at[i]] = v.isEmpty() ? QVariant() : v[i];
         }
     }
     std::vector<QVariantList> out;
     for (const QString &id : ids)
-        if (byId.contains(id))
-            out.push_back(byId.value(id));
+        if (byId.contains(id)) {
+            QVariantList row = byId.value(id);
+            const bool none = row[kBalance].isNull();
+            row.append(none ? QVariant() : mv(row[kBalance].value<db::Money>() - row[kCredit].value<db::Money>()));
+            out.push_back(std::move(row));
+        }
     return out;
 }
 

@@ -183,13 +183,23 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
     qunsetenv("ZARN_PDF_PRINTER");
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
     const QString period = con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    // The freight line of 100.00 with its 15.00 of GST paid: the summary
+    // holds the 115.00 including it, the GST line carries the code.
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT DEBIT FROM TaxSummary WHERE BATCH = '       4' AND TAXCODE = 'S'"))
                   .toDouble(),
-              100.0);
+              115.0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '       4' AND TAXCODE = 'S'")).toInt(), 2);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT MAX(PERIOD) FROM TaxSummary")).toString(), period);
+    // Box 12 is the period's movement on the GST-paid account, as the GL has it.
+    const double paid = con->scalar(QStringLiteral("SELECT SUM(G.DEBIT) - SUM(G.CREDIT) FROM GL G, Sys S "
+                                                   "WHERE G.ACCT = S.FEDTXACCTI AND G.PERIOD = S.GLPERIOD"))
+                            .toDouble();
     const QString ret = pdfText(pdf);
-    for (const char *shown : {"GST Return", "Box 11", "100.00", "Box 12", "13.04", "Box 15", "-13.04", "Refund due"})
-        EXPECT_TRUE(ret.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(ret);
+    const QString box12 = QString::number(paid, 'f', 2);
+    for (const QString &shown : {QStringLiteral("GST Return"), QStringLiteral("Box 11"), QStringLiteral("265.00"),
+                                 QStringLiteral("Box 12"), box12, QStringLiteral("Box 15"),
+                                 QStringLiteral("-") + box12, QStringLiteral("Refund due")})
+        EXPECT_TRUE(ret.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(ret);
 
     qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
     const Run details = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
@@ -204,8 +214,10 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
     const QString text = pdfText(pdf);
     for (const QString &shown : {QStringLiteral("GST Return Details."), QStringLiteral("Coverring : ") + period,
                                  QStringLiteral("Period of Return : 1 Period"), QStringLiteral("Expenses"),
-                                 QStringLiteral("Freight inwards"), QStringLiteral("Expense Total for : Standard 15%"),
-                                 QStringLiteral("100.00")})
+                                 QStringLiteral("Freight inwards"), QStringLiteral("GST on freight"),
+                                 QStringLiteral("Expense Total for : Standard 15%"),
+                                 // the freight and the demo's supplier invoice, GST included: box 11
+                                 QStringLiteral("265.00")})
         EXPECT_TRUE(text.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Income Total"))) << qPrintable(text);
 }

@@ -8,8 +8,14 @@
 #include "zarn/base/Print.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
 #include "zarn/gl/GSTDetails.h"
 #include "zarn/gl/GSTReturn.h"
+#include "zarn/posting/APPost3.h"
+#include "zarn/posting/ARPost3.h"
+#include "zarn/posting/GLPost3.h"
+#include "zarn/posting/OEPost3.h"
+#include "zarn/posting/PostingCommon.h"
 #include "zarn/test/Artifacts.h"
 
 #include <QApplication>
@@ -461,45 +467,195 @@ TEST_F(GSTFixture, TheDetailsReportListsIncomeThenExpensesByTaxCodeWithTheirTota
 // against the ledger rows it was posted from.
 using GSTDemo = gltest::GLFixture;
 
-TEST_F(GSTDemo, TheDemoReturnsBoxesComeFromItsPostedTaxSummaryOverThreePeriods)
+// Every period the demo leaves, alone and together: the return's GST boxes
+// are the GL's movements on the GST collected and paid accounts, and its
+// sales box the ledger's tax-coded credits.
+TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
 {
     QStringList periods;
-    for (const QVariant &p : con().row(QStringLiteral("SELECT MIN(PERIOD), MAX(PERIOD), COUNT(DISTINCT PERIOD) FROM TaxSummary")))
-        periods << p.toString();
-    ASSERT_EQ(periods.size(), 3);
-    EXPECT_EQ(periods.at(2), QStringLiteral("3"));
+    db::Query q(dm->MainCon(), QStringLiteral("SELECT DISTINCT PERIOD FROM TaxSummary ORDER BY PERIOD"));
+    q.open();
+    for (; !q.eof(); q.next())
+        periods << q[QStringLiteral("PERIOD")].asString();
+    ASSERT_EQ(periods.size(), 4);
     EXPECT_EQ(gl::StandardFraction(dm->MainCon()).Label(), QStringLiteral("Times 3/23 :"));
-    const struct {
-        QString start;
-        int n;
-        const char *boxes;
-    } cases[] = {
-        {periods.at(1), 1, "1280.0000 80.0000 1200.0000 156.5200 0.0000 156.5200 900.0000 117.3900 0.0000 117.3900 39.1300"},
-        {periods.at(0), 3,
-         "6450.0000 250.0000 6200.0000 808.7000 0.0000 808.7000 1900.0000 247.8300 0.0000 247.8300 560.8700"},
-        {periods.at(0), 1, "2170.0000 170.0000 2000.0000 260.8700 0.0000 260.8700 400.0000 52.1700 0.0000 52.1700 208.7000"},
+    std::vector<std::pair<QString, int>> cases;
+    for (const QString &p : periods)
+        cases.push_back({p, 1});
+    cases.push_back({periods.first(), 3});
+    cases.push_back({periods.first(), 4});
+    const auto movement = [&](const char *field, const char *sign, const QString &start, const QString &end) {
+        return Money::fromDouble(con().scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
+                                                             "WHERE G.ACCT = S.%2 AND G.PERIOD BETWEEN :S AND :E")
+                                                  .arg(QLatin1String(sign), QLatin1String(field)),
+                                              {{QStringLiteral("S"), start}, {QStringLiteral("E"), end}})
+                                     .toDouble());
     };
-    for (const auto &c : cases) {
-        const QString end = gl::CalcEndPeriod(c.start, c.n);
-        const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), c.start, end), {}, {},
+    for (const auto &[start, n] : cases) {
+        const QString end = gl::CalcEndPeriod(start, n);
+        SCOPED_TRACE(qPrintable(start + QStringLiteral(" to ") + end));
+        const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), start, end), {}, {},
                                                   gl::StandardFraction(dm->MainCon()));
-        EXPECT_EQ(boxesText(b), QLatin1String(c.boxes)) << qPrintable(c.start) << " + " << c.n;
+        EXPECT_EQ(b.box8, movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)", start, end)) << "GST collected";
+        EXPECT_EQ(b.box12, movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)", start, end)) << "GST paid";
         // The sales boxes are the ledger's tax-coded credits of those periods.
-        const double credits = con().scalar(QStringLiteral("SELECT SUM(CREDIT) FROM GL WHERE TAXCODE IN ('S', 'Z') "
-                                                           "AND PERIOD BETWEEN :S AND :E"),
-                                            {{QStringLiteral("S"), c.start}, {QStringLiteral("E"), end}})
+        const double credits = con().scalar(QStringLiteral("SELECT COALESCE(SUM(CREDIT), 0) FROM GL WHERE TAXCODE IN "
+                                                           "('S', 'Z') AND PERIOD BETWEEN :S AND :E"),
+                                            {{QStringLiteral("S"), start}, {QStringLiteral("E"), end}})
                                    .toDouble();
         EXPECT_DOUBLE_EQ(credits, b.box5.toDouble());
-        const auto income = gl::GSTDetailLines(dm->MainCon(), c.start, end, true);
+        const auto income = gl::GSTDetailLines(dm->MainCon(), start, end, true);
         Money listed;
         for (const auto &l : income)
             listed += l.amount;
         EXPECT_EQ(listed, b.box5);
     }
     gl::TfrmGSTReturn w(*dm);
-    EXPECT_EQ(w.StartPeriod(), periods.at(1));
+    EXPECT_EQ(w.StartPeriod(), periods.last());
     EXPECT_EQ(w.lbCreditBy9Caption->text(), QStringLiteral("Times 3/23 :"));
-    EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : GST to pay of 39.13"));
+    EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : Refund of 19.57"));
+}
+
+// The demo posted as it leaves its batches and invoices (GL journals, AR
+// invoices and payments, supplier invoices, order-entry invoices), then its
+// December return printed and read back: box 8 and box 12 are the period's
+// movements on the GST collected and paid accounts.
+TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAccountsMovements)
+{
+    const QString path = made.path();
+    const auto run = [&](posting::TPostingBase &controller) {
+        controller.Open();
+        return controller.Loaded() && controller.Execute();
+    };
+    posting::TfrmPostingCommon window;
+    for (const char *b : {"1", "4"}) {
+        posting::TdmGLPost3 c(QString::fromLatin1(b).rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                              dm->MainCon());
+        EXPECT_TRUE(run(c)) << "GL " << b;
+    }
+    {
+        posting::TdmARInvPost c(QStringLiteral("2").rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                                dm->MainCon());
+        EXPECT_TRUE(run(c)) << "AR invoices";
+    }
+    {
+        posting::TdmARPayPost c(QStringLiteral("3").rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                                dm->MainCon());
+        EXPECT_TRUE(run(c)) << "AR payments";
+    }
+    {
+        posting::TdmAPInvPost c(QStringLiteral("5").rightJustified(8), QStringLiteral("ADMIN"), path, true, &window,
+                                dm->MainCon());
+        EXPECT_TRUE(run(c)) << "supplier invoices";
+    }
+    {
+        posting::TdmOEPostPick pick(path, dm->MainCon());
+        pick.SetUserName(QStringLiteral("ADMIN"));
+        pick.SetSilent(true);
+        pick.SetPostingForm(&window);
+        // The run's period and date as offered.
+        ui::ScopedScriptedPrompter confirm({QStringLiteral("do bbnOK")});
+        EXPECT_TRUE(pick.Run(posting::TdmOEPostPick::AllPostable)) << "order-entry invoices";
+    }
+    const QString period = con().scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    ASSERT_EQ(period, QStringLiteral("2612"));
+    const auto movement = [&](const char *field, const char *sign) {
+        return QString::number(con().scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
+                                                           "WHERE G.ACCT = S.%2 AND G.PERIOD = :P")
+                                                .arg(QLatin1String(sign), QLatin1String(field)),
+                                            {{QStringLiteral("P"), period}})
+                                   .toDouble(),
+                               'f', 2);
+    };
+    const QString collected = movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)");
+    const QString paid = movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)");
+    PdfPrinter printer;
+    gl::TfrmGSTReturn w(*dm);
+    w.edFrom->setText(period);
+    ASSERT_TRUE(w.edFromExit());
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+    ASSERT_TRUE(w.bbnOKClick());
+    const QString text = printer.text();
+    // The amount at the end of a box's printed line, without its thousands.
+    const auto printed = [&](const char *box) {
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
+                return line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(','));
+        return QString();
+    };
+    EXPECT_EQ(printed("Box 8"), collected) << qPrintable(text);
+    EXPECT_EQ(printed("Box 12"), paid) << qPrintable(text);
+    EXPECT_NE(collected, QStringLiteral("0.00"));
+    RecordProperty("box8", collected.toStdString());
+    RecordProperty("box12", paid.toStdString());
+}
+
+// Journals posted for real, each into a period of its own: the return's GST
+// boxes are the GL's movements on the GST collected and paid accounts of
+// the period, whether the GST line was keyed with its supply's code or not.
+TEST_F(GSTDemo, AJournalsGSTBoxesAreTheGSTAccountsMovementsWhetherItsGSTLineCarriesTheCodeOrNot)
+{
+    struct Line {
+        const char *natural;
+        double debit, credit;
+        const char *code;
+    };
+    const struct {
+        const char *what, *period;
+        std::vector<Line> lines;
+        const char *box8, *box12;
+    } cases[] = {
+        {"a freight line of 100.00 with 15.00 GST paid", "2606",
+         {{"6000", 100, 0, "S"}, {"2210", 15, 0, ""}, {"1000", 0, 115, ""}}, "0.0000", "15.0000"},
+        {"the same with the GST line coded", "2607",
+         {{"6000", 100, 0, "S"}, {"2210", 15, 0, "S"}, {"1000", 0, 115, ""}}, "0.0000", "15.0000"},
+        {"takings with the GST collected and a zero-rated sale", "2608",
+         {{"1000", 1230, 0, ""}, {"4000", 0, 1000, "S"}, {"2200", 0, 150, ""}, {"4100", 0, 80, "Z"}}, "150.0000",
+         "0.0000"},
+    };
+    const QString prefix = con().scalar(QStringLiteral("SELECT CSHACCT FROM Sys")).toString().left(6);
+    int number = 97000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString batch = QString::number(++number).rightJustified(8);
+        const QString period = QLatin1String(c.period);
+        const QDate date = con().scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"),
+                                        {{QStringLiteral("P"), period}}).toDate();
+        con().execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DATE\", \"DESC\", TOTAL, CLOSING, "
+                                     "PRNJRNL) VALUES (:B, 'GL', :P, :D, 'Journal', 0, FALSE, TRUE)"),
+                      {{QStringLiteral("B"), batch}, {QStringLiteral("P"), period}, {QStringLiteral("D"), date}});
+        int order = 0;
+        for (const Line &l : c.lines)
+            con().execute(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, \"DATE\", DEBIT, CREDIT, \"DESC\", "
+                                         "TAXCODE, REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
+                                         "VALUES (:B, :P, :A, :D, :DR, :CR, 'Line', :T, FALSE, 'GL', FALSE, 'ADMIN', :O, "
+                                         "'', '', 0)"),
+                          {{QStringLiteral("B"), batch},
+                           {QStringLiteral("P"), period},
+                           {QStringLiteral("A"), prefix + QLatin1String(l.natural)},
+                           {QStringLiteral("D"), date},
+                           {QStringLiteral("DR"), QVariant::fromValue(Money::fromDouble(l.debit))},
+                           {QStringLiteral("CR"), QVariant::fromValue(Money::fromDouble(l.credit))},
+                           {QStringLiteral("T"), QLatin1String(l.code)},
+                           {QStringLiteral("O"), ++order}});
+        posting::TfrmPostingCommon window;
+        posting::TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), made.path(), true, &window, dm->MainCon());
+        controller.Open();
+        ASSERT_TRUE(controller.Loaded() && controller.Execute());
+        const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), period, period), {}, {},
+                                                  gl::StandardFraction(dm->MainCon()));
+        const auto movement = [&](const char *field, const char *sign) {
+            return Money::fromDouble(con().scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
+                                                                 "WHERE G.ACCT = S.%2 AND G.PERIOD = :P")
+                                                      .arg(QLatin1String(sign), QLatin1String(field)),
+                                                  {{QStringLiteral("P"), period}})
+                                         .toDouble());
+        };
+        EXPECT_EQ(b.box8, movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)")) << "GST collected";
+        EXPECT_EQ(b.box12, movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)")) << "GST paid";
+        EXPECT_EQ(b.box8.toString(4), QLatin1String(c.box8));
+        EXPECT_EQ(b.box12.toString(4), QLatin1String(c.box12));
+    }
 }
 
 // The windows and a printed page of each return, rendered offscreen to PNG
@@ -540,11 +696,11 @@ TEST_F(GSTDemo, TheReturnWindowsTheDetailsDialogAndAPageOfEachReturnRenderedToPn
         ASSERT_TRUE(w.edFromExit());
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : GST to pay of 560.87"));
+        EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : GST to pay of 645.00"));
         EXPECT_TRUE(w.grab().save(QDir(gstShotDir()).filePath(QStringLiteral("gst-return.png"))));
         ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
         ASSERT_TRUE(w.bbnOKClick());
-        EXPECT_TRUE(printer.text().contains(QStringLiteral("808.70")));
+        EXPECT_TRUE(printer.text().contains(QStringLiteral("930.00"))) << qPrintable(printer.text());
         EXPECT_TRUE(pageToPng(printer.path, QStringLiteral("gst-return-page")));
     }
     {
@@ -555,7 +711,7 @@ TEST_F(GSTDemo, TheReturnWindowsTheDetailsDialogAndAPageOfEachReturnRenderedToPn
         EXPECT_TRUE(w.grab().save(QDir(gstShotDir()).filePath(QStringLiteral("gst-return-au.png"))));
         ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
         ASSERT_TRUE(w.actOKExecute());
-        EXPECT_TRUE(printer.text().contains(QStringLiteral("1,200.00"))) << qPrintable(printer.text());
+        EXPECT_TRUE(printer.text().contains(QStringLiteral("150.00"))) << qPrintable(printer.text());
         EXPECT_TRUE(pageToPng(printer.path, QStringLiteral("gst-return-au-page")));
     }
     gl::TfrmGSTDetails d(*dm);

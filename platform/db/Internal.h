@@ -62,8 +62,10 @@ public:
             generation_ = generation;
         }
         auto it = answers_.constFind(text);
+        // The key is a copy of its own: a text written as a literal of the
+        // posting library lives only as long as the library stays loaded.
         if (it == answers_.constEnd())
-            it = answers_.insert(text, work());
+            it = answers_.insert(QString(text.constData(), text.size()), work());
         return *it;
     }
 

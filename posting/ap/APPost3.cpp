@@ -245,7 +245,7 @@ bool TdmAPDRCRPost::Confirm()
 {
     if (Silent())
         return true;
-    return ask(5161, FormatZarnMessage(5161, {LoadZarnResString(35), arpost::M(batch_->CreditTotal()),
+    return SomethingToPost(batch_->LineCount()) && ask(5161, FormatZarnMessage(5161, {LoadZarnResString(35), arpost::M(batch_->CreditTotal()),
                                               arpost::M(batch_->DebitTotal()), batch_->Period().trimmed()}));
 }
 

@@ -198,8 +198,9 @@ bool TdmARDRCRPost3::LoadBatch()
 
 bool TdmARDRCRPost3::Confirm()
 {
-    return Silent() || ask(5161, FormatZarnMessage(5161, {LoadZarnResString(36), price(*this, batch_->CreditTotal()),
-                                                          price(*this, batch_->DebitTotal()), batch_->Period().trimmed()}));
+    return Silent() || (SomethingToPost(batch_->LineCount()) &&
+                        ask(5161, FormatZarnMessage(5161, {LoadZarnResString(36), price(*this, batch_->CreditTotal()),
+                                                          price(*this, batch_->DebitTotal()), batch_->Period().trimmed()})));
 }
 
 bool TdmARDRCRPost3::Verify()

@@ -1,6 +1,7 @@
 #include "zarn/posting/PostingBase.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/StatementList.h"
@@ -163,6 +164,14 @@ void TPostingBase::Open()
     }
     if (loaded_)
         ShowBatchInfo();
+}
+
+bool TPostingBase::SomethingToPost(int lines) const
+{
+    if (lines > 0)
+        return true;
+    ui::prompter().message(ui::MessageKind::Info, 6226, LoadZarnResString(6226), ui::Button::Ok);
+    return false;
 }
 
 bool TPostingBase::Execute()

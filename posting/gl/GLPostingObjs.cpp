@@ -23,6 +23,17 @@ QVariant money(Money m)
     return QVariant::fromValue(m.toDouble());
 }
 
+// The side of the tax summary a line's amount counts on: AR lines on the
+// credit side, AP lines on the debit side, any other by its own side.
+bool TaxOnCreditSide(const TGLBatchLine &line)
+{
+    if (line.Source() == QLatin1String("AR"))
+        return true;
+    if (line.Source() == QLatin1String("AP"))
+        return false;
+    return line.Debit().isZero();
+}
+
 } // namespace
 
 // ---- lines ----------------------------------------------------------------------
@@ -339,12 +350,63 @@ bool TCustomGLBatch::histExists(const QString &acct, const QString &period)
     return it->second;
 }
 
+void TCustomGLBatch::codeUncodedGSTLines()
+{
+    if (!HasTaxLines())
+        return;
+    std::vector<TGLBatchLine *> uncoded;
+    for (int i = 0; i < LineCount(); ++i)
+        if (GLLine(i)->TaxCode().isEmpty() && (!GLLine(i)->Debit().isZero() || !GLLine(i)->Credit().isZero()))
+            uncoded.push_back(GLLine(i));
+    if (uncoded.empty())
+        return;
+    TdmCustomDataAccess &da = GetDataAccess();
+    const auto accountPart = [this](const QString &code) {
+        TAccount a(AccountInfo());
+        a.SetCode(code);
+        return a.AcctPart().trimmed();
+    };
+    QString collected, paid;
+    da.GetFedTxAcct(collected);
+    da.GetFedTxAcctI(paid);
+    QStringList gstAccounts;
+    for (const QString &acct : {collected, paid})
+        if (!accountPart(acct).isEmpty())
+            gstAccounts << accountPart(acct);
+    if (gstAccounts.isEmpty())
+        return;
+    // The codes that carry GST, with what they hold on each side.
+    struct Rated {
+        QString code;
+        bool credit, debit;
+    };
+    std::vector<Rated> rated;
+    for (int i = 0; i < taxLines_->Count(); ++i) {
+        const TTaxLine &tax = *taxLines_->Item(i);
+        Money rate;
+        if (da.GetGSTRate(tax.TaxCode(), rate) && !rate.isZero())
+            rated.push_back({tax.TaxCode(), !tax.Credit().isZero(), !tax.Debit().isZero()});
+    }
+    for (TGLBatchLine *line : uncoded) {
+        if (!gstAccounts.contains(line->Account().AcctPart().trimmed()))
+            continue;
+        const bool credit = TaxOnCreditSide(*line);
+        QStringList codes;
+        for (const Rated &r : rated)
+            if (credit ? r.credit : r.debit)
+                codes << r.code;
+        if (codes.size() == 1)
+            line->SetTaxCode(codes.first());
+    }
+}
+
 void TCustomGLBatch::Post(TSQLLines &lines)
 {
     histKnown_.clear();
     accountTotals_.clear();
     accountTotalAt_.clear();
     TCustomBatchWList::Post(lines);
+    codeUncodedGSTLines();
     if (Loaded())
         AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();

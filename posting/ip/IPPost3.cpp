@@ -298,7 +298,8 @@ bool TdmIPPostValueAD::LoadBatch()
 
 bool TdmIPPostValueAD::Confirm()
 {
-    return askYes(5210, FormatZarnMessage(5210, {LoadZarnResString(40), LoadZarnResString(324), batch_->LineCount(),
+    return SomethingToPost(batch_->LineCount()) &&
+           askYes(5210, FormatZarnMessage(5210, {LoadZarnResString(40), LoadZarnResString(324), batch_->LineCount(),
                                                  period_.trimmed()}));
 }
 

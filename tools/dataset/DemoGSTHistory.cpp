@@ -46,29 +46,31 @@ void AddDemoGSTHistory(TdmSys &sys)
     }
     // Standard-rated sales with the GST collected, a zero-rated sale, and
     // freight bought with the GST paid, each banked or paid from the bank.
+    // The GST lines carry their supply's code, as posting gives them it, so
+    // that the tax summary holds the amounts including GST.
     const GSTDemoBatch batches[] = {
         {"Takings and freight",
          {{"1000", "Takings banked", "", 247000, 0},
           {"4000", "Showroom sales", "S", 0, 200000},
-          {"2200", "GST on showroom sales", "", 0, 30000},
+          {"2200", "GST on showroom sales", "S", 0, 30000},
           {"4100", "Export blinds, zero rated", "Z", 0, 17000},
           {"6000", "Freight inwards", "S", 40000, 0},
-          {"2210", "GST on freight", "", 6000, 0},
+          {"2210", "GST on freight", "S", 6000, 0},
           {"1000", "Freight paid from bank", "", 0, 46000}}},
         {"Takings and freight",
          {{"1000", "Takings banked", "", 345000, 0},
           {"4000", "Showroom sales", "S", 0, 300000},
-          {"2200", "GST on showroom sales", "", 0, 45000},
+          {"2200", "GST on showroom sales", "S", 0, 45000},
           {"6000", "Freight inwards", "S", 60000, 0},
-          {"2210", "GST on freight", "", 9000, 0},
+          {"2210", "GST on freight", "S", 9000, 0},
           {"1000", "Freight paid from bank", "", 0, 69000}}},
         {"Takings and freight",
          {{"1000", "Takings banked", "", 146000, 0},
           {"4000", "Showroom sales", "S", 0, 120000},
-          {"2200", "GST on showroom sales", "", 0, 18000},
+          {"2200", "GST on showroom sales", "S", 0, 18000},
           {"4100", "Export blinds, zero rated", "Z", 0, 8000},
           {"6000", "Freight inwards", "S", 90000, 0},
-          {"2210", "GST on freight", "", 13500, 0},
+          {"2210", "GST on freight", "S", 13500, 0},
           {"1000", "Freight paid from bank", "", 0, 103500}}},
     };
     const QString start = con.scalar(gstText("SELECT RPTPDSTART FROM Sys")).toString();

@@ -5,6 +5,7 @@
 
 #include "zarn/ar/DailyBanking.h"
 #include "zarn/ar/Statements.h"
+#include "zarn/ar/UpdateARBalances.h"
 
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -110,15 +112,23 @@ TEST(StatementMatching, EachInvoiceTakesItsPaymentsAndAdjustmentsAndLeftoversAre
     }
 }
 
+// The balance rules choose by what the ledger says each customer owes, not
+// by the balances an update stored (here none at all).
 TEST_F(Statements, TheSelectionFollowsTheBalanceRulesAndBindsTheKeys)
 {
-    customer("  9701", "Aroha Flooring", 250);
-    customer("  9702", "Bay Carpets", 60);
-    customer("  9703", "Credit Co", 10, 150);  // 10 - 150 = -140
-    customer("  9704", "Owes Little", 0, 40);  // -40
-    customer("  9705", "O'Brien Tiles", 500, 0, "T");
-    for (const char *id : {"  9701", "  9702", "  9703", "  9704", "  9705"})
-        ar(id, "R1", id, "IN", 100, 100, periodEnd);
+    customer("  9701", "Aroha Flooring", 0);
+    customer("  9702", "Bay Carpets", 0);
+    customer("  9703", "Credit Co", 0);
+    customer("  9704", "Owes Little", 0);
+    customer("  9705", "O'Brien Tiles", 0, 0, "T");
+    ar("  9701", "R1", "  9701", "IN", 250, 250, periodEnd);
+    ar("  9702", "R1", "  9702", "IN", 60, 60, periodEnd);
+    ar("  9703", "R1", "  9703", "IN", 10, 10, periodEnd); // 10 - 150 = -140
+    ar("  9703", "R2", "", "UN", 150, 150, periodEnd);
+    ar("  9704", "R1", "  9704", "IN", 100, 100, periodEnd); // paid: 0 - 40 = -40
+    ar("  9704", "R1", "", "PA", 100, 0, periodEnd);
+    ar("  9704", "R2", "", "UN", 40, 40, periodEnd);
+    ar("  9705", "R1", "  9705", "IN", 500, 500, periodEnd);
     const QStringList mine{s("  9701"), s("  9702"), s("  9703"), s("  9704"), s("  9705")};
     struct Case {
         const char *what;
@@ -163,6 +173,57 @@ TEST_F(Statements, TheSelectionFollowsTheBalanceRulesAndBindsTheKeys)
     con().execute(s("INSERT INTO Stmt (StmtNo, ID, Balance, [Current], Over30, Over60, Over90, Credit, BForward) "
                     "VALUES (97001, '  9702', 55, 50, 5, 0, 0, 0, 12)"));
     EXPECT_EQ(SelectStatementCustomers(con(), o), QStringList{s("  9702")});
+}
+
+// The figures under the balance titles of a printed statement: Current,
+// 30, 60 and 90 days, Future, Credit and Balance Due.
+QList<double> printedBalances(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].contains(s("Balance Due")))
+            continue;
+        QList<double> values;
+        for (QString v : lines[i + 1].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool negative = v.startsWith(QLatin1Char('(')) || v.startsWith(QLatin1Char('-'));
+            v.remove(QRegularExpression(s("[(),-]")));
+            values << (negative ? -v.toDouble() : v.toDouble());
+        }
+        return values;
+    }
+    return {};
+}
+
+// The statement's Balance Due is what the open ledger says the customer
+// owes, and its buckets less its credit add up to it: on the demo as made,
+// before any balance update stored a figure, and after one.
+TEST_F(Statements, BalanceDueIsWhatTheOpenLedgerOwesBeforeAndAfterTheBalancesAreUpdated)
+{
+    const auto owed = [&](const char *id) {
+        return con()
+            .scalar(s("SELECT COALESCE(SUM(CASE WHEN [TYPE] IN ('IN', 'LC') AND [DATE] <= :E THEN BAL "
+                      "WHEN [TYPE] = 'UN' THEN -BAL ELSE 0 END), 0) FROM AR WHERE ID = :I"),
+                    {{s("I"), QLatin1String(id)}, {s("E"), periodEnd}})
+            .toDouble();
+    };
+    for (const bool updated : {false, true}) {
+        if (updated)
+            RecomputeCustomerARBalances(con());
+        for (const char *id : {"  1003", "  1005"}) {
+            SCOPED_TRACE(std::string(id) + (updated ? " after the update" : " before any update"));
+            TStatementOptions o;
+            o.allCustomers = false;
+            o.customers = {s(id)};
+            o.includeCredits = true;
+            const QString pdf = test::artifactDir() + s("/statement-due-%1%2.pdf").arg(s(id).trimmed()).arg(updated);
+            ASSERT_TRUE(PrintStatements(*dm, o, pdf));
+            const QString text = test::pdfText(pdf);
+            const QList<double> v = printedBalances(text);
+            ASSERT_EQ(v.size(), 7) << qPrintable(text);
+            EXPECT_NEAR(v[6], owed(id), 0.001) << qPrintable(text);
+            EXPECT_NEAR(v[0] + v[1] + v[2] + v[3] - v[5], v[6], 0.001) << qPrintable(text);
+        }
+    }
 }
 
 TEST_F(Statements, OpenItemsSplitOnThePeriodEndAndUnappliedPaymentsShowTheirPostedBalance)

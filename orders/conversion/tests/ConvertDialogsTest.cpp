@@ -13,6 +13,7 @@
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OrderEntryDialogs.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,6 +133,28 @@ TEST_F(ConvertDialogsTest, DepositsOfferOnlyUntouchedPaymentsAndSplitOrTransferW
     EXPECT_TRUE(form.bbnOK->isEnabled());
     form.Transfer();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = :N AND OEDT = 'I'"), {{QStringLiteral("N"), num("ZI1")}}), 2);
+}
+
+// A clerk may decline every deposit: OK waits for a tick, but Cancel is on
+// from the start and closes the dialog giving nothing to the invoice.
+TEST_F(ConvertDialogsTest, AClerkDeclinesTheDepositsWithCancelAndNothingIsGiven)
+{
+    InsertRow(*con, QStringLiteral("OE"), {{"TYPE", QStringLiteral("I")}, {"NUMBER", num("ZI1")}, {"ID", Customer}});
+    con->execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\") "
+                                "VALUES (:C, 'ZR1', 'UN', 100, 100, :D, 'Deposit')"),
+                 {{QStringLiteral("C"), Customer}, {QStringLiteral("D"), QDate(2026, 12, 1)}});
+    {
+        TfrmPayTransfer form(con, Customer, QStringLiteral("I"), num("ZI1"));
+        auto *cancel = form.findChild<QPushButton *>(QStringLiteral("bbnCancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_FALSE(form.bbnOK->isEnabled());
+        EXPECT_TRUE(cancel->isEnabled());
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnCancel")});
+    ExecuteDepositTransferDialog(Customer, num("ZI1"), QStringLiteral("I"));
+    EXPECT_EQ(script->remaining(), 0) << "the dialog was shown and cancelled";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = :N"), {{QStringLiteral("N"), num("ZI1")}}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'ZR1' AND OEDT IS NULL AND BAL = 100")), 1);
 }
 
 // What the dialog offered is checked again when OK gives it: a deposit

@@ -272,6 +272,50 @@ TEST_F(ARAdjustPosting, ARefundBatchWhoseJournalIsNotPrintedIsRefusedEvenForTheA
     EXPECT_EQ(count(QStringLiteral("REFUNDS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
 }
 
+// The refund question names the batch, both totals and the period, each in
+// its own place; No posts nothing.
+TEST_F(ARAdjustPosting, TheRefundQuestionNamesTheBatchBothTotalsAndThePeriod)
+{
+    const QString batch = QStringLiteral("   73503");
+    document(C1, QStringLiteral("RQ0001"), "IN", 100, 30);
+    header(batch, "RE", 0);
+    refund(batch, QStringLiteral("RQ0001"), 30);
+    form = std::make_unique<TfrmPostingCommon>();
+    ui::ScopedScriptedPrompter script({QStringLiteral("no")});
+    TdmARRefund3 controller(batch, QStringLiteral("ADMIN"), ds.path(), false, form.get(), con);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    EXPECT_FALSE(controller.Execute());
+    ASSERT_EQ(script->records().size(), 1);
+    EXPECT_EQ(script->records()[0].number, 5188);
+    const QString asked = script->records()[0].text;
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Post refund batch 73503: invoice refunds "))) << qPrintable(asked);
+    EXPECT_TRUE(asked.contains(QStringLiteral("30.00, payment refunds "))) << qPrintable(asked);
+    EXPECT_TRUE(asked.endsWith(QStringLiteral("0.00, period 2606?"))) << qPrintable(asked);
+    EXPECT_EQ(count(QStringLiteral("REFUNDS"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), batch}}), 1);
+}
+
+// With no memo waiting the posting says there is nothing to post instead of
+// asking to post totals of 0.00, and writes nothing.
+TEST_F(ARAdjustPosting, MemosWithNothingWaitingSayThereIsNothingToPost)
+{
+    exec(QStringLiteral("DELETE FROM ARMemo"));
+    const int gl = count(QStringLiteral("GL"), QStringLiteral("0=0"), {});
+    form = std::make_unique<TfrmPostingCommon>();
+    // The period and date as offered, then the message.
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
+    TdmARDRCRPost3 controller(QStringLiteral("ADMIN"), ds.path(), false, form.get(), con, Period, Day);
+    controller.Open();
+    EXPECT_FALSE(controller.Loaded() && controller.Execute());
+    QList<int> shown;
+    for (const ui::PromptRecord &r : script->records())
+        shown << r.number;
+    EXPECT_TRUE(shown.contains(6226)) << shown.size();
+    EXPECT_FALSE(shown.contains(5161)) << "asked to post 0.00";
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("0=0"), {}), gl);
+}
+
 // ---- applications ------------------------------------------------------------------------------
 
 TEST_F(ARAdjustPosting, UnappliedPaymentsAndCreditsAgainstInvoicesTableOfCases)

@@ -2,7 +2,8 @@
 // moment, as real processes through the posting library: once each program
 // lets go as it likes, once with both holding at the confirmation until both
 // have loaded the work. One posts; the other is told the work was posted by
-// another program (or, loading after it, that nothing is waiting), and
+// another program (or, loading after it, that nothing is waiting, or for
+// the memos that there is nothing to post), and
 // nothing is written twice. ZARN_RACE_ROUNDS sets how many rounds run.
 
 #include "ARRaceFixture.h"
@@ -93,7 +94,7 @@ TEST_F(ARAdjustRace, OfTwoProgramsPostingTheMemosOnePostsAndEachMemoIsPostedOnce
         const double balance = custBal(C1, "BALANCE");
 
         expectOnePosted(race(QStringLiteral("ARDRCRPosting"), QStringLiteral("-"), hold),
-                        {message(16037, {10009}), message(6199, {10009})}, hold);
+                        {message(16037, {10009}), message(6199, {10009}), message(6226)}, hold);
 
         const db::Params r{{QStringLiteral("r"), ref}};
         EXPECT_DOUBLE_EQ(arBal(ref), 75);

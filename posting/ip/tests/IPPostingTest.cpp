@@ -541,6 +541,30 @@ TEST_F(IPValuePosting, ARollOf30Raised125IsRevaluedInTheLedger)
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT QtyChanged FROM ItemAct WHERE ITEM = :I AND BATCH = :B"), {{"I", roll}, {"B", b}}), 30);
     EXPECT_EQ(count(QStringLiteral("IPAdjustV")), 0);
     EXPECT_EQ(records.constLast().text, message(5092, {14157}));
+    // The question names the period the adjustments go to as a period.
+    const QString period = value(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString().trimmed();
+    bool asked = false;
+    for (const ui::PromptRecord &r : records)
+        if (r.number == 5210) {
+            asked = true;
+            EXPECT_TRUE(r.text.endsWith(QStringLiteral(": 1 lines, period %1?").arg(period))) << qPrintable(r.text);
+        }
+    EXPECT_TRUE(asked);
+}
+
+// With no adjustment waiting the run says there is nothing to post instead
+// of asking to post 0 lines, and writes nothing.
+TEST_F(IPValuePosting, NothingWaitingSaysThereIsNothingToPost)
+{
+    exec(QStringLiteral("DELETE FROM IPAdjustV"));
+    const int batches = count(QStringLiteral("PstdGLBatch"));
+    EXPECT_FALSE(post({QStringLiteral("ok"), QStringLiteral("ok")}));
+    QList<int> numbers;
+    for (const ui::PromptRecord &r : records)
+        numbers << r.number;
+    EXPECT_TRUE(numbers.contains(6226)) << numbers.size();
+    EXPECT_FALSE(numbers.contains(5210));
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch")), batches);
 }
 
 TEST_F(IPValuePosting, AZeroLengthAdjustmentChangesTheCostWithoutLedgerLines)
@@ -575,21 +599,19 @@ TEST_F(IPValuePosting, WhatIsRefusedTable)
 {
     struct Case {
         const char *name;
-        QVariantMap line; // none: nothing waiting
+        QVariantMap line;
         QString refusal;
     };
     const Case cases[] = {
         {"a sample", {{"Item", item("Z-ASPEN-OAT")}, {"Cost", m(1)}}, QStringLiteral("Wrong Item type for a Value Adjustment.")},
-        {"nothing waiting", {}, message(6226)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec(QStringLiteral("DELETE FROM IPAdjustV"));
-        if (!c.line.isEmpty())
-            valueLine(c.line);
+        valueLine(c.line);
         EXPECT_FALSE(post({QStringLiteral("ok"), QStringLiteral("yes")}));
         EXPECT_EQ(errors(), c.refusal);
-        EXPECT_EQ(count(QStringLiteral("IPAdjustV")), c.line.isEmpty() ? 0 : 1);
+        EXPECT_EQ(count(QStringLiteral("IPAdjustV")), 1);
     }
 }
 

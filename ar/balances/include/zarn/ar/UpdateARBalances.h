@@ -17,7 +17,9 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <map>
 
 class QGroupBox;
 class QLabel;
@@ -32,6 +34,8 @@ namespace zarn::ar {
 
 struct CustomerARBalance {
     db::Money balance, future, current, over30, over60, over90, credit, bForward;
+    // What the customer owes: the aged balance less its unapplied credit.
+    db::Money Due() const { return balance - credit; }
 };
 
 // One ledger row of a customer: a document (IN, LC, UN) with its movements
@@ -50,6 +54,17 @@ struct ARDocument {
 
 // The aged position of one customer's documents.
 CustomerARBalance AgeCustomerDocuments(const std::vector<ARDocument> &docs, const ARAgingBounds &bounds);
+
+// The aged position of every customer (of `only` when it names any) from
+// the ledger as it stands, in the database's order of ID: `each` hears the
+// customer, its company name, its balance, the count done and the total.
+// Nothing is written. EZarnException 6102 (157) when the current AR period
+// is missing.
+using CustomerARBalanceVisitor =
+    std::function<void(const QString &id, const QString &company, const CustomerARBalance &balance, int done, int total)>;
+void ForEachCustomerARBalance(db::Connection &con, const CustomerARBalanceVisitor &each, const QStringList &only = {});
+// The same for the customers `ids`, by ID (empty when `ids` is).
+std::map<QString, CustomerARBalance> CustomerARBalancesNow(db::Connection &con, const QStringList &ids);
 
 // The whole run over every customer; `progress` (may be empty) hears each
 // customer done with its company name, the count done and the total.

@@ -4,9 +4,12 @@
 // registered layouts, and the "Statements" dialog.
 //
 // Contract: the header selection binds every typed value (customer and type
-// keys, the minimum balance); balances come from CUSTBAL, or for the balance
-// brought forward from what the last aging run stored in Stmt (FUTURE and
-// WIP always from CUSTBAL). The transaction preparation reads the selected
+// keys, the minimum balance). What a customer owes, and so who is chosen by
+// the balance rules, is aged from the ledger at print time by the balance
+// update's own rules, so that a statement never prints what an update long
+// ago (or none) stored; the balance brought forward takes its figures from
+// the aging run it makes first (Stmt), WIP always from CUSTBAL. "Balance
+// Due" is the balance less the unapplied credit. The transaction preparation reads the selected
 // customers' ledger in one statement and matches each invoice with its
 // payments and adjustments in memory: a matched row counts for the first
 // invoice only; what is left makes one "Unallocated." row per customer when
@@ -64,8 +67,9 @@ struct TStatementOptions {
     QDate date = QDate::currentDate();
 };
 
-// The header statement of `o` with its bound values; one ID per customer in
-// statement order.
+// The header statement of `o` with its bound values, one ID per customer in
+// statement order; the balance rules are applied after it, to the figures
+// aged from the ledger.
 QString StatementHeaderSql(const TStatementOptions &o, db::Params &params);
 QStringList SelectStatementCustomers(db::Connection &con, const TStatementOptions &o);
 

@@ -89,6 +89,9 @@ protected:
     virtual void SelectBatch(QString &batch) = 0;
     virtual bool LoadBatch() = 0;
     virtual bool Confirm() { return true; }
+    // With nothing waiting (`lines` is 0) the user is told so (6226) instead
+    // of being asked to post nothing; answers whether there is something.
+    bool SomethingToPost(int lines) const;
     // Appends the kind's statements to Lines, then "Posting Completed.", and
     // runs them (RunLines).
     virtual bool Post() = 0;

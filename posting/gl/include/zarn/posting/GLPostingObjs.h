@@ -11,6 +11,13 @@
 // batch history, per line its GL row (with a reference drawn now, outside
 // the posting's transaction), the account and period totals and its history
 // line, then the tax summary rows and, for a stored batch, its removal.
+//
+// The tax summary holds, per code, the tax-inclusive amounts the return
+// takes its fraction of: the code's lines with the GST posted on them. A
+// line on a GST account (collected or paid) that carries no code, as a
+// journal keyed by hand leaves it, takes the one code with a non-zero rate
+// on its side of the batch before it is posted; with none or several it
+// stays uncoded.
 
 #include "zarn/db/Connection.h"
 #include "zarn/posting/CustomBatch.h"
@@ -116,6 +123,9 @@ protected:
 private:
     friend class TGLBatchLine;
     void addTotals(Money debit, Money credit);
+    // Gives a GST line keyed without a tax code the code it was paid or
+    // collected for, so that the tax summary holds tax-inclusive amounts.
+    void codeUncodedGSTLines();
     void accountTotals(const TGLBatchLine &line, const QString &rptPdStart);
     // The totals accountTotals gathered, one update per account, column and
     // period, in the order first met.
