@@ -2065,6 +2065,8 @@ constexpr Text kTexts[] = {
     {17301, "The payments of batch %s were exported by another user meanwhile; no file was written."},
     {17302, "Cheque %s is already printed for this entry; OK posts it without printing another."},
     {17303, "Invoice %s was changed by another user meanwhile; the amount was not stored."},
+    {17320, "Invoice %s is being paid in cheque batch %s by another user; it was not given to this batch."},
+    {17321, "Invoice %s of batch %s's cheques is now paid in cheque batch %s. Prepare batch %s again; nothing was printed."},
     {18000, "Less"},
     {18001, "More"},
     {18002, "The contractor is already booked at this time. Add it anyway?"},
