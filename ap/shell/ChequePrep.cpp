@@ -823,6 +823,24 @@ void TfrmChkPrep::applyStart(TChqStart start)
     recount();
     if (skipped > 0)
         prepSay(ui::MessageKind::Info, 9000);
+    // Another preparation that took every invoice first leaves nothing to
+    // pay here: said, not shown as an empty list alone.
+    if (start == TChqStart::BalanceDue && selected_ == 0)
+        if (const QString other = otherBatchHolding(); !other.isEmpty())
+            ui::showMessage(ui::MessageKind::Warning, 17325, FormatZarnMessage(17325, {}, {other}));
+}
+
+QString TfrmChkPrep::otherBatchHolding() const
+{
+    QString sql = prs("SELECT MIN(CKBATCH) FROM AP WHERE \"TYPE\" = 'IN' AND BAL <> 0 AND CKBATCH IS NOT NULL "
+                      "AND CKBATCH <> :B AND ") +
+                  prepNoKey(customer_ ? "ID" : "CustID");
+    db::Params p{{prs("B"), batch_}};
+    if (!payee_.trimmed().isEmpty()) {
+        sql += customer_ ? prs(" AND CustID = :P") : prs(" AND ID = :P");
+        p.insert(prs("P"), payee_);
+    }
+    return sys_.MainCon()->scalar(sql, p).toString().trimmed();
 }
 
 void TfrmChkPrep::payListed(bool balance)

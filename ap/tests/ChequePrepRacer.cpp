@@ -6,7 +6,8 @@
 //                                      test's word, held MS milliseconds, then
 //                                      saved and OK
 // It says "ready" once set, then what became of it:
-//   built TOTAL        the batch's cheques were built for TOTAL
+//   built TOTAL [TEXTS] the batch's cheques were built for TOTAL, and the
+//                      messages it was shown on the way
 //   refused TEXTS      the messages it was shown, each "NUMBER TEXT"
 
 #include "zarn/ap/ChequePrep.h"
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
     }
     say(QStringLiteral("built ") +
         sys->MainCon()->scalar(QStringLiteral("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}})
-            .toString());
+            .toString() +
+        (prompts.shown.isEmpty() ? QString() : QLatin1Char(' ') + prompts.shown.join(QLatin1Char(','))));
     return 0;
 }

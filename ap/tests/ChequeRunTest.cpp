@@ -137,6 +137,29 @@ protected:
     {
         addBatch(batch, qs("CK"));
     }
+    // Supplier 9001's two invoices, 632.50 in all, free again, and no
+    // prepared cheques.
+    void freeTwoInvoices()
+    {
+        if (value(qs("SELECT COUNT(*) FROM AP WHERE REFERENCE = 'AB0131'")).toInt() == 0) {
+            addInvoice(qs("AB0131"), qs("  9001"), 460);
+            addInvoice(qs("AB0132"), qs("  9001"), 172.50);
+        }
+        con().execute(qs("UPDATE AP SET CKBATCH = NULL, PDTODAY = NULL"));
+        con().execute(qs("DELETE FROM CHECKS"));
+        con().execute(qs("UPDATE BATCHTTL SET TOTAL = 0"));
+    }
+    // At most (`exactly`: just) one prepared cheque lists each of the two,
+    // and the cheques pay what is owed.
+    void expectEachInvoiceOnOneCheque(const QStringList &said, bool exactly)
+    {
+        for (const char *seq : {"AB0131", "AB0132"}) {
+            const int n = value(qs("SELECT COUNT(*) FROM CHECKS WHERE INVNUMBERS LIKE :S"), {{qs("S"), qs("%%1%").arg(qs(seq))}}).toInt();
+            EXPECT_TRUE(exactly ? n == 1 : n <= 1) << seq << " on " << n << ": " << qPrintable(said.join(QLatin1Char('|')));
+        }
+        EXPECT_EQ(db::Money::fromDouble(value(qs("SELECT SUM(AMOUNT) FROM CHECKS")).toDouble()), db::Money::fromDouble(632.50))
+            << qPrintable(said.join(QLatin1Char('|')));
+    }
     static QList<int> shown(const ui::ScriptedPrompter &p)
     {
         QList<int> n;
@@ -416,8 +439,6 @@ TEST_F(ChequeRun, ABatchBeingPreparedElsewhereIsRefusedAsInUse)
 // holds the invoice.
 TEST_F(ChequeRun, TwoProgramsPreparingOneSuppliersChequesNeverPayOneInvoiceInBoth)
 {
-    addInvoice(qs("AB0131"), qs("  9001"), 460);
-    addInvoice(qs("AB0132"), qs("  9001"), 172.50);
     const QString editing = qs("     811"), balance = qs("     812");
     for (const QString &b : {editing, balance})
         addChequeBatch(b);
@@ -426,9 +447,7 @@ TEST_F(ChequeRun, TwoProgramsPreparingOneSuppliersChequesNeverPayOneInvoiceInBot
     for (int round = 0; round < rounds; ++round) {
         const bool paused = round % 2 == 0;
         SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(paused ? qs(", paused mid-edit") : QString()).toStdString());
-        con().execute(qs("UPDATE AP SET CKBATCH = NULL, PDTODAY = NULL"));
-        con().execute(qs("DELETE FROM CHECKS"));
-        con().execute(qs("UPDATE BATCHTTL SET TOTAL = 0"));
+        freeTwoInvoices();
         const QStringList said =
             test::race({{qs("zarn_ap_chqprep_racer"),
                          {made.path(), editing, qs("  9001"), qs("edit"), qs("AB0131"), qs("460"), paused ? qs("1500") : qs("0")}},
@@ -443,15 +462,41 @@ TEST_F(ChequeRun, TwoProgramsPreparingOneSuppliersChequesNeverPayOneInvoiceInBot
             ++kept;
             EXPECT_TRUE(said[0].startsWith(qs("built 460"))) << qPrintable(said[0]);
         }
-        for (const char *seq : {"AB0131", "AB0132"})
-            EXPECT_LE(value(qs("SELECT COUNT(*) FROM CHECKS WHERE INVNUMBERS LIKE :S"), {{qs("S"), qs("%%1%").arg(qs(seq))}}).toInt(), 1)
-                << seq << " " << qPrintable(said.join(QLatin1Char('|')));
-        EXPECT_EQ(db::Money::fromDouble(value(qs("SELECT SUM(AMOUNT) FROM CHECKS")).toDouble()), db::Money::fromDouble(632.50))
-            << qPrintable(said.join(QLatin1Char('|')));
+        expectEachInvoiceOnOneCheque(said, false);
     }
     std::cout << "[ rounds   ] " << rounds << " on " << (con().backend() == db::Backend::SQLite ? "SQLite" : "PostgreSQL")
               << ": the edit refused naming the batch " << refused << ", kept " << kept << std::endl;
     EXPECT_GT(refused, 0) << "no paused edit ever met the other batch's claim";
+}
+
+// Two programs running Balance Due for one supplier at once, each in a batch
+// of its own: each invoice is claimed by one of them, and one left with
+// nothing says which batch took the invoices.
+TEST_F(ChequeRun, OfTwoBalanceDuePreparationsOfOneSupplierOneWithNothingLeftSaysWhoTookIt)
+{
+    const QString first = qs("     821"), second = qs("     822");
+    for (const QString &b : {first, second})
+        addChequeBatch(b);
+    int told = 0;
+    const int rounds = test::raceRounds(3);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        freeTwoInvoices();
+        const QStringList said = test::race({{qs("zarn_ap_chqprep_racer"), {made.path(), first, qs("  9001"), qs("balance")}},
+                                             {qs("zarn_ap_chqprep_racer"), {made.path(), second, qs("  9001"), qs("balance")}}});
+        ASSERT_EQ(said.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(said[i].startsWith(qs("built "))) << qPrintable(said[i]);
+            if (db::Money::parse(said[i].section(QLatin1Char(' '), 1, 1)).value_or(db::Money(1)).isZero()) {
+                ++told;
+                EXPECT_TRUE(said[i].contains(FormatZarnMessage(17325, {}, {(i ? first : second).trimmed()})))
+                    << qPrintable(said[i]);
+            }
+        }
+        expectEachInvoiceOnOneCheque(said, true);
+    }
+    std::cout << "[ rounds   ] " << rounds << " on " << (con().backend() == db::Backend::SQLite ? "SQLite" : "PostgreSQL")
+              << ": a preparation left with nothing, and told, " << told << std::endl;
 }
 
 class ChequePrintRun : public ChequeRun {

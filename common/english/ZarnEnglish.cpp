@@ -2070,6 +2070,7 @@ constexpr Text kTexts[] = {
     {17322, "Purchase order %s was received at another workstation meanwhile: %s Nothing was received here."},
     {17323, "nothing is left to receive."},
     {17324, "what is left is received as its back order."},
+    {17325, "Another user's cheque batch %s took the invoices meanwhile; none was given to this batch."},
     {18000, "Less"},
     {18001, "More"},
     {18002, "The contractor is already booked at this time. Add it anyway?"},

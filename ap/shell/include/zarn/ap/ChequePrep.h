@@ -14,7 +14,8 @@
 // To Pay edit is one row written under its record lock, in one unit with
 // its claim (ClaimChequeInvoice): an invoice another batch took since the
 // list was read is refused naming that batch, so no invoice is paid in two
-// batches. Values reach SQL only bound.
+// batches; a Balance Due that finds every invoice taken by another batch
+// meanwhile says so (17325) naming that batch. Values reach SQL only bound.
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
@@ -163,6 +164,9 @@ private:
     void loadNames();
     void loadHolds();
     void applyStart(TChqStart start);
+    // The lowest other cheque batch holding an open invoice of the payee
+    // (of every payee of the kind when none); empty when none does.
+    QString otherBatchHolding() const;
     // Every listed invoice not on hold: To Pay its balance, or none; one
     // statement.
     void payListed(bool balance);
