@@ -2071,6 +2071,7 @@ constexpr Text kTexts[] = {
     {17323, "nothing is left to receive."},
     {17324, "what is left is received as its back order."},
     {17325, "Another user's cheque batch %s took the invoices meanwhile; none was given to this batch."},
+    {17326, "The posting did not finish: %s"},
     {18000, "Less"},
     {18001, "More"},
     {18002, "The contractor is already booked at this time. Add it anyway?"},
