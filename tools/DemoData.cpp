@@ -5,6 +5,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/StatementList.h"
+#include "zarn/db/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 
 namespace zarn::tools {
 
@@ -3011,6 +3013,20 @@ void fillDemoData(Connection &con, const QDate &today)
     addPostedSalesRows(rows, today);
     addCustomerReceiptedStock(rows, today);
     rows.run(con);
+}
+
+void coverDemoAddresses(Connection &con)
+{
+    // list table, its column, the address column of the customer tables
+    const std::tuple<const char *, const char *, const char *> lists[] = {
+        {"SUBURB", "SUBURB", "CITY"}, {"AREA", "ZIP", "ZIP"}, {"STATE", "STATE", "STATE"}};
+    Transaction tx(con);
+    for (const auto &[list, column, address] : lists)
+        for (const char *owners : {"CUST", "PROSPECT"})
+            con.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT DISTINCT %3 FROM %4 WHERE %3 IS NOT NULL AND %3 <> '' "
+                                       "AND %3 NOT IN (SELECT %2 FROM %1 WHERE %2 IS NOT NULL)")
+                            .arg(QLatin1String(list), QLatin1String(column), QLatin1String(address), QLatin1String(owners)));
+    tx.commit();
 }
 
 QVariantMap demoSysSettings()

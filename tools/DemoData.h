@@ -19,6 +19,12 @@ namespace zarn::tools {
 // are not touched.
 void fillDemoData(db::Connection &con, const QDate &today);
 
+// Adds to the suburb, area and state lists every suburb (CITY), area (ZIP)
+// and state a demo customer or prospect is stored with and the list lacks,
+// so that each of them can be saved unchanged in the customer editor. One
+// unit of work; run after every demo row that adds customers.
+void coverDemoAddresses(db::Connection &con);
+
 // `days` before `today`, or the first of today's month when that is later:
 // the date of a row the reports of this month show whatever day the demo is
 // made on.

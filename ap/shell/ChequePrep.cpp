@@ -54,7 +54,50 @@ const char *const kInvoiceColumns =
     "SELECT DUEDATE, ID, CustID, BAL, PDTODAY, INVNO, \"DATE\", AMT, \"DESC\", REFERENCE, \"TYPE\", MPDTODAY, "
     "INVSEQ, BATCH, DISCOUNT, ENTITY, CKBATCH FROM AP";
 
+// The preparation's invoice list: a changed To Pay is written in one unit
+// with the invoice's claim for the batch.
+class TChequeInvoices : public db::Query {
+public:
+    TChequeInvoices(db::ConnectionPtr con, QString batch) : db::Query(std::move(con)), batch_(std::move(batch)) {}
+
+protected:
+    void updateRow(const Row &oldRow, Row &r) override
+    {
+        const auto changed = [&](const char *name) {
+            const int i = fieldByName(QLatin1String(name)).index();
+            return oldRow.values.value(i) != r.values.value(i) || oldRow.values.value(i).isNull() != r.values.value(i).isNull();
+        };
+        if (!changed("PDTODAY") && !changed("CKBATCH")) {
+            db::Query::updateRow(oldRow, r);
+            return;
+        }
+        db::Transaction unit(connection());
+        ClaimChequeInvoice(connection(), oldRow.recNo, batch_);
+        db::Query::updateRow(oldRow, r);
+        unit.commit();
+    }
+
+private:
+    QString batch_;
+};
+
 } // namespace
+
+void ClaimChequeInvoice(db::Connection &con, qint64 recNo, const QString &batch)
+{
+    const db::Params p{{prs("B"), batch}, {prs("R"), recNo}};
+    const QString row = QStringLiteral(" WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn));
+    if (con.execute(prs("UPDATE AP SET CKBATCH = CKBATCH") + row +
+                        prs(" AND (CKBATCH IS NULL OR CKBATCH = :B) AND (MPDTODAY IS NULL OR MPDTODAY = 0)"),
+                    p) == 1)
+        return;
+    const QVariantList now = con.row(prs("SELECT INVNO, CKBATCH, MPDTODAY FROM AP") + row, {{prs("R"), recNo}});
+    if (now.isEmpty())
+        throw EZarnException(6006, {7});
+    if (now.value(2).toDouble() > 0)
+        throw EZarnException(6187);
+    throw EZarnException(17320, {}, {now.value(0).toString().trimmed(), now.value(1).toString().trimmed()});
+}
 
 QStringList TChqInvoiceFilter::where(db::Params &params) const
 {
@@ -495,7 +538,7 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     header_->post();
     header_->edit();
 
-    qryAP_ = std::make_unique<db::Query>(sys_.MainCon());
+    qryAP_ = std::make_unique<TChequeInvoices>(sys_.MainCon(), batch_);
     qryAP_->setRequestLive(true);
     qryAP_->addCalculatedField(prs("Vendor"), db::FieldType::String, 25);
     qryAP_->addCalculatedField(prs("OnHold"), db::FieldType::Boolean);
@@ -780,6 +823,24 @@ void TfrmChkPrep::applyStart(TChqStart start)
     recount();
     if (skipped > 0)
         prepSay(ui::MessageKind::Info, 9000);
+    // Another preparation that took every invoice first leaves nothing to
+    // pay here: said, not shown as an empty list alone.
+    if (start == TChqStart::BalanceDue && selected_ == 0)
+        if (const QString other = otherBatchHolding(); !other.isEmpty())
+            ui::showMessage(ui::MessageKind::Warning, 17325, FormatZarnMessage(17325, {}, {other}));
+}
+
+QString TfrmChkPrep::otherBatchHolding() const
+{
+    QString sql = prs("SELECT MIN(CKBATCH) FROM AP WHERE \"TYPE\" = 'IN' AND BAL <> 0 AND CKBATCH IS NOT NULL "
+                      "AND CKBATCH <> :B AND ") +
+                  prepNoKey(customer_ ? "ID" : "CustID");
+    db::Params p{{prs("B"), batch_}};
+    if (!payee_.trimmed().isEmpty()) {
+        sql += customer_ ? prs(" AND CustID = :P") : prs(" AND ID = :P");
+        p.insert(prs("P"), payee_);
+    }
+    return sys_.MainCon()->scalar(sql, p).toString().trimmed();
 }
 
 void TfrmChkPrep::payListed(bool balance)
@@ -878,7 +939,10 @@ bool TfrmChkPrep::SetToPay(std::optional<db::Money> toPay)
     if (!ok) {
         total_ = beforeTotal;
         selected_ = beforeSelected;
-        showCounts();
+        // An invoice another batch took leaves the list.
+        ui::runGuarded([&] { q.refresh(); });
+        dbgInvoices->dataSetModel()->reload();
+        recount();
     }
     return ok;
 }

@@ -65,6 +65,24 @@ QStringList chqInvoiceList(const QString &numbers)
     return l;
 }
 
+// Refuses a batch whose prepared cheques list an invoice that another
+// cheque batch now pays (17321): printed, it would pay the invoice twice.
+void chqRefuseInvoicesPaidElsewhere(db::Connection &con, const QString &batch)
+{
+    db::Query q(con.shared_from_this(), crs("SELECT INVNUMBERS FROM CHECKS WHERE BATCH = :B AND \"MANUAL\" IS NOT TRUE"));
+    q.setParam(crs("B"), batch);
+    q.open();
+    for (; !q.eof(); q.next())
+        for (const QString &seq : chqInvoiceList(q[crs("INVNUMBERS")].asString())) {
+            const QVariantList inv = con.row(crs("SELECT INVNO, CKBATCH FROM AP WHERE INVSEQ = :S AND \"TYPE\" = 'IN' "
+                                                "AND CKBATCH IS NOT NULL AND CKBATCH <> :B"),
+                                             {{crs("S"), seq}, {crs("B"), batch}});
+            if (!inv.isEmpty())
+                throw EZarnException(17321, {}, {inv.value(0).toString().trimmed(), batch.trimmed(),
+                                                 inv.value(1).toString().trimmed(), batch.trimmed()});
+        }
+}
+
 const QString kChqBank = QStringLiteral("rvtblAPChequeBank");
 const QString kChqHeader = QStringLiteral("rvtblAPRemitHeader");
 const QString kChqDetails = QStringLiteral("rvtblAPRemitDetails");
@@ -294,6 +312,8 @@ bool TfrmChkPrn::Run(const QString &bankNo)
             return false;
         bank = picked.toString();
     }
+    if (!instant_)
+        chqRefuseInvoicesPaidElsewhere(*sys_.MainCon(), batch_);
     takeBank(bank);
     const auto release = qScopeGuard([this] { releaseBank(); });
     if (instant_) {
@@ -404,6 +424,10 @@ void TfrmChkPrn::NumberCheques()
         if (!same_)
             ++next_;
     }
+    // The account goes on after the numbers in the same unit: a run killed
+    // after numbering never hands them out again.
+    con.execute(QStringLiteral("UPDATE BANKLIST SET CHECKNO = :N WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
+                {{crs("N"), next_}, {crs("R"), bankRec_}});
     tx.commit();
 }
 

@@ -1,8 +1,10 @@
 // One print run of a race between programs on one dataset: the cheque print
 // run of a prepared batch on a bank account. Arguments: PATH BATCH BANK
-// HOLDMS. It says "ready", waits for a line on its input (so that every run
-// starts at once), runs and keeps the number dialog open HOLDMS
-// milliseconds (the account taken meanwhile), then says what became of it:
+// HOLDMS [KILLAT]. It says "ready", waits for a line on its input (so that
+// every run starts at once), runs and keeps the number dialog open HOLDMS
+// milliseconds (the account taken meanwhile); with KILLAT it kills itself
+// (SIGKILL) as it is about to run its KILLAT-th write (a commit counts), and
+// says nothing more. Else it says what became of it:
 //   printed FIRST LAST      the numbers its cheques took
 //   refused TEXT            what it was told
 // It says "waiting" on SQLite once it waits for another program's write.
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
 #include <utility>
 
 using namespace zarn;
@@ -78,6 +81,14 @@ int main(int argc, char **argv)
     if (!sys)
         return 1;
     const QString batch = args.value(2);
+    if (const int killAt = args.value(5).toInt(); killAt > 0)
+        sys->MainCon()->watchStatements([killAt, writes = 0](const QString &sql) mutable {
+            static const QStringList kinds{QStringLiteral("UPDATE"), QStringLiteral("INSERT"), QStringLiteral("DELETE"),
+                                           QStringLiteral("COMMIT")};
+            const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+            if (kinds.contains(verb) && ++writes == killAt)
+                std::raise(SIGKILL);
+        });
     zarn::test::readyThenWaitForGo();
     bool done = false;
     try {

@@ -19,11 +19,13 @@
 #include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <tuple>
 
@@ -134,6 +136,29 @@ protected:
     void addChequeBatch(const QString &batch)
     {
         addBatch(batch, qs("CK"));
+    }
+    // Supplier 9001's two invoices, 632.50 in all, free again, and no
+    // prepared cheques.
+    void freeTwoInvoices()
+    {
+        if (value(qs("SELECT COUNT(*) FROM AP WHERE REFERENCE = 'AB0131'")).toInt() == 0) {
+            addInvoice(qs("AB0131"), qs("  9001"), 460);
+            addInvoice(qs("AB0132"), qs("  9001"), 172.50);
+        }
+        con().execute(qs("UPDATE AP SET CKBATCH = NULL, PDTODAY = NULL"));
+        con().execute(qs("DELETE FROM CHECKS"));
+        con().execute(qs("UPDATE BATCHTTL SET TOTAL = 0"));
+    }
+    // At most (`exactly`: just) one prepared cheque lists each of the two,
+    // and the cheques pay what is owed.
+    void expectEachInvoiceOnOneCheque(const QStringList &said, bool exactly)
+    {
+        for (const char *seq : {"AB0131", "AB0132"}) {
+            const int n = value(qs("SELECT COUNT(*) FROM CHECKS WHERE INVNUMBERS LIKE :S"), {{qs("S"), qs("%%1%").arg(qs(seq))}}).toInt();
+            EXPECT_TRUE(exactly ? n == 1 : n <= 1) << seq << " on " << n << ": " << qPrintable(said.join(QLatin1Char('|')));
+        }
+        EXPECT_EQ(db::Money::fromDouble(value(qs("SELECT SUM(AMOUNT) FROM CHECKS")).toDouble()), db::Money::fromDouble(632.50))
+            << qPrintable(said.join(QLatin1Char('|')));
     }
     static QList<int> shown(const ui::ScriptedPrompter &p)
     {
@@ -406,6 +431,74 @@ TEST_F(ChequeRun, ABatchBeingPreparedElsewhereIsRefusedAsInUse)
     EXPECT_THROW(ap::TfrmChkPrepSU(*other, batch), EZarnException);
 }
 
+// Two programs preparing cheques for one supplier, each a process of its
+// own: one has To Pay typed against an invoice and unsaved (held a while
+// before it saves in the paused rounds), the other builds its batch with
+// Balance Due. An invoice is claimed in the unit that writes it, so it is
+// never on both batches' cheques, and a refused save names the batch that
+// holds the invoice.
+TEST_F(ChequeRun, TwoProgramsPreparingOneSuppliersChequesNeverPayOneInvoiceInBoth)
+{
+    const QString editing = qs("     811"), balance = qs("     812");
+    for (const QString &b : {editing, balance})
+        addChequeBatch(b);
+    int refused = 0, kept = 0;
+    const int rounds = 2 * test::raceRounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        const bool paused = round % 2 == 0;
+        SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(paused ? qs(", paused mid-edit") : QString()).toStdString());
+        freeTwoInvoices();
+        const QStringList said =
+            test::race({{qs("zarn_ap_chqprep_racer"),
+                         {made.path(), editing, qs("  9001"), qs("edit"), qs("AB0131"), qs("460"), paused ? qs("1500") : qs("0")}},
+                        {qs("zarn_ap_chqprep_racer"), {made.path(), balance, qs("  9001"), qs("balance")}}});
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_TRUE(said[1].startsWith(qs("built "))) << qPrintable(said[1]);
+        if (said[0].startsWith(qs("refused "))) {
+            ++refused;
+            EXPECT_TRUE(said[0].contains(qs("17320 ")) && said[0].contains(qs("batch 812")) && said[0].contains(qs("AB0131")))
+                << qPrintable(said[0]);
+        } else {
+            ++kept;
+            EXPECT_TRUE(said[0].startsWith(qs("built 460"))) << qPrintable(said[0]);
+        }
+        expectEachInvoiceOnOneCheque(said, false);
+    }
+    std::cout << "[ rounds   ] " << rounds << " on " << (con().backend() == db::Backend::SQLite ? "SQLite" : "PostgreSQL")
+              << ": the edit refused naming the batch " << refused << ", kept " << kept << std::endl;
+    EXPECT_GT(refused, 0) << "no paused edit ever met the other batch's claim";
+}
+
+// Two programs running Balance Due for one supplier at once, each in a batch
+// of its own: each invoice is claimed by one of them, and one left with
+// nothing says which batch took the invoices.
+TEST_F(ChequeRun, OfTwoBalanceDuePreparationsOfOneSupplierOneWithNothingLeftSaysWhoTookIt)
+{
+    const QString first = qs("     821"), second = qs("     822");
+    for (const QString &b : {first, second})
+        addChequeBatch(b);
+    int told = 0;
+    const int rounds = test::raceRounds(3);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        freeTwoInvoices();
+        const QStringList said = test::race({{qs("zarn_ap_chqprep_racer"), {made.path(), first, qs("  9001"), qs("balance")}},
+                                             {qs("zarn_ap_chqprep_racer"), {made.path(), second, qs("  9001"), qs("balance")}}});
+        ASSERT_EQ(said.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(said[i].startsWith(qs("built "))) << qPrintable(said[i]);
+            if (db::Money::parse(said[i].section(QLatin1Char(' '), 1, 1)).value_or(db::Money(1)).isZero()) {
+                ++told;
+                EXPECT_TRUE(said[i].contains(FormatZarnMessage(17325, {}, {(i ? first : second).trimmed()})))
+                    << qPrintable(said[i]);
+            }
+        }
+        expectEachInvoiceOnOneCheque(said, true);
+    }
+    std::cout << "[ rounds   ] " << rounds << " on " << (con().backend() == db::Backend::SQLite ? "SQLite" : "PostgreSQL")
+              << ": a preparation left with nothing, and told, " << told << std::endl;
+}
+
 class ChequePrintRun : public ChequeRun {
 protected:
     // A prepared batch of cheques to beta, Alpha and alpha, in that order of
@@ -432,6 +525,16 @@ protected:
         return l;
     }
     double checkNo() { return value(qs("SELECT CHECKNO FROM BANKLIST WHERE BANKNO = '01'")).toDouble(); }
+    // Every cheque number stored in CHECKS.
+    QStringList storedNumbers()
+    {
+        QStringList l;
+        db::Query q(dm->MainCon(), qs("SELECT \"CHECK\" FROM CHECKS WHERE \"CHECK\" IS NOT NULL AND \"CHECK\" <> ''"));
+        q.open();
+        for (; !q.eof(); q.next())
+            l << q[qs("CHECK")].asString().trimmed();
+        return l;
+    }
 };
 
 TEST_F(ChequePrintRun, ChequesAreNumberedByPayeeNameAndTheRemittancePdfShowsPayeeAmountAndWords)
@@ -519,6 +622,21 @@ TEST_F(ChequePrintRun, ASecondRunOnTheAccountIsRefusedNamingTheHolder)
         << qPrintable(answers->records()[0].text);
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM CHECKS WHERE \"CHECK\" IS NOT NULL AND \"CHECK\" <> ''")).toInt(), 0);
     other->unlockRecord(qs("BANKLIST"), rec);
+}
+
+TEST_F(ChequePrintRun, ABatchListingAnInvoiceAnotherBatchNowPaysIsRefusedBeforeAnythingIsNumbered)
+{
+    const QString batch = prepared();
+    con().execute(qs("UPDATE AP SET CKBATCH = '     799' WHERE REFERENCE = 'R00002'"));
+    test::ScopedPdfPrinter printer;
+    ui::ScopedScriptedPrompter answers({qs("pick 01"), qs("ok")});
+    EXPECT_FALSE(ap::ReprintChequeBatch(false, batch));
+    ASSERT_EQ(shown(*answers), QList<int>{17321});
+    const QString text = answers->records()[0].text;
+    EXPECT_TRUE(text.contains(qs("R00002")) && text.contains(qs("799")) && text.contains(qs("781"))) << qPrintable(text);
+    EXPECT_EQ(value(qs("SELECT COUNT(*) FROM CHECKS WHERE \"CHECK\" IS NOT NULL AND \"CHECK\" <> ''")).toInt(), 0);
+    EXPECT_EQ(checkNo(), 1001.0);
+    EXPECT_FALSE(value(qs("SELECT INUSE FROM BANKLIST WHERE BANKNO = '01'")).toBool());
 }
 
 TEST_F(ChequePrintRun, RemittancesReprintFromHistoryWithTheirOwnNumbersAndWhatEachPaid)
@@ -633,19 +751,66 @@ TEST_F(ChequePrintRun, TwoProgramsRunningOnOneAccountNeverPrintTheSameNumber)
                 EXPECT_TRUE(s.startsWith(qs("refused ")) && s.contains(qs("Record locked by "))) << qPrintable(s);
         }
         EXPECT_GE(printed, 1) << qPrintable(said.join(QLatin1Char('|')));
-        const QStringList numbers = [&] {
-            QStringList l;
-            db::Query q(dm->MainCon(), qs("SELECT \"CHECK\" FROM CHECKS WHERE \"CHECK\" IS NOT NULL AND \"CHECK\" <> ''"));
-            q.open();
-            for (; !q.eof(); q.next())
-                l << q[qs("CHECK")].asString().trimmed();
-            return l;
-        }();
+        const QStringList numbers = storedNumbers();
         EXPECT_EQ(numbers.size(), printed * 2) << qPrintable(said.join(QLatin1Char('|')));
         EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << qPrintable(numbers.join(QLatin1Char(',')));
         EXPECT_EQ(checkNo(), 1001.0 + numbers.size());
         EXPECT_FALSE(value(qs("SELECT INUSE FROM BANKLIST WHERE BANKNO = '01'")).toBool());
     }
+}
+
+// A print run killed (SIGKILL) as it is about to make each of its writes in
+// turn, then the next batch printed on the account: no cheque number is
+// ever stored twice, the account goes on after the last one stored, and the
+// run that is not killed prints.
+TEST_F(ChequePrintRun, ARunKilledAtEveryWriteNeverLeavesItsNumbersToTheNextRun)
+{
+    addInvoice(qs("R00001"), qs("  9001"), 10);
+    addInvoice(qs("R00002"), qs("  9002"), 20);
+    addInvoice(qs("R00003"), qs("  9003"), 30);
+    const QString killed = qs("     793"), next = qs("     794");
+    for (const QString &b : {killed, next})
+        addChequeBatch(b);
+    int at = 1;
+    for (;; ++at) {
+        SCOPED_TRACE(QStringLiteral("killed at write %1").arg(at).toStdString());
+        ASSERT_LT(at, 100) << "the run never ended";
+        con().execute(qs("DELETE FROM CHECKS"));
+        con().execute(qs("UPDATE AP SET PDTODAY = BAL, CKBATCH = :B WHERE REFERENCE IN ('R00001', 'R00002')"), {{qs("B"), killed}});
+        con().execute(qs("UPDATE AP SET PDTODAY = BAL, CKBATCH = :B WHERE REFERENCE = 'R00003'"), {{qs("B"), next}});
+        ap::BuildChequeRows(con(), killed, false);
+        ap::BuildChequeRows(con(), next, false);
+        con().execute(qs("UPDATE BANKLIST SET CHECKNO = 1001, INUSE = FALSE"));
+        const QStringList said =
+            test::race({{qs("zarn_ap_cheque_racer"), {made.path(), killed, qs("01"), qs("0"), QString::number(at)}}});
+        const bool died = said.value(0).startsWith(qs("(nothing)"));
+        if (died && con().backend() == db::Backend::PostgreSQL) {
+            // The server ends the killed program's session, and frees its
+            // lock on the account, once it notices the connection gone.
+            const QDeadlineTimer deadline(30000);
+            while (value(qs("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid() "
+                            "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"))
+                       .toInt() > 0)
+                ASSERT_FALSE(deadline.hasExpired()) << "the killed program's session never ended";
+        }
+        if (!died) {
+            EXPECT_TRUE(said.value(0).startsWith(qs("printed 1001 1002"))) << qPrintable(said.value(0));
+        }
+        {
+            test::ScopedPdfPrinter printer;
+            ui::ScopedScriptedPrompter answers({qs("do bbnOK"), qs("yes"), qs("do bbnPrint")});
+            ap::TfrmChkPrn run(*dm, next, false);
+            ASSERT_TRUE(run.Run(qs("01")));
+        }
+        const QStringList numbers = storedNumbers();
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << qPrintable(numbers.join(QLatin1Char(',')));
+        EXPECT_EQ(checkNo(), 1001.0 + numbers.size()) << qPrintable(numbers.join(QLatin1Char(',')));
+        if (!died)
+            break;
+    }
+    std::cout << "[ kills    ] " << at - 1 << " on " << (con().backend() == db::Backend::SQLite ? "SQLite" : "PostgreSQL")
+              << std::endl;
+    EXPECT_GT(at, 3) << "the run made fewer writes than it numbers cheques";
 }
 
 } // namespace

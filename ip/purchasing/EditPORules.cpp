@@ -21,6 +21,7 @@
 #include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +135,27 @@ TEditPORules::TEditPORules(TdmSys &sys, const QString &userName, int accessLevel
         return true;
     };
     IP.setIndexName(rs("PK_NUMBER"));
+    // What the user types on the header is written over what is stored:
+    // an edit begins only on the row as shown, and names who holds it.
+    static const QStringList typedHeader{rs("COMMENTS")};
+    const auto typed = [](const db::DataSet &ds) {
+        QVariantList v;
+        for (const QString &name : typedHeader)
+            v << ds[name].value();
+        return v;
+    };
+    IP.beforeEdit = [this, typed](db::DataSet &ds) {
+        shownHeader_ = typed(ds);
+        const db::LockOwner holder = ds.connection().lockOwner(IP.tableName(), ds.recordNumber());
+        if (holder.found() && holder.pid != QCoreApplication::applicationPid())
+            sys_.RaiseRecordLocked(ds, nullptr);
+    };
+    IP.afterEdit = [this, typed](db::DataSet &ds) {
+        if (typed(ds) == shownHeader_)
+            return;
+        ds.cancel();
+        throw EZarnException(8081, {}, {rs("Purchase Order # : ") + Number().trimmed()});
+    };
     IPDet.setIndexName(rs("FK_NUMBER"));
     IPDetExtra.setIndexName(rs("FK_NUMBER"));
     IPDet.addCalculatedField(rs("Status"), db::FieldType::String, 1);

@@ -54,6 +54,17 @@ QString TReceiptRun::OrderState(db::Connection &con, const QString &poNumber)
     return parts.join(QLatin1Char(';'));
 }
 
+void TReceiptRun::refuseReceivedMeanwhile(db::Connection &con, const QString &po) const
+{
+    // Loaded after another receipt committed, the lines stand for what that
+    // receipt took: a closed order has nothing left, a received one only its
+    // back order.
+    const QVariantList ip = con.row(r4("SELECT PORECEIPT, CLOSED FROM IP WHERE NUMBER = :N"), {{r4("N"), po}});
+    const bool closed = ip.value(1).toBool();
+    if (closed || ip.value(0).toBool() != dm_.StageOne.BackOrder)
+        throw EZarnException(17322, {}, {po.trimmed(), LoadZarnResString(closed ? 17323 : 17324)});
+}
+
 QString TReceiptRun::PeriodOfDate(const QDate &date)
 {
     db::Query q(dm_.MainCon().shared_from_this(), r4("SELECT PERIOD, [START], [END] FROM PERIODS ORDER BY PERIOD DESC"));
@@ -462,6 +473,7 @@ bool TReceiptRun::runUnit(const db::ConnectionPtr &con, const QString &po, const
             if (con->execute(r4("UPDATE IP SET PORECEIPT = PORECEIPT WHERE NUMBER = :N"), {{r4("N"), po}}) != 1
                 || OrderState(*con, po) != dm_.LoadedOrderState)
                 throw EZarnException(8081, {}, {r4("Purchase Order # : ") + po.trimmed()});
+            refuseReceivedMeanwhile(*con, po);
             posting::RunSQLLines(lines, *con, [&](int i) {
                 if (i == totalsAfter) {
                     const TPOTotals t = ComputePOTotals(*con, po);

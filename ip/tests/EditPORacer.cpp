@@ -4,6 +4,9 @@
 // on its input, then holds the order for editing, changes its note and
 // saves it, ending with "saved", or "refused" and the message number, or
 // "failed" and what escaped.
+//   zarn_ippo_racer PATH NUMBER hold
+// holds the order for editing instead, says "held" and keeps it until the
+// next line on its input, then ends with "let go".
 
 #include "zarn/ip/EditPORules.h"
 #include "zarn/common/ZarnException.h"
@@ -28,6 +31,15 @@ int main(int argc, char **argv)
         return 1;
     }
     test::readyThenWaitForGo();
+    if (args.value(3) == QLatin1String("hold")) {
+        rules.HoldHeader();
+        test::say(QStringLiteral("held"));
+        std::string next;
+        std::getline(std::cin, next);
+        rules.IP.cancel();
+        test::say(QStringLiteral("let go"));
+        return 0;
+    }
     try {
         rules.HoldHeader();
         rules.IP[QStringLiteral("COMMENTS")].setAsString(QStringLiteral("second user"));

@@ -801,6 +801,54 @@ TEST_F(EditPO, ASecondUserCannotEditAnOrderTheFirstHoldsAndCanOnceItIsSaved)
     EXPECT_EQ(ipValue("COMMENTS").toString(), QStringLiteral("second user"));
 }
 
+// Two editors on one order, the other a real program: notes it saved after
+// this one showed the order refuse this one's typing with 8081, and the
+// notes field then shows them, so typing again keeps both; while it holds
+// the order, typing here is refused naming it.
+TEST_F(EditPO, NotesAnotherUserSavedSinceTheOrderWasShownAreNeverTypedOver)
+{
+    newOrder();
+    rules->IP.edit();
+    rules->IP[rs("COMMENTS")].setAsString(QStringLiteral("first user"));
+    rules->SaveAll();
+    ui::DBMemo notes(&rules->IP, rs("COMMENTS"), QStringLiteral("Notes"));
+    ASSERT_EQ(notes.toPlainText(), QStringLiteral("first user"));
+    {
+        QProcess other;
+        test::startRacer(other, QStringLiteral("zarn_ippo_racer"), {made.path(), QStringLiteral("       PO1")});
+        other.write("go\n");
+        other.waitForBytesWritten(10000);
+        ASSERT_EQ(test::lastWord(other), QStringLiteral("saved"));
+    }
+    ui::ScopedScriptedPrompter answers({QStringLiteral("ok")});
+    notes.setPlainText(QStringLiteral("first user, and more"));
+    ASSERT_EQ(answers->records().size(), 1);
+    EXPECT_EQ(answers->records()[0].number, 8081);
+    EXPECT_TRUE(answers->records()[0].text.contains(QStringLiteral("PO1"))) << qPrintable(answers->records()[0].text);
+    EXPECT_EQ(notes.toPlainText(), QStringLiteral("second user"));
+    EXPECT_EQ(ipValue("COMMENTS").toString(), QStringLiteral("second user"));
+    notes.setPlainText(QStringLiteral("second user, and more"));
+    rules->SaveAll();
+    EXPECT_EQ(ipValue("COMMENTS").toString(), QStringLiteral("second user, and more"));
+
+    QProcess holder;
+    test::startRacer(holder, QStringLiteral("zarn_ippo_racer"), {made.path(), QStringLiteral("       PO1"), QStringLiteral("hold")});
+    holder.write("go\n");
+    holder.waitForBytesWritten(10000);
+    ASSERT_EQ(test::nextLine(holder), "held");
+    answers->clearRecords();
+    answers->addAnswers({QStringLiteral("ok")});
+    notes.setPlainText(QStringLiteral("typed while held"));
+    ASSERT_EQ(answers->records().size(), 1);
+    EXPECT_TRUE(answers->records()[0].text.startsWith(QStringLiteral("Record locked by ") + db::currentOsLogin()))
+        << qPrintable(answers->records()[0].text);
+    EXPECT_EQ(notes.toPlainText(), QStringLiteral("second user, and more"));
+    holder.write("done\n");
+    holder.waitForBytesWritten(10000);
+    EXPECT_EQ(test::lastWord(holder), QStringLiteral("let go"));
+    EXPECT_EQ(ipValue("COMMENTS").toString(), QStringLiteral("second user, and more"));
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,9 @@
 // loads the stock order's stage two as received in full (without holding
 // the order, as a workstation that got past the hold would), says "ready",
 // waits, writes the receipt and ends with "received" or "refused" and why.
+//   zarn_ipreceipt_racer PATH NUMBER late
+// the same, with only stage one (the order's kind) done before "ready": the
+// stage two is loaded after the test's word.
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/ip/ReceiptStage4.h"
@@ -43,11 +46,16 @@ int main(int argc, char **argv)
         return 1;
     ui::ScopedScriptedPrompter prompts({QStringLiteral("ok")});
     TWizardDM wiz(*sys);
-    if (args.value(3) == QLatin1String("receive")) {
+    if (args.value(3) == QLatin1String("receive") || args.value(3) == QLatin1String("late")) {
+        const bool late = args.value(3) == QLatin1String("late");
         sys->MainCon()->setUserName(QStringLiteral("RACER"));
         wiz.StageOne.PONumber = args.value(2);
-        wiz.LoadStockLines();
+        wiz.GetPOKind(wiz.StageOne.PONumber, wiz.StageOne.POKind, wiz.StageOne.BackOrder);
+        if (!late)
+            wiz.LoadStockLines();
         test::readyThenWaitForGo();
+        if (late)
+            wiz.LoadStockLines();
         TReceiptRun run(wiz);
         if (run.Run([](const QString &) {}))
             test::say(QStringLiteral("received"));

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <iostream>
 #include "zarn/test/Racers.h"
 
 using namespace zarn;
@@ -253,15 +254,63 @@ TEST_F(ReceiptStock, TwoOrdersOfOneProductReceivedAtOnceBothCommitIntoOnePeriodB
     EXPECT_EQ(count(rs("IP"), QStringLiteral("NUMBER IN ('%1', '%2') AND CLOSED = TRUE").arg(poKey("5001"), poKey("5901"))), 2);
 }
 
+// Round after round, a fresh copy of the Aspen order received by two
+// workstations at once (every other round one of them loading its lines
+// only once let go): the order is received once, its line's quantity
+// received once, on order and the inventory account moved once, and the
+// other is told what is left to receive.
 TEST_F(ReceiptStock, OneOrderReceivedByTwoWorkstationsAtOnceIsReceivedOnce)
 {
+    const int rounds = test::raceRounds(3);
+    int refused = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QString po = poKey(QString::number(5910 + round).toLatin1().constData());
+        SCOPED_TRACE(qPrintable(po));
+        con().execute(rs("INSERT INTO IP (NUMBER, ID, TYPE, POSTED, PORECEIPT, CLOSED, CANCELED) "
+                         "SELECT :N, ID, TYPE, POSTED, PORECEIPT, CLOSED, CANCELED FROM IP WHERE NUMBER = :F"),
+                      {{rs("N"), po}, {rs("F"), poKey("5001")}});
+        con().execute(rs("INSERT INTO IPDet (NUMBER, ITEM, \"DESC\", QTY, QTYREC, COST, EXTEND, Taxable, UOfM, Factor, CANCELLED, "
+                         "PaidFor) SELECT :N, ITEM, \"DESC\", QTY, QTYREC, COST, EXTEND, Taxable, UOfM, Factor, CANCELLED, PaidFor "
+                         "FROM IPDet WHERE NUMBER = :F"),
+                      {{rs("N"), po}, {rs("F"), poKey("5001")}});
+        con().execute(rs("UPDATE ITEM SET ONORDER = ONORDER + 30 WHERE ITEM = :I"), {{rs("I"), itemKey("ASPEN-OAT")}});
+        const double before = onOrder();
+        const int gl = count(rs("GL"), rs("SOURCE = 'IP'"));
+        const double debits = value(rs("SELECT COALESCE(SUM(DEBIT), 0) FROM GL WHERE SOURCE = 'IP'")).toDouble();
+        // Odd rounds: the second loads its lines only once let go.
+        const QString second = round % 2 ? rs("late") : rs("receive");
+        const QStringList said = test::race({{rs("zarn_ipreceipt_racer"), {made.path(), po, rs("receive")}},
+                                             {rs("zarn_ipreceipt_racer"), {made.path(), po, second}}});
+        EXPECT_EQ(said.count(rs("received")), 1) << qPrintable(said.join(rs(" | ")));
+        ASSERT_EQ(said.size(), 2);
+        const QString other = said[0] == rs("received") ? said[1] : said[0];
+        EXPECT_TRUE(other.startsWith(rs("refused ")) && other.contains(po.trimmed())) << qPrintable(other);
+        refused += other.startsWith(rs("refused ")) ? 1 : 0;
+        EXPECT_DOUBLE_EQ(before - onOrder(), 30);
+        EXPECT_EQ(count(rs("ITEM"), QStringLiteral("PARENTITEM = '%1' AND TYPE = 1 AND PONUMBER = '%2'")
+                                        .arg(itemKey("ASPEN-OAT"), po)),
+                  1);
+        EXPECT_EQ(count(rs("GL"), rs("SOURCE = 'IP'")) - gl, 2);
+        EXPECT_DOUBLE_EQ(value(rs("SELECT SUM(DEBIT) FROM GL WHERE SOURCE = 'IP'")).toDouble() - debits, 2355.00);
+    }
+    std::cout << "[ rounds   ] " << rounds << " on " << (con().backend() == db::Backend::SQLite ? "SQLite" : "PostgreSQL")
+              << ": received once, the other refused " << refused << std::endl;
+}
+
+// A workstation past stage one loads the order's lines only after another
+// received it: its receipt is refused, told that nothing is left, and the
+// order stays received once.
+TEST_F(ReceiptStock, AnOrderLoadedAfterAnotherWorkstationReceivedItIsToldNothingIsLeft)
+{
     const double before = onOrder();
-    const QStringList said = test::race({{rs("zarn_ipreceipt_racer"), {made.path(), poKey("5001"), rs("receive")}},
-                                         {rs("zarn_ipreceipt_racer"), {made.path(), poKey("5001"), rs("receive")}}});
-    EXPECT_EQ(said.count(rs("received")), 1) << qPrintable(said.join(rs(" | ")));
-    ASSERT_EQ(said.size(), 2);
-    const QString other = said[0] == rs("received") ? said[1] : said[0];
-    EXPECT_TRUE(other.startsWith(rs("refused ")) && other.contains(rs("5001"))) << qPrintable(other);
+    QProcess late;
+    test::startRacer(late, rs("zarn_ipreceipt_racer"), {made.path(), poKey("5001"), rs("late")});
+    ASSERT_TRUE(run()) << error.toStdString();
+    late.write("go\n");
+    late.waitForBytesWritten(10000);
+    const QString said = test::lastWord(late);
+    EXPECT_TRUE(said.startsWith(rs("refused ")) && said.contains(FormatZarnMessage(17322, {}, {rs("5001"), LoadZarnResString(17323)})))
+        << qPrintable(said);
     EXPECT_DOUBLE_EQ(before - onOrder(), 30);
     EXPECT_EQ(count(rs("ITEM"), QStringLiteral("PARENTITEM = '%1' AND TYPE = 1 AND PONUMBER = '%2'")
                                     .arg(itemKey("ASPEN-OAT"), poKey("5001"))),

@@ -439,6 +439,10 @@ void TfrmPostingCommon::Finish()
         lbReason_->setText(firstError_);
         lbReason_->setVisible(hadError_);
         showDetails();
+        // Said as a message too: a run watched only through its messages
+        // (unattended, or the window closed unread) is told it failed.
+        if (hadError_)
+            ui::showMessage(ui::MessageKind::Error, 17326, FormatZarnMessage(17326, {}, {firstError_}));
         ui::prompter().runModal(*this);
     } else {
         close();

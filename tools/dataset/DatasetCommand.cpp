@@ -413,6 +413,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                                 : demoUserFolder(QStringLiteral("Letter templates")));
         // Orders in every state the purchase-order reports list.
         AddDemoPurchaseReports(*sys->MainCon(), today);
+        // After every row that adds customers: their suburbs, areas and states listed.
+        coverDemoAddresses(*sys->MainCon());
         // Last: the aging of every receivable above.
         RunDemoARAging(*sys->MainCon());
         liftCountersAboveNumbersInUse(sys->MainCon());

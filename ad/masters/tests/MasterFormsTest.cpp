@@ -109,6 +109,57 @@ TEST_F(MasterForms, TheCustomerEditorListsFindsRefusesAnIncompleteSaveAndSavesAN
     EXPECT_EQ(w.CurrentId(), s("   KJ1"));
 }
 
+// Every demo customer, 1001 first, is saved in the customer editor without
+// a refusal, 1001 unchanged: the demo's suburb, area and state lists hold
+// what its customers are stored with.
+TEST_F(MasterForms, EveryDemoCustomerIsSavedInTheCustomerEditorAndTheFirstUnchanged)
+{
+    // The row as the editor shows it: an empty text is shown as no text.
+    const auto stored = [this](const QString &id) {
+        QStringList shown;
+        for (const QVariant &v : dm->MainCon()->row(s("SELECT * FROM CUST WHERE ID = :I"), {{s("I"), id}}))
+            shown << v.toString();
+        return shown;
+    };
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.show();
+    QStringList ids = column(w.dbgList, 0);
+    ASSERT_TRUE(ids.removeOne(s("1001")));
+    ids.prepend(s("1001"));
+    QStringList noPostCode;
+    for (const QString &id : ids) {
+        SCOPED_TRACE(qPrintable(id));
+        w.pgcMain->setCurrentIndex(0);
+        w.dbgList->setCurrentCell(rowOf(w.dbgList, id), 0);
+        const QString key = w.CurrentId();
+        const QStringList before = stored(key);
+        // The administrator must give a post code: a customer without one
+        // is refused for that, not for its address.
+        if (dm->MainCon()->scalar(s("SELECT ZIPCODE FROM CUST WHERE ID = :I"), {{s("I"), key}}).toString().trimmed().isEmpty()) {
+            noPostCode << id;
+            continue;
+        }
+        w.pgcMain->setCurrentIndex(1);
+        // Typed and taken back: the row is saved as it was shown.
+        QLineEdit *phone = w.edit(s("PHONE"));
+        phone->setFocus();
+        phone->end(false);
+        QTest::keyClicks(phone, s("9"));
+        QTest::keyClick(phone, Qt::Key_Backspace);
+        ASSERT_TRUE(w.Editing());
+        ScopedScriptedPrompter answers;
+        w.pgcMain->setCurrentIndex(0);
+        EXPECT_TRUE(answers->records().isEmpty()) << qPrintable(answers->records().value(0).text);
+        EXPECT_FALSE(w.Editing());
+        // The demo's own customers are stored as the editor writes them
+        // (customers added later may hold NULL flags that it writes as false).
+        if (id == s("1001")) {
+            EXPECT_EQ(stored(key).join(QLatin1Char('|')).toStdString(), before.join(QLatin1Char('|')).toStdString());
+        }
+    }
+    EXPECT_LT(noPostCode.size(), ids.size() / 2) << qPrintable(noPostCode.join(QLatin1Char(',')));
+}
+
 TEST_F(MasterForms, ANewCustomersAddressLikeAnExistingOneShowsTheSimilarCustomersWithoutBlocking)
 {
     TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));

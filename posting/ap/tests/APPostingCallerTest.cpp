@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace zarn::posting::aptest {
 namespace {
@@ -74,6 +75,45 @@ protected:
                 << r.toStdString();
     }
 
+    // The AP invoice posting in a program of its own, run unattended as the
+    // payables program is: the answers `script` gives, the `extra`
+    // environment; what it said on its output and the messages it logged.
+    struct Unattended {
+        int exitCode = -1;
+        QStringList said, shown;
+        QString err;
+    };
+    Unattended postUnattended(const QByteArray &script, const QList<std::pair<QString, QString>> &extra = {})
+    {
+        Unattended u;
+        QTemporaryDir dir;
+        const QString scriptPath = dir.filePath(QStringLiteral("script.txt")), logPath = dir.filePath(QStringLiteral("prompts.log"));
+        QFile answers(scriptPath);
+        if (!answers.open(QIODevice::WriteOnly) || answers.write(script) != script.size())
+            return u;
+        answers.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kLogonTicketVariable), ticket);
+        env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptPath);
+        env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logPath);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const auto &[name, value] : extra)
+            env.insert(name, value);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
+                      {ds.path(), QString(), QStringLiteral("ADMIN"), QStringLiteral("script"), QStringLiteral("APInvoicePosting")});
+        if (!program.waitForFinished(120000))
+            return u;
+        u.exitCode = program.exitCode();
+        u.err = QString::fromUtf8(program.readAllStandardError());
+        u.said = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QFile log(logPath);
+        if (log.open(QIODevice::ReadOnly))
+            u.shown = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return u;
+    }
+
     std::unique_ptr<zarn::TdmSys> sys;
     QString ticket;
 };
@@ -106,26 +146,10 @@ TEST_F(APPostingCaller, TheDemoInvoiceBatchPostsInAProgramUnderAPromptScript)
     const double total = money(QStringLiteral("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :b"), {{QStringLiteral("b"), batch}});
     const QString period =
         value(QStringLiteral("SELECT PERIOD FROM BATCHTTL WHERE BATCH = :b"), {{QStringLiteral("b"), batch}}).toString().trimmed();
-    QTemporaryDir dir;
-    const QString scriptPath = dir.filePath(QStringLiteral("script.txt")), logPath = dir.filePath(QStringLiteral("prompts.log"));
-    {
-        QFile script(scriptPath);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("pick 5\nyes\nok\n");
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kLogonTicketVariable), ticket);
-    env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptPath);
-    env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logPath);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
-                  {ds.path(), QString(), QStringLiteral("ADMIN"), QStringLiteral("script"), QStringLiteral("APInvoicePosting")});
-    ASSERT_TRUE(program.waitForFinished(120000)) << program.errorString().toStdString();
-    const QString err = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
-    QStringList said = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const Unattended run = postUnattended("pick 5\nyes\nok\n");
+    const QString err = run.err;
+    EXPECT_EQ(run.exitCode, 0) << err.toStdString();
+    const QStringList said = run.said;
     ASSERT_FALSE(said.isEmpty()) << err.toStdString();
     // The batch picked in Select Batch, then the posting window (a wait
     // window of the pick may come first).
@@ -135,9 +159,7 @@ TEST_F(APPostingCaller, TheDemoInvoiceBatchPostsInAProgramUnderAPromptScript)
     EXPECT_GT(posting, picked) << said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(said.last(), QStringLiteral("posted"));
 
-    QFile log(logPath);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QStringList shown = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList shown = run.shown;
     ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
     const QString asked = FormatZarnMessage(5097, {LoadZarnResString(35), LoadZarnResString(215), QStringLiteral("5"),
                                                    ZarnFormat(QStringLiteral("%.2n"), {total}), period});
@@ -154,6 +176,36 @@ TEST_F(APPostingCaller, TheDemoInvoiceBatchPostsInAProgramUnderAPromptScript)
     EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), b), 1);
     const auto [debits, credits] = glSums(batch);
     EXPECT_DOUBLE_EQ(debits, credits);
+}
+
+// The demo's invoice batch posted unattended on a disk that fills during the
+// posting: the user is told, the program does not end as if it posted, and
+// nothing of the batch is written.
+TEST_F(APPostingCaller, ABatchPostedOnAFullDiskSaysSoAndWritesNothing)
+{
+    if (ds.isPostgres())
+        GTEST_SKIP() << "the server's disk is not this test's to fill";
+    exec(QStringLiteral("UPDATE Sys SET APPERIOD = :p"), {{QStringLiteral("p"), demoPeriod}});
+    const QString batch = QStringLiteral("       5");
+    const db::Params b{{QStringLiteral("b"), batch}};
+    const int gl = count(QStringLiteral("GL"), QStringLiteral("1 = 1"));
+    // Every page written so far is in the dataset file: the posting's are
+    // the only ones its log will take.
+    con->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const Unattended run =
+        postUnattended("pick 5\nyes\nok\nok\nok\n", {{QStringLiteral("ZARN_RACER_FILE_LIMIT"), QStringLiteral("131072")}});
+    const QStringList &said = run.said, &shown = run.shown;
+    EXPECT_NE(said.value(said.size() - 1), QStringLiteral("posted")) << said.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(shown.isEmpty()) << said.join(QLatin1Char('|')).toStdString() << " " << run.err.toStdString();
+    // The window's first error as a message: the disk's, or the file's
+    // system error where the limit stands in for the full disk.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.startsWith(QLatin1String("error\t17326\t")); }))
+        << shown.join(QLatin1Char('|')).toStdString() << " / " << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), [](const QString &l) { return l.contains(QLatin1String("\t5092\t")); }))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 1);
+    EXPECT_EQ(count(QStringLiteral("APBatch"), QStringLiteral("BATCH = :b"), b), 2);
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("1 = 1")), gl);
 }
 
 TEST_F(APPostingCaller, OfTwoProgramsPostingOneBatchOnePosts)

@@ -15,7 +15,8 @@
 // runs as the ledger program does unattended instead: the answers come from
 // ZARN_PROMPT_SCRIPT (what was shown goes to ZARN_PROMPT_LOG), every form
 // shown is named on a line "form TITLE", and it posts at once, ending with
-// "posted" or "refused".
+// "posted" or "refused". With ZARN_RACER_FILE_LIMIT set, no file may grow
+// past that many bytes from the posting on, as on a disk that is full.
 
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
@@ -27,7 +28,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -107,6 +110,12 @@ int main(int argc, char **argv)
     if (!scripted) {
         say(QStringLiteral("ready"));
         waitForGo();
+    }
+    if (const qint64 limit = qEnvironmentVariableIntValue("ZARN_RACER_FILE_LIMIT"); limit > 0) {
+        // A write past the limit fails as on a full disk, not by a signal.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit files{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &files);
     }
     const std::optional<bool> posted = post(call, batch, user, path);
     if (!posted)

@@ -414,12 +414,13 @@ TEST_F(ARInvoicePosting, AnUnprintedJournalNeedsRight31OfTheTicketsUser)
     qputenv(kLogonTicketVariable,
             IssueLogonTicket(*con, QStringLiteral("CLERK"), QStringLiteral("5"), std::chrono::hours(1)).toUtf8());
     {
-        ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+        ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok"), QStringLiteral("ok")});
         EXPECT_FALSE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), QStringLiteral("   77001"), QStringLiteral(" clerk"),
                                       ds.path()));
-        // Asked, then refused by the rules: no closing message.
+        // Asked, then refused by the rules and told so: no closing message.
         ASSERT_FALSE(script->records().isEmpty());
         EXPECT_EQ(script->records()[0].number, 5097);
+        EXPECT_EQ(script->records().constLast().number, 17326);
         for (const auto &r : script->records())
             EXPECT_NE(r.number, 5092);
         EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = '   77001'")), 1);

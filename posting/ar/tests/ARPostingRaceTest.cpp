@@ -47,9 +47,14 @@ TEST_F(ARPostingRace, OfTwoProgramsPostingOneBatchOnePostsAndTheOtherIsToldNothi
         // the batch, in its posting window; otherwise it may also be told
         // when it loads the batch.
         const QString told = hold ? QStringLiteral("window ") + refusal : refusal;
-        for (const QString &r : results)
+        for (const QString &r : results) {
             EXPECT_TRUE(r == QLatin1String("posted") || (r.startsWith(QLatin1String("refused ")) && r.contains(told)))
                 << r.toStdString();
+            // Refused in its window, it is told so by a message as well.
+            if (hold && r != QLatin1String("posted")) {
+                EXPECT_TRUE(r.contains(QStringLiteral("17326 ") + message(17326, {}, {refusal}))) << r.toStdString();
+            }
+        }
 
         const db::Params b{{QStringLiteral("b"), batch}};
         EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 0);

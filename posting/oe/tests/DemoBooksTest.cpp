@@ -114,8 +114,10 @@ TEST_F(DemoBooks, BeforeTheIntegrityReportThePostingWindowNamesTheDocumentAndThe
     const int glRows = count(QStringLiteral("SELECT COUNT(*) FROM GL"));
     EXPECT_FALSE(postOEAll());
     {
-        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
         form->Finish();
+        ASSERT_FALSE(script->records().isEmpty());
+        EXPECT_EQ(script->records()[0].number, 17326) << "the failure is told as a message too";
     }
     const QLabel *reason = form->Reason();
     ASSERT_NE(reason, nullptr);

@@ -18,6 +18,7 @@
 #include "zarn/ui/Prompt.h"
 #include "DemoOEDocuments.h"
 
+#include <algorithm>
 #include <QListView>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -261,6 +262,9 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
             EXPECT_EQ(named, took[1 - i].size());
             if (took[i].isEmpty()) {
                 EXPECT_TRUE(mine.contains(QStringLiteral("window ") + LoadZarnResString(16027)));
+                // Told by a message as well, not by the window alone.
+                EXPECT_TRUE(std::any_of(mine.begin(), mine.end(),
+                                        [](const QString &line) { return line.startsWith(QLatin1String("message 17326 ")); }));
             }
         }
     }

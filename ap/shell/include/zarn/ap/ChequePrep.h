@@ -11,8 +11,11 @@
 // each; the expiry of a prompt-payment discount and the cheque build are one
 // transaction each (GL references taken before); Kill clears the invoices,
 // deletes the batch's prepared cheques and its header together. A single
-// To Pay edit is one row written under its record lock. Values reach SQL
-// only bound.
+// To Pay edit is one row written under its record lock, in one unit with
+// its claim (ClaimChequeInvoice): an invoice another batch took since the
+// list was read is refused naming that batch, so no invoice is paid in two
+// batches; a Balance Due that finds every invoice taken by another batch
+// meanwhile says so (17325) naming that batch. Values reach SQL only bound.
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
@@ -54,6 +57,13 @@ struct TChqInvoiceFilter {
     // The WHERE lines and their bound values.
     QStringList where(db::Params &params) const;
 };
+
+// Inside the caller's unit of work, holds the invoice of record `recNo` for
+// `batch` while it is free (in no batch, no manual cheque pending) or
+// already the batch's: a guarded update, so another batch's claim waits for
+// this unit or fails it. Raises 17320 naming the batch that holds it, 6187
+// when a manual cheque is pending, 6006 (7) when it is gone.
+void ClaimChequeInvoice(db::Connection &con, qint64 recNo, const QString &batch);
 
 // Empties the batch: its invoices lose CKBATCH and PDTODAY, its prepared
 // cheques and its header go, all in one transaction.
@@ -154,6 +164,9 @@ private:
     void loadNames();
     void loadHolds();
     void applyStart(TChqStart start);
+    // The lowest other cheque batch holding an open invoice of the payee
+    // (of every payee of the kind when none); empty when none does.
+    QString otherBatchHolding() const;
     // Every listed invoice not on hold: To Pay its balance, or none; one
     // statement.
     void payListed(bool balance);

@@ -11,8 +11,11 @@
 // same account is refused with the locked-record message naming the holder,
 // so two programs never hand out the same numbers. The account gets back the
 // number after the last one used (an instant cheque too), or its unchanged
-// number with "Same Chq. Number". A run whose numbers would pass six digits
-// is refused in the number dialog (224).
+// number with "Same Chq. Number", in the unit that numbers the cheques, so
+// a run killed after numbering never gives the numbers again. A run whose
+// numbers would pass six digits is refused in the number dialog (224). A
+// batch whose cheques list an invoice another cheque batch now pays is
+// refused before anything is asked or numbered (17321).
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"

@@ -24,6 +24,10 @@
 // - Cancel Line writes the line, the header totals and state, the item and
 //   the customer document's line, cuts and totals in one unit; a record
 //   another user holds gives 6317, any other failure 6318, nothing written.
+// - The order is edited as it is stored: another program holding it is
+//   named (the lock-owner message), and notes another user saved since the
+//   window showed them refuse the edit (8081) and are shown, so no typing
+//   is saved over them.
 // - Every refusal is an EZarnException with its message number.
 
 #include "zarn/db/Money.h"
@@ -210,6 +214,8 @@ private:
     TEditPOAsk ask_;
     bool inCost_ = false;
     bool killing_ = false;
+    // The typed header fields as shown when an edit began.
+    QVariantList shownHeader_;
 };
 
 } // namespace zarn::ip

@@ -10,8 +10,10 @@
 //   refused check ends the receipt before anything is written.
 // - The unit of work first claims the order's IP row and confirms that the
 //   order is still as stage two loaded it (its receipt state and each line's
-//   Cancelled and QtyRec); another workstation that received it meanwhile
-//   makes this one fail with nothing written.
+//   Cancelled and QtyRec) and still open to this kind of receipt (not
+//   closed; received before only for a back order); another workstation
+//   that received it meanwhile makes this one fail with nothing written,
+//   told what is left to receive (17322).
 // - The period's posted-batch row is inserted only when absent, inside the
 //   unit, so two receipts opening a period do not clash.
 // - A deadlock (or a clash the server resolves by refusing one side) reruns
@@ -103,6 +105,9 @@ public:
     static QString OrderState(db::Connection &con, const QString &poNumber);
 
 private:
+    // Raises 17322 when the order was received meanwhile as the lines loaded
+    // after it no longer show: closed, or received when this is no back order.
+    void refuseReceivedMeanwhile(db::Connection &con, const QString &po) const;
     void receiptCuts(TWizardStageTwoCust &data, posting::TSQLLines &lines, bool multi);
     bool runCustomer(const std::function<void(const QString &)> &progress);
     // Runs the list in one unit of work on `con` after claiming the order

@@ -11,8 +11,9 @@
 // than a few times a second after the first time, however many lines a run
 // logs. Reading the log list or the line being done shows what is pending
 // first. Finish ends a run: without an
-// error logged the window closes; with one it stays open, modal through the
-// prompt service, so that the log can be read. A warning (something the run
+// error logged the window closes; with one the first error is said as a
+// message (17326) and the window stays open, modal through the prompt
+// service, so that the log can be read. A warning (something the run
 // passed over) does not fail the run, but it too keeps the window open at
 // Finish, with its log shown.
 
