@@ -2106,6 +2106,12 @@ constexpr Text kTexts[] = {
     {19332, "The file's estimate holds more than %d items, the most a floor-plan file may hold."},
     {19333, "The file's root element is %s, not Skivra_STANDARD."},
     {19334, "The file is not well-formed XML: %s (line %d)."},
+    {19480, "Only a member of group 0 may put users into group 0 or take them out of it."},
+    {19481, "You cannot change the groups you belong to yourself; another administrator must."},
+    {19482, "This user is a member of group 0: only another member of group 0 may change him or reset his password."},
+    {19483, "Only a member of group 0 may give a user level 9."},
+    {19484, "You cannot change your own access level; another administrator must."},
+    {19485, "You cannot change the rights of a group you belong to yourself; another administrator must."},
 };
 
 constexpr bool sortedById()
