@@ -2112,6 +2112,10 @@ constexpr Text kTexts[] = {
     {19483, "Only a member of group 0 may give a user level 9."},
     {19484, "You cannot change your own access level; another administrator must."},
     {19485, "You cannot change the rights of a group you belong to yourself; another administrator must."},
+    {19486, "A new password must have at least %s characters; the password was not changed."},
+    {19487, "Too many failed log-ons: %s is locked for %s more minute(s). Try again then, or ask an administrator."},
+    {19488, "User %s locked after %s failed log-ons"},
+    {19489, "The log-on name %s was locked for %s minutes after repeated wrong passwords. If these were not the user's own tries, someone may be guessing the password."},
 };
 
 constexpr bool sortedById()
