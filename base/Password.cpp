@@ -1,4 +1,5 @@
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/OverridePassword.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -56,6 +57,11 @@ QString GeneratePassword()
     for (int i = 0; i < 12; ++i)
         pw += alphabet.at(int(QRandomGenerator::system()->bounded(alphabet.size())));
     return pw;
+}
+
+QString EncodeOverridePassword(const QString &value)
+{
+    return value.isEmpty() ? QString() : EncodePassword(value);
 }
 
 } // namespace zarn

@@ -1,8 +1,11 @@
 #include "zarn/launcher/LogOn.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/cm/PendingRules.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -71,16 +74,76 @@ int failedTries(db::Connection &con, const QString &key)
     return con.scalar(QStringLiteral("SELECT FAILS FROM LOGONFAILS WHERE USERNAME = :U"), {{QStringLiteral("U"), key}}).toInt();
 }
 
+// Times are kept as UTC wall-clock text and compared in the statement, as
+// the log-on tickets' are.
+QString utcText(const QDateTime &t)
+{
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Whether `key` is locked at `moment`: enough failures in a row, the last
+// within the lock's time before it.
+bool lockedAt(db::Connection &con, const QString &key, const QDateTime &moment)
+{
+    return con.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGONFAILS WHERE USERNAME = :U AND FAILS >= :N AND LASTFAIL > :Since"),
+                      {{QStringLiteral("U"), key},
+                       {QStringLiteral("N"), kLogOnLockTries},
+                       {QStringLiteral("Since"), utcText(moment.addSecs(-kLogOnLockTime.count() * 60))}})
+               .toInt()
+           > 0;
+}
+
+// The whole minutes the lock on `key` still lasts; 0 when there is none. A
+// lock that has run out is taken away, so that the count starts again.
+int lockedMinutes(db::Connection &con, const QString &key)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!lockedAt(con, key, now)) {
+        con.execute(QStringLiteral("DELETE FROM LOGONFAILS WHERE USERNAME = :U AND FAILS >= :N"),
+                    {{QStringLiteral("U"), key}, {QStringLiteral("N"), kLogOnLockTries}});
+        return 0;
+    }
+    int minutes = 1;
+    while (minutes < kLogOnLockTime.count() && lockedAt(con, key, now.addSecs(minutes * 60)))
+        ++minutes;
+    return minutes;
+}
+
+// Every member of group 0 gets a message from "Admin" naming the locked
+// user.
+void tellAdministrators(db::Connection &con, const QString &key)
+{
+    db::Query q(con.shared_from_this(), QStringLiteral("SELECT USERNAME FROM LEVELS WHERE \"GROUP\" = 0 ORDER BY USERNAME"));
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q[QStringLiteral("USERNAME")].asString().trimmed();
+    q.close();
+    for (const QString &admin : std::as_const(names)) {
+        cm::PendingMessage m;
+        m.to = admin;
+        m.from = QStringLiteral("Admin");
+        m.action = FormatZarnMessage(19488, {key, QString::number(kLogOnLockTries)});
+        m.notes = FormatZarnMessage(19489, {key, QString::number(kLogOnLockTime.count())});
+        cm::InsertPendingMessage(con, m);
+    }
+}
+
 void recordFailure(db::Connection &con, const QString &key)
 {
-    const db::Params p{{QStringLiteral("U"), key},
-                       {QStringLiteral("Now"), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+    const db::Params p{{QStringLiteral("U"), key}, {QStringLiteral("Now"), utcText(QDateTime::currentDateTimeUtc())}};
     const QString bump = QStringLiteral("UPDATE LOGONFAILS SET FAILS = FAILS + 1, LASTFAIL = :Now WHERE USERNAME = :U");
-    if (con.execute(bump, p) > 0)
-        return;
-    // Another try of the same name may insert the row at the same moment.
-    if (!con.executeIgnoringError(QStringLiteral("INSERT INTO LOGONFAILS (USERNAME, FAILS, LASTFAIL) VALUES (:U, 1, :Now)"), p))
+    // The count read back inside the unit that raised it is this try's own,
+    // so that of two programs failing at once exactly one locks the user
+    // and tells the administrators.
+    db::Transaction tx(con);
+    if (con.execute(bump, p) == 0
+        // Another try of the same name may insert the row at the same moment.
+        && !con.executeIgnoringError(QStringLiteral("INSERT INTO LOGONFAILS (USERNAME, FAILS, LASTFAIL) VALUES (:U, 1, :Now)"), p))
         con.execute(bump, p);
+    if (failedTries(con, key) == kLogOnLockTries)
+        tellAdministrators(con, key);
+    tx.commit();
 }
 
 // A hash to check typed passwords against when the user does not exist, so
@@ -171,6 +234,13 @@ bool FindFieldValue(db::Field &field, const QString &value, bool ignoreCase)
 LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, const QString &password)
 {
     const QString key = failKey(userName);
+    // Locked: no password is looked at and nothing is counted until the
+    // lock has run out, in whichever program the tries come.
+    if (const int minutes = lockedMinutes(*con, key); minutes > 0) {
+        LogOnUser locked;
+        locked.lockedMinutes = minutes;
+        return locked;
+    }
     if (const auto delay = LogOnDelay(failedTries(*con, key)); delay.count() > 0)
         logOnWait()(delay);
 
@@ -199,6 +269,8 @@ LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, cons
 bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const QString &oldPassword,
                    const QString &newPassword)
 {
+    if (!NewPasswordLongEnough(newPassword) || lockedMinutes(*con, failKey(userName)) > 0)
+        return false;
     db::Table names(con, QStringLiteral("NAMES"));
     bool stored = false;
     try {

@@ -269,7 +269,11 @@ void TfrmMainMenu::LogOn()
     if (OpenSysAndNames())
         result = launcher::CheckLogOn(dmSys()->MainCon(), user, password);
     if (!result.loggedOn()) {
-        ui::showMessage(ui::MessageKind::Error, -1, QStringLiteral("Logon failed."));
+        if (result.lockedMinutes > 0)
+            ui::showMessage(ui::MessageKind::Error, 19487,
+                            FormatZarnMessage(19487, {user.trimmed().toUpper(), QString::number(result.lockedMinutes)}));
+        else
+            ui::showMessage(ui::MessageKind::Error, -1, QStringLiteral("Logon failed."));
         ApplyRights(kLoggedOff);
         return;
     }
@@ -353,6 +357,8 @@ void TfrmMainMenu::ChangePassword()
     const QString again = LogOnPrompt(16006, 16003, true);
     if (again.isEmpty())
         return;
+    if (newPassword == again && !acceptNewPasswordLength(newPassword))
+        return;
     bool stored = false;
     if (newPassword == again && OpenSysAndNames())
         stored = StorePassword(dmSys()->MainCon(), userName_, oldPassword, newPassword);
@@ -362,14 +368,27 @@ void TfrmMainMenu::ChangePassword()
         ui::showMessage(ui::MessageKind::Warning, 16008, LoadZarnResString(16008));
 }
 
+bool TfrmMainMenu::acceptNewPasswordLength(const QString &newPassword)
+{
+    if (NewPasswordLongEnough(newPassword))
+        return true;
+    ui::showMessage(ui::MessageKind::Warning, 19486, FormatZarnMessage(19486, {QString::number(kNewPasswordMinLength)}));
+    return false;
+}
+
 bool TfrmMainMenu::chooseNewPassword(const QString &userName, const QString &oneTimePassword)
 {
     ui::showMessage(ui::MessageKind::Info, 16016, LoadZarnResString(16016));
     const QString newPassword = LogOnPrompt(16005, 16003, true);
     const QString again = newPassword.isEmpty() ? QString() : LogOnPrompt(16006, 16003, true);
-    bool stored = false;
     // The one-time password itself is not a choice.
-    if (!again.isEmpty() && newPassword == again && newPassword.toUpper() != oneTimePassword.toUpper() && OpenSysAndNames())
+    const bool chosen = !again.isEmpty() && newPassword == again && newPassword.toUpper() != oneTimePassword.toUpper();
+    if (chosen && !acceptNewPasswordLength(newPassword)) {
+        ApplyRights(kLoggedOff);
+        return false;
+    }
+    bool stored = false;
+    if (chosen && OpenSysAndNames())
         stored = StorePassword(dmSys()->MainCon(), userName, oneTimePassword, newPassword);
     if (stored) {
         ui::showMessage(ui::MessageKind::Info, 16007, LoadZarnResString(16007));

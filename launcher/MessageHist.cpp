@@ -4,6 +4,7 @@
 #include "zarn/cm/PendEdt.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -152,7 +153,7 @@ void TfrmMessageHist::RunQuery()
             params.insert(QStringLiteral("Find"), date);
         } else {
             condition = QStringLiteral("AND %1 LIKE :Find").arg(QLatin1String(kFindExpr[findBy]));
-            params.insert(QStringLiteral("Find"), QStringLiteral("%") + db::likeEscape(find.toUpper()) + QStringLiteral("%"));
+            params.insert(QStringLiteral("Find"), db::LikePattern::Contains(find.toUpper()));
         }
     }
     const QStringList sql{

@@ -5,6 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/NumberText.h"
 #include "zarn/picklists/PickListsUtils.h"
 #include "zarn/picklists/PickPlsWait.h"
@@ -465,7 +466,7 @@ QString TDocPickBase::FindCondition(const QString &column, FindKind kind, const 
     const QString nothing = lead + QStringLiteral(" 1 = 0");
     switch (kind) {
     case FindKind::Text:
-        params.insert(QStringLiteral("Find"), QLatin1Char('%') + db::likeEscape(FindText()) + QLatin1Char('%'));
+        params.insert(QStringLiteral("Find"), db::LikePattern::Contains(FindText()));
         return lead + QStringLiteral(" UPPER(") + column + QStringLiteral(") LIKE :Find");
     case FindKind::Stored:
         // LIKE ignores letter case on SQLite; REPLACE counts it everywhere.

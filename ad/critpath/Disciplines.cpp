@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
@@ -185,7 +186,7 @@ void TfrmDiscipline::RefreshList()
     const QString text = edFind->text().trimmed();
     if (!text.isEmpty()) {
         sql << QStringLiteral("WHERE UPPER(D.DISCIPLINE) LIKE :F");
-        list_->setParam(QStringLiteral("F"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+        list_->setParam(QStringLiteral("F"), db::LikePattern::Contains(text.toUpper()));
     }
     sql << (ckbDesc->isChecked() ? QStringLiteral("ORDER BY SORTFLD DESC") : QStringLiteral("ORDER BY SORTFLD"));
     list_->setSql(sql);

@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 
@@ -80,9 +81,9 @@ bool holdOwner(db::Connection &con, TFactorTable table, const QVariant &owner)
                : con.execute(s("UPDATE ItemFactorPresets SET Description = Description WHERE ID = :O"), {{s("O"), owner}}) > 0;
 }
 
-QString likeText(const QString &find)
+db::LikePattern likeText(const QString &find)
 {
-    return QLatin1Char('%') + find.trimmed().toUpper() + QLatin1Char('%');
+    return db::LikePattern::Contains(find.trimmed().toUpper());
 }
 
 void checkLineAlone(TFactorTable table, const TFactorLine &line)

@@ -10,6 +10,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/schema/ItemNumberColumns.h"
 
@@ -111,9 +112,9 @@ ItemRow checkExisting(db::Connection &con, const QString &item)
     return row;
 }
 
-QString findPattern(const QString &find)
+db::LikePattern findPattern(const QString &find)
 {
-    return QLatin1Char('%') + find.trimmed().toUpper() + QLatin1Char('%');
+    return db::LikePattern::Contains(find.trimmed().toUpper());
 }
 
 TListQuery ordered(TListQuery q, bool descending)

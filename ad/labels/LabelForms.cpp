@@ -4,6 +4,7 @@
 #include "zarn/base/IniFile.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/layout/Barcodes.h"
 #include "zarn/ui/Prompt.h"
@@ -1184,7 +1185,7 @@ void TfrmLWRangePick::BuildQuery()
         const QString column = cols[by];
         if (f.type == db::FieldType::String || f.type == db::FieldType::Memo) {
             lines << s("AND UPPER(") + column + s(") LIKE :find");
-            params[s("find")] = s("%") + findText.toUpper() + s("%");
+            params[s("find")] = db::LikePattern::Contains(findText.toUpper());
         } else {
             const auto v = ReadTypedValue(f.type, findText);
             if (!v) {

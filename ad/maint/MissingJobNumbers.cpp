@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
@@ -61,7 +62,7 @@ QList<NoJobPurchase> LoadNoJobPurchases(const db::ConnectionPtr &con, const QStr
             params.insert(t("F"), *d);
         } else {
             where = findBy == PurchaseFind::InvNo ? t(" AND UPPER(A.InvNo) LIKE :F") : t(" AND UPPER(A.[Desc]) LIKE :F");
-            params.insert(t("F"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(t("F"), db::LikePattern::Contains(text.toUpper()));
         }
     }
     static const char *const sortOf[] = {"UPPER(A.InvNo)", "A.[Date]", "UPPER(A.[Desc])"};

@@ -7,6 +7,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
@@ -216,11 +217,11 @@ QList<UnappliedPayment> LoadUnappliedPayments(const db::ConnectionPtr &con, cons
         }
         case PaymentFind::InvNo:
             where = s(" AND UPPER(InvNo) LIKE :F");
-            params.insert(s("F"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(s("F"), db::LikePattern::Contains(text.toUpper()));
             break;
         case PaymentFind::Desc:
             where = s(" AND UPPER([Desc]) LIKE :F");
-            params.insert(s("F"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(s("F"), db::LikePattern::Contains(text.toUpper()));
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
@@ -304,7 +305,7 @@ QList<SpecialItem> SpecialCandidates(db::Connection &con, bool byVendor, const Q
         q.setParam(s("Vendor"), text);
     } else {
         sql << s("AND UPPER(I.[Desc]) LIKE :Like");
-        q.setParam(s("Like"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+        q.setParam(s("Like"), db::LikePattern::Contains(text.toUpper()));
     }
     sql << s("AND ((I.DISCONTD IS NULL) OR (I.DISCONTD = FALSE))") << s("ORDER BY SORTED, I.Item");
     q.setSql(sql);

@@ -9,6 +9,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
@@ -610,7 +611,7 @@ bool TfrmBulkItemUpdate::FilterLines(QStringList &lines, db::Params &params)
     if (like.isEmpty())
         return false;
     lines << s("AND I.SortKey LIKE :Like");
-    params.insert(s("Like"), like + QLatin1Char('%'));
+    params.insert(s("Like"), db::LikePattern::StartsWith(like));
     return classLine(rptItemClass, lines, params);
 }
 

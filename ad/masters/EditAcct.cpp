@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/reports/ReportUtils.h"
@@ -668,7 +669,7 @@ void TfrmEditAcct::cmbAcctChange(const QString &text)
     const AccountLayout &L = FDMAcct->layout();
     for (const QVariantList &r : QueryRows(*con_, es("SELECT Acct FROM Acct WHERE Acct LIKE :Acct"),
                                            {{es("Acct"), AccountPattern(L, db::likeEscape(FEntity), db::likeEscape(cc),
-                                                                       db::likeEscape(typed) + QLatin1Char('%'))}}))
+                                                                       db::LikePattern::StartsWith(typed).text())}}))
         items.removeAll(AccountOfAccount(L, r.value(0).toString()));
     const QSignalBlocker block(cmbAcct);
     const int caret = cmbAcct->lineEdit()->cursorPosition();

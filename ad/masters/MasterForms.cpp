@@ -5,6 +5,7 @@
 #include "zarn/ad/MasterRules.h"
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/base/DocPick.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -55,7 +56,7 @@ namespace {
 QString msg(int n) { return LoadZarnResString(n); }
 
 // The LIKE pattern of a find: the trimmed, upper-cased text anywhere.
-QString findPattern(const QString &typed) { return QLatin1Char('%') + typed.trimmed().toUpper() + QLatin1Char('%'); }
+db::LikePattern findPattern(const QString &typed) { return db::LikePattern::Contains(typed.trimmed().toUpper()); }
 
 QTableWidgetItem *cell(const QVariant &v)
 {

@@ -1,6 +1,7 @@
 #include "zarn/ad/SecurityData.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -33,6 +34,56 @@ QString missingList(const QList<int> &numbers)
         text += QLatin1Char('\r') + LoadZarnResString(n) + QLatin1Char(',');
     text.chop(1);
     return text + QLatin1Char('.');
+}
+
+// The user a change is made by: the session's user (the log-on ticket's),
+// never a name the caller passes, with his groups read inside the unit
+// that writes, so that a membership taken away meanwhile counts.
+struct Actor {
+    QString name; // upper case; empty when no one has logged on
+    QSet<qint64> groups;
+    bool admin() const { return groups.contains(kAdminGroup); }
+    bool is(const QString &userName) const { return !name.isEmpty() && userName.trimmed().toUpper() == name; }
+};
+
+Actor actingUser(const db::ConnectionPtr &con)
+{
+    Actor a{CurrentModuleUser().userName.trimmed().toUpper(), {}};
+    if (a.name.isEmpty())
+        return a;
+    db::Query q(con, QStringLiteral("SELECT \"GROUP\" AS G FROM LEVELS WHERE UPPER(USERNAME) = :U"));
+    q.setParam(kU, a.name);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        a.groups.insert(q[QStringLiteral("G")].asLargeInt());
+    q.close();
+    return a;
+}
+
+bool inAdminGroup(db::Connection &con, const QString &userName)
+{
+    return con.scalar(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE UPPER(USERNAME) = :U AND \"GROUP\" = :G"),
+                      {{kU, userName.trimmed().toUpper()}, {kG, kAdminGroup}})
+               .toInt()
+           > 0;
+}
+
+// A member of group 0 is changed, reset or marked only by another member.
+void checkMayChangeUser(db::Connection &con, const Actor &actor, const QString &userName)
+{
+    if (!actor.admin() && inAdminGroup(con, userName))
+        throw EZarnException(19482);
+}
+
+// Nobody sets his own level; only a member of group 0 gives level 9.
+void checkMaySetLevel(const Actor &actor, const QString &userName, const QString &was, const QString &level)
+{
+    if (level.trimmed() == was.trimmed())
+        return;
+    if (actor.is(userName))
+        throw EZarnException(19484);
+    if (level.trimmed() == QLatin1String("9") && !actor.admin())
+        throw EZarnException(19483);
 }
 
 } // namespace
@@ -103,6 +154,7 @@ QString TUserAdmin::Add(const UserRow &row)
     const QString password = GeneratePassword();
     db::Transaction tx(*con_);
     Check(row, QString());
+    checkMaySetLevel(actingUser(con_), row.userName, QStringLiteral("0"), row.level);
     con_->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, PASSWORD, ACLEVEL, DISPLAYNM, ENTITY, InActive, MustChange) "
                                  "VALUES (:U, :P, :L, :D, :E, :F, :T)"),
                   {{kU, row.userName.trimmed()},
@@ -123,6 +175,9 @@ void TUserAdmin::Save(const UserRow &loaded, const UserRow &row)
     if (!stored || *stored != loaded)
         throw EZarnException(8063);
     Check(row, loaded.userName);
+    const Actor actor = actingUser(con_);
+    checkMayChangeUser(*con_, actor, loaded.userName);
+    checkMaySetLevel(actor, loaded.userName, stored->level, row.level);
     const QString name = row.userName.trimmed();
     con_->execute(QStringLiteral("UPDATE NAMES SET USERNAME = :N, ACLEVEL = :L, DISPLAYNM = :D, ENTITY = :E "
                                  "WHERE USERNAME = :U"),
@@ -149,6 +204,7 @@ bool TUserAdmin::ToggleInactive(const QString &userName, bool wasInactive)
     const std::optional<UserRow> stored = lockUser(userName) ? Read(userName) : std::nullopt;
     if (!stored || stored->inactive != wasInactive)
         throw EZarnException(8063);
+    checkMayChangeUser(*con_, actingUser(con_), userName);
     const bool now = !wasInactive;
     const db::Params p{{QStringLiteral("F"), now}, {kU, userName}};
     con_->execute(QStringLiteral("UPDATE NAMES SET InActive = :F WHERE USERNAME = :U"), p);
@@ -163,6 +219,7 @@ QString TUserAdmin::ResetPassword(const QString &userName)
     db::Transaction tx(*con_);
     if (!lockUser(userName))
         throw EZarnException(8063);
+    checkMayChangeUser(*con_, actingUser(con_), userName);
     con_->execute(QStringLiteral("UPDATE NAMES SET PASSWORD = :P, MustChange = :T WHERE USERNAME = :U"),
                   {{QStringLiteral("P"), EncodePassword(password)}, {QStringLiteral("T"), true}, {kU, userName}});
     tx.commit();
@@ -356,6 +413,8 @@ void TGroupRights::Apply()
         // and then finds the rights as ours left them.
         if (con_->execute(QStringLiteral("UPDATE UGROUPS SET DESCRIPT = DESCRIPT WHERE ID = :G"), {{kG, group_}}) == 0)
             throw EZarnException(8066);
+        if (actingUser(con_).groups.contains(group_))
+            throw EZarnException(19485);
         for (const PendingRight &p : std::as_const(pending_)) {
             const db::Params key{{kG, group_}, {QStringLiteral("M"), p.module}, {QStringLiteral("N"), p.menu}};
             const bool held = con_->scalar(QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = :G "
@@ -434,6 +493,17 @@ QList<qint64> TGroupMembers::GroupsOf(const QString &userName) const
     return groups;
 }
 
+// Nobody moves himself between groups; only a member of group 0 moves
+// anyone into or out of it.
+static void checkMayMove(const db::ConnectionPtr &con, const QString &userName, qint64 group)
+{
+    const Actor actor = actingUser(con);
+    if (actor.is(userName))
+        throw EZarnException(19481);
+    if (group == kAdminGroup && !actor.admin())
+        throw EZarnException(19480);
+}
+
 void TGroupMembers::Add(const QString &userName, qint64 group)
 {
     db::Transaction tx(*con_);
@@ -444,6 +514,7 @@ void TGroupMembers::Add(const QString &userName, qint64 group)
                         > 0;
     if (!active || con_->execute(QStringLiteral("UPDATE UGROUPS SET DESCRIPT = DESCRIPT WHERE ID = :G"), {{kG, group}}) == 0)
         throw EZarnException(8067);
+    checkMayMove(con_, userName, group);
     if (con_->scalar(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = :U AND \"GROUP\" = :G"), key).toInt() == 0)
         con_->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES (:U, :G)"), key);
     tx.commit();
@@ -458,6 +529,7 @@ void TGroupMembers::Remove(const QString &userName, qint64 group)
         if (con_->scalar(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = :G"), {{kG, group}}).toInt() <= 1)
             throw EZarnException(6093);
     }
+    checkMayMove(con_, userName, group);
     con_->execute(QStringLiteral("DELETE FROM LEVELS WHERE USERNAME = :U AND \"GROUP\" = :G"), {{kU, userName}, {kG, group}});
     tx.commit();
 }

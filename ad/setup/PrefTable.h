@@ -23,7 +23,7 @@ enum class PrefKind {
     DaysCheck, // a box with a day count: the count when checked, else 0
     Layers,    // NewInvLayers: 0, or the list's index plus 1
     Memo,      // one of the messages
-    Secret,    // MGROVRRIDE: a fixed mask when set, never written
+    Secret,    // MGROVRRIDE: never shown; a value typed is written as its hash
     Margin,    // MININVMGN: an amount that becomes editable
 };
 

@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
@@ -194,9 +195,9 @@ void TfrmEditSetTextTemplates::RefreshList()
     if (text.isEmpty()) {
         list_->setSql(head + QStringList{order});
     } else {
-        // Bound as typed: "%" and "_" keep their LIKE meaning.
+        // Bound as typed: "%" and "_" are plain characters.
         list_->setSql(head + QStringList{st("WHERE UPPER(Descript) LIKE :FIND"), order});
-        list_->setParam(st("FIND"), QLatin1Char('%') + text + QLatin1Char('%'));
+        list_->setParam(st("FIND"), db::LikePattern::Contains(text));
     }
     try {
         list_->open();

@@ -9,6 +9,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -269,10 +270,9 @@ void TfrmSetupEditor::RefreshList()
     if (!text.isEmpty() && findIndex < m_.finds.size()) {
         const TSetupFind &f = m_.finds[findIndex];
         if (f.kind == FindKind::Like) {
-            // Bound as typed: quotes are plain characters and "%" / "_"
-            // keep their LIKE meaning.
+            // Bound as typed: quotes, "%" and "_" are plain characters.
             conditions << QStringLiteral("AND UPPER(%1) LIKE :FIND").arg(f.column);
-            params.insert(QStringLiteral("FIND"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(QStringLiteral("FIND"), db::LikePattern::Contains(text.toUpper()));
         } else {
             bool ok = false;
             const double number = QLocale::c().toDouble(text, &ok);

@@ -6,6 +6,7 @@
 #include "zarn/ad/SetupForms.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/OverridePassword.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -90,8 +91,10 @@ struct PrefControl {
             static_cast<ui::MaskEdit *>(widget)->setValue(v.toString());
             break;
         case PrefKind::Secret:
-            // The stored value is a hash: only whether one is set shows.
-            edit()->setText(v.toString().trimmed().isEmpty() ? QString() : QStringLiteral("********"));
+            // The stored value is a hash, never shown: the field stays empty
+            // for a new value, and only whether one is set shows.
+            edit()->clear();
+            edit()->setPlaceholderText(v.toString().trimmed().isEmpty() ? LoadZarnResString(8090) : QStringLiteral("********"));
             break;
         case PrefKind::Check:
             check()->setChecked(v.toBool());
@@ -158,7 +161,9 @@ struct PrefControl {
         case PrefKind::Account:
             return edit()->text();
         case PrefKind::Secret:
-            return {};
+            // A new value, in upper case as the gate asks it; empty keeps the
+            // one set.
+            return edit()->text().toUpper();
         case PrefKind::Check:
             return check()->isChecked();
         case PrefKind::Counter:
@@ -214,7 +219,7 @@ struct PrefControl {
         case PrefKind::Margin:
             return std::abs(now.toDouble() - stored.toDouble()) < 0.00005;
         case PrefKind::Secret:
-            return true;
+            return now.toString().isEmpty();
         default:
             return !stored.isNull() && now.toInt() == stored.toInt() ? true : (stored.isNull() ? false : false);
         }
@@ -230,6 +235,12 @@ bool sameWhole(const PrefControl &c, const QVariant &stored)
     if (c.kind() == PrefKind::Whole)
         return c.saved().toInt() == stored.toInt();
     return c.sameAs(stored);
+}
+
+// What goes into the column: a password as its hash, never as typed.
+QVariant stored(const PrefControl &c)
+{
+    return c.kind() == PrefKind::Secret ? QVariant(EncodeOverridePassword(c.saved().toString())) : c.saved();
 }
 
 bool blankAccount(const QString &text)
@@ -407,6 +418,8 @@ void TfrmPrefs::build()
             c->label = ui::addLabeled(form, caption, e);
             if (def.kind == PrefKind::Path || def.kind == PrefKind::Program)
                 e->installEventFilter(this);
+            if (def.kind == PrefKind::Secret)
+                e->setEchoMode(QLineEdit::Password);
             break;
         }
         }
@@ -654,11 +667,9 @@ bool TfrmPrefs::Save()
             QStringList names, places;
             db::Params p;
             for (auto &c : controls_) {
-                if (c->kind() == PrefKind::Secret)
-                    continue;
                 names << con_->quoteIdent(c->column());
                 places << QLatin1Char(':') + c->column();
-                p.insert(c->column(), c->saved());
+                p.insert(c->column(), stored(*c));
             }
             con_->execute(QStringLiteral("INSERT INTO Sys (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))), p);
             t.commit();
@@ -676,9 +687,14 @@ bool TfrmPrefs::Save()
         for (auto &c : controls_) {
             const QString col = c->column();
             const QVariant was = loaded_.value(col);
-            if (c->kind() == PrefKind::Secret || sameWhole(*c, was))
+            if (sameWhole(*c, was))
                 continue;
             const QString ident = con_->quoteIdent(col);
+            if (c->kind() == PrefKind::Secret) {
+                // A new password replaces whatever is set, through its hash.
+                con_->execute(QStringLiteral("UPDATE Sys SET %1 = :H").arg(ident), {{QStringLiteral("H"), stored(*c)}});
+                continue;
+            }
             if (c->kind() == PrefKind::Counter) {
                 // A counter goes only up, never below another program's.
                 con_->execute(QStringLiteral("UPDATE Sys SET %1 = :V WHERE COALESCE(%1, 0) < :V").arg(ident),

@@ -81,7 +81,7 @@ TEST_F(ADNewUser, KimIsAddedAndAssignedThenLogsOnWithHerOwnPasswordToOrderEntryO
     launcher::TfrmMainMenu window(modules.path());
     ui::ScopedScriptedPrompter p({QStringLiteral("text kim"), QStringLiteral("text ") + password,
                                   QStringLiteral("ok"), // 16016: choose a new one
-                                  QStringLiteral("text Carpet9"), QStringLiteral("text Carpet9"),
+                                  QStringLiteral("text Carpet99"), QStringLiteral("text Carpet99"),
                                   QStringLiteral("ok")}); // 16007: changed
     window.LogOn();
     EXPECT_EQ(launchertest::messageNumbers(*p), (QList<int>{16016, 16007}));

@@ -88,8 +88,10 @@ TEST_F(SecurityRace, TwoAdministratorsTakingOutGroupZerosLastTwoMembersLeaveItOn
         for (const char *user : {"ADMIN", "KIM"})
             con().execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES (:U, 0)"),
                           {{QStringLiteral("U"), QLatin1String(user)}});
-        const QStringList said = test::race({{kRacer, {QStringLiteral("remove"), made.path(), QStringLiteral("ADMIN"), QStringLiteral("0")}},
-                                             {kRacer, {QStringLiteral("remove"), made.path(), QStringLiteral("KIM"), QStringLiteral("0")}}});
+        // Each takes the other out.
+        const QStringList said = test::race(
+            {{kRacer, {QStringLiteral("remove"), made.path(), QStringLiteral("ADMIN"), QStringLiteral("0"), QStringLiteral("KIM")}},
+             {kRacer, {QStringLiteral("remove"), made.path(), QStringLiteral("KIM"), QStringLiteral("0"), QStringLiteral("ADMIN")}}});
         EXPECT_EQ(said.count(QStringLiteral("removed")), 1) << said.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(said.filter(QStringLiteral("refused 6093 ")).size(), 1) << said.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 0")).toInt(), 1);

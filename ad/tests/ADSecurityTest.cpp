@@ -461,6 +461,10 @@ TEST_F(Security, InactiveUsersAreNotOfferedAndGroupZeroKeepsAMember)
 {
     systest::insertUser(con(), QStringLiteral("GONE"), QStringLiteral("3"), true);
     systest::insertUser(con(), QStringLiteral("KIM"), QStringLiteral("3"));
+    const auto actAs = [](const char *user) {
+        SetCurrentModuleUser({QLatin1String(user), QLatin1String(user), QStringLiteral("E1"), QLatin1Char('9')});
+    };
+    actAs("KIM");
     TfrmAssignUsers form(conPtr());
     form.rgOrderby->setCurrentIndex(0);
     EXPECT_TRUE(form.PositionOn(QStringLiteral("KIM")));
@@ -480,41 +484,176 @@ TEST_F(Security, InactiveUsersAreNotOfferedAndGroupZeroKeepsAMember)
         EXPECT_EQ(numbers(*p), QList<int>{8115});
     }
     form.edFind->clear();
-    ASSERT_TRUE(form.PositionOn(QStringLiteral("ADMIN")));
-    ASSERT_TRUE(form.ShowGroups());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Assign Groups to : Administrator"));
-    ASSERT_EQ(form.lbCurrent->count(), 1);
-    EXPECT_EQ(form.lbCurrent->item(0)->text(), QStringLiteral("Administrators"));
-    {
+    const auto move = [&](const char *who, const char *user, bool add, int refusal) {
+        actAs(who);
+        form.ShowUsers();
+        ASSERT_TRUE(form.PositionOn(QLatin1String(user)));
+        ASSERT_TRUE(form.ShowGroups());
+        QListWidget *from = add ? form.lbAvail : form.lbCurrent;
+        const auto found = from->findItems(QStringLiteral("Administrators"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << who << " " << user;
+        from->setCurrentItem(found.first());
+        const int before = form.lbCurrent->count();
         ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
-        form.RemoveOne();
-        EXPECT_EQ(numbers(*p), QList<int>{6093});
-        EXPECT_EQ(form.lbCurrent->count(), 1) << "the lists stay as they were";
-    }
-    // KIM joins group 0: then either of the two may leave it, but not both.
-    form.ShowUsers();
-    ASSERT_TRUE(form.PositionOn(QStringLiteral("KIM")));
-    ASSERT_TRUE(form.ShowGroups());
-    EXPECT_EQ(form.lbCurrent->count(), 0);
-    EXPECT_FALSE(form.sbRemOne->isEnabled());
-    form.lbAvail->setCurrentRow(0);
-    form.AddOne();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'KIM' AND \"GROUP\" = 0")), 1);
-    EXPECT_TRUE(form.sbRemOne->isEnabled());
-    form.ShowUsers();
-    ASSERT_TRUE(form.PositionOn(QStringLiteral("ADMIN")));
-    ASSERT_TRUE(form.ShowGroups());
-    ui::ScopedScriptedPrompter none;
-    form.RemoveOne();
-    EXPECT_TRUE(none->records().isEmpty());
+        add ? form.AddOne() : form.RemoveOne();
+        EXPECT_EQ(numbers(*p), refusal ? QList<int>{refusal} : QList<int>{}) << who << " " << user;
+        EXPECT_EQ(form.lbCurrent->count(), refusal ? before : before + (add ? 1 : -1)) << "the lists follow what is stored";
+    };
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Assign Users to Groups"));
+    move("KIM", "ADMIN", false, 6093); // the only member of group 0
+    move("KIM", "KIM", true, 19481);   // nobody joins a group himself
+    move("ADMIN", "KIM", true, 0);     // a member of group 0 puts KIM in it
+    move("ADMIN", "ADMIN", false, 19481);
+    move("KIM", "ADMIN", false, 0); // either of the two may take the other out
+    move("ADMIN", "KIM", false, 6093);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 0")), 1);
-    form.ShowUsers();
-    ASSERT_TRUE(form.PositionOn(QStringLiteral("KIM")));
-    ASSERT_TRUE(form.ShowGroups());
-    ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
-    form.RemoveOne();
-    EXPECT_EQ(numbers(*p), QList<int>{6093});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'KIM' AND \"GROUP\" = 0")), 1);
+}
+
+// A user holding one Security right outside group 0, against himself, an
+// administrator and an ordinary user, in the three editors; and an
+// administrator doing what the holder may not.
+TEST_F(Security, ASecurityRightOutsideGroupZeroRaisesNobodyAndEachRefusalSaysWhy)
+{
+    con().execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (101, 'Holders')"));
+    con().execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (102, 'Clerks')"));
+    systest::insertUser(con(), QStringLiteral("HOLDER"), QStringLiteral("5"));
+    systest::grant(con(), QStringLiteral("HOLDER"), 101, QStringLiteral("AD"), {49, 53, 54});
+    systest::insertUser(con(), QStringLiteral("BOSS"), QStringLiteral("9"));
+    systest::grant(con(), QStringLiteral("BOSS"), kAdminGroup, QStringLiteral("AD"), {});
+    systest::insertUser(con(), QStringLiteral("CLERK"), QStringLiteral("3"));
+    systest::grant(con(), QStringLiteral("CLERK"), 102, QStringLiteral("OE"), {1});
+    // Everything the editors could change.
+    const auto stored = [this] {
+        QStringList rows;
+        for (const char *sql : {"SELECT USERNAME, PASSWORD, ACLEVEL, DISPLAYNM, InActive FROM NAMES ORDER BY USERNAME",
+                                "SELECT USERNAME, \"GROUP\" FROM LEVELS ORDER BY USERNAME, \"GROUP\"",
+                                "SELECT \"GROUP\", MODULE, MENU FROM LISTS ORDER BY \"GROUP\", MODULE, MENU"}) {
+            db::Query q(conPtr(), QLatin1String(sql));
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList values;
+                for (const auto &f : q.fields())
+                    values << f->asString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    };
+    const auto editUser = [this](const char *user, const char *level, const char *display) {
+        TfrmEditUsers form(conPtr(), false);
+        form.ckbInactive->setChecked(true);
+        ASSERT_TRUE(form.PositionOn(QLatin1String(user))) << user;
+        form.pages->setCurrentWidget(form.tsEdit);
+        if (*level) {
+            form.cbLevel->setCurrentText(QLatin1String(level));
+            form.cbLevel->activated(form.cbLevel->currentIndex());
+        }
+        if (*display) {
+            form.edDisplayName->setText(QLatin1String(display));
+            form.edDisplayName->textEdited(form.edDisplayName->text());
+        }
+        form.Post();
+        form.CancelEdit();
+    };
+    const auto resetPassword = [this](const char *user) {
+        TfrmEditUsers form(conPtr(), false);
+        ASSERT_TRUE(form.PositionOn(QLatin1String(user))) << user;
+        form.ResetPassword();
+    };
+    const auto markInactive = [this](const char *user) {
+        TfrmEditUsers form(conPtr(), false);
+        ASSERT_TRUE(form.PositionOn(QLatin1String(user))) << user;
+        form.ToggleInactive();
+    };
+    const auto moveUser = [this](const char *user, const char *group, bool add) {
+        TfrmAssignUsers form(conPtr());
+        ASSERT_TRUE(form.PositionOn(QLatin1String(user))) << user;
+        ASSERT_TRUE(form.ShowGroups());
+        QListWidget *from = add ? form.lbAvail : form.lbCurrent;
+        const auto found = from->findItems(QLatin1String(group), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << user << " " << group;
+        from->setCurrentItem(found.first());
+        add ? form.AddOne() : form.RemoveOne();
+    };
+    const adtest::ProgramFolders folders(adtest::ProgramFolders::all());
+    const auto grantRight = [&](qint64 group) {
+        TfrmGroupAccess form(conPtr(), folders.bin());
+        ASSERT_TRUE(form.PositionOn(group));
+        ASSERT_TRUE(form.ShowRights());
+        form.SelectMainMenu(QStringLiteral("OE"), 1);
+        form.SetItem(2, true);
+        form.Apply();
+        form.rights().Load(group); // nothing pending is left to ask about
+    };
+    const auto has = [this](const char *sql) { return count(QLatin1String(sql)) > 0; };
+    const struct {
+        const char *what;
+        const char *actor;
+        std::function<void()> change;
+        int refusal;             // 0: allowed
+        const char *storedCheck; // allowed: a count that must then be 1 or more
+    } cases[] = {
+        {"puts himself into group 0", "HOLDER", [&] { moveUser("HOLDER", "Administrators", true); }, 19481, nullptr},
+        {"takes himself out of his group", "HOLDER", [&] { moveUser("HOLDER", "Holders", false); }, 19481, nullptr},
+        {"puts a clerk into group 0", "HOLDER", [&] { moveUser("CLERK", "Administrators", true); }, 19480, nullptr},
+        {"takes an administrator out of group 0", "HOLDER", [&] { moveUser("BOSS", "Administrators", false); }, 19480, nullptr},
+        {"resets an administrator's password", "HOLDER", [&] { resetPassword("BOSS"); }, 19482, nullptr},
+        {"renames an administrator", "HOLDER", [&] { editUser("BOSS", "", "Not the boss"); }, 19482, nullptr},
+        {"marks an administrator inactive", "HOLDER", [&] { markInactive("BOSS"); }, 19482, nullptr},
+        {"raises his own level", "HOLDER", [&] { editUser("HOLDER", "6", ""); }, 19484, nullptr},
+        {"gives himself level 9", "HOLDER", [&] { editUser("HOLDER", "9", ""); }, 19484, nullptr},
+        {"gives a clerk level 9", "HOLDER", [&] { editUser("CLERK", "9", ""); }, 19483, nullptr},
+        {"grants his own group a right", "HOLDER", [&] { grantRight(101); }, 19485, nullptr},
+        {"an administrator grants his own group a right", "BOSS", [&] { grantRight(kAdminGroup); }, 19485, nullptr},
+        {"an administrator changes his own level", "BOSS", [&] { editUser("BOSS", "8", ""); }, 19484, nullptr},
+        {"renames himself", "HOLDER", [&] { editUser("HOLDER", "", "Holder Two"); }, 0,
+         "SELECT COUNT(*) FROM NAMES WHERE USERNAME = 'HOLDER' AND DISPLAYNM = 'Holder Two'"},
+        {"gives a clerk level 4", "HOLDER", [&] { editUser("CLERK", "4", ""); }, 0,
+         "SELECT COUNT(*) FROM NAMES WHERE USERNAME = 'CLERK' AND ACLEVEL = '4'"},
+        {"resets a clerk's password", "HOLDER", [&] { resetPassword("CLERK"); }, 0,
+         "SELECT COUNT(*) FROM NAMES WHERE USERNAME = 'CLERK' AND MustChange = TRUE"},
+        {"puts a clerk into his group", "HOLDER", [&] { moveUser("CLERK", "Holders", true); }, 0,
+         "SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'CLERK' AND \"GROUP\" = 101"},
+        {"grants the clerks' group a right", "HOLDER", [&] { grantRight(102); }, 0,
+         "SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 102 AND MODULE = 'OE' AND MENU = 2"},
+        {"an administrator gives a clerk level 9", "BOSS", [&] { editUser("CLERK", "9", ""); }, 0,
+         "SELECT COUNT(*) FROM NAMES WHERE USERNAME = 'CLERK' AND ACLEVEL = '9'"},
+        {"an administrator puts a clerk into group 0", "BOSS", [&] { moveUser("CLERK", "Administrators", true); }, 0,
+         "SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'CLERK' AND \"GROUP\" = 0"},
+        {"an administrator resets another's password", "BOSS", [&] { resetPassword("HOLDER"); }, 0,
+         "SELECT COUNT(*) FROM NAMES WHERE USERNAME = 'HOLDER' AND MustChange = TRUE"},
+    };
+    for (const auto &c : cases) {
+        SetCurrentModuleUser({QLatin1String(c.actor), QLatin1String(c.actor), QStringLiteral("E1"), QLatin1Char('5')});
+        const QStringList before = stored();
+        // Reset and the inactive mark ask first; every refusal or shown
+        // password is one message box.
+        const bool asks = QByteArray(c.what).contains("password") || QByteArray(c.what).contains("inactive");
+        ui::ScopedScriptedPrompter p(asks ? QStringList{QStringLiteral("yes"), QStringLiteral("ok")}
+                                          : QStringList{QStringLiteral("ok")});
+        c.change();
+        QList<int> refusals;
+        for (int n : numbers(*p))
+            if (n != 8061 && n != 8062 && n != 8065)
+                refusals << n;
+        if (c.refusal) {
+            EXPECT_EQ(refusals, QList<int>{c.refusal}) << c.what;
+            EXPECT_EQ(stored(), before) << c.what << ": nothing is stored";
+        } else {
+            EXPECT_EQ(refusals, QList<int>{}) << c.what;
+            EXPECT_TRUE(has(c.storedCheck)) << c.what;
+        }
+    }
+    // The data layer decides by the session's user, whatever a caller passes.
+    SetCurrentModuleUser({QStringLiteral("HOLDER"), QStringLiteral("HOLDER"), QStringLiteral("E1"), QLatin1Char('9')});
+    TGroupMembers members(conPtr());
+    try {
+        members.Add(QStringLiteral("HOLDER"), kAdminGroup);
+        ADD_FAILURE() << "joined group 0";
+    } catch (const EZarnException &e) {
+        EXPECT_EQ(e.number(), 19481);
+    }
 }
 
 } // namespace

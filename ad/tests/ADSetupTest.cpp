@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/orders/OverrideGates.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/test/Racers.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <sys/stat.h>
 
 using namespace zarn;
 using namespace zarn::ad;
@@ -440,6 +442,13 @@ TEST_F(ADSetup, NoToTheFirstQuestionDoesNothingAndCancelToTheSecondLeavesOnlyThe
     EXPECT_EQ(setupNumbers(*p), (QList<int>{8000, 8002}));
     const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
+    // A whole copy of the dataset: it and its folder give nothing to group
+    // or others.
+    for (const auto &[path, mode] : {std::pair{folder, 0700u}, std::pair{QDir(folder).filePath(files.first()), 0600u}}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << qPrintable(path);
+        EXPECT_EQ(st.st_mode & 07777, mode) << qPrintable(path);
+    }
     EXPECT_FALSE(QFile::exists(QDir(DataFolder(con())).filePath(QStringLiteral("ReIndex.log"))));
     if (con().backend() == db::Backend::SQLite) {
         // The copy opens as a dataset with the same customers.
@@ -510,3 +519,57 @@ TEST_F(ADSetup, ThePeriodsWindowClosesAPeriodInRedRecomputesOnTwoYesesAndRefuses
         EXPECT_EQ(w.dbgPeriods->item(1, 1)->text(), t.start.toString(f));
     }
 }
+
+// The credit-hold password is set in the system defaults, stored only as its
+// hash and never shown again; the credit-hold question on a customer on hold
+// then passes with it and is refused with any other.
+class ADSetupShop : public adtest::ADFixture {
+protected:
+    ADSetupShop() : ADFixture(test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_F(ADSetupShop, ACreditHoldPasswordSetInTheDefaultsPassesTheCreditHoldQuestion)
+{
+    const db::ConnectionPtr shopCon = dm->MainCon();
+    const QString customer = shopCon->scalar(QStringLiteral("SELECT ID FROM CUST WHERE TRIM(ID) = '1010'")).toString();
+    ASSERT_FALSE(customer.isEmpty());
+    shopCon->execute(QStringLiteral("UPDATE CUST SET CREDITHOLD = :H WHERE ID = :I"),
+                     {{QStringLiteral("H"), true}, {QStringLiteral("I"), customer}});
+    shopCon->execute(QStringLiteral("UPDATE Sys SET MGROVRRIDE = NULL"));
+    const auto secret = [](TfrmPrefs &w) { return qobject_cast<QLineEdit *>(w.ControlOf(QStringLiteral("MGROVRRIDE"))); };
+    {
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        auto w = std::make_unique<TfrmPrefs>(shopCon);
+        ASSERT_TRUE(secret(*w));
+        EXPECT_EQ(secret(*w)->text(), QString());
+        EXPECT_EQ(secret(*w)->placeholderText(), LoadZarnResString(8090));
+        EXPECT_EQ(secret(*w)->echoMode(), QLineEdit::Password);
+        secret(*w)->setText(QStringLiteral("letmein"));
+        ASSERT_TRUE(w->Save()) << setupNumbers(*p).size();
+    }
+    const QString stored = shopCon->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString();
+    EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$"))) << "only its hash is stored";
+    EXPECT_FALSE(stored.contains(QLatin1String("LETMEIN"), Qt::CaseInsensitive));
+    {
+        // Opened again: the password is not shown, and saving leaves it.
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
+        auto w = std::make_unique<TfrmPrefs>(shopCon);
+        EXPECT_EQ(secret(*w)->text(), QString());
+        EXPECT_EQ(secret(*w)->placeholderText(), QStringLiteral("********"));
+        ASSERT_TRUE(w->Save());
+        EXPECT_EQ(shopCon->scalar(QStringLiteral("SELECT MGROVRRIDE FROM Sys")).toString(), stored);
+    }
+    const struct {
+        const char *typed;
+        bool granted;
+    } cases[] = {{"letmein", true}, {"LETMEIN", true}, {"letmeout", false}, {"", false}};
+    for (const auto &c : cases) {
+        orders::TOverrideTries::instance().Reset();
+        orders::TfrmCreditHold form(shopCon, customer);
+        EXPECT_TRUE(form.IsOnHold());
+        form.enterText(QLatin1String(c.typed));
+        form.accept();
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.granted) << c.typed;
+    }
+}
+

@@ -3,11 +3,13 @@
 //   apply PATH GROUP   loads the group's rights, then at the word grants the
 //                      pickers' find field 20 (QX) and items 1 and 2 of
 //                      Order Entry, and applies; says "applied"
-//   remove PATH USER GROUP  takes the user out of the group; says "removed"
+//   remove PATH USER GROUP ACTOR  takes the user out of the group for the
+//                      session of ACTOR; says "removed"
 // A refusal says "refused NUMBER MESSAGE"; "waiting" on SQLite once it waits
 // for the other program's write.
 
 #include "zarn/ad/SecurityData.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/test/RacerProgram.h"
 
 #include <QCoreApplication>
@@ -36,6 +38,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (args.value(1) == QLatin1String("remove")) {
+            SetCurrentModuleUser({args.value(5), args.value(5), QString(), QLatin1Char('9')});
             ad::TGroupMembers members(sys->MainCon());
             zarn::test::readyThenWaitForGo();
             members.Remove(args.value(3), args.value(4).toLongLong());

@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(SetupTables, FindsBindTheTypedTextKeepingQuotesAndWildcardsAndABlankFindStaysOff)
+TEST_F(SetupTables, FindsBindTheTypedTextAsItselfQuotesAndWildcardsAlikeAndABlankFindStaysOff)
 {
     for (const char *zip : {"O'Brien", "Hillside", "Northcote", "Mt Eden"})
         exec(QStringLiteral("INSERT INTO AREA (ZIP) VALUES (:Z)"), {{QStringLiteral("Z"), QLatin1String(zip)}});
@@ -96,8 +96,10 @@ TEST_F(SetupTables, FindsBindTheTypedTextKeepingQuotesAndWildcardsAndABlankFindS
         {"   ", false, {"Hillside", "Mt Eden", "Northcote", "O'Brien"}},
         {"O'B", true, {"O'Brien"}},
         {"o'b", true, {"O'Brien"}},
-        {"%", true, {"Hillside", "Mt Eden", "Northcote", "O'Brien"}},
-        {"h%e", true, {"Hillside", "Northcote"}},
+        {"%", true, {}}, // typed wildcards are themselves
+        {"_", true, {}},
+        {"h%e", true, {}},
+        {"\\", true, {}},
         {"'; DROP TABLE AREA; --", true, {}},
     };
     for (const auto &c : cases) {

@@ -128,7 +128,10 @@ void TdmEFTtoBase::WriteFile(const QString &fileName)
     // Written beside the chosen name; renamed into place only by the unit of
     // work that marks the batch, so a failure leaves neither.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    // Bank details: only this user may read the file, whatever the umask or
+    // the file it replaces allowed.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size())
         throw EZarnException(file.errorString());
     db::Transaction tx(*con_);
     const int marked = con_->execute(

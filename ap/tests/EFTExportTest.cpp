@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -109,6 +110,14 @@ protected:
         return p->records();
     }
 
+    // Bank details: the file gives nothing to group or others.
+    static bool ownerOnly(const QString &path)
+    {
+        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -127,6 +136,7 @@ TEST_F(EFTExport, TheDirectLinkFileHasNineUnquotedFieldsAndCrLfLines)
                          "1.00,01-0002-0000003-01,Southern Cross Flooring,  4101,  2002,  4101,Ref 7,CODE 1,Particulars\r\n"));
     EXPECT_EQ(unprocessed("  4101"), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{et("pay.txt")}) << "no file left beside it";
+    EXPECT_TRUE(ownerOnly(path + et(".txt")));
 }
 
 TEST_F(EFTExport, ThePCBankingFileHasHeaderPaymentsAndAControlRecord)
@@ -193,6 +203,7 @@ TEST_F(EFTExport, AnExistingFileIsReplacedOnlyOnYes)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("earlier");
+        f.setPermissions(f.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
     ap::TdmEFTtoDirectLink dm(con().shared_from_this());
     dm.Batch = et("  4101");
@@ -206,6 +217,7 @@ TEST_F(EFTExport, AnExistingFileIsReplacedOnlyOnYes)
     asked = exportAs(dm, {et("file ") + path, et("yes"), et("ok")}, &written);
     EXPECT_TRUE(written);
     EXPECT_TRUE(read(path).startsWith("1234.50,"));
+    EXPECT_TRUE(ownerOnly(path)) << "the bank file does not keep the wider mode of the file it replaced";
 }
 
 TEST_F(EFTExport, AnAccountOfFewerThanThreeDigitsRefusesTheBatchBeforeAnyByteIsWritten)

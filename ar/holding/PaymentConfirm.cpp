@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/SqlTranslator.h"
@@ -92,7 +93,7 @@ void THoldingRules::Refresh(TFindBy by, const QString &find)
         case TFindBy::Desc:
             condition = hq(" AND UPPER(G.%1) LIKE :F")
                             .arg(by == TFindBy::Id ? hq("ID") : by == TFindBy::Batch ? hq("BATCH") : hq("\"DESC\""));
-            params.insert(hq("F"), QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
+            params.insert(hq("F"), db::LikePattern::Contains(text));
             break;
         case TFindBy::Date: {
             const QDate date = QDate::fromString(find.trimmed(), db::shortDateFormat());

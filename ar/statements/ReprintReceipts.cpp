@@ -8,6 +8,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
@@ -64,7 +65,7 @@ std::vector<TReceiptRow> LoadReceiptRows(db::Connection &con, const TReceiptFind
             } else {
                 // The text is bound: a quote matches itself.
                 where = rs(" WHERE UPPER(%1) LIKE :FT").arg(QLatin1String(col));
-                params.insert(rs("FT"), QLatin1Char('%') + text + QLatin1Char('%'));
+                params.insert(rs("FT"), db::LikePattern::Contains(text));
             }
         }
         const QString o = QLatin1String(posted ? order.posted : order.unposted);

@@ -9,6 +9,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
@@ -436,7 +437,7 @@ void TfrmStatementsRave::rgStatementTypeClick()
             QString find;
             if (!findText.trimmed().isEmpty()) {
                 find = rs(" AND UPPER(%1) LIKE :FIND").arg(QLatin1String(cols[std::clamp(findIndex, 0, 3)]));
-                params.insert(rs("FIND"), QLatin1Char('%') + findText.trimmed().toUpper() + QLatin1Char('%'));
+                params.insert(rs("FIND"), db::LikePattern::Contains(findText.trimmed().toUpper()));
             }
             sql << rs("SELECT C.ID, C.COMPANY, C.ADDR1, C.PHONE, ") + sort +
                        rs(" FROM (CUST C INNER JOIN AR A ON C.ID = A.ID) INNER JOIN CUSTBAL B ON C.ID = B.CUSTID"

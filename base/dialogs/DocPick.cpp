@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/NumberText.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/db/Query.h"
@@ -378,7 +379,7 @@ QString TfrmDocPick::findCondition(const QString &text, db::Params &params) cons
     switch (field->type()) {
     case db::FieldType::String:
     case db::FieldType::Memo:
-        params.insert(kFindParam, QLatin1Char('%') + db::likeEscape(typed.toUpper()) + QLatin1Char('%'));
+        params.insert(kFindParam, db::LikePattern::Contains(typed.toUpper()));
         return QStringLiteral("UPPER(%1) LIKE :%2").arg(expr, kFindParam);
     case db::FieldType::Date:
     case db::FieldType::DateTime: {

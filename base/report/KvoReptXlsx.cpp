@@ -5,6 +5,7 @@
 #include "zarn/base/KvoRept.h"
 
 #include "ReportBoxes.h"
+#include "zarn/base/RunFolders.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -151,7 +152,7 @@ bool TKvoReport::EXCELOut(int fromPage, int toPage)
 
         const QString target =
             SpreadsheetFolder.isEmpty()
-                ? QDir(reportdetail::SessionTempFolder()).filePath(OutputFileTitle() + QStringLiteral(".xlsx"))
+                ? QDir(SessionTempFolder()).filePath(OutputFileTitle() + QStringLiteral(".xlsx"))
                 : DatedOutputFile(SpreadsheetFolder, QStringLiteral(".xlsx"));
         QFile::remove(target);
         if (!QFile::copy(written, target))

@@ -8,6 +8,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/base/RunFolders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -496,10 +497,8 @@ bool TfrmPrint::PrintEmail()
 {
     // The attachment lives in a folder of its own, removed once the e-mail
     // dialog closes, sent or not.
-    const QString mailTemp = document_.OutputInfo().mailTempFolder;
-    const QString base = mailTemp.isEmpty() || !QDir(mailTemp).exists() ? QDir::tempPath() : mailTemp;
-    QTemporaryDir folder(QDir(base).filePath(QStringLiteral("zarn-mail-XXXXXX")));
-    ShowEmailDialog(WriteEmailPdf(folder));
+    const std::unique_ptr<QTemporaryDir> folder = NewMailFolder(document_.OutputInfo().mailTempFolder);
+    ShowEmailDialog(WriteEmailPdf(*folder));
     return true;
 }
 

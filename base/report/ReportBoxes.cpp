@@ -4,8 +4,6 @@
 #include "zarn/common/ZarnException.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace zarn::reportdetail {
@@ -74,19 +72,6 @@ bool WorkingScope::update(int position)
     if (!due(sincePoll_))
         return bCancel();
     return UpdateWorking(int(qint64(position) * scaledMaximum_ / maximum_));
-}
-
-QString SessionTempFolder()
-{
-    // Parented to the application, so the folder goes when the program ends.
-    struct Holder : QObject {
-        using QObject::QObject;
-        QTemporaryDir dir;
-    };
-    static QPointer<Holder> holder;
-    if (!holder)
-        holder = new Holder(QCoreApplication::instance());
-    return holder->dir.path();
 }
 
 } // namespace zarn::reportdetail

@@ -51,8 +51,4 @@ private:
     QElapsedTimer sincePoll_;
 };
 
-// A folder for files that must stay until the program ends (a spreadsheet
-// handed to another program), removed with the application.
-QString SessionTempFolder();
-
 } // namespace zarn::reportdetail

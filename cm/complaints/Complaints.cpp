@@ -3,6 +3,7 @@
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
+#include "zarn/base/RunFolders.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/PendingRules.h"
@@ -29,7 +30,7 @@
 #include <QPushButton>
 #include <QGridLayout>
 #include <QPalette>
-#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -548,15 +549,16 @@ bool TfrmComplaints::PrintTo(const QString &file)
 void TfrmComplaints::Email()
 {
     storeReason();
-    const QString folder =
-        ds_.connection().scalar(QStringLiteral("SELECT MailTemp FROM Sys")).toString().trimmed();
-    const QString dir = folder.isEmpty() ? QDir::tempPath() : folder;
-    QDir().mkpath(dir);
-    const QString file = QDir(dir).filePath(ComplaintPdfName(fieldText(ds_, QStringLiteral("CUSTID")),
-                                                             fieldText(ds_, QStringLiteral("DT")),
-                                                             fieldText(ds_, QStringLiteral("DOCNO"))));
-    // The PDF goes whatever happens to the mail.
-    const auto gone = qScopeGuard([file] { QFile::remove(file); });
+    // A folder of this mail's own: never a fixed name in a shared folder,
+    // and the PDF goes with it whatever happens to the mail.
+    std::unique_ptr<QTemporaryDir> folder;
+    if (!ui::runGuarded([&] {
+            folder = NewMailFolder(ds_.connection().scalar(QStringLiteral("SELECT MailTemp FROM Sys")).toString());
+        }))
+        return;
+    const QString file = folder->filePath(ComplaintPdfName(fieldText(ds_, QStringLiteral("CUSTID")),
+                                                           fieldText(ds_, QStringLiteral("DT")),
+                                                           fieldText(ds_, QStringLiteral("DOCNO"))));
     if (!layOut(file, true))
         return;
     QString address;

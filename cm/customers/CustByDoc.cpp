@@ -3,6 +3,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/SqlTranslator.h"
@@ -61,7 +62,7 @@ QList<DocSearchRow> SearchDocuments(db::Connection &con, const QString &entity, 
             params.insert(QStringLiteral("D"), *d);
         } else {
             condition = QStringLiteral(" AND UPPER(%1) LIKE :T").arg(QLatin1String(kColumns[int(findBy)]));
-            params.insert(QStringLiteral("T"), QLatin1Char('%') + db::likeEscape(text.toUpper()) + QLatin1Char('%'));
+            params.insert(QStringLiteral("T"), db::LikePattern::Contains(text.toUpper()));
         }
     }
     // Every document is kept whatever the order; a missing customer or job

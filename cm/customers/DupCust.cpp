@@ -2,6 +2,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/Prompt.h"
@@ -60,17 +61,17 @@ QList<DuplicateRow> FindDuplicateCustomers(db::Connection &con, const QString &f
         if (!pattern)
             return {};
         where = QStringLiteral("WHERE UPPER(C.ADDR1) LIKE :P");
-        params.insert(QStringLiteral("P"), QLatin1Char('%') + db::likeEscape(*pattern) + QLatin1Char('%'));
+        params.insert(QStringLiteral("P"), db::LikePattern::Contains(*pattern));
     } else {
         const QString name = company.trimmed().toUpper();
         if (name.isEmpty())
             return {};
         where = QStringLiteral("WHERE UPPER(C.COMPANY) LIKE :P");
-        params.insert(QStringLiteral("P"), QLatin1Char('%') + db::likeEscape(name) + QLatin1Char('%'));
+        params.insert(QStringLiteral("P"), db::LikePattern::Contains(name));
         const QString first = firstName.trimmed().toUpper();
         if (!first.isEmpty()) {
             where += QStringLiteral(" AND UPPER(C.FIRSTNAME) LIKE :F");
-            params.insert(QStringLiteral("F"), db::likeEscape(first.left(1)) + QLatin1Char('%'));
+            params.insert(QStringLiteral("F"), db::LikePattern::StartsWith(first.left(1)));
         }
     }
     const QString columns = QStringLiteral("SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, ");

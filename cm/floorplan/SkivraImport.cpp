@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/base/DocPick.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ChangeUOM.h"
 #include "zarn/orders/DocumentGuards.h"
@@ -286,7 +287,7 @@ public:
                  QStringLiteral("SELECT ID, FIRSTNAME, COMPANY, ADDR1, PHONE, UPPER(%1) SORTFLD FROM CUST "
                                 "WHERE INACTIVE IS NOT TRUE AND UPPER(%1) LIKE :V ORDER BY SORTFLD")
                      .arg(column),
-                 {{L("V"), QLatin1Char('%') + value + QLatin1Char('%')}});
+                 {{L("V"), db::LikePattern::Contains(value)}});
         listOpen = true;
         dbgCust->setRowCount(int(found.size()));
         for (int r = 0; r < found.size(); ++r) {

@@ -4,6 +4,8 @@
 #include "zarn/base/Print.h"
 #include "zarn/cm/RichText.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/PrivateFiles.h"
 #include "zarn/docx/Document.h"
 #include "zarn/ui/Prompt.h"
 
@@ -26,7 +28,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextList>
@@ -584,18 +586,23 @@ void TfrmZarnWP::SelectFont()
 
 void TfrmZarnWP::CopytoWord1Click()
 {
-    // A new document in the user's own temporary folder, never a shared
-    // fixed file another user could read or replace.
-    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                               .filePath(s("zarn-writer-") + qEnvironmentVariable("USER", s("user")));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QTemporaryFile slot(QDir(folder).filePath(s("Letter-XXXXXX.docx")));
-    slot.setAutoRemove(false);
-    if (!slot.open())
-        throw EZarnException(6317, {}, {s("Word document"), slot.errorString()});
-    const QString path = slot.fileName();
-    slot.close();
+    // A new folder of the user's own for each copy (mkdtemp: made 0700 and
+    // new, so nobody else can own it or have put a link in it), never a
+    // fixed name another local user could make first. It outlives the
+    // program: the word processor reads the letter from it.
+    QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(s("zarn-writer-XXXXXX")));
+    if (!folder.isValid())
+        throw EZarnException(6317, {}, {s("Word document"), folder.errorString()});
+    folder.setAutoRemove(false);
+    const QString path = folder.filePath(s("Letter.docx"));
+    // Made new and only the user's: the save keeps the mode of the file it
+    // replaces.
+    try {
+        db::CreatePrivateFile(path);
+    } catch (const db::DbError &e) {
+        throw EZarnException(6317, {}, {s("Word document"), e.message()});
+    }
     auto doc = docx::Document::New();
     docx::Selection &sel = doc->selection();
     QStringList lines;

@@ -24,6 +24,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/InvoiceEditor.h"
@@ -255,7 +256,7 @@ QString CardListSql(bool isCustomer, const CardListFilter &f, db::Params &params
             params.insert(QStringLiteral("Find"), text);
         } else {
             sql += QStringLiteral(" LIKE :Find");
-            params.insert(QStringLiteral("Find"), QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
+            params.insert(QStringLiteral("Find"), db::LikePattern::Contains(text));
         }
     }
     if (!f.entity.isEmpty()) {

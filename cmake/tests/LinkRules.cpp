@@ -193,11 +193,17 @@ QStringList CheckLinks(const QList<LinkTarget> &targets, const QList<Area> &area
     return broken;
 }
 
+QStringList SourceFiles(const QString &root)
+{
+    QStringList files;
+    listFiles(QDir(root), QString(), files);
+    return files;
+}
+
 QList<SourceInclude> ReadIncludes(const QString &root)
 {
     const QDir rootDir(root);
-    QStringList files;
-    listFiles(rootDir, QString(), files);
+    const QStringList files = SourceFiles(root);
 
     // Where each header reached through an include directory lives.
     QHash<QString, QString> headerFolders;

@@ -57,6 +57,10 @@ struct SourceInclude {
     QString headerFolder;
 };
 
+// The files below `root`, relative to it, by name; the build folders and
+// hidden folders are skipped.
+QStringList SourceFiles(const QString &root);
+
 // Every include of our headers by the files below `root` (C++ sources and
 // headers; the build folder and hidden folders are skipped). An include that
 // names no file of ours (Qt, the standard library) is left out.

@@ -2126,6 +2126,16 @@ constexpr Text kTexts[] = {
     {19335, "The file nests its elements more than %d levels deep, the most a floor-plan file may hold."},
     {19336, "Item %d of the file (%s) holds a quantity no quote line takes: %s"},
     {19337, "Left off the quote, without a quantity above 0 :"},
+    {19480, "Only a member of group 0 may put users into group 0 or take them out of it."},
+    {19481, "You cannot change the groups you belong to yourself; another administrator must."},
+    {19482, "This user is a member of group 0: only another member of group 0 may change him or reset his password."},
+    {19483, "Only a member of group 0 may give a user level 9."},
+    {19484, "You cannot change your own access level; another administrator must."},
+    {19485, "You cannot change the rights of a group you belong to yourself; another administrator must."},
+    {19486, "A new password must have at least %s characters; the password was not changed."},
+    {19487, "Too many failed log-ons: %s is locked for %s more minute(s). Try again then, or ask an administrator."},
+    {19488, "User %s locked after %s failed log-ons"},
+    {19489, "The log-on name %s was locked for %s minutes after repeated wrong passwords. If these were not the user's own tries, someone may be guessing the password."},
 };
 
 constexpr bool sortedById()

@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/AvailStock.h"
@@ -79,11 +80,11 @@ QString RequestSQL(const TRequestFilter &f, db::Params &params, bool filtered)
         switch (f.findBy) {
         case TRequestFilter::fbCustomer:
             sql += rq(" AND UPPER(C.Company) LIKE :FIND");
-            params.insert(rq("FIND"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
+            params.insert(rq("FIND"), db::LikePattern::Contains(find.toUpper()));
             break;
         case TRequestFilter::fbVendor:
             sql += rq(" AND UPPER(V.Company) LIKE :FIND");
-            params.insert(rq("FIND"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
+            params.insert(rq("FIND"), db::LikePattern::Contains(find.toUpper()));
             break;
         default: {
             const std::optional<QDate> date = db::readShortDate(find);

@@ -9,6 +9,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/ReceiptWizard.h"
@@ -514,10 +515,8 @@ void TfrmPickRollItem::SetSQL()
     const QString find = FindText();
     if (const auto choice = FindChoice(); choice && !find.isEmpty()) {
         // The find text matches itself: "%" and "_" are no wildcards here.
-        QString literal = find;
-        literal.replace(QLatin1Char('\\'), ds("\\\\")).replace(QLatin1Char('%'), ds("\\%")).replace(QLatin1Char('_'), ds("\\_"));
-        found << QStringLiteral("AND UPPER(%1) LIKE :Find ESCAPE '\\'").arg(choice->column);
-        foundParams.insert(ds("Find"), QLatin1Char('%') + literal + QLatin1Char('%'));
+        found << QStringLiteral("AND UPPER(%1) LIKE :Find").arg(choice->column);
+        foundParams.insert(ds("Find"), db::LikePattern::Contains(find));
     }
     found << OrderLine();
     sql << OrderLine();

@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
@@ -221,7 +222,7 @@ QString ActivityItemListSQL(int order, bool descending, const QString &find, QVa
     const QString text = find.trimmed();
     if (!text.isEmpty()) {
         sql += rm(" AND %1 LIKE :F").arg(QLatin1String(sortColumns[order]));
-        params.insert(rm("F"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+        params.insert(rm("F"), db::LikePattern::Contains(text.toUpper()));
     }
     sql += descending ? rm(" ORDER BY SORTFLD DESC") : rm(" ORDER BY SORTFLD");
     return sql;

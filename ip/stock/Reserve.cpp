@@ -1,6 +1,7 @@
 #include "zarn/ip/Reserve.h"
 
 #include "StockForms.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/ip/AdjustRules.h"
 
 #include "zarn/base/KvoUtil.h"
@@ -248,7 +249,7 @@ QString ReservationListSQL(int order, bool descending, const QString &find, db::
             params.insert(rr("F"), *date);
         } else {
             sql += rr(" AND %1 LIKE :F").arg(QLatin1String(sortColumns[order]));
-            params.insert(rr("F"), QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+            params.insert(rr("F"), db::LikePattern::Contains(text.toUpper()));
         }
     }
     sql += descending ? rr(" ORDER BY SORTFLD DESC") : rr(" ORDER BY SORTFLD");

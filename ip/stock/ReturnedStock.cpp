@@ -9,6 +9,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
@@ -71,7 +72,7 @@ QString ReturnedStockListSql(const TReturnChoice &c, QMap<QString, QVariant> &pa
             params.insert(rs("FIND"), *day);
         } else {
             s << rs("AND UPPER(%1) LIKE :FIND").arg(columnOf(c.findBy));
-            params.insert(rs("FIND"), QLatin1Char('%') + find + QLatin1Char('%'));
+            params.insert(rs("FIND"), db::LikePattern::Contains(find));
         }
     }
     s << (c.descending ? rs("ORDER BY SORTFLD DESC") : rs("ORDER BY SORTFLD"));

@@ -12,6 +12,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/layout/LayoutRun.h"
@@ -232,7 +233,7 @@ TStockLabelSql StockLabelListSql(const TStockLabelChoice &c)
     const QString find = c.findText.trimmed().toUpper();
     if (!find.isEmpty()) {
         s << sl("AND UPPER(%1) LIKE :FIND").arg(columnExpr(c.findBy, ml));
-        out.params.insert(sl("FIND"), QLatin1Char('%') + find + QLatin1Char('%'));
+        out.params.insert(sl("FIND"), db::LikePattern::Contains(find));
     }
     if (!c.printMode) {
         QString g = sl("GROUP BY I.ITEM, I.\"DESC\", I.SUPPLYRFNO, I.LOCALREFNO, I.SUPPLYLOT, ") + b;

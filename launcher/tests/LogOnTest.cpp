@@ -5,8 +5,11 @@
 #include "zarn/launcher/LogOn.h"
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/MessagesWindow.h"
+#include "zarn/test/Racers.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -84,32 +87,104 @@ TEST(LogOnDelay, NoneForTheFirstFewFailuresThenDoublingUpToHalfAMinute)
         EXPECT_EQ(LogOnDelay(failures).count(), ms) << failures;
 }
 
-TEST_F(LogOnTest, RepeatedFailuresWaitLongerAlikeForUnknownUsersAndWrongPasswordsEvenAfterARestart)
+TEST_F(LogOnTest, RepeatedFailuresWaitLongerThenLockAlikeForUnknownUsersAndWrongPasswordsEvenAfterARestart)
 {
     QList<qint64> waits;
     const LogOnWaitFunction previous = SetLogOnWait([&](std::chrono::milliseconds d) { waits << d.count(); });
+    // The waits of `n` tries, and the minutes of the lock the last met.
+    int lockedFor = 0;
     const auto tries = [&](const db::ConnectionPtr &con, const QString &user, const QString &password, int n) {
         waits.clear();
-        for (int i = 0; i < n; ++i)
-            EXPECT_EQ(CheckLogOn(con, user, password).level, kLoggedOff) << user.toStdString();
+        for (int i = 0; i < n; ++i) {
+            const LogOnUser u = CheckLogOn(con, user, password);
+            EXPECT_EQ(u.level, kLoggedOff) << user.toStdString();
+            lockedFor = u.lockedMinutes;
+        }
         return waits;
     };
     const QList<qint64> wrongPassword = tries(data.con, QStringLiteral("smith"), QStringLiteral("wrong"), 6);
+    EXPECT_EQ(lockedFor, 5) << "the fifth failure locks the name";
     const QList<qint64> unknownUser = tries(data.con, QStringLiteral("NOBODY"), QStringLiteral("secret"), 6);
-    EXPECT_EQ(wrongPassword, (QList<qint64>{1000, 2000, 4000}));
+    EXPECT_EQ(lockedFor, 5);
+    EXPECT_EQ(wrongPassword, (QList<qint64>{1000, 2000})) << "a locked name waits for nothing";
     EXPECT_EQ(unknownUser, wrongPassword);
 
-    // A restarted program goes on where the last one stopped.
+    // A restarted program honours the lock; even the right password is refused.
     auto restarted = db::Connection::open(data.ds.path());
-    EXPECT_EQ(tries(restarted, QStringLiteral("SMITH"), QStringLiteral("wrong"), 1), QList<qint64>{8000});
-    // The right password still logs on (after its wait) and clears the count.
+    EXPECT_TRUE(tries(restarted, QStringLiteral("SMITH"), QStringLiteral("secret"), 1).isEmpty());
+    EXPECT_EQ(lockedFor, 5);
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT FAILS FROM LOGONFAILS WHERE USERNAME = 'SMITH'")).toInt(), 5)
+        << "tries while locked are not counted";
+    // Once the lock has run out the right password logs on and clears the count.
+    restarted->execute(QStringLiteral("UPDATE LOGONFAILS SET LASTFAIL = :T WHERE USERNAME = 'SMITH'"),
+                       {{QStringLiteral("T"), QDateTime::currentDateTimeUtc().addSecs(-301).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
     waits.clear();
-    EXPECT_EQ(CheckLogOn(restarted, QStringLiteral("SMITH"), QStringLiteral("secret")).level, QLatin1Char('3'));
-    EXPECT_EQ(waits, QList<qint64>{16000});
+    const LogOnUser back = CheckLogOn(restarted, QStringLiteral("SMITH"), QStringLiteral("secret"));
+    EXPECT_EQ(back.level, QLatin1Char('3'));
+    EXPECT_EQ(back.lockedMinutes, 0);
+    EXPECT_TRUE(waits.isEmpty());
     EXPECT_TRUE(tries(restarted, QStringLiteral("SMITH"), QStringLiteral("wrong"), 3).isEmpty());
     // Other names are counted on their own.
     EXPECT_EQ(tries(restarted, QStringLiteral("ADMIN"), QStringLiteral("wrong"), 1), QList<qint64>{});
     SetLogOnWait(previous);
+}
+
+// Five wrong passwords tried by two programs at once lock the name for every
+// program: this one's log-on says for how long, and the administrators are
+// told once.
+TEST_F(LogOnTest, WrongPasswordsFromTwoProgramsAtOnceLockTheUserForEveryProgram)
+{
+    data.con->execute(QStringLiteral("DELETE FROM LEVELS WHERE \"GROUP\" = 0"));
+    data.con->execute(QStringLiteral("INSERT INTO LEVELS (USERNAME, \"GROUP\") VALUES ('ADMIN', 0)"));
+    const int pendingBefore = data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING")).toInt();
+    QProcess first, second;
+    const QStringList args{data.ds.path(), QStringLiteral("smith"), QStringLiteral("wrong"), QStringLiteral("3")};
+    test::startRacer(first, QStringLiteral("zarn_launcher_logon_racer"), args);
+    test::startRacer(second, QStringLiteral("zarn_launcher_logon_racer"), args);
+    first.write("go\n");
+    second.write("go\n");
+    QStringList outcomes;
+    for (QProcess *p : {&first, &second}) {
+        p->waitForBytesWritten(10000);
+        for (int i = 0; i < 3; ++i)
+            outcomes << QString::fromStdString(test::nextLine(*p));
+        p->waitForFinished(60000);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(outcomes.count(QStringLiteral("failed")), 5) << outcomes.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(outcomes.count(QStringLiteral("locked 5")), 1) << outcomes.join(QLatin1Char(',')).toStdString();
+
+    // This program is refused too, right password and all, and says for how long.
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"), {QStringLiteral("ok")});
+    EXPECT_FALSE(window->findChild<QAction *>(QStringLiteral("mniLogOff"))->isEnabled());
+    ASSERT_EQ(lastMessages.size(), 1);
+    EXPECT_EQ(lastMessages.first(), FormatZarnMessage(19487, {QStringLiteral("SMITH"), QStringLiteral("5")}));
+    EXPECT_TRUE(lastMessages.first().contains(QLatin1String("5 more minute")));
+    // The administrators get one message, whichever program locked the name.
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING")).toInt(), pendingBefore + 1);
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING WHERE UPPER(TRIM(\"TO\")) = 'ADMIN' AND ACTION = :A"),
+                               {{QStringLiteral("A"), FormatZarnMessage(19488, {QStringLiteral("SMITH"), QStringLiteral("5")})}})
+                  .toInt(),
+              1);
+}
+
+// A new password shorter than the shortest a user may choose is refused with
+// its message; the password set before still logs on.
+TEST_F(LogOnTest, AOneCharacterNewPasswordIsRefusedWithItsMessage)
+{
+    auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"));
+    const QString before = data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString();
+    ui::ScopedScriptedPrompter p({QStringLiteral("text secret"), QStringLiteral("text a"), QStringLiteral("text a"),
+                                  QStringLiteral("ok")});
+    window->ChangePassword();
+    EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{19486});
+    EXPECT_EQ(launchertest::messageTexts(*p), QStringList{FormatZarnMessage(19486, {QStringLiteral("8")})});
+    EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString(), before);
+    EXPECT_FALSE(StorePassword(data.con, QStringLiteral("SMITH"), QStringLiteral("secret"), QStringLiteral("a")));
+    EXPECT_FALSE(StorePassword(data.con, QStringLiteral("SMITH"), QStringLiteral("secret"), QStringLiteral("seven77")));
+    EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("secret")).level, QLatin1Char('3'))
+        << "a password set before keeps working";
+    EXPECT_TRUE(StorePassword(data.con, QStringLiteral("SMITH"), QStringLiteral("secret"), QStringLiteral("eight888")));
 }
 
 TEST_F(LogOnTest, TheWaitAfterRepeatedFailuresLeavesAnUnattendedScriptsNextLineForWhatFollows)
@@ -210,8 +285,8 @@ TEST_F(LogOnTest, ChangePasswordStoresANewHashOnlyWhenEverythingMatches)
         int message;
     };
     const Case refused[] = {
-        {{QStringLiteral("text wrong"), QStringLiteral("text new1"), QStringLiteral("text new1")}, 16008},
-        {{QStringLiteral("text secret"), QStringLiteral("text new1"), QStringLiteral("text NEW1")}, 16008}, // repeat differs in case
+        {{QStringLiteral("text wrong"), QStringLiteral("text newpass1"), QStringLiteral("text newpass1")}, 16008},
+        {{QStringLiteral("text secret"), QStringLiteral("text newpass1"), QStringLiteral("text NEWPASS1")}, 16008}, // repeat differs in case
     };
     for (const Case &c : refused) {
         ui::ScopedScriptedPrompter p(c.answers + QStringList{QStringLiteral("ok")});
@@ -220,13 +295,13 @@ TEST_F(LogOnTest, ChangePasswordStoresANewHashOnlyWhenEverythingMatches)
     }
     EXPECT_EQ(data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString(), before);
 
-    ui::ScopedScriptedPrompter p({QStringLiteral("text SECRET"), QStringLiteral("text Carpet9"), QStringLiteral("text Carpet9"),
+    ui::ScopedScriptedPrompter p({QStringLiteral("text SECRET"), QStringLiteral("text Carpet99"), QStringLiteral("text Carpet99"),
                                   QStringLiteral("ok")});
     window->ChangePassword();
     EXPECT_EQ(launchertest::messageNumbers(*p), QList<int>{16007});
     const QString stored = data.con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES WHERE USERNAME = 'SMITH'")).toString();
     EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$")));
-    EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("carpet9")).level, QLatin1Char('3'));
+    EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("carpet99")).level, QLatin1Char('3'));
     EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("secret")).level, kLoggedOff);
 }
 
@@ -270,7 +345,7 @@ TEST_F(OneTimeLogOnTest, AOneTimePasswordLogsOnOnlyOnceANewOneIsChosen)
     };
     const Refused refused[] = {
         {"declined", {QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok")}},
-        {"repeated wrongly", {QStringLiteral("ok"), QStringLiteral("text Carpet9"), QStringLiteral("text Carpet8"), QStringLiteral("ok")}},
+        {"repeated wrongly", {QStringLiteral("ok"), QStringLiteral("text Carpet99"), QStringLiteral("text Carpet88"), QStringLiteral("ok")}},
         {"the same again", {QStringLiteral("ok"), QStringLiteral("text SECRET"), QStringLiteral("text SECRET"), QStringLiteral("ok")}},
     };
     for (const Refused &c : refused) {
@@ -284,14 +359,14 @@ TEST_F(OneTimeLogOnTest, AOneTimePasswordLogsOnOnlyOnceANewOneIsChosen)
     }
 
     auto window = logOn(QStringLiteral("smith"), QStringLiteral("secret"),
-                        {QStringLiteral("ok"), QStringLiteral("text Carpet9"), QStringLiteral("text Carpet9"), QStringLiteral("ok")});
+                        {QStringLiteral("ok"), QStringLiteral("text Carpet99"), QStringLiteral("text Carpet99"), QStringLiteral("ok")});
     EXPECT_EQ(lastMessages, (QStringList{LoadZarnResString(16016), LoadZarnResString(16007)}));
     EXPECT_EQ(window->AccessLevel(), QLatin1Char('3'));
     EXPECT_FALSE(window->LogonTicket().isEmpty());
     EXPECT_TRUE(window->ModuleButton(9)->isEnabled());
     EXPECT_FALSE(mustChange());
     EXPECT_EQ(CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("secret")).level, kLoggedOff);
-    const LogOnUser again = CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("carpet9"));
+    const LogOnUser again = CheckLogOn(data.con, QStringLiteral("SMITH"), QStringLiteral("carpet99"));
     EXPECT_EQ(again.level, QLatin1Char('3'));
     EXPECT_FALSE(again.mustChange);
 }

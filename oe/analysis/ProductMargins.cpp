@@ -14,6 +14,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
@@ -272,7 +273,7 @@ void TfrmProductMargins::LoadFamilies()
         }
         if (filtered && !edFind->text().trimmed().isEmpty()) {
             sql << s("AND ") + QLatin1String(kFindColumns[qBound(0, rgFindBy->ItemIndex(), 2)]) + s(" LIKE :FIND");
-            params.insert(s("FIND"), QLatin1Char('%') + edFind->text().trimmed().toUpper() + QLatin1Char('%'));
+            params.insert(s("FIND"), db::LikePattern::Contains(edFind->text().trimmed().toUpper()));
         }
         sql << s("GROUP BY I.SORTKEY, C.CLASSDESC, S.CLASSDESC")
             << s("ORDER BY ") + QLatin1String(kOrderColumns[qBound(0, rgOrderBy->ItemIndex(), 2)]);

@@ -5,6 +5,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/ItemTypes.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 
 #include <QMetaObject>
@@ -139,7 +140,7 @@ std::vector<TPeriodRun> TSalesGathering::PeriodsOf(db::Connection &con, const QS
     db::Query q(std::const_pointer_cast<db::Connection>(con.shared_from_this()),
                 s("SELECT PERIOD, START, \"END\" FROM PERIODS WHERE REALPERIOD LIKE :Y AND PERIOD NOT LIKE '__13' "
                   "ORDER BY PERIOD"));
-    q.setParam(s("Y"), year.trimmed() + QLatin1Char('%'));
+    q.setParam(s("Y"), db::LikePattern::StartsWith(year.trimmed()));
     for (q.open(); !q.eof(); q.next()) {
         TPeriodRun p;
         p.Period = q[s("PERIOD")].asString().trimmed();

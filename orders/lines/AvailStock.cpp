@@ -1,4 +1,5 @@
 #include "zarn/orders/AvailStock.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/orders/NewInv.h"
 
 #include "zarn/base/TblSys.h"
@@ -297,7 +298,7 @@ void TfrmAvailStock::RefreshList()
     const QString text = edFind->text().trimmed().toUpper();
     if (!text.isEmpty()) {
         sql << QStringLiteral("AND UPPER(%1) LIKE :Find").arg(QLatin1String(FindColumns[qBound(0, rgFindBy->ItemIndex(), 3)]));
-        params.insert(QStringLiteral("Find"), QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
+        params.insert(QStringLiteral("Find"), db::LikePattern::Contains(text));
     }
     if (!onHand.isEmpty())
         sql << onHand;

@@ -2,6 +2,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/OutputSettings.h"
 #include "zarn/picklists/DocPickBase.h"
@@ -394,7 +395,7 @@ bool TOEDocTree::Find(const QString &text, int key)
         sql << QStringLiteral("AND O.ENTITY = :Entity");
         params.insert(QStringLiteral("Entity"), docs_->UserEntity());
     }
-    const QString contains = QLatin1Char('%') + db::likeEscape(t) + QLatin1Char('%');
+    const db::LikePattern contains = db::LikePattern::Contains(t);
     switch (key) {
     case 0: sql << QStringLiteral("AND UPPER(O.Number) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;
     case 1: sql << QStringLiteral("AND UPPER(J.[Desc]) LIKE :Text"); params.insert(QStringLiteral("Text"), contains); break;

@@ -2,6 +2,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/orders/OutputSettings.h"
 
@@ -483,8 +484,9 @@ bool TdmItemTree::Search(const QString &text, int field, int kind, bool allCateg
     static const char *const columns[] = {"I.ITEM", "I.[DESC]", "I.LOCALREFNO", "I.SUPPLYLOT", "I.SUPPLYRFNO", "I.ITEMMSTR", "I.Comments"};
     const QString column = QLatin1String(columns[qBound(0, field, 6)]);
     const QString t = text.trimmed().toUpper();
-    const QString typed = db::likeEscape(t);
-    const QString pattern = kind == 0 ? typed + QLatin1Char('%') : kind == 2 ? QLatin1Char('%') + typed : QLatin1Char('%') + typed + QLatin1Char('%');
+    const db::LikePattern pattern = kind == 0   ? db::LikePattern::StartsWith(t)
+                                    : kind == 2 ? db::LikePattern::EndsWith(t)
+                                                : db::LikePattern::Contains(t);
     db::Params params{{QStringLiteral("Pat"), pattern}};
     QStringList sql{QStringLiteral("SELECT I.ITEM, COALESCE(I.Category, '') Category, COALESCE(I.CLASS, '') CLASS, COALESCE(I.SUBCLASS, '') SUBCLASS,"),
                     QStringLiteral("COALESCE(I.SORTKEY, '') SORTKEY, COALESCE(I.SORTCOLOUR, '') SORTCOLOUR, I.Type FROM ITEM I"),

@@ -1,6 +1,7 @@
 #include "zarn/orders/ListItemPick.h"
 
 #include "zarn/common/Messages.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/orders/ItemAvailability.h"
 #include "zarn/orders/ItemDetails.h"
 #include "zarn/orders/ItemPick.h"
@@ -426,7 +427,7 @@ QStringList TfrmListItemPick::BaseSQL(db::Params &params) const
     if (!FPartialText.isEmpty()) {
         sql << (rgPartial->ItemIndex() == 1 ? QStringLiteral("AND UPPER(TRIM(I.[DESC])) LIKE :Partial")
                                             : QStringLiteral("AND UPPER(TRIM(I.ITEMMSTR)) LIKE :Partial"));
-        params.insert(QStringLiteral("Partial"), QLatin1Char('%') + db::likeEscape(FPartialText.toUpper()) + QLatin1Char('%'));
+        params.insert(QStringLiteral("Partial"), db::LikePattern::Contains(FPartialText.toUpper()));
     }
     if (!(FItemTypes == ITAll) && !FItemTypes.isEmpty())
         sql << QStringLiteral("AND I.TYPE IN (") + ITsToString(FItemTypes) + QLatin1Char(')');
@@ -446,9 +447,9 @@ void TfrmListItemPick::SetSQL()
         const int by = qBound(0, rgFindBy->ItemIndex(), 4);
         const int kind = qMax(0, rgType->ItemIndex());
         sql << QStringLiteral("AND UPPER(TRIM(%1)) LIKE :Find").arg(QLatin1String(FindColumns[by]));
-        params.insert(QStringLiteral("Find"), kind == 0   ? db::likeEscape(text) + QLatin1Char('%')
-                                              : kind == 2 ? QLatin1Char('%') + db::likeEscape(text)
-                                                          : QLatin1Char('%') + db::likeEscape(text) + QLatin1Char('%'));
+        params.insert(QStringLiteral("Find"), kind == 0   ? db::LikePattern::StartsWith(text)
+                                              : kind == 2 ? db::LikePattern::EndsWith(text)
+                                                          : db::LikePattern::Contains(text));
     }
     if (!rgShow->isHidden()) {
         const int show = rgShow->ItemIndex();

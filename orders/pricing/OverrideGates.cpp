@@ -386,9 +386,4 @@ int ExecuteSalesCheckDialog()
     return ui::prompter().runModal(form) == QDialog::Accepted ? 1 : 2;
 }
 
-QString EncodeOverridePassword(const QString &value)
-{
-    return value.isEmpty() ? QString() : EncodePassword(value);
-}
-
 } // namespace zarn::orders

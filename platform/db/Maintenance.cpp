@@ -2,9 +2,11 @@
 
 #include "Internal.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
@@ -35,21 +37,30 @@ void Connection::requireExclusive()
 
 QString Connection::backupTo(const QString &folder)
 {
+    // A whole copy of the dataset: only this user may read it, whatever the
+    // umask, and it is never written through a link.
+    MakePrivateFolder(folder);
     QDir dir(folder);
-    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        throw DbError(QStringLiteral("The backup folder %1 cannot be made.").arg(folder));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (backend_ == Backend::SQLite) {
         const QString target = dir.absoluteFilePath(QStringLiteral("%1-%2.db").arg(QFileInfo(file_).completeBaseName(), stamp));
         if (QFileInfo::exists(target))
             throw DbError(QStringLiteral("The backup file %1 exists already.").arg(target));
-        QSqlQuery q = prepareNative(QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), target}});
-        execNative(q, QStringLiteral("backup"));
+        // VACUUM INTO fills an empty file, keeping its mode.
+        CreatePrivateFile(target);
+        try {
+            QSqlQuery q = prepareNative(QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), target}});
+            execNative(q, QStringLiteral("backup"));
+        } catch (...) {
+            QFile::remove(target);
+            throw;
+        }
         return target;
     }
     QUrl url(path_);
     const QString db = url.path().mid(1);
     const QString target = dir.absoluteFilePath(QStringLiteral("%1-%2.dump").arg(db, stamp));
+    CreatePrivateFile(target);
     QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + target,
                      QStringLiteral("--host=") + url.host(), QStringLiteral("--port=") + QString::number(url.port(5432)),
                      QStringLiteral("--no-password")};

@@ -1,6 +1,7 @@
 #include "zarn/posting/PickBankAcct.h"
 
 #include "zarn/common/Messages.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 
 namespace zarn::posting {
@@ -28,12 +29,8 @@ void TfrmPickBankAcct::SetSQL()
     db::Params params;
     const QString find = FindText();
     if (const auto choice = FindChoice(); choice && !find.isEmpty()) {
-        QString literal = find;
-        literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        sql << QStringLiteral("WHERE UPPER(%1) LIKE :Find ESCAPE '\\'").arg(choice->column);
-        params.insert(QStringLiteral("Find"), QLatin1Char('%') + literal + QLatin1Char('%'));
+        sql << QStringLiteral("WHERE UPPER(%1) LIKE :Find").arg(choice->column);
+        params.insert(QStringLiteral("Find"), db::LikePattern::Contains(find));
     }
     sql << OrderLine();
     OpenWithFallback(sql, params, {select, OrderLine()}, {});

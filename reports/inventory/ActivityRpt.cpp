@@ -3,6 +3,7 @@
 // customer documents reserve and what is on hand; in the detail form each
 // item's stock movements and reserving documents under it. Document lines
 // and movements are read once a run, one statement each, never per item.
+#include "zarn/db/LikePattern.h"
 #include "zarn/reports/StockReports.h"
 
 #include "zarn/reports/InventoryReports.h"
@@ -233,7 +234,7 @@ void TfrmInventoryActivtyReport::classChanged()
             lines << QStringLiteral("AND I.CLASS = :CLASS");
         }
         if (const QString f = find.trimmed(); !f.isEmpty()) {
-            params.insert(QStringLiteral("FIND"), QLatin1Char('%') + f.toUpper() + QLatin1Char('%'));
+            params.insert(QStringLiteral("FIND"), db::LikePattern::Contains(f.toUpper()));
             lines << QStringLiteral("AND UPPER(%1) LIKE :FIND").arg(QLatin1String(fields[std::clamp(findIndex, 0, 2)]));
         }
         lines << QStringLiteral("ORDER BY %1%2")

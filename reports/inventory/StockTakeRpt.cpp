@@ -9,6 +9,7 @@
 #include "zarn/reports/InventoryReports.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/RunFolders.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/PagedOutput.h"
 #include "zarn/common/ItemTypes.h"
@@ -500,7 +501,9 @@ QString TfrmIpStkRpt::SaveToXL()
     const bool perLoc = MultiLoc;
     QString path;
     try {
-        const QString folder = Writer().SpreadsheetFolder.isEmpty() ? QDir::tempPath() : Writer().SpreadsheetFolder;
+        // No folder set up: one of this run's own, not the shared temporary
+        // folder, gone when the program ends.
+        const QString folder = Writer().SpreadsheetFolder.isEmpty() ? SessionTempFolder() : Writer().SpreadsheetFolder;
         path = NewDatedOutputFile(QStringLiteral("Inventory Stocktake"), folder, QStringLiteral(".xlsx"));
     } catch (const EZarnException &e) {
         ShowZarnException(e);

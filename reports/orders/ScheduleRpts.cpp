@@ -1,5 +1,6 @@
 // The schedules by contractor and by customer, the uninvoiced bookings and
 // the booked lines without stock.
+#include "zarn/db/LikePattern.h"
 #include "zarn/reports/SchedulerReports.h"
 
 #include "zarn/base/StrUtil.h"
@@ -512,7 +513,7 @@ void TScheduleDialog::PartyPickSql(const QString &find, int findIndex, int order
         pick.AndList(QStringLiteral("V.DISCIPLINE"), *rptAllLbDisciplines);
     if (const QString typed = find.trimmed(); !typed.isEmpty() && findIndex >= 0 && findIndex < party.FindByFields.GetCount())
         pick.And(QStringLiteral("UPPER(%1) LIKE %2")
-                     .arg(party.FindByFields.GetKey(findIndex), pick.Bind(typed.toUpper() + QLatin1Char('%'))));
+                     .arg(party.FindByFields.GetKey(findIndex), pick.Bind(db::LikePattern::StartsWith(typed.toUpper()))));
     if (orderIndex >= 0 && orderIndex < party.OrderByFields.GetCount())
         pick.Add(QStringLiteral("ORDER BY ") + party.OrderByFields.GetKey(orderIndex) +
                  (descending ? QStringLiteral(" DESC") : QString()));

@@ -1,6 +1,7 @@
 // The product analysis: every item sold, by family within vendor, with a
 // total per family and per vendor and a page per vendor. Classes narrow the
 // vendors offered, classes and vendors the families.
+#include "zarn/db/LikePattern.h"
 #include "zarn/reports/SalesReports.h"
 
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
@@ -214,7 +215,7 @@ void TfrmAnalyseProducts::VendorPickSql(const QString &findText, int findIndex, 
     if (const QStringList classes = picked(*rptItemClass); !classes.isEmpty())
         sql << inList(QStringLiteral("I.CLASS"), classes, params);
     if (const QString find = findText.trimmed(); !find.isEmpty()) {
-        params.insert(QStringLiteral("FIND"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("FIND"), db::LikePattern::Contains(find.toUpper()));
         sql << (findIndex == 1 ? QStringLiteral("AND UPPER(V.COMPANY) LIKE :FIND") : QStringLiteral("AND UPPER(V.ID) LIKE :FIND"));
     }
     sql << QStringLiteral("GROUP BY V.ID, V.COMPANY");
@@ -231,7 +232,7 @@ void TfrmAnalyseProducts::FamilyPickSql(const QString &findText, bool descending
     if (const QStringList classes = picked(*rptItemClass); !classes.isEmpty())
         sql << inList(QStringLiteral("I.CLASS"), classes, params);
     if (const QString find = findText.trimmed(); !find.isEmpty()) {
-        params.insert(QStringLiteral("FIND"), QLatin1Char('%') + find.toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("FIND"), db::LikePattern::Contains(find.toUpper()));
         sql << QStringLiteral("AND UPPER(I.SORTKEY) LIKE :FIND");
     }
     sql << QStringLiteral("GROUP BY I.SORTKEY")

@@ -7,6 +7,7 @@
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/ItemPick.h"
 #include "zarn/ui/Prompt.h"
@@ -684,7 +685,7 @@ void TfrmItemDetNewSamples::Find()
     const QString find = edFind->text().trimmed().toUpper();
     if (!find.isEmpty()) {
         sql << s("AND UPPER(i.[Desc]) LIKE :F");
-        p.insert(s("F"), s("%") + db::likeEscape(find) + s("%"));
+        p.insert(s("F"), db::LikePattern::Contains(find));
     }
     sql << s("ORDER BY Sorted");
     db::Query q(dm_.Sys().MainCon(), sql.join(QLatin1Char('\n')));

@@ -158,6 +158,35 @@ TEST_F(MasterForms, EveryDemoCustomerIsSavedInTheCustomerEditorAndTheFirstUnchan
         }
     }
     EXPECT_LT(noPostCode.size(), ids.size() / 2) << qPrintable(noPostCode.join(QLatin1Char(',')));
+// What is typed in the find matches itself: "_", "%", "\\" and a quote are
+// no wildcards and no quoting, so only the customers holding them are listed.
+TEST_F(MasterForms, TheCustomerFindListsOnlyTheCustomersHoldingWhatWasTyped)
+{
+    const struct {
+        const char *id, *company;
+    } added[] = {{"9001", "Under_Score Flooring"}, {"9002", "Hundred% Wool"}, {"9003", "Back\\Slash Rugs"},
+                 {"9004", "O'Brien Carpets"}, {"9005", "OBrien Tiles"}};
+    for (const auto &a : added)
+        con().execute(s("INSERT INTO CUST (ID, COMPANY, INACTIVE) VALUES (:I, :C, :F)"),
+                      {{s("I"), QString::fromUtf8(a.id).rightJustified(6)}, {s("C"), QString::fromUtf8(a.company)},
+                       {s("F"), false}});
+    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
+    w.cbFindBy->setCurrentIndex(1);
+    const struct {
+        const char *typed;
+        QStringList companies;
+    } cases[] = {{"_", {"Under_Score Flooring"}},
+                 {"%", {"Hundred% Wool"}},
+                 {"\\", {"Back\\Slash Rugs"}},
+                 {"O'Brien", {"O'Brien Carpets"}}};
+    for (const auto &c : cases) {
+        w.edtFind->setText(QString::fromUtf8(c.typed));
+        w.bbnFind->click();
+        QStringList listed = column(w.dbgList, 1);
+        for (QString &t : listed)
+            t = t.trimmed();
+        EXPECT_EQ(listed, c.companies) << c.typed;
+    }
 }
 
 TEST_F(MasterForms, ANewCustomersAddressLikeAnExistingOneShowsTheSimilarCustomersWithoutBlocking)

@@ -3,9 +3,12 @@
 // reopened, and the printed and e-mailed complaint read back from its PDF.
 
 #include "zarn/cm/Complaints.h"
+
+#include "SmtpSink.h"
 #include "zarn/cm/ComplaintReports.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/SmtpMail.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/PendingRules.h"
 #include "zarn/common/DocTypes.h"
@@ -24,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -234,6 +239,60 @@ TEST_F(ComplaintEditor, TheEmailedPdfIsNamedForTheComplaintGoesAfterwardsAndStam
     ASSERT_TRUE(admin.PrintTo(pdf));
     EXPECT_TRUE(test::pdfText(pdf).contains(s("Refund agreed secretly")));
     admin.bbnCancel->click();
+    form.bbnCancel->click();
+}
+
+// With no mail folder set up the PDF goes to a folder of this mail's own in
+// the temporary folder: a file planted under the complaint's name in the
+// shared folder is left as it was, the server gets the complaint, and the
+// folder goes after the mail.
+TEST_F(ComplaintEditor, WithNoMailFolderTheComplaintGoesThroughAFolderOfItsOwnAndNothingStays)
+{
+    test::SmtpSink sink;
+    ASSERT_TRUE(sink.error().isEmpty()) << sink.error().toStdString();
+    ex("UPDATE Sys SET MailTemp = ''");
+    savedComplaint(false);
+    QTemporaryDir shared;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    const QString name = s("Complaint Customer 2001 ") + GetDocName(s("I")) + s(" 1234.pdf");
+    const QString planted = QDir(shared.path()).filePath(name);
+    {
+        QFile f(planted);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planted");
+    }
+    QString attached;
+    cm::ComplaintMailer() = [&](const QString &file, const QString &subject, QString &address) {
+        attached = file;
+        base::MailMessage m;
+        m.host = sink.host();
+        m.sender = s("shop@tarrowdale.example");
+        m.to = QStringList{s("bea@kauri.example")};
+        m.subject = subject;
+        m.body = s("Please find the complaint attached.");
+        m.attachment = file;
+        base::SendMail(m);
+        address = m.to.first();
+        return true;
+    };
+    cm::TfrmComplaints form(*q, false);
+    form.show();
+    form.Email();
+    qputenv("TMPDIR", savedTmp);
+    ASSERT_FALSE(attached.isEmpty());
+    EXPECT_EQ(QFileInfo(attached).fileName(), name);
+    EXPECT_NE(QFileInfo(attached).absolutePath(), QDir(shared.path()).absolutePath());
+    EXPECT_EQ(test::readAll(planted), QByteArray("planted")) << "the planted file is left as it was";
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name})
+        << "nothing is left behind in the shared folder";
+    const QJsonObject sent = sink.message(1);
+    const QJsonArray att = sent[s("attachments")].toArray();
+    ASSERT_EQ(att.size(), 1);
+    EXPECT_EQ(att.at(0)[s("filename")].toString(), name);
+    const QString text = test::pdfText(att.at(0)[s("path")].toString());
+    EXPECT_TRUE(text.contains(s("Late delivery"))) << text.toStdString();
+    EXPECT_TRUE((*q)[s("NOTES")].asString().endsWith(s("bea@kauri.example")));
     form.bbnCancel->click();
 }
 

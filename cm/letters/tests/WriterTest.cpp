@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -26,6 +27,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarn;
 using zarn::ui::MessageKind;
@@ -340,7 +343,58 @@ TEST_F(Writer, CopyToWordWritesEachLinesPlainTextIntoANewDocxOfTheUsersOwnAndCle
     auto doc = docx::Document::Open(shownDocs[0]);
     EXPECT_EQ(doc->ParagraphTexts(), (QStringList{s("First line"), s("Second\tline"), QString(), s("Last")}));
     EXPECT_EQ(w.ModifiedPanel->text(), QString());
-    QFile::remove(shownDocs[0]);
+    QDir(QFileInfo(shownDocs[0]).absolutePath()).removeRecursively();
+}
+
+// Another local user made the folder the copy once used, with a link in it
+// where a letter would go: the copy goes to a new folder of this user's
+// own, and the file the link names is left as it was.
+TEST_F(Writer, CopyToWordNeverUsesAFolderOfAnotherOwnerNorWritesThroughALink)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString victim = tmp.filePath(s("victims-own.docx"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the victim's own file");
+    }
+    const QString theirs = tmp.filePath(s("zarn-writer-") + qEnvironmentVariable("USER", s("user")));
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    ASSERT_TRUE(QFile::link(victim, QDir(theirs).filePath(s("Letter.docx"))));
+    const bool chowned = ::geteuid() == 0 && ::chown(QFile::encodeName(theirs).constData(), 12345, 12345) == 0;
+    QStringList shownDocs;
+    docx::SetShowDocumentHook([&](const QString &p) { shownDocs << p; });
+    cm::TfrmZarnWP &w = shown();
+    type(w, s("Private letter"));
+    {
+        ScopedScriptedPrompter script({"ok"});
+        w.CopytoWord1Click();
+    }
+    docx::SetShowDocumentHook(nullptr);
+    qputenv("TMPDIR", savedTmp);
+    ASSERT_EQ(shownDocs.size(), 1);
+    const QString folder = QFileInfo(shownDocs[0]).absolutePath();
+    EXPECT_NE(QDir(folder).canonicalPath(), QDir(theirs).canonicalPath());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat(QFile::encodeName(shownDocs[0]).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "a file of its own, not a link";
+    EXPECT_EQ(docx::Document::Open(shownDocs[0])->ParagraphTexts(), QStringList{s("Private letter")});
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the victim's own file"));
+    EXPECT_EQ(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList{s("Letter.docx")})
+        << "nothing went into the other owner's folder";
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(chowned);
+    }
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(Writer, ACommandsHintTakesTheStatusBarInPlaceOfItsPanelsWhilePointedAt)

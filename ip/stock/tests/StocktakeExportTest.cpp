@@ -2,12 +2,14 @@
 // read back by the stock-take load into an adjustment batch.
 #include "StockFixture.h"
 
+#include "zarn/base/RunFolders.h"
 #include "zarn/db/Query.h"
 #include "zarn/reports/StockReports.h"
 #include "zarn/sheets/Workbook.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace zarn::iptest {
@@ -16,17 +18,19 @@ namespace {
 class StocktakeExport : public StockFixture {
 protected:
     // The sheet of a fresh dialog, written into `dir` and shown.
-    QString writeSheet(const QTemporaryDir &dir, bool costs = false)
+    // With no folder set up the sheet goes to a folder of the run's own.
+    QString writeSheet(const QTemporaryDir *dir, bool costs = false)
     {
         auto form = reports::TZarnReportBase::Create<reports::TfrmIpStkRpt>(dm->MainCon(), nullptr, QStringLiteral("ADMIN"));
         form->rptckbOptions->CheckBox(2)->setChecked(costs);
-        form->Writer().SpreadsheetFolder = dir.path();
+        form->Writer().SpreadsheetFolder = dir ? dir->path() : QString();
         QString shown;
         form->ShowSheet = [&shown](const QString &path) { shown = path; };
         const QString path = form->SaveToXL();
         EXPECT_FALSE(path.isEmpty());
         EXPECT_EQ(shown, path) << "the sheet is shown once written";
-        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath()) << "in the spreadsheet folder";
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir ? dir->path() : SessionTempFolder()).absolutePath())
+            << "in the spreadsheet folder";
         return path;
     }
 
@@ -40,6 +44,24 @@ protected:
     }
 };
 
+// No spreadsheet folder set up: the workbook is not left in the shared
+// temporary folder but in one of this run's own that only its user enters.
+TEST_F(StocktakeExport, WithNoSpreadsheetFolderTheSheetGoesToAPrivateFolderOfTheRun)
+{
+    SessionTempFolder(); // made where it always is, outlasting this test's folder
+    QTemporaryDir shared;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    const QString path = writeSheet(nullptr);
+    qputenv("TMPDIR", savedTmp);
+    EXPECT_TRUE(QDir(shared.path()).entryList(QDir::Files).isEmpty()) << "nothing in the shared folder itself";
+    EXPECT_NE(QFileInfo(path).absolutePath(), QDir(shared.path()).absolutePath());
+    EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath())
+                  & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST_F(StocktakeExport, WithSeveralLocationsTheSheetHoldsItemLocationOnHandAndPhysicalAndTheLoadReadsItBack)
 {
     multiLoc();
@@ -49,7 +71,7 @@ TEST_F(StocktakeExport, WithSeveralLocationsTheSheetHoldsItemLocationOnHandAndPh
                                  .toDouble();
     ASSERT_GT(rollAtLoc, 2);
     QTemporaryDir dir;
-    const QString path = writeSheet(dir);
+    const QString path = writeSheet(&dir);
     {
         auto book = sheets::Workbook::open(path);
         sheets::Sheet &s = book->activeSheet();
@@ -94,7 +116,7 @@ TEST_F(StocktakeExport, WithOneLocationOnHandAndPhysicalStandInIAndKAndTheLoadRe
     dm->Sys().refresh();
     const double roll = onHand(kAspenRoll);
     QTemporaryDir dir;
-    const QString path = writeSheet(dir);
+    const QString path = writeSheet(&dir);
     {
         auto book = sheets::Workbook::open(path, sheets::Workbook::Access::ReadWrite);
         sheets::Sheet &s = book->activeSheet();
@@ -127,7 +149,7 @@ TEST_F(StocktakeExport, WithShowCostsTheSheetCarriesEachRowsCostAndValueAndWitho
     for (bool costs : {true, false}) {
         SCOPED_TRACE(costs ? "costs" : "none");
         QTemporaryDir dir;
-        const auto book = sheets::Workbook::open(writeSheet(dir, costs));
+        const auto book = sheets::Workbook::open(writeSheet(&dir, costs));
         sheets::Sheet &s = book->activeSheet();
         EXPECT_EQ(s.cell(QStringLiteral("C1")).text(), QStringLiteral("Cost"));
         EXPECT_EQ(s.cell(QStringLiteral("D1")).text(), QStringLiteral("Value"));

@@ -20,6 +20,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <functional>
@@ -462,6 +463,40 @@ TEST(Connection, MaintenanceNeedsTheDatasetToItselfAndBacksUpWhole)
         auto copy = Connection::open(file);
         EXPECT_EQ(nameOf(*copy, QStringLiteral("C1")), QStringLiteral("Smith"));
     }
+}
+
+// A backup is a whole copy of the dataset: whatever the umask, and also in a
+// folder an earlier run left open, nobody but its user may read it; a link
+// in place of the folder is refused and its target left alone.
+TEST(Connection, ABackupAndItsFolderGiveNothingToGroupOrOthers)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    const mode_t mask = ::umask(022);
+    const auto mode = [](const QString &path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << qPrintable(path);
+        return st.st_mode & 07777;
+    };
+    const QString opened = ds.tempDir() + QStringLiteral("/opened");
+    ASSERT_TRUE(QDir().mkpath(opened));
+    ASSERT_TRUE(QFile::setPermissions(opened, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
+    for (const QString &folder : {ds.tempDir() + QStringLiteral("/new/DataBackup"), opened}) {
+        const QString file = con->backupTo(folder);
+        EXPECT_GT(QFileInfo(file).size(), 0) << qPrintable(folder);
+        EXPECT_EQ(mode(file), 0600u) << qPrintable(file);
+        EXPECT_EQ(mode(folder), 0700u) << qPrintable(folder);
+    }
+    const QString elsewhere = ds.tempDir() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString link = ds.tempDir() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    EXPECT_THROW(con->backupTo(link), DbError);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    ::umask(mask);
 }
 
 // What a user is told when a statement fails: the plain message, never the

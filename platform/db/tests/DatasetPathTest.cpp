@@ -2,6 +2,7 @@
 // how finds compare letters, on both backends.
 #include "BusyWaitScope.h"
 #include "TestTables.h"
+#include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
@@ -286,7 +287,8 @@ TEST(Finds, TypedTextMatchesItselfAndLettersMatchInEitherCaseOnBothBackends)
         const char *id;
         const char *name;
     } rows[] = {{"C1", "münchen"}, {"C2", "BACK\\SLASH"}, {"C3", "100% wool"}, {"C4", "100 wool"},
-                {"C5", "A_B"},     {"C6", "AXB"},         {"C7", "Øster Ærø"},  {"C8", "Élan"}};
+                {"C5", "A_B"},     {"C6", "AXB"},         {"C7", "Øster Ærø"},  {"C8", "Élan"},
+                {"C9", "O'Brien"},  {"CA", "OBrien"}};
     for (const auto &r : rows)
         con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES (:i, :n)"),
                      {{QStringLiteral("i"), QString::fromUtf8(r.id)}, {QStringLiteral("n"), QString::fromUtf8(r.name)}});
@@ -297,14 +299,28 @@ TEST(Finds, TypedTextMatchesItselfAndLettersMatchInEitherCaseOnBothBackends)
         {"münchen", "C1"}, {"MÜNCHEN", "C1"}, {"Münch", "C1"},   {"\\", "C2"},     {"k\\s", "C2"},
         {"%", "C3"},       {"0%", "C3"},      {"_", "C5"},       {"a_b", "C5"},    {"axb", "C6"},
         {"ærø", "C7"},     {"øSTER", "C7"},   {"élan", "C8"},    {"ELAN", ""},     {"%%", ""},
+        {"o'brien", "C9"}, {"'", "C9"},
     };
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         const QStringList found =
             ids(*con, QStringLiteral("SELECT ID FROM TCust WHERE UPPER(Name) LIKE :Find ORDER BY ID"),
-                {{QStringLiteral("Find"), QLatin1Char('%') + likeEscape(typed.toUpper()) + QLatin1Char('%')}});
+                {{QStringLiteral("Find"), LikePattern::Contains(typed.toUpper())}});
         EXPECT_EQ(found.join(QLatin1Char(',')), QString::fromLatin1(c.found)) << c.typed;
     }
+    // Typed text at the start or the end matches itself alike.
+    const struct {
+        LikePattern pattern;
+        const char *found;
+    } ends[] = {{LikePattern::StartsWith(QStringLiteral("A_")), "C5"}, {LikePattern::StartsWith(QStringLiteral("1")), "C3,C4"},
+                {LikePattern::EndsWith(QStringLiteral("% WOOL")), "C3"}, {LikePattern::EndsWith(QStringLiteral("\\SLASH")), "C2"},
+                {LikePattern::Wildcards(QStringLiteral("A_B")), "C5,C6"}};
+    for (const auto &e : ends)
+        EXPECT_EQ(ids(*con, QStringLiteral("SELECT ID FROM TCust WHERE UPPER(Name) LIKE :Find ORDER BY ID"),
+                      {{QStringLiteral("Find"), e.pattern}})
+                      .join(QLatin1Char(',')),
+                  QString::fromLatin1(e.found))
+            << e.pattern.text().toStdString();
 
     // Case-insensitive locates compare the same way.
     Table t(con, QStringLiteral("TCust"));

@@ -57,14 +57,30 @@ struct LogOnUser {
     // The password was set for one log-on (a new or reset user): a new one
     // must be chosen before anything else.
     bool mustChange = false;
+    // Refused because the name is locked: the whole minutes the lock lasts.
+    int lockedMinutes = 0;
     bool loggedOn() const { return level != kLoggedOff; }
 };
+
+// Failed tries in a row that lock a name, and how long the lock lasts.
+inline constexpr int kLogOnLockTries = 5;
+inline constexpr std::chrono::minutes kLogOnLockTime{5};
+// The shortest password a user may choose; passwords set before keep working.
+inline constexpr int kNewPasswordMinLength = 8;
+inline bool NewPasswordLongEnough(const QString &password)
+{
+    return password.size() >= kNewPasswordMinLength;
+}
 
 // Checks a typed user name (any case) and password against NAMES: an unknown
 // or inactive user, a wrong password or an empty level gives 'X', alike in
 // answer and in the work done. Failed tries in a row are counted per typed
-// name in LOGONFAILS; after a few, each try first waits LogOnDelay of the
-// count. A successful log-on clears the count.
+// name in LOGONFAILS, in the dataset, so that every program (every launcher,
+// on every workstation) counts and honours them alike: after a few, each try
+// first waits LogOnDelay of the count; the kLogOnLockTries-th locks the name
+// for kLogOnLockTime (the members of group 0 get a message saying so), and
+// while it lasts every try is refused unlooked-at with lockedMinutes set. A
+// successful log-on clears the count.
 LogOnUser CheckLogOn(const db::ConnectionPtr &con, const QString &userName, const QString &password);
 
 // The wait before a try after `failures` failed tries in a row: none for the
@@ -75,8 +91,9 @@ std::chrono::milliseconds LogOnDelay(int failures);
 using LogOnWaitFunction = std::function<void(std::chrono::milliseconds)>;
 LogOnWaitFunction SetLogOnWait(LogOnWaitFunction wait);
 
-// Stores a new password for the user when `oldPassword` is the stored one
-// and the new one is no longer than the log-on takes (kPasswordLength);
+// Stores a new password for the user when `oldPassword` is the stored one,
+// the name is not locked, and the new one is no shorter than
+// kNewPasswordMinLength and no longer than the log-on takes (kPasswordLength);
 // false (nothing stored) otherwise. A stored password is the user's own: a
 // one-time password's must-change mark goes with it.
 bool StorePassword(const db::ConnectionPtr &con, const QString &userName, const QString &oldPassword,

@@ -98,6 +98,9 @@ private:
     // The prompts of "&Change Password" for a user logging on with a
     // one-time password; false (logged off) when no new password is stored.
     bool chooseNewPassword(const QString &userName, const QString &oneTimePassword);
+    // False, having said why (19486), for a new password shorter than the
+    // shortest a user may choose.
+    bool acceptNewPasswordLength(const QString &newPassword);
     void withdrawTicket();
     void showBuildDate();
     void setStatusText(const QString &text);

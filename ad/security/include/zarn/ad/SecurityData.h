@@ -8,6 +8,13 @@
 // Passwords are never kept or shown in clear: a new or reset user gets a
 // random one-time password, stored as its hash, that the caller shows once;
 // the user's next log-on must choose a new one (NAMES.MustChange).
+//
+// Who may change whom is decided here, not in the windows, for the user of
+// the session (CurrentModuleUser, the log-on ticket's user) with his groups
+// read inside the unit: only a member of group 0 moves users into or out of
+// group 0, changes, marks or resets a member of group 0, or gives level 9;
+// nobody changes his own groups, his own level or the rights of a group he
+// belongs to. Each refusal is an EZarnException naming why.
 
 #include "zarn/db/Connection.h"
 
@@ -57,19 +64,23 @@ public:
     // case. `original` is the stored name of the row being edited (empty for
     // a new one).
     void Check(const UserRow &row, const QString &original) const;
-    // A new user: level as given, a one-time password. Answers the password
-    // (to be shown once).
+    // A new user: level as given (19483 for level 9 unless the session's user
+    // is in group 0), a one-time password. Answers the password (to be shown
+    // once).
     QString Add(const UserRow &row);
     // Saves the user read as `loaded`: 8063 when the stored row is no longer
     // what was read. The salesperson rows of the user follow a change of
     // entity (null for none), and the user's groups and salesperson rows a
-    // change of name.
+    // change of name. 19482 for a member of group 0 unless the session's
+    // user is one too; 19484 for a change of his own level, 19483 for level 9.
     void Save(const UserRow &loaded, const UserRow &row);
     // Marks the user inactive, or active again (from what was read as
     // `wasInactive`; 8063 when that is no longer so); the user's salesperson
-    // rows are marked discontinued alike. Answers the new mark.
+    // rows are marked discontinued alike. Answers the new mark. 19482 as for
+    // Save.
     bool ToggleInactive(const QString &userName, bool wasInactive);
-    // A one-time password for the user, answered to be shown once.
+    // A one-time password for the user, answered to be shown once; 19482 as
+    // for Save.
     QString ResetPassword(const QString &userName);
 
 private:
@@ -144,6 +155,7 @@ public:
     // Writes the pending changes in one unit, the group's row locked first
     // and each right looked up again inside it; 8066 when the group is gone.
     // After a failure nothing is written and the changes stay pending.
+    // 19485 when the session's user belongs to the group.
     void Apply();
 
 private:
@@ -168,11 +180,12 @@ public:
     // The groups the user belongs to.
     QList<qint64> GroupsOf(const QString &userName) const;
     // Puts the user in the group (nothing when already in it); 8067 when the
-    // user is no longer active or the group is gone.
+    // user is no longer active or the group is gone; 19481 for the session's
+    // own user, 19480 for group 0 unless he is a member of it.
     void Add(const QString &userName, qint64 group);
     // Takes the user out of the group; 6093 when it is group 0's last member
     // (counted inside the unit, group 0's row locked, so that two removals
-    // at once cannot empty it).
+    // at once cannot empty it); 19481 and 19480 as for Add.
     void Remove(const QString &userName, qint64 group);
 
 private:

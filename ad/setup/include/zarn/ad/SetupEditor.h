@@ -48,7 +48,7 @@ class TfrmSetupEditor;
 
 // How a find compares the typed text with a column.
 enum class FindKind {
-    Like,    // UPPER(column) LIKE '%TEXT%', the text's own wildcards kept
+    Like,    // UPPER(column) LIKE '%TEXT%', the text's "%" and "_" as themselves
     Number,  // column = the number typed
     Integer, // column = the whole number typed
     WholeOrRefused, // as Integer, but a text that is no whole number is refused (6097)

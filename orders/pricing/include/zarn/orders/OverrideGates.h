@@ -9,6 +9,7 @@
 // dialog gives no fresh tries. Every override asked writes one OverrideLog
 // row (never a password).
 
+#include "zarn/base/OverridePassword.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 #include "zarn/ui/Prompt.h"
@@ -148,9 +149,8 @@ bool ExecuteDeleteOverrideDialog(const QString &docType);
 bool CheckCreditHoldDialog(const QString &customerID);
 int ExecuteSalesCheckDialog();
 
-// The credit-hold password as saved in Sys.MGROVRRIDE: a hash of the value
-// exactly as typed into the settings (so a lower-case value never matches
-// the upper-cased entry); empty stays empty.
-QString EncodeOverridePassword(const QString &value);
+// The credit-hold password as saved in Sys.MGROVRRIDE (the system defaults
+// set it).
+using zarn::EncodeOverridePassword;
 
 } // namespace zarn::orders

@@ -188,8 +188,8 @@ public:
     // Refuses (DbError) while another program is connected: work that needs
     // the dataset to itself, as the old exclusive open did.
     void requireExclusive();
-    // Writes a consistent copy of the whole dataset into `folder` and answers
-    // the file written (a SQLite file, or a pg_dump archive).
+    // Writes a consistent copy of the whole dataset into `folder` (made 0700)
+    // and answers the file written (0600: a SQLite file, or a pg_dump archive).
     QString backupTo(const QString &folder);
     // Gives deleted rows' space back (deleted rows are gone already).
     void pack(const QString &table = {});
