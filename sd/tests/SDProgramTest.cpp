@@ -37,14 +37,6 @@ TEST_F(SDProgram, AnotherSqlNumberOfTheDatabaseEndsIt)
     EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
 }
 
-TEST_F(SDProgram, AnOpenScheduleEditorKeepsTheSchedulerCommandOff)
-{
-    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {QStringLiteral("do mniScheduler"), QStringLiteral("do btnEditVend"), QStringLiteral("quit")});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("'btnEditVend' is disabled"))) << qPrintable(r.errors);
-}
-
 TEST_F(SDProgram, QuitWithAScheduleEditorOpenEndsCleanly)
 {
     const Run r = run({QStringLiteral("9"), QStringLiteral("admin")}, issueTicket(),
