@@ -1,5 +1,7 @@
-// kvosd as a process: its start-up gates, the user's menus and the one
-// schedule editor at a time, on a dataset made by the dataset command.
+// kvosd as a process: its start-up gates, the user's menus and a schedule
+// editor open when the program ends, on a dataset made by the dataset
+// command. That the open editor keeps its command off is read in the
+// window's own test (SDMainTest.cpp), where the window decides it.
 
 #include "zarn/db/Query.h"
 #include "zarn/test/ModuleProgramTest.h"
