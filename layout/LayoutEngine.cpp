@@ -1,5 +1,6 @@
 #include "LayoutEngine.h"
 
+#include "zarn/base/KvoRept.h"
 #include "zarn/db/Money.h"
 #include "zarn/layout/Barcodes.h"
 
@@ -530,33 +531,7 @@ private:
     {
         const QFontMetricsF fm(doc_.Font(font));
         const double limit = width * TLayoutDocument::kUnitsPerInch;
-        QStringList lines;
-        QString normal = text;
-        normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        for (const QString &paragraph : normal.split(QLatin1Char('\n'))) {
-            QString line;
-            for (const QString &word : paragraph.split(QLatin1Char(' '))) {
-                const QString trial = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-                if (limit <= 0 || fm.horizontalAdvance(trial) <= limit || line.isEmpty()) {
-                    line = trial;
-                    // A word longer than the width is cut where it must.
-                    while (limit > 0 && fm.horizontalAdvance(line) > limit && line.size() > 1) {
-                        int cut = line.size() - 1;
-                        while (cut > 1 && fm.horizontalAdvance(line.left(cut)) > limit)
-                            --cut;
-                        lines << line.left(cut);
-                        line = line.mid(cut);
-                    }
-                } else {
-                    lines << line;
-                    line = word;
-                }
-            }
-            lines << line;
-        }
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
+        return WrapToFit(text, [&](const QString &line) { return limit <= 0 || fm.horizontalAdvance(line) <= limit; });
     }
 
     double memoWidth(const TLayoutItem &item, double bandWidth) const

@@ -361,4 +361,38 @@ TEST_F(APProgramOnShop, TheEFTBatchReportOfTheDemoBatchTotalsItsVendor)
     EXPECT_TRUE(text.contains(QStringLiteral("540.00"))) << qPrintable(text);
 }
 
+// As a clerk met it: the demo's invoice batch posted through the posting
+// library, then in the same run Cheque Preparation, New, "Zero", vendor 2001
+// typed and left with Tab, OK. The vendor's open invoices, the one just
+// posted among them, are listed with nothing to pay; OK there makes no
+// cheque, Done ends the run and Exit the program.
+TEST_F(APProgramOnShop, AfterAPostingChequePreparationOfANewBatchAtZeroListsTheVendorsInvoicesUnpaid)
+{
+    const QString chequeBatches = QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCHTYPE = 'CK'");
+    const int before = value(chequeBatches).toInt();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvPostBatch"), QStringLiteral("pick 5"), QStringLiteral("yes"),
+                       QStringLiteral("ok"), // 5092
+                       QStringLiteral("do mnuChkPrep"), QStringLiteral("do bbnNew"), QStringLiteral("do rbZero"),
+                       QStringLiteral("focus edID"), QStringLiteral("type 2001"), QStringLiteral("key Tab"),
+                       QStringLiteral("do bbnOK"),
+                       // Paid Today, the grid's last column, as the clerk reads it: empty on every row.
+                       QStringLiteral("focus dbgInvoices"), QStringLiteral("key End"), QStringLiteral("shows "),
+                       QStringLiteral("key Down"), QStringLiteral("shows "), QStringLiteral("key Down"),
+                       QStringLiteral("shows "), QStringLiteral("do bbnOK"), QStringLiteral("do bbnCancel"),
+                       QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
+    // The posting's question and its end; the cheque run says nothing.
+    ASSERT_EQ(r.log.size(), 2) << qPrintable(said(r));
+    EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("confirm\t"))) << qPrintable(said(r));
+    EXPECT_EQ(r.log.last(), QStringLiteral("info\t5092\tAccounts Payable posting completed.")) << qPrintable(said(r));
+    EXPECT_EQ(value(chequeBatches).toInt(), before + 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT TOTAL FROM BATCHTTL WHERE BATCHTYPE = 'CK' ORDER BY zrecno DESC")).toDouble(), 0.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CHECKS")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AP WHERE ID = '  2001' AND \"TYPE\" = 'IN' AND BAL <> 0 "
+                                   "AND PDTODAY IS NULL AND CKBATCH IS NULL"))
+                  .toInt(),
+              3);
+}
+
 } // namespace

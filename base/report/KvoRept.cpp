@@ -235,6 +235,28 @@ void TKvoReport::AddColsFixedWidths(const TWidths &widths, const TAligns &aligns
     AddCols(widths, aligns, fitted, centred);
 }
 
+void TKvoReport::AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts)
+{
+    std::vector<QStringList> parts;
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int chars = i < widths.size() ? widths[i] : 0;
+        const bool text = i < aligns.size() && aligns[i] == TAlignment::taLeftJustify;
+        QStringList p = text && chars > 0 ? WrapToFit(texts[i], [chars](const QString &t) { return FitsColumn(t, chars); })
+                                  : QStringList{texts[i]};
+        if (p.isEmpty())
+            p << QString();
+        lines = std::max(lines, p.size());
+        parts.push_back(std::move(p));
+    }
+    for (qsizetype l = 0; l < lines; ++l) {
+        QStringList row;
+        for (const QStringList &p : parts)
+            row << p.value(l);
+        AddCols(widths, aligns, row);
+    }
+}
+
 void TKvoReport::AddSeparators(const TWidths &widths, const QString &chars)
 {
     AddTextLine(TLineType::liSeparators, {cut(chars)}, AddWidths(widths));
@@ -474,11 +496,12 @@ void TKvoReport::PDFTextOut(QPainter &painter, int x, int y, int index) const
     }
 }
 
-int TKvoReport::PointLength(const QString &text, int size)
+namespace {
+
+// The report family at `size` points measured on a 96-dpi bitmap, as the
+// screen the old layouts were made on.
+const QFontMetricsF &reportMetrics(int size)
 {
-    if (text.isEmpty())
-        return 0;
-    // Measured on a 96-dpi bitmap, as the screen the old layouts were made on.
     static std::map<int, QFontMetricsF> metrics;
     auto it = metrics.find(size);
     if (it == metrics.end()) {
@@ -492,7 +515,55 @@ int TKvoReport::PointLength(const QString &text, int size)
         font.setPointSize(size);
         it = metrics.emplace(size, QFontMetricsF(font, &screen)).first;
     }
-    return qRound(it->second.horizontalAdvance(text) / 96.0 * 72.0);
+    return it->second;
+}
+
+} // namespace
+
+int TKvoReport::PointLength(const QString &text, int size)
+{
+    if (text.isEmpty())
+        return 0;
+    return qRound(reportMetrics(size).horizontalAdvance(text) / 96.0 * 72.0);
+}
+
+bool TKvoReport::FitsColumn(const QString &text, int chars)
+{
+    // A column is as wide as its count of digits on the printer and wider
+    // on a PDF page; the proportion holds at every size of the family.
+    const QFontMetricsF &fm = reportMetrics(8);
+    return fm.horizontalAdvance(text) <= chars * fm.horizontalAdvance(QLatin1Char('0'));
+}
+
+QStringList WrapToFit(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    QStringList lines;
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &paragraph : normal.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            const QString trial = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(trial) || line.isEmpty()) {
+                line = trial;
+                // A word longer than the width is cut where it must.
+                while (!fits(line) && line.size() > 1) {
+                    qsizetype cut = line.size() - 1;
+                    while (cut > 1 && !fits(line.left(cut)))
+                        --cut;
+                    lines << line.left(cut);
+                    line = line.mid(cut);
+                }
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 QString ReportFontFamily()

@@ -203,7 +203,7 @@ TfrmPOPrint::TfrmPOPrint(TdmSys &sys, const QStringList &orders, bool preview)
                                    QStringLiteral("PONotes"),      QStringLiteral("PRNTTYPE"),
                                    QStringLiteral("ExactDispatchDate"), QStringLiteral("DispatchDate"),
                                    QStringLiteral("DispatchMethodDesc"), QStringLiteral("RaisedBy"),
-                                   QStringLiteral("RMA")};
+                                   QStringLiteral("RMA"),          QStringLiteral("DeliverTo")};
     MultiHeader.columns = kVendorCols + kWarehouseCols
                           + QStringList{QStringLiteral("POType"),   QStringLiteral("Vend_ID"),
                                         QStringLiteral("Number"),   QStringLiteral("PODate"),
@@ -212,7 +212,8 @@ TfrmPOPrint::TfrmPOPrint(TdmSys &sys, const QStringList &orders, bool preview)
                                         QStringLiteral("PONotes"),  QStringLiteral("PRNTTYPE"),
                                         QStringLiteral("DispatchDate"), QStringLiteral("DispatchMethodDesc"),
                                         QStringLiteral("ExactDispatchDate"), QStringLiteral("DefaultShipAddr"),
-                                        QStringLiteral("RaisedBy"), QStringLiteral("RMA")};
+                                        QStringLiteral("RaisedBy"), QStringLiteral("RMA"),
+                                        QStringLiteral("DeliverTo")};
     Details.columns = kLineCols + QStringList{QStringLiteral("NumberOfCuts"), QStringLiteral("ForSample"),
                                               QStringLiteral("HasPicture")};
     MultiDetails.columns = kLineCols + QStringList{QStringLiteral("JobNumber"),   QStringLiteral("JobDescription"),
@@ -265,7 +266,50 @@ void vendorInto(QVariantMap &h, const QVariantMap &v)
     h[QStringLiteral("PRNTTYPE")] = v.value(QStringLiteral("POTYPE")).toInt();
 }
 
+// Address lines without the empty ones, the last as "City State Area".
+QString addressText(const QStringList &lines, const QStringList &place)
+{
+    QStringList out;
+    for (const QString &l : lines)
+        if (!l.trimmed().isEmpty())
+            out << l.trimmed();
+    QStringList last;
+    for (const QString &p : place)
+        if (!p.trimmed().isEmpty())
+            last << p.trimmed();
+    if (!last.isEmpty())
+        out << last.join(QLatin1Char(' '));
+    return out.join(QLatin1Char('\n'));
+}
+
+// The shop's own delivery address; its postal address when it keeps none.
+QString shopDeliveryText(db::DataSet &sys)
+{
+    const auto f = [&sys](const char *name) { return sys[QLatin1String(name)].asString(); };
+    QString address = addressText({f("WADDRESS1"), f("WADDRESS2")}, {f("WCITY"), f("WSTATE"), f("WZIP")});
+    if (address.isEmpty())
+        address = addressText({f("ADDRESS1"), f("ADDRESS2")}, {f("CITY"), f("STATE"), f("ZIP")});
+    return addressText({f("COMPANY")}, {}) + (address.isEmpty() ? QString() : QLatin1Char('\n') + address);
+}
+
 } // namespace
+
+// Where the goods go, by the order's ship mode: the customer document's
+// ship-to (2), the chosen warehouse (1), or else the shop itself.
+void TfrmPOPrint::DeliverToInto(QVariantMap &h) const
+{
+    const auto v = [&h](const char *name) { return h.value(QLatin1String(name)).toString(); };
+    const int mode = h.value(QStringLiteral("DefaultShipAddr")).toInt();
+    QString text;
+    if (mode == 2)
+        text = addressText({v("Cust_ShipTo1"), v("Cust_ShipTo2"), v("Cust_ShipTo3"), v("Cust_ShipTo4")}, {});
+    else if (mode == 1)
+        text = addressText({v("Warehouse_Address1"), v("Warehouse_Address2")},
+                           {v("Warehouse_City"), v("Warehouse_State"), v("Warehouse_Area")});
+    if (text.isEmpty())
+        text = shopDeliveryText(sys_.Sys());
+    h[QStringLiteral("DeliverTo")] = text;
+}
 
 // What both kinds of order print at the top: vendor, where it goes, the
 // order's own particulars, totals, notes and dispatch.
@@ -336,6 +380,7 @@ void TfrmPOPrint::FillSinglePO()
     h[QStringLiteral("OEType")] = str(ip_, "POTYPE");
     h[QStringLiteral("ShowOENumber")] = flag(ip_, "SHOWDOC");
     h[QStringLiteral("OERequiredDate")] = ip_.value(QStringLiteral("REQUIREDDATE"));
+    DeliverToInto(h);
     Header.rows << h;
     FillExtras();
 
@@ -366,6 +411,7 @@ void TfrmPOPrint::FillMultiPO()
 {
     QVariantMap h = CommonHeader();
     h[QStringLiteral("ReqdDate")] = ip_.value(QStringLiteral("REQUIREDDATE"));
+    DeliverToInto(h);
     MultiHeader.rows << h;
     FillExtras();
     // The lines of several documents are never grouped.
@@ -697,13 +743,9 @@ TLayout POStandardLayout()
               DataText(0, 0.65, 1.6, QStringLiteral("Vend_City"), {}, font(9)),
               DataText(1.6, 0.65, 0.6, QStringLiteral("Vend_State"), {}, font(9)),
               DataText(2.2, 0.65, 1.0, QStringLiteral("Vend_Area"), {}, font(9)),
-              Text(3.4, 0, QStringLiteral("Deliver To"), font(8, true)),
-              DataText(3.4, 0.16, 2.1, QStringLiteral("Cust_ShipTo1"), {}, font(9)),
-              DataText(3.4, 0.32, 2.1, QStringLiteral("Cust_ShipTo2"), {}, font(9)),
-              DataText(3.4, 0.48, 2.1, QStringLiteral("Cust_ShipTo3"), {}, font(9)),
-              DataText(3.4, 0.64, 2.1, QStringLiteral("Cust_ShipTo4"), {}, font(9)),
-              DataText(3.4, 0.80, 2.1, QStringLiteral("Warehouse_Address1"), {}, font(9)),
-              DataText(3.4, 0.96, 2.1, QStringLiteral("Warehouse_City"), {}, font(9)),
+              Text(3.3, 0, QStringLiteral("Deliver To"), font(8, true)),
+              // As wide as a full address line; a longer one wraps.
+              Memo(3.3, 0.16, 2.25, QStringLiteral("DeliverTo"), font(8)),
               Text(5.6, 0, QStringLiteral("PO #"), font(8, true)),
               DataText(6.3, 0, w - 6.3, QStringLiteral("Number"), {}, font(10, true), TJustify::Right),
               Text(5.6, 0.17, QStringLiteral("Date"), font(8)),
@@ -743,9 +785,9 @@ TLayout POMultiLayout()
               DataText(0, 0.16, 3.2, QStringLiteral("Vend_Company"), {}, font(10, true)),
               DataText(0, 0.33, 3.2, QStringLiteral("Vend_Address1"), {}, font(9)),
               DataText(0, 0.49, 3.2, QStringLiteral("Vend_City"), {}, font(9)),
-              Text(3.4, 0, QStringLiteral("Deliver To"), font(8, true)),
-              DataText(3.4, 0.16, 2.1, QStringLiteral("Warehouse_Address1"), {}, font(9)),
-              DataText(3.4, 0.32, 2.1, QStringLiteral("Warehouse_City"), {}, font(9)),
+              Text(3.3, 0, QStringLiteral("Deliver To"), font(8, true)),
+              // As wide as a full address line; a longer one wraps.
+              Memo(3.3, 0.16, 2.25, QStringLiteral("DeliverTo"), font(8)),
               Text(5.6, 0, QStringLiteral("PO #"), font(8, true)),
               DataText(6.3, 0, w - 6.3, QStringLiteral("Number"), {}, font(10, true), TJustify::Right),
               Text(5.6, 0.17, QStringLiteral("Date"), font(8)),

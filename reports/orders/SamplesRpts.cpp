@@ -138,7 +138,9 @@ protected:
         form.DataSql().ApplyTo(*form.qryData_);
         return WalkQuery(*form.qryData_, [&](db::Query &q) {
             const db::Field &out = q[QStringLiteral("DATEOUT")];
-            AddCols(Columns.Widths, Columns.Aligns,
+            // A company, name or description longer than its column goes on
+            // below it rather than over the next column.
+            AddColsWrapped(Columns.Widths, Columns.Aligns,
                     {text(q, "ID"), text(q, "COMPANY"), text(q, "PHONE"), text(q, "Salesman"), text(q, "ITEM"),
                      text(q, "SORTKEY"), text(q, "DESC"),
                      out.isNull() ? QString() : out.asDate().toString(QStringLiteral("dd/MM/yyyy")),

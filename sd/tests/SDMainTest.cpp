@@ -68,20 +68,26 @@ TEST_F(SDMain, AnOpenScheduleEditorTurnsSchedulerOffAndClosingItTurnsItOnAsTheRi
         EXPECT_FALSE(w->action(QStringLiteral("mniWeekView"))->isEnabled()) << "a later window";
         w->resize(900, 600);
         w->show();
-        QWidget *editor = w->OpenScheduleEditor();
-        ASSERT_NE(editor, nullptr);
-        w->RefreshCommands();
+        // Opened by its command where the rights allow it, as a user or a
+        // script's `do` fires it; the window's own enabling turns the command
+        // and its button off, with no refresh asked for.
+        QAction *scheduler = w->action(QStringLiteral("mniScheduler"));
+        ASSERT_EQ(scheduler->isEnabled(), c.schedulerAfter) << c.user;
+        if (scheduler->isEnabled())
+            scheduler->trigger();
+        else
+            w->OpenScheduleEditor();
+        auto *e = w->findChild<scheduling::TfrmEditVendMdi *>();
+        ASSERT_NE(e, nullptr) << c.user;
         EXPECT_FALSE(w->action(QStringLiteral("mniScheduler"))->isEnabled()) << c.user;
         EXPECT_FALSE(w->action(QStringLiteral("btnEditVend"))->isEnabled()) << c.user;
-        auto *e = static_cast<scheduling::TScheduleEditor *>(editor);
         EXPECT_GT(e->dbgVend->rowCount(), 0);
         if (c.schedulerAfter) {
             ASSERT_TRUE(w->grab().save(test::artifactDir() + QStringLiteral("/scheduler-main.png")));
         }
-        editor->close();
+        static_cast<QWidget *>(e)->close();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w->RefreshCommands();
         EXPECT_EQ(w->action(QStringLiteral("mniScheduler"))->isEnabled(), c.schedulerAfter) << c.user;
         EXPECT_EQ(w->action(QStringLiteral("btnEditVend"))->isEnabled(), c.schedulerAfter) << c.user;
         con->execute(QStringLiteral("DELETE FROM LISTS WHERE \"GROUP\" = 777"));

@@ -1,5 +1,7 @@
-// kvosd as a process: its start-up gates, the user's menus and the one
-// schedule editor at a time, on a dataset made by the dataset command.
+// kvosd as a process: its start-up gates, the user's menus and a schedule
+// editor open when the program ends, on a dataset made by the dataset
+// command. That the open editor keeps its command off is read in the
+// window's own test (SDMainTest.cpp), where the window decides it.
 
 #include "zarn/db/Query.h"
 #include "zarn/test/ModuleProgramTest.h"
@@ -35,14 +37,6 @@ TEST_F(SDProgram, AnotherSqlNumberOfTheDatabaseEndsIt)
     EXPECT_EQ(r.exitCode, 1);
     ASSERT_EQ(r.log.size(), 1);
     EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
-}
-
-TEST_F(SDProgram, AnOpenScheduleEditorKeepsTheSchedulerCommandOff)
-{
-    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {QStringLiteral("do mniScheduler"), QStringLiteral("do btnEditVend"), QStringLiteral("quit")});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("'btnEditVend' is disabled"))) << qPrintable(r.errors);
 }
 
 TEST_F(SDProgram, QuitWithAScheduleEditorOpenEndsCleanly)

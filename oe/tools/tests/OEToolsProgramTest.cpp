@@ -10,6 +10,7 @@
 #include "DemoOEDocuments.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,69 @@ TEST_F(OEToolsProgram, TheIntegrityReportCorrectsTheCentOffInvoiceThenPostingPos
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE IN ('I', 'C') AND COMPLETE = TRUE AND "
                                          "POSTED = FALSE")).toInt(),
               0);
+}
+
+// As a clerk met it: an invoice made and paid at the counter (F9), then
+// Posting > All, refused for the demo invoice a cent off (its details shown,
+// OK), then Integrity Report > All in the same run. The report runs to its
+// output options, corrects that invoice, and the program ends as told.
+TEST_F(OEToolsProgram, AfterACounterPaidInvoiceAndARefusedPostingTheIntegrityReportRunsAndCorrects)
+{
+    const db::Params off{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}};
+    const QString offLines = QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'I' "
+                                            "AND ABS(Extend - ROUND(Price * QtyShip, 2)) > 0.001");
+    ASSERT_EQ(con->scalar(offLines, off).toInt(), 1);
+    const auto count = [this](const QString &sql) { return con->scalar(sql).toInt(); };
+    const int invoices = count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I' AND ID = '  1006'"));
+    const int ledger = count(QStringLiteral("SELECT COUNT(*) FROM GL"));
+    const int posted = count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE POSTED = TRUE"));
+    const QTemporaryDir dir;
+    qputenv("ZARN_PDF_PRINTER", dir.filePath(QStringLiteral("receipt.pdf")).toUtf8());
+    const QStringList script{
+        QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"), QStringLiteral("type 1006"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do actNew"), QStringLiteral("do rbCreate7"), QStringLiteral("ok"),
+        QStringLiteral("yes"),    // 5250: make it
+        QStringLiteral("cancel"), // no typed invoice number: the counter's
+        QStringLiteral("focus dbeSalesman"), QStringLiteral("do actPick"), QStringLiteral("pick Hemi Walker"),
+        QStringLiteral("focus dbeJobNo"), QStringLiteral("do actPick"),
+        QStringLiteral("no"), // 5381: an existing job
+        QStringLiteral("pick 1003"),
+        QStringLiteral("do tsDetails"), QStringLiteral("do actAdd"), QStringLiteral("do actPick"),
+        QStringLiteral("pick GRIPPER-LM"), QStringLiteral("key Return"), QStringLiteral("type 12"),
+        QStringLiteral("key Return"),
+        QStringLiteral("do tsHeader"), QStringLiteral("key F9"), QStringLiteral("text Cash"),
+        QStringLiteral("text R-700"), QStringLiteral("text 10.00"), QStringLiteral("do bbnOK"),
+        QStringLiteral("do bbnPrint"), // the receipt
+        QStringLiteral("do dbcComplete"), QStringLiteral("do actOK"),
+        QStringLiteral("do All1"), QStringLiteral("ok"), // the confirmation
+        QStringLiteral("ok"),                             // the posting window with the refusal
+        QStringLiteral("do mniIntegrityAll"), QStringLiteral("do bbnCancel"), // the report's output options
+        QStringLiteral("quit"),
+    };
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
+    qunsetenv("ZARN_PDF_PRINTER");
+    const QString said = r.log.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.errors;
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(said);
+    EXPECT_EQ(r.log, (QStringList{QStringLiteral("confirm\t5250\tConvert this document into a new Invoice?"),
+                                  QStringLiteral("confirm\t5381\tThis document has no job. Create a new job?")}))
+        << qPrintable(said);
+    // The invoice and its payment were made; the posting posted nothing.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I' AND ID = '  1006'")), invoices + 1);
+    const QVariant made = con->scalar(QStringLiteral("SELECT MAX(NUMBER) FROM OE WHERE TYPE = 'I' AND ID = '  1006' "
+                                                     "AND COMPLETE = TRUE AND (POSTED = FALSE OR POSTED IS NULL)"));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT SUM(QtyShip) FROM OEDet WHERE Number = :N AND Type = 'I' "
+                                         "AND Item = '     GRIPPER-LM'"),
+                          {{QStringLiteral("N"), made}})
+                  .toDouble(),
+              12.0);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT AMOUNT FROM PAYMENTS WHERE [CHECK] = 'R-700' AND ID = '  1006'"))
+                  .toDouble(),
+              10.0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE POSTED = TRUE")), posted);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GL")), ledger);
+    // The report corrected the line that refused the posting.
+    EXPECT_EQ(con->scalar(offLines, off).toInt(), 0);
 }
 
 } // namespace

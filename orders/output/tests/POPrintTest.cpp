@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
         insert(QStringLiteral("IP"), {{"NUMBER", po}, {"ID", vend("VA")}, {"TYPE", QStringLiteral("P")},
                                       {"PONUMBER", docNumber}, {"POTYPE", docType}, {"DATE", QDate::currentDate()},
                                       {"COST", 175.0}, {"FEDTAX", 26.25}, {"GRPCUTS", true}, {"SHOWDOC", true},
-                                      {"COMMENTS", QStringLiteral("Deliver before noon")}, {"ShipMode", 0}});
+                                      {"COMMENTS", QStringLiteral("Deliver before noon")}, {"ShipMode", 2}});
         for (int i = 0; i < 3; ++i)
             insert(QStringLiteral("IPDet"), {{"NUMBER", po}, {"TYPE", QStringLiteral("P")}, {"ITEM", wool},
                                              {"DESC", QStringLiteral("Wool loop cut")}, {"QTY", 5.0}, {"COST", 10.0},
@@ -499,5 +500,68 @@ TEST_F(POPrintTest, AVendorRunPrintsItsStockAndMultiOrdersEachInItsOwnLayoutAndM
         ADD_FAILURE() << "a vendor without unposted orders must be refused";
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6306);
+    }
+}
+
+TEST_F(POPrintTest, DeliverToPrintsTheAddressTheShipModeNamesWholeAtItsLongest)
+{
+    // Every value as long as its field holds.
+    const QString ship[] = {QStringLiteral("Harbourside Apartments Body Corp 12"), QStringLiteral("Level 14 Waterfront Tower Building"),
+                            QStringLiteral("1234 Tamaki Drive Mission Bay North"), QStringLiteral("Auckland Central Business Dist 1010")};
+    con->execute(QStringLiteral("UPDATE OE SET SHIPTO1 = :A, SHIPTO2 = :B, SHIPTO3 = :C, SHIPTO4 = :D WHERE NUMBER = :N"),
+                 {{QStringLiteral("A"), ship[0]}, {QStringLiteral("B"), ship[1]}, {QStringLiteral("C"), ship[2]},
+                  {QStringLiteral("D"), ship[3]}, {QStringLiteral("N"), docNumber}});
+    insert(QStringLiteral("Warehouse"), {{"Description", QStringLiteral("Penrose depot")},
+                                         {"Addr1", QStringLiteral("Unit 27 Penrose Industrial Estate 4")},
+                                         {"City", QStringLiteral("Penrose Onehunga Ellerslie Sth")}, {"Zip", QStringLiteral("1061")}});
+    const QString warehouse = con->scalar(QStringLiteral("SELECT MAX(ID) FROM Warehouse")).toString();
+    setSys(QStringLiteral("COMPANY"), QStringLiteral("Tarrowdale Floors and Blinds Ltd."));
+    setSys(QStringLiteral("ADDRESS1"), QStringLiteral("214 Great South Road Greenlane Eas"));
+    setSys(QStringLiteral("CITY"), QStringLiteral("Auckland"));
+    reloadSys();
+    struct Case {
+        const char *name;
+        int mode;
+        bool stock;
+        QString delivery; // the shop's own delivery address, when it keeps one
+        QStringList shown, hidden;
+    } cases[] = {
+        {"the customer's ship-to", 2, false, {}, {ship[0], ship[1], ship[2], ship[3]}, {QStringLiteral("Penrose")}},
+        {"a warehouse", 1, false, {},
+         {QStringLiteral("Unit 27 Penrose Industrial Estate 4"), QStringLiteral("Penrose Onehunga Ellerslie Sth 1061")},
+         {ship[1]}},
+        {"a stock order to the shop's delivery address", 0, true, QStringLiteral("Gate 3 Loading Bay 88 Carbine Road"),
+         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("Gate 3 Loading Bay 88 Carbine Road")},
+         {QStringLiteral("214 Great South Road"), ship[1]}},
+        {"a stock order to a shop without one", 0, true, {},
+         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("214 Great South Road Greenlane Eas")},
+         {ship[1]}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSys(QStringLiteral("WADDRESS1"), c.delivery);
+        reloadSys();
+        con->execute(QStringLiteral("UPDATE IP SET ShipMode = :M, WareHouseID = :W, PONUMBER = :D, POTYPE = :T WHERE NUMBER = :P"),
+                     {{QStringLiteral("M"), c.mode}, {QStringLiteral("W"), c.mode == 1 ? warehouse.toInt() : 0},
+                      {QStringLiteral("D"), c.stock ? QVariant() : QVariant(docNumber)},
+                      {QStringLiteral("T"), c.stock ? QVariant() : QVariant(docType)}, {QStringLiteral("P"), po}});
+        const QString text = printed();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral(".*Deliver To.*")));
+        ASSERT_GE(head, 0) << text.toStdString();
+        const int column = int(lines[head].indexOf(QStringLiteral("Deliver To")));
+        // Each line whole, under the heading, apart from the vendor's and the order's columns.
+        const QString block = lines.mid(head, 9).join(QLatin1Char('\n'));
+        for (const QString &s : c.shown) {
+            const QStringList with = linesWith(block, s);
+            ASSERT_EQ(with.size(), 1) << s.toStdString() << "\n" << text.toStdString();
+            EXPECT_EQ(with[0].indexOf(s), column) << with[0].toStdString();
+            EXPECT_TRUE(with[0].mid(column + s.size()).startsWith(QStringLiteral("  ")) || with[0].size() == column + s.size())
+                << with[0].toStdString();
+        }
+        for (const QString &s : c.hidden)
+            EXPECT_TRUE(linesWith(block, s).isEmpty()) << s.toStdString() << "\n" << text.toStdString();
+        for (const char *label : {"PO #", "Alpha Mills", "1 Mill Road"})
+            EXPECT_EQ(linesWith(text, QLatin1String(label)).size(), 1) << label;
     }
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <functional>
 
 using namespace zarn;
 using namespace zarn::test;
@@ -320,6 +321,62 @@ TEST_F(ContactReports, SamplesOutListsProspectLoansByTheirOwnIdAndLimitsBothPart
             << bruce.toStdString();
     }
     db::setShortDateFormat(format);
+}
+
+TEST_F(ContactReports, SamplesOutPrintsEveryValueAtItsLongestWholeInItsOwnColumn)
+{
+    // Each value as long as its field holds.
+    const QString company = QStringLiteral("Harbourside Apartments Body Corp 12"), phone = QStringLiteral("021 555 0199"),
+                  salesman = QStringLiteral("Margaret Wilhelmina Fotheringh"), item = QStringLiteral("HARBOUR-NAVY366"),
+                  family = QStringLiteral("Commercial Loop Pile Carpet Tiles 5"),
+                  desc = QStringLiteral("Harbour Navy Loop Pile Sample Board"), appro = QStringLiteral("A0012345");
+    borrower("Cust", QStringLiteral("S90001"), company, QStringLiteral("R"), {}, phone);
+    sampleItem(item, QStringLiteral("SN"), QStringLiteral("Navy Samples"), family);
+    const QDate out(2026, 11, 30);
+    lend({QStringLiteral("S90001"), {}, item, desc, salesman, out, {}, money(5), appro});
+    auto form = dialog<TfrmSamplesOutRpt>();
+    const QString text = reportText(*form);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < lines.size() && first < 0; ++i)
+        if (lines[i].contains(QStringLiteral("S90001")))
+            first = i;
+    ASSERT_GE(first, 0) << text.toStdString();
+    const QStringList block = lines.mid(first, 3);
+    // A value stands whole: its words, in order, over one or more lines of
+    // the row, each part starting where the first does and apart from its
+    // neighbours by a blank.
+    const auto bounded = [](const QString &line, qsizetype at, qsizetype size) {
+        return (at == 0 || line[at - 1] == QLatin1Char(' ')) && (at + size == line.size() || line[at + size] == QLatin1Char(' '));
+    };
+    std::function<bool(const QStringList &, qsizetype, int)> placed = [&](const QStringList &words, qsizetype column, int line) {
+        if (words.isEmpty())
+            return true;
+        if (line >= block.size())
+            return false;
+        for (qsizetype n = words.size(); n > 0; --n) {
+            const QString part = words.mid(0, n).join(QLatin1Char(' '));
+            const qsizetype at = block[line].indexOf(part, std::max<qsizetype>(0, column - 2));
+            if (at >= 0 && at <= column + 2 && bounded(block[line], at, part.size()) && placed(words.mid(n), at, line + 1))
+                return true;
+        }
+        return false;
+    };
+    qsizetype previous = -1;
+    for (const QString &value : {QStringLiteral("S90001"), company, phone, salesman, item, family, desc,
+                                 QStringLiteral("30/11/2026"), appro}) {
+        const QStringList words = value.split(QLatin1Char(' '));
+        bool found = false;
+        // Its first part on the row's first line, right of the column before.
+        for (qsizetype at = block[0].indexOf(words[0], previous + 1); at >= 0 && !found;
+             at = block[0].indexOf(words[0], at + 1))
+            if (bounded(block[0], at, block[0].indexOf(QLatin1Char(' '), at) < 0 ? block[0].size() - at : block[0].indexOf(QLatin1Char(' '), at) - at)
+                && placed(words, at, 0)) {
+                found = true;
+                previous = at;
+            }
+        EXPECT_TRUE(found) << value.toStdString() << "\n" << block.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(ContactReports, PendingMessagesMatchTheRecipientWithoutCaseAndCountANullCompleteAsPending)

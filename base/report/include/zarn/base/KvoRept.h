@@ -32,6 +32,11 @@ enum class TKvoReportOrientation : quint8 { roLandscape = 0, roPortrait = 1 };
 // are the same on every workstation whatever other fonts it has.
 QString ReportFontFamily();
 
+// `text` in lines that each satisfy `fits`, broken at blanks where it can
+// and inside a word only where one word alone does not fit; a paragraph
+// break (a line feed) always starts a new line.
+QStringList WrapToFit(const QString &text, const std::function<bool(const QString &)> &fits);
+
 enum class TLineType : quint8 {
     liLine = 0,          // one text
     liCenter = 1,        // left, centre, right within the report width at the margin
@@ -124,6 +129,14 @@ public:
     // texts as columns.
     void AddColsFixedWidths(const TWidths &widths, const TAligns &aligns, const QStringList &texts,
                             bool centred = false);
+    // As AddCols; the text of a left-aligned column that is wider than the
+    // column in the report font (its glyphs against as many digits as the
+    // column holds) goes on over the lines below, so that every output shows
+    // it whole within its column. Figures and codes aligned right or centred
+    // stand whole on the first line.
+    void AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts);
+    // Whether `text` is no wider than `chars` digits of the report font.
+    static bool FitsColumn(const QString &text, int chars);
     // The n-th character rules the n-th column: '-' single, '=' double.
     void AddSeparators(const TWidths &widths, const QString &chars);
     // Pads the last page with blank lines; bodies call it last.

@@ -97,6 +97,7 @@ private:
     void FillMultiPO();
     void FillExtras();
     QVariantMap CommonHeader() const;
+    void DeliverToInto(QVariantMap &h) const;
     void DocumentInto(QVariantMap &to, const QVariantMap &oe) const;
     QVariantMap DocumentOf(const QVariant &number, const QVariant &type) const;
     QList<QVariantMap> OpenLines() const;
