@@ -158,6 +158,8 @@ TEST_F(MasterForms, EveryDemoCustomerIsSavedInTheCustomerEditorAndTheFirstUnchan
         }
     }
     EXPECT_LT(noPostCode.size(), ids.size() / 2) << qPrintable(noPostCode.join(QLatin1Char(',')));
+}
+
 // What is typed in the find matches itself: "_", "%", "\\" and a quote are
 // no wildcards and no quoting, so only the customers holding them are listed.
 TEST_F(MasterForms, TheCustomerFindListsOnlyTheCustomersHoldingWhatWasTyped)
