@@ -2,6 +2,7 @@
 
 #include "zarn/db/Money.h"
 #include "zarn/db/NumberText.h"
+#include "zarn/db/OwnedText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -307,7 +308,8 @@ QList<Place> places(const QString &format, qsizetype argCount)
 // The places of a format text with `argCount` arguments, walked once per
 // text and count: a posting formats the same few texts many thousands of
 // times. Kept per thread, started afresh past a bound; answered as a shared
-// copy, which a later text cannot move or free.
+// copy, which a later text cannot move or free. The text is kept as an owned
+// copy: a format of the posting library is gone once the library is freed.
 QList<Place> placesOf(const QString &format, qsizetype argCount)
 {
     thread_local QHash<QString, std::vector<std::pair<qsizetype, QList<Place>>>> known;
@@ -315,9 +317,7 @@ QList<Place> placesOf(const QString &format, qsizetype argCount)
     if (it == known.end()) {
         if (known.size() >= 4096)
             known.clear();
-        // The key is a copy of its own: a format written as a literal of the
-        // posting library lives only as long as the library stays loaded.
-        it = known.insert(QString(format.constData(), format.size()), {});
+        it = known.insert(db::ownedText(format), {});
     }
     for (const auto &[count, list] : *it)
         if (count == argCount)

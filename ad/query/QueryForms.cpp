@@ -658,8 +658,11 @@ bool TfrmSQMain::eventFilter(QObject *watched, QEvent *event)
         else if ((date && box->text() == datePlaceholder()) || (time && box->text() == timePlaceholder()))
             box->clear();
     } else if (event->type() == QEvent::FocusOut) {
+        // Only a move to another control of this window checks the box:
+        // another window taking the focus, or this one going, leaves the
+        // typing as it is and says nothing.
         const QWidget *now = QApplication::focusWidget();
-        if (now != bbnCancel && box->isVisible() && !checking_) {
+        if (now && now != bbnCancel && isAncestorOf(now) && box->isVisible() && !checking_) {
             // The box finishes losing the focus first, so that taking it
             // back keeps its text selected.
             box->event(event);

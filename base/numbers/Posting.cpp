@@ -2,6 +2,7 @@
 
 #include "zarn/base/PostingAbi.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/OwnedText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -39,7 +40,9 @@ ZarnShortString shortString(const QString &text, int word, const QString &name =
     return s;
 }
 
-// Rethrows the exception being handled as an object of this program's code.
+// Rethrows the exception being handled as an object of this program's code,
+// whose texts are copies this program owns: a text made from a literal of
+// the library points into it.
 [[noreturn]] void rethrowOwnCopy()
 {
     try {
@@ -48,8 +51,8 @@ ZarnShortString shortString(const QString &text, int word, const QString &name =
         throw ui::PromptScriptError(e.what());
     } catch (const EZarnException &e) {
         if (e.number() != 0)
-            throw EZarnException(e.number(), e.inserted(), e.args(), nullptr, e.code());
-        throw EZarnException(e.message(), nullptr, e.code());
+            throw EZarnException(e.number(), e.inserted(), db::ownedValues(e.args()), nullptr, e.code());
+        throw EZarnException(db::ownedText(e.message()), nullptr, e.code());
     } catch (const std::exception &e) {
         throw EZarnException(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
@@ -314,7 +315,14 @@ QString TdmSys::ZeroGSTCode()
 
 QString TdmSys::NextTempTableName()
 {
-    return TempTableName(tempCounter_);
+    // Counted for the process, not per data module: what is known of a
+    // temporary table by its name (the declaration a date-range row makes)
+    // is the process's, and another data module (a test's next one, the
+    // posting library's own) would take the same name for another table.
+    static QMutex lock;
+    static int counter = 0;
+    const QMutexLocker locked(&lock);
+    return TempTableName(counter);
 }
 
 void TdmSys::EditRecord(db::DataSet &dataSet)

@@ -992,12 +992,12 @@ void TfrmWizardStage2Cust::actSplitOELineExecute()
     reloadAt(number, type, rec);
 }
 
-void InstallCustomerReceiptStages()
+void InstallCustomerReceiptStages(TWizardDM &wizard)
 {
-    RegisterWizardStage(wsCustomer, [](TWizardDM &dm, TWizardData &data) {
+    wizard.SetStageMaker(wsCustomer, [](TWizardDM &dm, TWizardData &data) {
         return std::make_unique<TfrmWizardStage2Cust>(dm, static_cast<TWizardStageTwoCust &>(data));
     });
-    RegisterWizardStage(wsMulti, [](TWizardDM &dm, TWizardData &data) {
+    wizard.SetStageMaker(wsMulti, [](TWizardDM &dm, TWizardData &data) {
         return std::make_unique<TfrmWizardStage2Multi>(dm, static_cast<TWizardStageTwoCust &>(data));
     });
 }

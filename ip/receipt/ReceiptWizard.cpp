@@ -54,12 +54,6 @@ bool blankText(const QVariant &v)
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-std::map<int, TWizardStageMaker> &registry()
-{
-    static std::map<int, TWizardStageMaker> makers;
-    return makers;
-}
-
 const char *const kActionTexts[] = {
     "",
     "Keep on Order",
@@ -197,40 +191,6 @@ TWizardStageTwoCust::TPosting *TWizardStageTwoCust::FindPosting(const TOELine &l
     return nullptr;
 }
 
-// ---- stage registry ------------------------------------------------------------
-
-void RegisterWizardStage(int stage, TWizardStageMaker maker)
-{
-    if (maker)
-        registry()[stage] = std::move(maker);
-    else
-        registry().erase(stage);
-}
-
-bool WizardStageRegistered(int stage)
-{
-    return registry().count(stage) > 0;
-}
-
-bool StageTwoRegistered(int choice)
-{
-    switch (choice) {
-    case rcStock:
-    case rcStockBackOrder:
-        return WizardStageRegistered(wsStock);
-    case rcMulti:
-    case rcMultiBackOrder:
-        return WizardStageRegistered(wsMulti);
-    case rcCustomer:
-    case rcCustomerBackOrder:
-        return WizardStageRegistered(wsCustomer);
-    case rcAny:
-        return WizardStageRegistered(wsStock) && WizardStageRegistered(wsCustomer) && WizardStageRegistered(wsMulti);
-    default:
-        return false;
-    }
-}
-
 // ---- data module ---------------------------------------------------------------
 
 TWizardDM::TWizardDM(TdmSys &sys) : sys_(sys) {}
@@ -251,7 +211,7 @@ void TWizardDM::SetStageMaker(int stage, TWizardStageMaker maker)
 
 bool TWizardDM::HasStage(int stage) const
 {
-    return makers_.count(stage) > 0 || WizardStageRegistered(stage);
+    return makers_.count(stage) > 0;
 }
 
 bool TWizardDM::ChoiceAvailable(int choice) const
@@ -278,9 +238,6 @@ std::unique_ptr<TWizardStage> TWizardDM::makeStage(int stage, TWizardData &data)
     const auto own = makers_.find(stage);
     if (own != makers_.end() && own->second)
         return own->second(*this, data);
-    const auto shared = registry().find(stage);
-    if (shared != registry().end() && shared->second)
-        return shared->second(*this, data);
     // A stage a later part of the program brings: nothing can be done here
     // without it, and the user is told so.
     throw EZarnException(QStringLiteral("This part of the receipt is not available yet."));

@@ -69,19 +69,19 @@ const picklists::TPOStates kNotBack{TPOState::poClosed, TPOState::poCancelled};
 
 } // namespace
 
-void InstallReceiptWizardForms()
+void InstallReceiptWizardForms(TWizardDM &wizard)
 {
-    RegisterWizardStage(wsSelect, [](TWizardDM &dm, TWizardData &data) {
+    wizard.SetStageMaker(wsSelect, [](TWizardDM &dm, TWizardData &data) {
         return std::make_unique<TfrmWizardStage1>(dm, static_cast<TWizardStageOne &>(data));
     });
-    RegisterWizardStage(wsReview,
-                        [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage3>(dm, data); });
-    RegisterWizardStage(wsStock, [](TWizardDM &dm, TWizardData &data) {
+    wizard.SetStageMaker(wsReview,
+                         [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage3>(dm, data); });
+    wizard.SetStageMaker(wsStock, [](TWizardDM &dm, TWizardData &data) {
         return std::make_unique<TfrmWizardStage2Stock>(dm, static_cast<TWizardStageTwoStock &>(data));
     });
-    RegisterWizardStage(wsReceipt,
-                        [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage4>(dm, data); });
-    InstallCustomerReceiptStages();
+    wizard.SetStageMaker(wsReceipt,
+                         [](TWizardDM &dm, TWizardData &data) { return std::make_unique<TfrmWizardStage4>(dm, data); });
+    InstallCustomerReceiptStages(wizard);
 }
 
 // ---- the base ------------------------------------------------------------------

@@ -52,12 +52,12 @@ void InstallIPRoutines()
     RegisterShellRoutine(QStringLiteral("PurgeYTDInventoryCount"), std::function<void()>([] { PurgeYTDFigures(); }));
     RegisterShellRoutine(QStringLiteral("ShowValueAdjustments"), std::function<void()>([] { OpenValueAdjustments(); }));
     RegisterShellRoutine(QStringLiteral("RunReceiptWizard"), std::function<void()>([] {
-        InstallReceiptWizardForms();
         // The button stays off while a wizard runs; the menu item stays on.
         QWidget running;
         if (TfrmIPMain *w = TfrmIPMain::Instance())
             w->trackWindow(QStringLiteral("Wizard"), &running);
         TWizardDM wizard(*dmSys());
+        InstallReceiptWizardForms(wizard);
         wizard.Run();
     }));
 }

@@ -166,7 +166,7 @@ TEST_F(ReceiptForms, PickFillsTheFocusedEntryFromTheListOfItsChoice)
 // back to stage two, then on to the end.
 TEST_F(ReceiptForms, TheWizardRunsFromTheTypedOrderThroughTheReviewWithTheRealForms)
 {
-    InstallReceiptWizardForms();
+    InstallReceiptWizardForms(wiz);
     QStringList trail;
     struct Scripted : TWizardStage {
         Scripted(QStringList &trail, QString name, TWizardResult answer) : trail(trail), name(std::move(name)), answer(answer) {}
@@ -196,8 +196,6 @@ TEST_F(ReceiptForms, TheWizardRunsFromTheTypedOrderThroughTheReviewWithTheRealFo
     EXPECT_EQ(wiz.StageOne.PONumber, key("5001", 10));
     EXPECT_TRUE(wiz.HeldPO().isEmpty());
     EXPECT_EQ(p->remaining(), 0);
-    RegisterWizardStage(wsSelect, {});
-    RegisterWizardStage(wsReview, {});
 }
 
 TEST_F(ReceiptForms, TheReviewListsTheStockLinesOfTheDemoOrder)

@@ -1,6 +1,7 @@
 #pragma once
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/db/OwnedText.h"
 #include "zarn/db/Schema.h"
 
 #include <QSqlField>
@@ -50,6 +51,8 @@ void eachPlaceholder(const QString &sql, const std::function<void(qsizetype at, 
 // tables), kept per text on the thread: a run opens the same few statements
 // thousands of times, and reading their text again cost more than running
 // them. Starts again when a table is declared or it holds too many texts.
+// A text is kept as an owned copy: the one asked with may be a literal of
+// the posting library, gone once the library is freed.
 template <typename Answer>
 class TextMemo {
 public:
@@ -62,10 +65,8 @@ public:
             generation_ = generation;
         }
         auto it = answers_.constFind(text);
-        // The key is a copy of its own: a text written as a literal of the
-        // posting library lives only as long as the library stays loaded.
         if (it == answers_.constEnd())
-            it = answers_.insert(QString(text.constData(), text.size()), work());
+            it = answers_.insert(ownedText(text), work());
         return *it;
     }
 

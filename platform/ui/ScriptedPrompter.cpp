@@ -1,4 +1,6 @@
 #include "zarn/ui/Prompt.h"
+
+#include "zarn/db/OwnedText.h"
 #include "zarn/ui/ScriptableInput.h"
 #include "zarn/ui/Unattended.h"
 
@@ -225,7 +227,9 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
 
 void ScriptedPrompter::record(MessageKind kind, int number, const QString &text, Buttons buttons)
 {
-    records_.append(PromptRecord{kind, number, text, buttons});
+    // Owned: a text of the posting library is gone once the library is freed,
+    // and the records are read after the call.
+    records_.append(PromptRecord{kind, number, db::ownedText(text), buttons});
 }
 
 Button ScriptedPrompter::doMessage(MessageKind kind, int number, const QString &text, Buttons buttons)

@@ -277,4 +277,29 @@ TEST_F(SQFocus, ANumberBoxTakesOnlyDigitsTypedAndLeftForOkWithPastedTextSays6097
     EXPECT_FALSE(f.Query().isActive());
 }
 
+// Another window taking the focus leaves a box's unfinished text as it is and
+// says nothing: the check comes when the focus moves on inside the window.
+TEST_F(SQFocus, AnotherWindowTakingTheFocusChecksNothing)
+{
+    TfrmSQMain f(dm->MainCon(), s("CustBal"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.lbAvailable->setCurrentItem(f.lbAvailable->findItems(s("BALANCE"), Qt::MatchExactly).first());
+    f.bbnAdd->click();
+    f.lbSearching->setCurrentRow(0);
+    f.edNum1->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.edNum1);
+    f.edNum1->setText(s("abc"));
+    ui::ScopedScriptedPrompter p({s("ok")});
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), f.edNum1);
+    EXPECT_TRUE(querytest::QueryFixture::numbers(*p).isEmpty());
+    EXPECT_EQ(f.edNum1->text(), s("abc"));
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "zarn/db/Table.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -108,11 +110,20 @@ TEST(TdmSys, DatePicturesTranslateBothWays)
     EXPECT_EQ(QtDateFormatToPicture(QStringLiteral("M/d/yy")), QStringLiteral("m/d/yy"));
 }
 
-TEST(TdmSys, TemporaryTableNamesCountFromOne)
+// A second data module in the same process (the posting library's, a test's
+// next one) never takes a name the first gave out.
+TEST(TdmSys, TemporaryTableNamesAreNeverGivenTwiceInOneProcess)
 {
-    TdmSys dm;
-    EXPECT_EQ(dm.NextTempTableName(), QStringLiteral("#Temp1"));
-    EXPECT_EQ(dm.NextTempTableName(), QStringLiteral("#Temp2"));
+    QStringList names;
+    for (int module = 0; module < 2; ++module) {
+        TdmSys dm;
+        for (int i = 0; i < 3; ++i)
+            names << dm.NextTempTableName();
+    }
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 6) << names.join(QLatin1Char(' ')).toStdString();
+    for (const QString &n : names)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#Temp[1-9][0-9]*$")).match(n).hasMatch()) << n.toStdString();
+    EXPECT_EQ(names[1].mid(5).toInt(), names[0].mid(5).toInt() + 1);
 }
 
 TEST(TdmSys, FirstDataModuleIsTheProgramsOne)

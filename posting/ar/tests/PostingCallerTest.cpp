@@ -9,6 +9,8 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Format.h"
+#include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
 
 #include <functional>
@@ -231,6 +233,34 @@ TEST_F(PostingCaller, TheCommandAndEveryMenuAboveItMustBeGranted)
         EXPECT_EQ(script->records()[0].number, 16035);
     }
     EXPECT_EQ(state(), before);
+}
+
+// The library is freed after each call, and the program goes on working:
+// what the call left in the kit (the statement texts it ran, the formats of
+// its messages, the prompter's records) must not point into the freed
+// library. A real posting, then enough new statements and formats to make
+// those caches grow and rehash what they hold, then the records read.
+TEST_F(PostingCaller, WhatAPostingLeavesInTheProgramOutlivesTheFreedLibrary)
+{
+    useDemoPeriod();
+    useTicket(issue("ADMIN"));
+    const QString batch = QStringLiteral("       2");
+    ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
+    ASSERT_TRUE(CallPostingBatch(QStringLiteral("ARInvoicePosting"), batch, QStringLiteral("ADMIN"), ds.path()));
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 0);
+    EXPECT_EQ(count(QStringLiteral("ARBatchHist"), QStringLiteral("BATCH = :b"), {{"b", batch}}), 2);
+    EXPECT_EQ(glSums(batch), std::make_pair(242.5, 242.5));
+
+    for (int i = 0; i < 1500; ++i) {
+        db::Query q(con, QStringLiteral("SELECT %1 AS N, s.ARPERIOD FROM Sys s").arg(i));
+        q.open();
+        ASSERT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), i);
+        ASSERT_EQ(ZarnFormat(QStringLiteral("%d of ") + QString::number(i), {i}),
+                  QString::number(i) + QStringLiteral(" of ") + QString::number(i));
+    }
+    ASSERT_EQ(script->records().size(), 2);
+    EXPECT_EQ(script->records()[0].number, 5097);
+    EXPECT_EQ(script->records()[1].text, QStringLiteral("AR Invoice Batch posting completed."));
 }
 
 } // namespace

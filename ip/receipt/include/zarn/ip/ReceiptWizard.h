@@ -5,11 +5,12 @@
 // that a purchase order may be received in the chosen mode, the postings
 // (one roll made or reused per group of order lines) and the run loop.
 //
-// The run loop shows one stage after the other through makers registered by
-// stage number (RegisterWizardStage); a data module may be given makers of
-// its own (tests script their stages so). A stage without a maker is not
-// reachable: stage one offers only the type choices whose stage two is
-// registered (StageTwoRegistered).
+// The run loop shows one stage after the other through the makers its data
+// module is given by stage number (SetStageMaker; the program gives the real
+// forms, tests script their stages so). The makers belong to the one data
+// module, so that one run leaves nothing behind for the next. A stage without
+// a maker is not reachable: stage one offers only the type choices whose
+// stage two is there (ChoiceAvailable).
 //
 // One purchase order, one workstation: leaving stage one with Next puts the
 // order's IP row into edit through TdmSys::EditRecord, and the row stays held
@@ -213,13 +214,6 @@ using TWizardStageMaker = std::function<std::unique_ptr<TWizardStage>(TWizardDM 
 // Stage numbers of the run loop: 0 stage one, 1 stock stage two, 2 customer
 // stage two, 3 multi stage two, 4 the review, 5 the receipt.
 enum TWizardStageNo : int { wsSelect = 0, wsStock = 1, wsCustomer = 2, wsMulti = 3, wsReview = 4, wsReceipt = 5 };
-// Registers the maker of a stage for every wizard run from now on (an empty
-// maker takes it away).
-void RegisterWizardStage(int stage, TWizardStageMaker maker);
-bool WizardStageRegistered(int stage);
-// Whether the stage two of stage-one choice `choice` is registered; "Any"
-// needs all three.
-bool StageTwoRegistered(int choice);
 
 class TWizardDM {
 public:
@@ -234,7 +228,7 @@ public:
     // Runs the stages until one answers wrCancel or wrDone. Errors of the
     // loaders and stages leave it (the held order is let go first).
     void Run();
-    // Makers for this data module only, in place of the registered ones.
+    // The maker of a stage of this data module's run.
     void SetStageMaker(int stage, TWizardStageMaker maker);
     bool HasStage(int stage) const;
     // Whether stage-one choice `choice` can go on: its stage two is there

@@ -5,8 +5,8 @@
 // LoadStage, shown modally through the prompt service and read for its
 // result; the close box answers wrCancel.
 //
-// InstallReceiptWizardForms registers stage one and the review with the run
-// loop; the stages two and the receipt are registered by their own units.
+// InstallReceiptWizardForms gives a wizard's data module the real forms of
+// every stage (stage one, the stages two, the review and the receipt).
 
 #include "zarn/ip/ReceiptWizard.h"
 #include "zarn/db/Table.h"
@@ -30,7 +30,7 @@ class DBGrid;
 
 namespace zarn::ip {
 
-void InstallReceiptWizardForms();
+void InstallReceiptWizardForms(TWizardDM &wizard);
 
 // What the stage forms share: a button with a language text, a field's
 // amount (0 when empty) and the rule of a typed cost: blank clears it, an
@@ -39,8 +39,8 @@ void InstallReceiptWizardForms();
 QPushButton *WizardButton(QWidget *parent, const char *name, int caption);
 Money FieldMoney(const db::Field &f);
 void SetWizardCostText(db::Field &field, const QString &text, int label, bool round2);
-// Registers the stages two of customer and multi orders.
-void InstallCustomerReceiptStages();
+// Gives `wizard` the stages two of customer and multi orders.
+void InstallCustomerReceiptStages(TWizardDM &wizard);
 
 class TWizardForm : public QDialog, public TWizardStage {
     Q_OBJECT
