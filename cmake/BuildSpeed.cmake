@@ -15,9 +15,25 @@
 #   tests pass both ways before it joins the list.
 # - zarn-run: the programs and on-demand libraries ./run starts, without the
 #   test programs, their helpers and the benchmarks.
+# - Test code compiles quickly: every target that compiles against
+#   GoogleTest outside bench/ (test programs, their fixtures, the test support
+#   library) is built with ZARN_TEST_COMPILE_OPTIONS, without optimisation and
+#   with line tables only, which halves what its files cost to compile.
+#   Product code and the benchmarks keep the build type's flags.
+#   -DZARN_QUICK_TESTS=OFF builds the tests as the product.
+# - The test printers (testsupport/include/zarn/test/Printers.h) head every
+#   file that compiles against GoogleTest: through the test precompiled
+#   header, or put first on its own where a target has none.
+# - The fastest linker at hand (mold, else lld, else the compiler's own),
+#   for every program and shared library; -DZARN_LINKER=<name> picks one
+#   ("default" for the compiler's own).
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
+option(ZARN_QUICK_TESTS "Compile test code without optimisation and with line tables only" ON)
+set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
+set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
+set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
 
 # Areas built as unity builds; an area is a folder below the source root, and
 # a target belongs to the longest area that holds its folder.
@@ -134,6 +150,30 @@ function(zarn__area_of dir out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# The -fuse-ld option of the linker ZARN_LINKER names (auto: the first of
+# mold and lld the compiler can use); empty for the compiler's own.
+function(zarn__linker_option out)
+  include(CheckLinkerFlag)
+  if(ZARN_LINKER STREQUAL "auto")
+    set(candidates mold lld)
+  elseif(ZARN_LINKER STREQUAL "default")
+    set(candidates "")
+  else()
+    set(candidates ${ZARN_LINKER})
+  endif()
+  set(chosen "")
+  foreach(ld ${candidates})
+    check_linker_flag(CXX "-fuse-ld=${ld}" ZARN_HAVE_LD_${ld})
+    if(ZARN_HAVE_LD_${ld})
+      set(chosen "-fuse-ld=${ld}")
+      break()
+    elseif(NOT ZARN_LINKER STREQUAL "auto")
+      message(FATAL_ERROR "ZARN_LINKER=${ZARN_LINKER}: the compiler cannot link with it")
+    endif()
+  endforeach()
+  set(${out} "${chosen}" PARENT_SCOPE)
+endfunction()
+
 function(zarn_apply_build_speed)
   # Every target of ours (the walk of cmake/LinkMap.cmake).
   zarn__collect_targets(${CMAKE_SOURCE_DIR} targets)
@@ -146,7 +186,10 @@ function(zarn_apply_build_speed)
     target_precompile_headers(zarn_pch PRIVATE ${ZARN_PCH_HEADERS})
     add_library(zarn_pch_tests OBJECT ${CMAKE_BINARY_DIR}/zarn_pch.cpp)
     target_link_libraries(zarn_pch_tests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
-    target_precompile_headers(zarn_pch_tests PRIVATE ${ZARN_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(zarn_pch_tests PRIVATE ${ZARN_PCH_HEADERS} <gtest/gtest.h> ${ZARN_TEST_PRINTERS})
+    if(ZARN_QUICK_TESTS)
+      target_compile_options(zarn_pch_tests PRIVATE ${ZARN_TEST_COMPILE_OPTIONS})
+    endif()
     foreach(carrier zarn_pch zarn_pch_tests)
       target_compile_options(${carrier} PRIVATE -Winvalid-pch)
       set_target_properties(${carrier} PROPERTIES AUTOMOC OFF)
@@ -163,6 +206,8 @@ function(zarn_apply_build_speed)
                  ${CCACHE_PROGRAM})
     set_target_properties(zarn_pch zarn_pch_tests PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
   endif()
+
+  zarn__linker_option(linker)
 
   set(run_targets "")
   foreach(t ${targets})
@@ -187,6 +232,21 @@ function(zarn_apply_build_speed)
       list(APPEND run_targets ${t})
     endif()
 
+    if(linker AND kind MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      target_link_options(${t} PRIVATE ${linker})
+    endif()
+
+    # Test code: what compiles against GoogleTest, the benchmarks aside.
+    zarn__uses(${t} GTest::gtest gtest)
+    set(test_code OFF)
+    if(gtest AND NOT dir MATCHES "^bench(/|$)")
+      set(test_code ON)
+      if(ZARN_QUICK_TESTS)
+        target_compile_options(${t} PRIVATE ${ZARN_TEST_COMPILE_OPTIONS})
+      endif()
+    endif()
+
+    set(printers_in_pch OFF)
     if(ZARN_PCH AND NOT t IN_LIST ZARN_PCH_SKIP)
       get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
       zarn__uses(${t} Qt6::Widgets widgets)
@@ -195,13 +255,16 @@ function(zarn_apply_build_speed)
         if(launcher)
           set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
         endif()
-        zarn__uses(${t} GTest::gtest gtest)
-        if(gtest)
+        if(test_code)
           target_precompile_headers(${t} REUSE_FROM zarn_pch_tests)
+          set(printers_in_pch ON)
         else()
           target_precompile_headers(${t} REUSE_FROM zarn_pch)
         endif()
       endif()
+    endif()
+    if(test_code AND NOT printers_in_pch)
+      target_compile_options(${t} PRIVATE "SHELL:-include ${ZARN_TEST_PRINTERS}")
     endif()
 
     if(ZARN_UNITY)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace zarn;
@@ -23,6 +25,38 @@ void writeAll(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// While it lives, the calling thread is held to a file's permission bits even
+// when it runs as root (as CI does): the capabilities that let root read and
+// write past them leave the thread's effective set. They stay permitted, so
+// the destructor takes them back.
+class PermissionBitsBind {
+public:
+    PermissionBitsBind()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            bound[cap / 32].effective &= ~(1u << (cap % 32));
+        held_ = ::syscall(SYS_capset, &header_, bound) == 0;
+    }
+    ~PermissionBitsBind()
+    {
+        if (held_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsBind(const PermissionBitsBind &) = delete;
+    PermissionBitsBind &operator=(const PermissionBitsBind &) = delete;
+    bool held() const { return held_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool held_ = false;
+};
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -133,22 +167,17 @@ TEST_F(IniFileTest, StrayLinesAreSkippedOnReadingAndKeptOnWriting)
 TEST_F(IniFileTest, UnreadableFileGivesDefaultsAndIsNotRewritten)
 {
     const QByteArray content = "[SETUP]\nDATASET_ADS=/data/zarn.db\n";
-    if (geteuid() == 0) {
-        // Root reads every file; a folder in the file's place cannot be read.
-        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Zarn.INI")));
+    writeAll(path(), content);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions()));
+    {
+        PermissionBitsBind bound;
+        ASSERT_TRUE(bound.held());
+        ASSERT_FALSE(QFile(path()).open(QIODevice::ReadOnly));
         IniFile ini(path());
         EXPECT_EQ(ini.state(), IniFile::State::Unreadable);
         EXPECT_EQ(ini.readString(kIniSetup, kIniDataSet, QStringLiteral("none")), QStringLiteral("none"));
-        EXPECT_FALSE(ini.writeString(kIniSetup, kIniDataSet, QStringLiteral("/x")));
-        EXPECT_TRUE(QFileInfo(path()).isDir());
-        GTEST_SKIP() << "running as root: chmod 000 cannot make a file unreadable";
+        EXPECT_FALSE(ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Shop")));
     }
-    writeAll(path(), content);
-    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions()));
-    IniFile ini(path());
-    EXPECT_EQ(ini.state(), IniFile::State::Unreadable);
-    EXPECT_EQ(ini.readString(kIniSetup, kIniDataSet, QStringLiteral("none")), QStringLiteral("none"));
-    EXPECT_FALSE(ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Shop")));
     ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(readAll(path()), content);
 }

@@ -17,12 +17,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable test failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace zarn::launchertest {
 
 using systest::ScopedEnv;

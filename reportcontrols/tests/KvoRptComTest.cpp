@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-// Readable failures: carriage returns shown as "|".
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << QString(s).replace(QChar(u'\r'), QChar(u'|')).toStdString() << '"';
-}
-
 using namespace zarn::reportcontrols;
 
 namespace {

@@ -13,15 +13,6 @@
 #include <memory>
 #include <vector>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QDate &d, std::ostream *os)
-{
-    *os << d.toString(Qt::ISODate).toStdString();
-}
-
 namespace zarn::scheduling::test {
 
 inline constexpr quint32 DialogBits = 3u << 22;

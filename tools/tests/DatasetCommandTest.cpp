@@ -5,6 +5,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
+#include "zarn/test/ShopDataset.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace zarn;
+using zarn::test::ShopDataset;
 using zarn::test::TestDataset;
 
 namespace {
@@ -163,28 +165,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A demo dataset made by the command beside `ds`; its path.
-QString made(TestDataset &ds, bool demo)
-{
-    tools::CreateOptions opt;
-    opt.path = freshPath(ds);
-    opt.demo = demo;
-    opt.adminPassword = QStringLiteral("x");
-    tools::createDataset(opt);
-    return opt.path;
-}
-
-QString madeDemo(TestDataset &ds)
-{
-    return made(ds, true);
-}
-
-// A dataset without the demo shop.
-QString madeFresh(TestDataset &ds)
-{
-    return made(ds, false);
 }
 
 } // namespace
@@ -422,11 +402,14 @@ TEST(DatasetCommand, UpgradeRefusesWhatIsNotOneOfOursOrIsNewerAndChangesNothing)
     }
 }
 
+// The upgrade tests below take an older dataset as a copy of one the
+// command made once for the run (the demo shop, or what a first start
+// finds), with the parts an older dataset lacks taken away.
 TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::Shop);
     tools::CreateOptions opt;
-    opt.path = madeDemo(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     con->execute(QStringLiteral("INSERT INTO OE (NUMBER, TYPE, ID) VALUES ('    9041', 'Q', 'X')"));
     con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (77, 'G')"));
@@ -448,9 +431,9 @@ TEST(DatasetCommand, ARestoredCounterStartsAboveTheHighestNumberInUse)
 
 TEST(DatasetCommand, UpgradeGivesAnOlderDatasetsCustomersAnEmptyCreationDateThatANewCustomerFills)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     con->execute(QStringLiteral("INSERT INTO CUST (ID, COMPANY) VALUES ('  C901', 'Older Customer')"));
     con->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
@@ -466,9 +449,9 @@ TEST(DatasetCommand, UpgradeGivesAnOlderDatasetsCustomersAnEmptyCreationDateThat
 
 TEST(DatasetCommand, UpgradeAddsTheDownTimeTableAndTheBookingCounterStartsAboveEveryBookingNumber)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QStringLiteral("Vdowntm"))), QStringLiteral("Vdowntm"));
     con->execute(QStringLiteral("INSERT INTO Booking (ID, VENDID) VALUES ('    40', '  V1')"));
@@ -486,9 +469,9 @@ TEST(DatasetCommand, UpgradeAddsTheDownTimeTableAndTheBookingCounterStartsAboveE
 // the counter's highest number.
 TEST(DatasetCommand, UpgradeWidensTheDepartmentNumbersToHoldTheGroupCountersRange)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     if (pg)
@@ -514,9 +497,9 @@ TEST(DatasetCommand, UpgradeWidensTheDepartmentNumbersToHoldTheGroupCountersRang
 // number and had no plan mark on the document notes and no customer links.
 TEST(DatasetCommand, UpgradeMakesTheComplaintCostMoneyAndAddsThePlanMarkAndTheCustomerLinks)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     const QString comp = con->quoteIdent(QStringLiteral("COMP")), cost = con->quoteIdent(QStringLiteral("ESTCOST"));
@@ -540,9 +523,9 @@ TEST(DatasetCommand, UpgradeMakesTheComplaintCostMoneyAndAddsThePlanMarkAndTheCu
 
 TEST(DatasetCommand, UpgradeMakesTheSampleLoansPriceMoney)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     const QString loans = con->quoteIdent(QStringLiteral("SAMPLEIO")), price = con->quoteIdent(QStringLiteral("Price"));
@@ -611,9 +594,9 @@ TEST(DatasetCommand, AFileWhoseNameStartsWithPostgresIsMadeAsAFile)
 
 TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     if (pg)  // the width of a dataset made before the password was hashed
@@ -635,9 +618,9 @@ TEST(DatasetCommand, UpgradeHashesACreditHoldPasswordKeptInTheClear)
 // holding only its state's orders.
 TEST(DatasetCommand, UpgradeAddsThePurchaseOrderStateIndexes)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::Shop);
     tools::CreateOptions opt;
-    opt.path = madeDemo(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     const QStringList names{"EDIT-UNPOS", "EDIT-POSTD", "EDIT-BACK", "EDIT-RECEP", "EDIT-CLOSD", "EDIT-CANCL"};
@@ -666,9 +649,9 @@ TEST(DatasetCommand, UpgradeAddsThePurchaseOrderStateIndexes)
 
 TEST(DatasetCommand, UpgradeAddsTheAgingTablesAndGivesThePayablesAgingPaymentDates)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     // As an older dataset had them: no aging lines or progress rows, and the
     // last payments of APAging kept as amounts.
@@ -695,9 +678,9 @@ TEST(DatasetCommand, UpgradeAddsTheAgingTablesAndGivesThePayablesAgingPaymentDat
 // cheque tables with their keys, and the memos' reference index.
 TEST(DatasetCommand, UpgradeAddsThePayablesBatchAndChequeTablesAndTheMemoReferenceIndex)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     for (const char *table : {"APBatch", "CHECKS"})
@@ -722,9 +705,9 @@ TEST(DatasetCommand, UpgradeAddsThePayablesBatchAndChequeTablesAndTheMemoReferen
 // entries, the released holds and the saved invoice lines.
 TEST(DatasetCommand, UpgradeAddsThePromptPaymentHeldHistoryAndSavedLineTables)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     for (const char *table : {"APPromptPay", "APHOLDHIST", "RABTCHDT"})
         con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QLatin1String(table))), QLatin1String(table));
@@ -782,9 +765,9 @@ TEST(DatasetCommand, UpgradeGivesTheARMemosTheirDocumentsType)
 // that kept three gets the wider column and stores the four whole.
 TEST(DatasetCommand, UpgradeWidensTheRefundEntityToTheLedgerRowsFourCharacters)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const bool pg = con->backend() == db::Backend::PostgreSQL;
     if (pg) // the width of a dataset made before
@@ -801,9 +784,9 @@ TEST(DatasetCommand, UpgradeWidensTheRefundEntityToTheLedgerRowsFourCharacters)
 // their rights and members; a dataset that has a group 0 keeps its groups.
 TEST(DatasetCommand, UpgradeMakesTheAdministratorsGroupZeroWithItsRightsAndMembers)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     const int adminRights = count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0"));
     ASSERT_GT(adminRights, 0);
@@ -836,9 +819,9 @@ TEST(DatasetCommand, UpgradeMakesTheAdministratorsGroupZeroWithItsRightsAndMembe
 // gives each location one, unique, from its name.
 TEST(DatasetCommand, UpgradeGivesEveryCutLocationAShortCodeOfItsOwn)
 {
-    TestDataset ds;
+    ShopDataset ds(ShopDataset::Kind::FirstStart);
     tools::CreateOptions opt;
-    opt.path = madeFresh(ds);
+    opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
     con->execDirect(QStringLiteral("DROP TABLE %1").arg(con->quoteIdent(QStringLiteral("Location"))), QStringLiteral("Location"));
     const db::TableDef old{QStringLiteral("Location"),

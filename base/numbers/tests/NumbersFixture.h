@@ -17,12 +17,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace zarn::numtest {
 
 // The number of the EZarnException `work` raises; 0 when none.
