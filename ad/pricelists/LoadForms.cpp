@@ -531,22 +531,25 @@ TfrmNewItem::TfrmNewItem(TdmSys &sys, QWidget *parent) : TLoadDialog(sys.MainCon
         e->installEventFilter(this);
         e->setProperty("account", true);
     }
-    // The look-up fields offer their table's codes as the user types.
-    const std::pair<const char *, const char *> lookups[] = {
-        {"CLASS", "SELECT CLASS FROM ITEMCLASS ORDER BY CLASS"},
-        {"SUBCLASS", "SELECT SUBCLASS FROM SUBCLASS ORDER BY SUBCLASS"},
-        {"CatID", "SELECT CatID FROM ItemCat ORDER BY CatID"},
-        {"SAM_CLASS", "SELECT CLASS FROM ITEMCLASS ORDER BY CLASS"},
-        {"SAM_SUBCLASS", "SELECT SUBCLASS FROM SUBCLASS ORDER BY SUBCLASS"},
-        {"SAM_Cat", "SELECT CatID FROM ItemCat ORDER BY CatID"},
-        {"TAXABLE", "SELECT ID FROM GSTRATES ORDER BY ID"},
-        {"TaxableBuy", "SELECT ID FROM GSTRATES ORDER BY ID"},
-        {"ENTITY", "SELECT ENTITY FROM ENTITY ORDER BY ENTITY"},
-        {"CommRate", "SELECT ID FROM ItemComm ORDER BY ID"}};
-    for (const auto &[field, sql] : lookups)
-        if (QLineEdit *e = edits_.value(s(field))) {
+    // The look-up fields offer their table's codes as the user types and
+    // refuse, as they are left, a code their table does not hold.
+    const struct {
+        const char *field, *sql;
+        int what;
+    } lookups[] = {{"CLASS", "SELECT CLASS FROM ITEMCLASS ORDER BY CLASS", 57},
+                   {"SUBCLASS", "SELECT SUBCLASS FROM SUBCLASS ORDER BY SUBCLASS", 49},
+                   {"CatID", "SELECT CatID FROM ItemCat ORDER BY CatID", 518},
+                   {"SAM_CLASS", "SELECT CLASS FROM ITEMCLASS ORDER BY CLASS", 57},
+                   {"SAM_SUBCLASS", "SELECT SUBCLASS FROM SUBCLASS ORDER BY SUBCLASS", 49},
+                   {"SAM_Cat", "SELECT CatID FROM ItemCat ORDER BY CatID", 518},
+                   {"TAXABLE", "SELECT ID FROM GSTRATES ORDER BY ID", 219},
+                   {"TaxableBuy", "SELECT ID FROM GSTRATES ORDER BY ID", 219},
+                   {"ENTITY", "SELECT ENTITY FROM ENTITY ORDER BY ENTITY", 84},
+                   {"CommRate", "SELECT ID FROM ItemComm ORDER BY ID", 3197}};
+    for (const auto &l : lookups)
+        if (QLineEdit *e = edits_.value(s(l.field))) {
             QStringList codes;
-            db::Query q(con_, s(sql));
+            db::Query q(con_, s(l.sql));
             q.setReadOnly(true);
             q.open();
             for (q.first(); !q.eof(); q.next())
@@ -555,6 +558,13 @@ TfrmNewItem::TfrmNewItem(TdmSys &sys, QWidget *parent) : TLoadDialog(sys.MainCon
             completer->setCaseSensitivity(Qt::CaseInsensitive);
             completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
             e->setCompleter(completer);
+            connect(e, &QLineEdit::editingFinished, this, [e, codes, what = l.what] {
+                const QString typed = e->text().trimmed();
+                if (typed.isEmpty() || codes.contains(typed, Qt::CaseInsensitive))
+                    return;
+                e->clear();
+                ui::showMessage(ui::MessageKind::Error, 6006, LoadZarnResString(6006, {what}));
+            });
         }
     // Entries refused as they are left: the account must exist and take
     // postings, the numbers must be amounts not below zero.

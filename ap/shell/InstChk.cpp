@@ -1,6 +1,7 @@
 #include "zarn/ap/InstChk.h"
 
 #include "zarn/acctpick/AcctPick.h"
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ap/APMain.h"
 #include "zarn/ap/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
@@ -246,10 +247,9 @@ TfrmInstChk::TfrmInstChk(TdmSys &sys, QWidget *parent) : QDialog(parent), sys_(s
     form->addRow(LoadZarnResString(kIcDescText), edDesc);
     edAmount = edit("edAmount", 0);
     form->addRow(LoadZarnResString(kIcAmountText), edAmount);
-    edAcct2 = edit("edAcct2", 40);
-    const QString mask = sys.GetEditMask();
-    if (!mask.isEmpty())
-        edAcct2->setPlaceholderText(mask);
+    edAcct2 = new ui::MaskEdit(this);
+    edAcct2->setObjectName(ic("edAcct2"));
+    edAcct2->setEditMask(sys.GetEditMask());
     lblAcct = new QLabel(this);
     lblAcct->setObjectName(ic("lblAcct"));
     auto *acctRow = new QHBoxLayout;
@@ -320,7 +320,7 @@ TfrmInstChk::TfrmInstChk(TdmSys &sys, QWidget *parent) : QDialog(parent), sys_(s
     });
     connect(edAcct2, &QLineEdit::editingFinished, this, [this] {
         lblAcct->clear();
-        ui::runGuarded([this] { lblAcct->setText(rules_.CheckAccount(edAcct2->text()).trimmed()); });
+        ui::runGuarded([this] { lblAcct->setText(rules_.CheckAccount(edAcct2->value()).trimmed()); });
     });
     connect(edPD, &QLineEdit::editingFinished, this, &TfrmInstChk::periodChanged);
     connect(edChkDate, &QLineEdit::editingFinished, this, [this] {
@@ -357,9 +357,9 @@ void TfrmInstChk::pick()
         }
     } else if (lastEdit_ == edAcct2) {
         QString acct;
-        acctpick::PickPostingAcct(edAcct2->text().trimmed(), QString(), acct);
+        acctpick::PickPostingAcct(edAcct2->value().trimmed(), QString(), acct);
         if (!acct.isEmpty()) {
-            edAcct2->setText(acct);
+            edAcct2->setValue(acct);
             Q_EMIT edAcct2->editingFinished();
         }
     } else if (lastEdit_ == edChkDate) {
@@ -385,7 +385,7 @@ TInstantEntry TfrmInstChk::Entry() const
     const QString amount = edAmount->text().remove(QLatin1Char(',')).trimmed();
     if (!amount.isEmpty())
         e.amount = Money::parse(amount);
-    e.acct2 = edAcct2->text().trimmed();
+    e.acct2 = edAcct2->value().trimmed();
     e.period = edPD->text().trimmed();
     e.dateText = edChkDate->text();
     e.taxCode = cmbTaxRate->currentData().toString();

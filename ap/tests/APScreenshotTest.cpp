@@ -16,6 +16,7 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -220,7 +221,7 @@ TEST_F(APScreenshot, ApplyCreditsInvoiceDetailManualChequeAndInstantCheque)
         Q_EMIT dlg.edVend->editingFinished();
         dlg.edDesc->setText(QStringLiteral("Awning call-out"));
         dlg.edAmount->setText(QStringLiteral("115.00"));
-        dlg.edAcct2->setText(con().scalar(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString());
+        dlg.edAcct2->setValue(con().scalar(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString());
         Q_EMIT dlg.edAcct2->editingFinished();
         save(dlg, "ap-instant-cheque.png");
         EXPECT_EQ(dlg.lblVend->text(), QStringLiteral("Aotea Blinds & Awnings Ltd"));

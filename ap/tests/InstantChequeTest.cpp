@@ -12,9 +12,13 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -46,7 +50,7 @@ protected:
         f->edVend->setText(QLatin1String(vendor));
         f->edDesc->setText(QString::fromUtf8(desc));
         f->edAmount->setText(QLatin1String(amount));
-        f->edAcct2->setText(expense);
+        f->edAcct2->setValue(expense);
         f->cmbTaxRate->setCurrentIndex(f->cmbTaxRate->findData(QLatin1String(tax)));
         return f;
     }
@@ -147,6 +151,24 @@ TEST_F(InstantCheque, MissingFieldsAreListedInTheirOrderBeforeAnythingPrints)
     EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {ap::MissingList({82, 162, 6, 29})}));
     EXPECT_EQ(count("PstdGLBatch"), batches);
     EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+TEST_F(InstantCheque, TheExpenseAccountIsTypedIntoTheAccountMaskAndShowsItsName)
+{
+    ap::TfrmInstChk f(*dm);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_TRUE(f.edAcct2->placeholderText().isEmpty()) << "the mask is an input mask, not a hint";
+    // The clerk types only the account's letters and digits; the mask puts the separators in.
+    QString typed = expense;
+    typed.remove(QRegularExpression(it("[^0-9A-Za-z]")));
+    f.edAcct2->setFocus();
+    QTest::keyClicks(f.edAcct2, typed);
+    EXPECT_EQ(f.edAcct2->text(), expense);
+    QTest::keyClick(f.edAcct2, Qt::Key_Tab);
+    EXPECT_FALSE(f.edAcct2->hasFocus());
+    EXPECT_EQ(f.lblAcct->text(), it("COS - Floor Coverings"));
+    EXPECT_EQ(f.Entry().acct2, expense);
 }
 
 TEST_F(InstantCheque, TheFieldChecksRefuseWhatCannotBePaid)

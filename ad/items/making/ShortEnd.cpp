@@ -1,6 +1,7 @@
 // A roll's remaining stock becomes a short end: a new item and an
 // adjustment batch written together, then posted.
 
+#include "zarn/ui/MaskEdit.h"
 #include "zarn/ad/ItemConversions.h"
 
 #include "MakingText.h"
@@ -112,7 +113,8 @@ TfrmConvertRollToShortEnd::TfrmConvertRollToShortEnd(TdmSys &sys, const QString 
     cmbCat->setObjectName(s("cmbCat"));
     cmbClass->setObjectName(s("cmbClass"));
     cmbSubClass->setObjectName(s("cmbSubClass"));
-    edInv = new QLineEdit(gbDetails);
+    edInv = new ui::MaskEdit(gbDetails);
+    edInv->setEditMask(sys.GetEditMask());
     edPrice = new QLineEdit(gbDetails);
     edCost = new QLineEdit(gbDetails);
     edInv->setObjectName(s("edInv"));
@@ -141,12 +143,12 @@ TfrmConvertRollToShortEnd::TfrmConvertRollToShortEnd(TdmSys &sys, const QString 
     fillList(cmbClass, sys.MainCon(), s("SELECT Class, ClassDesc FROM ItemClass ORDER BY Class"), roll.t("CLASS"));
     fillList(cmbSubClass, sys.MainCon(), s("SELECT SubClass, ClassDesc FROM SubClass ORDER BY SubClass"),
              roll.t("SUBCLASS"));
-    edInv->setText(rollInvAcct_);
+    edInv->setValue(rollInvAcct_);
     edPrice->setText(amountText(roll.m("PRICE_A").toDouble()));
     edCost->setText(amountText(roll.m("COST").toDouble()));
     for (QComboBox *c : {cmbCat, cmbClass, cmbSubClass})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { UpdateOk(); });
-    for (QLineEdit *e : {edInv, edPrice, edCost})
+    for (QLineEdit *e : {static_cast<QLineEdit *>(edInv), edPrice, edCost})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(edCost, &QLineEdit::editingFinished, this, [this] { LeaveCost(); });
     connect(edPrice, &QLineEdit::editingFinished, this, [this] { LeavePrice(); });
@@ -156,7 +158,7 @@ TfrmConvertRollToShortEnd::TfrmConvertRollToShortEnd(TdmSys &sys, const QString 
     connect(btnPick, &QPushButton::clicked, this, [this] { Pick(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { btnPick->setEnabled(edInv->hasFocus()); });
     btnPick->setEnabled(false);
-    for (QLineEdit *e : {edInv, edPrice, edCost})
+    for (QLineEdit *e : {static_cast<QLineEdit *>(edInv), edPrice, edCost})
         e->installEventFilter(this);
     UpdateOk();
 }
@@ -189,7 +191,7 @@ void TfrmConvertRollToShortEnd::UpdateOk()
     double v = 0;
     btnOK->setEnabled(cmbCat->currentIndex() >= 0 && cmbClass->currentIndex() >= 0 && cmbSubClass->currentIndex() >= 0 &&
                       readAmount(edCost->text(), v) && readAmount(edPrice->text(), v) &&
-                      !AccountOfAccount(edInv->text()).trimmed().isEmpty());
+                      !AccountOfAccount(edInv->value()).trimmed().isEmpty());
 }
 
 bool TfrmConvertRollToShortEnd::leaveAmount(QLineEdit *ed, bool zeroAllowed)
@@ -223,14 +225,14 @@ bool TfrmConvertRollToShortEnd::LeavePrice()
 
 bool TfrmConvertRollToShortEnd::LeaveInv()
 {
-    QString text = edInv->text();
+    QString text = edInv->value();
     if (AccountOfAccount(text).trimmed().isEmpty())
         return true;
     try {
         if (sys_.MultiAcct()) {
             // An account typed without its entity takes the roll's.
             AssignAcctNo(text, entity_, CostCentreOfAccount(text), AccountOfAccount(text));
-            edInv->setText(text);
+            edInv->setValue(text);
         }
         const QVariantList acct = sys_.MainCon()->row(s("SELECT HEADER, INVACCT FROM ACCT WHERE ACCT = :A"), {{s("A"), text}});
         if (acct.isEmpty())
@@ -254,9 +256,9 @@ void TfrmConvertRollToShortEnd::Pick()
 {
     if (!ShellRoutineRegistered(s("PickInventoryAcct")))
         return;
-    const QString chosen = CallShellRoutine<QString, QString, QString>(s("PickInventoryAcct"), edInv->text(), entity_);
+    const QString chosen = CallShellRoutine<QString, QString, QString>(s("PickInventoryAcct"), edInv->value(), entity_);
     if (!chosen.trimmed().isEmpty())
-        edInv->setText(chosen);
+        edInv->setValue(chosen);
 }
 
 void TfrmConvertRollToShortEnd::actOKExecute()
@@ -336,7 +338,7 @@ void TfrmConvertRollToShortEnd::convert()
     v.Category = cmbCat->currentData().toString();
     v.Class = cmbClass->currentData().toString();
     v.Subclass = cmbSubClass->currentData().toString();
-    v.InvAcct = edInv->text().trimmed();
+    v.InvAcct = edInv->value().trimmed();
     v.Type = itShortEnd;
     v.Factor = Money::fromDouble(1);
     v.Cost = v.Cost_A = v.Cost_B = v.Cost_C = v.Cost_D = v.Cost_E = mc;

@@ -11,7 +11,9 @@
 
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/test/Racers.h"
+#include "zarn/ui/MaskEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QTest>
@@ -567,13 +569,37 @@ TEST_F(ShortEnd, AnInventoryAccountTypedWithoutItsEntityTakesTheRollsAndIsChecke
     } cases[] = {{"  -01-1300", "01-01-1300", 0}, {"  -01-4000", "01-01-4000", 6577}, {"  -01-9999", "01-01-9999", 6006}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        dlg.edInv->setText(QLatin1String(c.typed));
+        dlg.edInv->setValue(QLatin1String(c.typed));
         if (c.refusal)
             prompter->addAnswers({s("ok")});
         EXPECT_EQ(dlg.LeaveInv(), c.refusal == 0);
-        EXPECT_EQ(dlg.edInv->text(), QLatin1String(c.stored));
+        EXPECT_EQ(dlg.edInv->value(), QLatin1String(c.stored));
         EXPECT_EQ(shown(), c.refusal ? QStringList{QString::number(c.refusal)} : QStringList{});
     }
+}
+
+TEST_F(ShortEnd, TheInventoryAccountIsTypedIntoTheAccountMaskAndCheckedAsItIsLeft)
+{
+    const QString r = roll(3);
+    TfrmConvertRollToShortEnd dlg(*sys, r);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    prompter->clearRecords();
+    // The clerk types only the digits; the mask puts the separators in.
+    dlg.edInv->setValue(QString());
+    dlg.edInv->setFocus();
+    QTest::keyClicks(dlg.edInv, s("01011300"));
+    EXPECT_EQ(dlg.edInv->text(), s("01-01-1300"));
+    QTest::keyClick(dlg.edInv, Qt::Key_Tab);
+    EXPECT_FALSE(dlg.edInv->hasFocus());
+    EXPECT_EQ(shown(), QStringList{});
+    EXPECT_EQ(dlg.edInv->value(), s("01-01-1300"));
+    // A letter does not go into a digit's place.
+    dlg.edInv->setValue(QString());
+    dlg.edInv->setFocus();
+    QTest::keyClicks(dlg.edInv, s("0x1"));
+    EXPECT_TRUE(dlg.edInv->text().startsWith(s("01"))) << qPrintable(dlg.edInv->text());
+    EXPECT_FALSE(dlg.edInv->text().contains(QLatin1Char('x')));
 }
 
 TEST_F(ShortEnd, F5RunsTheCalculatorInTheCostAndADoubleClickPicksTheAccountWithTheRollsEntity)
@@ -593,7 +619,7 @@ TEST_F(ShortEnd, F5RunsTheCalculatorInTheCostAndADoubleClickPicksTheAccountWithT
     EXPECT_EQ(dlg.edCost->text(), s("65.00"));
     QTest::mouseDClick(dlg.edInv, Qt::LeftButton);
     EXPECT_EQ(asked, (QStringList{s("01-01-1300"), s("01")}));
-    EXPECT_EQ(dlg.edInv->text(), s("01-01-1310"));
+    EXPECT_EQ(dlg.edInv->value(), s("01-01-1310"));
 }
 
 TEST_F(ShortEnd, WithoutThePostingLibraryTheShortEndStaysMadeAndTheDialogCloses)

@@ -8,10 +8,14 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/ui/MaskEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zarn;
 using namespace zarn::ad;
@@ -275,6 +279,55 @@ TEST_F(NewItems, DoItWaitsForACompleteTemplateAndAMaximumNotBelowTheMinimum)
     EXPECT_TRUE(w.gbStock->isHidden());
     qobject_cast<ui::MaskEdit *>(w.edit(s("REVACCT")))->setValue(QString());
     EXPECT_FALSE(w.bbnDoit->isEnabled());
+}
+
+TEST_F(NewItems, ALookUpRefusesACodeItsTableDoesNotHoldAsItIsLeftAndKeepsAKnownOne)
+{
+    con().execute(s("INSERT INTO ItemCat (CatID, Descript) VALUES ('CQ1', 'Carpet')"));
+    TfrmNewItem w(*dm);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const struct {
+        const char *field, *known;
+        int what;
+    } lookups[] = {{"CLASS", "SELECT MIN(CLASS) FROM ITEMCLASS", 57},
+                   {"SUBCLASS", "SELECT MIN(SUBCLASS) FROM SUBCLASS", 49},
+                   {"CatID", "SELECT MIN(CatID) FROM ItemCat", 518},
+                   {"SAM_SUBCLASS", "SELECT MIN(SUBCLASS) FROM SUBCLASS", 49},
+                   {"TAXABLE", "SELECT MIN(ID) FROM GSTRATES", 219}};
+    // The list of codes closes, as a click beside it would close it, and the clerk tabs on.
+    const auto leave = [](QLineEdit *edit) {
+        edit->completer()->popup()->hide();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
+    };
+    for (const auto &l : lookups) {
+        SCOPED_TRACE(l.field);
+        QLineEdit *edit = w.edit(s(l.field));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->clear();
+        {
+            ui::ScopedScriptedPrompter p({"ok"});
+            QTest::keyClicks(edit, s("ZQ"));
+            leave(edit);
+            ASSERT_EQ(p->records().size(), 1);
+            EXPECT_EQ(p->records()[0].number, 6006);
+            EXPECT_EQ(p->records()[0].text, LoadZarnResString(6006, {l.what}));
+            EXPECT_TRUE(edit->text().isEmpty()) << "the unknown code is not kept";
+        }
+        {
+            ui::ScopedScriptedPrompter p(QStringList{});
+            edit->setFocus();
+            // A known code, typed in small letters.
+            const QString known = value(s(l.known)).toString().trimmed().toLower();
+            ASSERT_FALSE(known.isEmpty());
+            QTest::keyClicks(edit, known);
+            leave(edit);
+            EXPECT_TRUE(p->records().isEmpty());
+            EXPECT_EQ(edit->text(), known);
+        }
+    }
 }
 
 } // namespace

@@ -28,6 +28,9 @@ class QPushButton;
 namespace zarn {
 class TdmSys;
 }
+namespace zarn::ui {
+class MaskEdit;
+}
 
 namespace zarn::ap {
 
@@ -90,8 +93,8 @@ public:
     // The cheque printed by an earlier OK whose writing failed.
     const std::optional<TInstantCheque> &Printed() const { return printed_; }
 
-    QLineEdit *edVend = nullptr, *edDesc = nullptr, *edAmount = nullptr, *edAcct2 = nullptr, *edPD = nullptr,
-              *edChkDate = nullptr;
+    QLineEdit *edVend = nullptr, *edDesc = nullptr, *edAmount = nullptr, *edPD = nullptr, *edChkDate = nullptr;
+    ui::MaskEdit *edAcct2 = nullptr;
     QLabel *lblVend = nullptr, *lblAcct = nullptr, *lblPrinted = nullptr;
     QComboBox *cmbTaxRate = nullptr;
     QPushButton *bbnPick = nullptr, *bbnOK = nullptr, *bbnCancel = nullptr, *bbnHelp = nullptr;

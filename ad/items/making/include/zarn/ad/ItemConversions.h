@@ -27,6 +27,9 @@ class QTableWidget;
 namespace zarn {
 class TdmSys;
 }
+namespace zarn::ui {
+class MaskEdit;
+}
 
 namespace zarn::ad {
 
@@ -122,7 +125,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QComboBox *cmbCat, *cmbClass, *cmbSubClass;
-    QLineEdit *edInv, *edPrice, *edCost;
+    ui::MaskEdit *edInv;
+    QLineEdit *edPrice, *edCost;
     QPushButton *btnOK, *btnCancel, *btnPick;
     QGroupBox *gbDetails;
 
