@@ -128,6 +128,7 @@ void TCustomARBatch::Clear()
 {
     TCustomBatchWithGL::Clear();
     entityTotals_.reset();
+    unBatch_.clear();
     SetBatchType(QStringLiteral("AR"));
 }
 
@@ -305,7 +306,6 @@ void TCustomARBatch::Post(TSQLLines &lines)
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Processing AR Invoice Batch # %s."), {Batch().trimmed()}));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Total());
-    unBatch_.clear();
     custBalMoves_.Clear();
     // Read while the statements are built, as each document's own read was;
     // the statements are run afterwards in one unit.
@@ -329,6 +329,7 @@ void TCustomARBatch::Post(TSQLLines &lines)
         lines.AddStatus(QStringLiteral("Cleaning up Batch"));
         lines.AddSQL(QStringLiteral("EXECUTE PROCEDURE DeleteBatch (:Batch)"), {{QStringLiteral("Batch"), Batch()}});
     }
+    unBatch_.clear();
 }
 
 void TCustomARBatch::postDocument(TSQLLines &lines, TARBatchLine &doc, int position)
@@ -454,37 +455,11 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
         da.GetUnappliedPayments(key.InvNo, key.OEDT, key.ID, &waiting);
     else if (const auto it = waiting_->find(key); !key.FindsNothing() && it != waiting_->end())
         waiting = it->second;
-    if (waiting.empty())
+    const Money sum = CloseUnapplied(lines, key, waiting, doc.Bal());
+    if (sum.isZero())
         return;
-    Money sum;
-    for (const TARInvUNLine &un : waiting)
-        sum += un.Bal;
-    if (sum.isZero() || doc.Bal() < sum)
-        return;
-    if (unBatch_.isEmpty()) {
-        QString period;
-        da.GetARPeriod(period);
-        unBatch_ = RightJustify(QStringLiteral("AR") + period.trimmed(), 8);
-        da.AddPostedGLBatchSQL(lines, unBatch_, QStringLiteral("AR Apply Unapplied Payments"), QString(), QString(),
-                               Money());
-    }
     const QString id = doc.ID().trimmed();
     const QDate today = Date().date();
-    for (const TARInvUNLine &un : waiting) {
-        lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Unapplied Payment : %s for Customer : %s by : %m."),
-                           {un.Reference.trimmed(), id, M(un.Bal)});
-        lines.AddSQL(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) - :Applied, 2), UnApplAmt = NULL "
-                                    "WHERE Reference = :Reference AND \"Type\" = 'UN'"),
-                     {{QStringLiteral("Applied"), QVariant::fromValue(un.Bal)}, {QStringLiteral("Reference"), un.Reference}});
-        lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for Customer : %s."),
-                           {QStringLiteral("DR"), M(un.Bal), id});
-        TSQLStatement dr;
-        ARInsertSQL({unBatch_, un.Entity, doc.ID(), doc.InvNo(), un.Reference, QStringLiteral("DR"),
-                     QStringLiteral("Unapplied Payment Applied"), today, un.Bal, Money(), QString(), QDate()},
-                    dr);
-        lines.AddSQL(dr);
-        AddCustCreditSQL(lines, doc.ID(), -un.Bal);
-    }
     lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Invoice : %s for Customer : %s by : %m."),
                        {doc.InvNo().trimmed(), id, M(sum)});
     // The document's own row, of its own type: a late charge is an "LC" row.
@@ -500,6 +475,48 @@ void TCustomARBatch::applyUnapplied(TSQLLines &lines, const TARBatchLine &doc)
                 cr);
     lines.AddSQL(cr);
     custBalMoves_.Add(lines, da, doc.ID(), sum, doc.Date(), true, false, today);
+}
+
+Money TCustomARBatch::CloseUnapplied(TSQLLines &lines, const TARDocumentKey &key,
+                                     const std::vector<TARInvUNLine> &waiting, Money limit)
+{
+    TdmCustomDataAccess &da = GetDataAccess();
+    Money sum;
+    for (const TARInvUNLine &un : waiting)
+        sum += un.Bal;
+    if (waiting.empty() || sum.isZero() || limit < sum)
+        return Money();
+    if (unBatch_.isEmpty()) {
+        QString period;
+        da.GetARPeriod(period);
+        unBatch_ = RightJustify(QStringLiteral("AR") + period.trimmed(), 8);
+        da.AddPostedGLBatchSQL(lines, unBatch_, QStringLiteral("AR Apply Unapplied Payments"), QString(), QString(),
+                               Money());
+    }
+    const QString &customer = key.ID;
+    const QString id = customer.trimmed();
+    const QDate today = Date().date();
+    for (const TARInvUNLine &un : waiting) {
+        lines.AddStatusFmt(QStringLiteral("Adjusting the Balance for Unapplied Payment : %s for Customer : %s by : %m."),
+                           {un.Reference.trimmed(), id, M(un.Bal)});
+        // Only the payment still open by what was read: one applied or
+        // refunded meanwhile changes no row and refuses the whole unit.
+        lines.AddClaim(QStringLiteral("UPDATE AR SET Bal = ROUND(IFNULL(Bal, 0) - :Applied, 2), UnApplAmt = NULL "
+                                      "WHERE Reference = :Reference AND \"Type\" = 'UN' AND ROUND(Bal - :Applied, 2) = 0"),
+                       {{QStringLiteral("Applied"), QVariant::fromValue(un.Bal)}, {QStringLiteral("Reference"), un.Reference}},
+                       ZarnFormat(QStringLiteral("Unapplied payment %s of customer %s was changed by another user since "
+                                                 "it was read: nothing was posted."),
+                                  {un.Reference.trimmed(), id}));
+        lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for Customer : %s."),
+                           {QStringLiteral("DR"), M(un.Bal), id});
+        TSQLStatement dr;
+        ARInsertSQL({unBatch_, un.Entity, customer, key.InvNo, un.Reference, QStringLiteral("DR"),
+                     QStringLiteral("Unapplied Payment Applied"), today, un.Bal, Money(), QString(), QDate()},
+                    dr);
+        lines.AddSQL(dr);
+        AddCustCreditSQL(lines, customer, -un.Bal);
+    }
+    return sum;
 }
 
 void TCustomARBatch::addControlGL()

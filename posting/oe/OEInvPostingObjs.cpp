@@ -765,18 +765,37 @@ void TCustomOEInvBatch::Post(TSQLLines &lines)
     if (receivables > 0)
         for (QString &r : GetDataAccess().NextReferences(receivables))
             references_.push_back(std::move(r));
+    // The deposits waiting for the cash sales, read once for the run.
+    std::vector<TARDocumentKey> cashSales;
+    for (int i = 0; i < LineCount(); ++i) {
+        const TOEInvoice &doc = *Invoice(i);
+        if (!doc.Internal && !doc.OnAccount && doc.SubLineCount() > 0)
+            cashSales.push_back({doc.Number, doc.Type, doc.ID});
+    }
+    deposits_.clear();
+    if (!cashSales.empty()) {
+        if (auto read = GetDataAccess().GetUnappliedPaymentsOf(cashSales)) {
+            deposits_ = std::move(*read);
+        } else {
+            for (const TARDocumentKey &k : cashSales)
+                GetDataAccess().GetUnappliedPayments(k.InvNo, k.OEDT, k.ID, &deposits_[k]);
+        }
+    }
     TSQLLines activity;
     wipMoves_.clear();
     wipAt_.clear();
     for (int i = 0; i < LineCount(); ++i)
         postDocument(lines, activity, *Invoice(i), i + 1);
+    deposits_.clear();
     for (const auto &[customer, wip] : wipMoves_) {
         QString wipText;
         AddSQLFloat(wipText, wip.toDouble());
         lines.AddSQL(QStringLiteral("UPDATE CustBal SET WIP = ROUND(IFNULL(WIP,0) - %1, 2) WHERE CustID = :ID").arg(wipText),
                      {{QStringLiteral("ID"), customer}});
     }
-    if (arBatch_)
+    // An AR batch made only to close cash sales' deposits holds no
+    // documents and has nothing of its own to post.
+    if (arBatch_ && arBatch_->LineCount() > 0)
         arBatch_->Post(lines);
     QString glNumber;
     if (HasGLBatch()) {
@@ -815,7 +834,7 @@ void TCustomOEInvBatch::postDocument(TSQLLines &lines, TSQLLines &activity, TOEI
         if (doc.OnAccount)
             postReceivables(doc);
         else
-            postCashSale(doc);
+            postCashSale(lines, doc);
     }
     for (int i = 0; i < doc.SubLineCount(); ++i)
         postLine(lines, activity, doc, *doc.Detail(i));
@@ -975,7 +994,7 @@ QString TCustomOEInvBatch::nextReference()
     return reference;
 }
 
-void TCustomOEInvBatch::postCashSale(TOEInvoice &doc)
+void TCustomOEInvBatch::postCashSale(TSQLLines &lines, TOEInvoice &doc)
 {
     TdmCustomDataAccess &da = GetDataAccess();
     const auto &job = RememberedAnswer(jobDescs_, doc.JobNo, [&]() -> std::optional<QString> {
@@ -1010,9 +1029,22 @@ void TCustomOEInvBatch::postCashSale(TOEInvoice &doc)
             continue;
         addGL(doc, desc, fixedAccount(doc, gst), RoundTo2DP(tax.TaxAmount()), false)->SetTaxCode(tax.TaxCode());
     }
-    const Money total = doc.SubTotal() + doc.FedTax();
-    if (!total.isZero())
-        addGL(doc, desc, fixedAccount(doc, cash), RoundTo2DP(total), true);
+    const Money total = RoundTo2DP(doc.SubTotal() + doc.FedTax());
+    // The deposits taken on the order were posted as unapplied payments:
+    // the till already holds them and they stand as credits in receivables,
+    // so the sale closes them and takes only the rest in cash.
+    Money deposits;
+    const TARDocumentKey key{doc.Number, doc.Type, doc.ID};
+    if (const auto it = deposits_.find(key); total > Money() && !key.FindsNothing() && it != deposits_.end() &&
+                                             !it->second.empty())
+        deposits = ARBatch().CloseUnapplied(lines, key, it->second, total);
+    if (!deposits.isZero()) {
+        QString ar;
+        da.GetARAcct(ar);
+        addGL(doc, desc, fixedAccount(doc, ar), deposits, true);
+    }
+    if (!(total - deposits).isZero())
+        addGL(doc, desc, fixedAccount(doc, cash), total - deposits, true);
 }
 
 void TCustomOEInvBatch::postLine(TSQLLines &lines, TSQLLines &activity, TOEInvoice &doc, TOEDetail &line)

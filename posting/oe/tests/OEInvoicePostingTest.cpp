@@ -1,6 +1,7 @@
 // Order-entry invoice posting on the demo shop: line amounts, the checks
 // that decide whether a document may post, the statements a posting writes
 // and the selection and confirmation of a run.
+#include "zarn/posting/ARPost3.h"
 #include "zarn/posting/OEPost3.h"
 
 #include "zarn/base/LogonTicket.h"
@@ -403,6 +404,83 @@ TEST_F(OEPosting, TheDemoCashSaleAndInvoiceOnAccountPostThroughTheLibrary)
                 issuedCost, 0.001);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ItemAct WHERE Item = :I AND Batch = :B"),
                     {{QStringLiteral("I"), QStringLiteral("    LVP-GREYASH")}, {QStringLiteral("B"), batch}}).toInt(), 1);
+}
+
+// The demo's cash sale of customer 1002 with a deposit of 50.00 taken at
+// the counter and posted as an unapplied payment given to the sale: the
+// sale takes only the rest in cash and closes the deposit, and the
+// receivables control still equals what the customers owe.
+TEST_F(OEPosting, ACashSaleWithAPostedDepositTakesOnlyTheRestInCashAndClosesTheDeposit)
+{
+    const QString cash = unpostedOf("  1002");
+    ASSERT_FALSE(cash.isEmpty());
+    const db::Params n{{QStringLiteral("N"), cash}};
+    ASSERT_NEAR(money(QStringLiteral("SELECT SubTotal + FedTax FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n), 367.56,
+                0.001);
+    const QString cashAcct = value(QStringLiteral("SELECT CSHACCT FROM Sys")).toString();
+    const QString arAcct = value(QStringLiteral("SELECT ARACCT FROM Sys")).toString();
+    const auto account = [&](const QString &acct) {
+        return money(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL WHERE Acct = :A"),
+                     {{QStringLiteral("A"), acct}});
+    };
+    // What the receivables ledger is owed: open documents less unapplied payments.
+    const auto receivables = [&] {
+        return money(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Type\" IN ('IN', 'LC') THEN Bal "
+                                    "WHEN \"Type\" = 'UN' THEN -Bal ELSE 0 END), 0) FROM AR"));
+    };
+    const auto credit = [&] {
+        return money(QStringLiteral("SELECT COALESCE(Credit, 0) FROM CustBal WHERE CustID = '  1002'"));
+    };
+
+    // The deposit: a counter payment batch allotted to the sale, posted.
+    const QDate day = value(QStringLiteral("SELECT MAX(\"Date\") FROM BATCHTTL WHERE BatchType = 'PA'")).toDate();
+    const QString period = value(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString();
+    const QString batch = QStringLiteral("      77");
+    exec(QStringLiteral("INSERT INTO BATCHTTL (Batch, BatchType, Period, \"Date\", \"Desc\", Total, PrnJrnl, Printed) "
+                        "VALUES (:B, 'PA', :P, :D, 'Deposits', 50, TRUE, TRUE)"),
+         {{QStringLiteral("B"), batch}, {QStringLiteral("P"), period}, {QStringLiteral("D"), day}});
+    exec(QStringLiteral("INSERT INTO PAYMENTS (Batch, Reference, ID, \"Type\", \"Check\", Amount, \"Date\", Hold, ListOrder) "
+                        "VALUES (:B, 'DEP050', '  1002', 'A', 'R-7', 50, :D, FALSE, 1)"),
+         {{QStringLiteral("B"), batch}, {QStringLiteral("D"), day}});
+    exec(QStringLiteral("INSERT INTO PAYDET (PayRef, ARRef, InvNo, PDToday, Discount, FromPosted, OEDT, ListOrder, DetailID) "
+                        "VALUES ('DEP050', 'DEPUN1', :N, 50, 0, FALSE, 'I', 1, 1)"),
+         n);
+    {
+        form = std::make_unique<TfrmPostingCommon>();
+        TdmARPayPost deposit(batch, QStringLiteral("ADMIN"), ds.path(), true, form.get(), con);
+        deposit.Open();
+        ASSERT_TRUE(deposit.Loaded() && deposit.Execute()) << log().join(QLatin1Char('\n')).toStdString();
+    }
+    const db::Params un{{QStringLiteral("N"), cash}, {QStringLiteral("R"), QStringLiteral("DEPUN1")}};
+    ASSERT_NEAR(money(QStringLiteral("SELECT Bal FROM AR WHERE Reference = :R AND \"Type\" = 'UN' AND InvNo = :N AND "
+                                     "OEDT = 'I'"), un), 50, 0.001);
+    const double cashBefore = account(cashAcct), arBefore = account(arAcct), creditBefore = credit();
+    EXPECT_NEAR(arBefore, receivables(), 0.005);
+
+    ASSERT_TRUE(run(TdmOEPostPick::All)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT Posted FROM OE WHERE \"Type\" = 'I' AND Number = :N"), n).toBool());
+    // The sale's own lines: the till with the rest, the control with the
+    // deposit, the batch balanced.
+    const auto saleOn = [&](const QString &acct) {
+        return money(QStringLiteral("SELECT COALESCE(SUM(Debit), 0) - COALESCE(SUM(Credit), 0) FROM GL WHERE InvC = :N "
+                                    "AND Acct = :A"),
+                     {{QStringLiteral("N"), cash}, {QStringLiteral("A"), acct}});
+    };
+    EXPECT_NEAR(saleOn(cashAcct), 317.56, 0.001);
+    EXPECT_NEAR(saleOn(arAcct), 50.00, 0.001);
+    const db::Params b{{QStringLiteral("B"), value(QStringLiteral("SELECT Batch FROM GL WHERE InvC = :N"), n)}};
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), b),
+                money(QStringLiteral("SELECT SUM(Credit) FROM GL WHERE Batch = :B"), b), 0.001);
+    // Nothing of the sale's own is owed; the deposit is closed and applied.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE InvNo = :N AND \"Type\" IN ('IN', 'CR')"), n).toInt(), 0);
+    EXPECT_NEAR(money(QStringLiteral("SELECT Bal FROM AR WHERE Reference = :R AND \"Type\" = 'UN'"), un), 0, 0.001);
+    EXPECT_NEAR(money(QStringLiteral("SELECT SUM(Amt) FROM AR WHERE Reference = :R AND \"Type\" = 'DR' AND InvNo = :N"), un),
+                50, 0.001);
+    EXPECT_NEAR(credit(), creditBefore - 50, 0.001);
+    // The ledger: the till moved by the rest only, and the receivables
+    // control still equals what the customers owe.
+    EXPECT_NEAR(account(cashAcct) - cashBefore, 317.56, 0.001);
+    EXPECT_NEAR(account(arAcct), receivables(), 0.005);
 }
 
 // Mode 2: every document failing its checks is dropped before the question,

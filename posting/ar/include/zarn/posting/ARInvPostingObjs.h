@@ -154,6 +154,13 @@ public:
 
     void Clear() override;
     void Post(TSQLLines &lines) override;
+    // The unapplied payments waiting for a document (its number, type and
+    // customer), closed when together they come to no more than limit: each
+    // payment's row, its "DR" row and the customer's credit. Returns what
+    // was closed, 0 for nothing. A document paid otherwise (a cash sale)
+    // calls it before Post, so both share one batch of these rows.
+    Money CloseUnapplied(TSQLLines &lines, const TARDocumentKey &key, const std::vector<TARInvUNLine> &waiting,
+                         Money limit);
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
 
 protected:

@@ -255,7 +255,7 @@ private:
     void moved(Money delta) { AddToTotal(delta); }
     void postDocument(TSQLLines &lines, TSQLLines &activity, TOEInvoice &doc, int position);
     void postReceivables(TOEInvoice &doc);
-    void postCashSale(TOEInvoice &doc);
+    void postCashSale(TSQLLines &lines, TOEInvoice &doc);
     void postLine(TSQLLines &lines, TSQLLines &activity, TOEInvoice &doc, TOEDetail &line);
     void postBookings(TSQLLines &lines, TOEInvoice &doc);
     // Whether the document makes a receivables document (on account with a
@@ -282,6 +282,7 @@ private:
     // receivables references taken as one block.
     std::map<QString, std::optional<TCustomerInfo>> customers_;
     std::map<QString, std::optional<std::pair<qint16, qint16>>> termsModes_;
+    TARUnappliedByDocument deposits_; // the cash sales' deposits, for one Post
     std::map<QString, std::optional<QString>> jobDescs_;
     std::deque<QString> references_;
     // Each customer's work in progress taken off by the documents, in the
