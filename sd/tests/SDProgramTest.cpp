@@ -39,6 +39,16 @@ TEST_F(SDProgram, AnotherSqlNumberOfTheDatabaseEndsIt)
     EXPECT_TRUE(r.log.first().startsWith(QStringLiteral("error\t6583\t"))) << qPrintable(r.log.first());
 }
 
+// The real program: a script's do of the command the open editor turned
+// off ends the run at once, naming it.
+TEST_F(SDProgram, AnOpenScheduleEditorKeepsTheSchedulerCommandOff)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mniScheduler"), QStringLiteral("do btnEditVend"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("'btnEditVend' is disabled"))) << qPrintable(r.errors);
+}
+
 TEST_F(SDProgram, QuitWithAScheduleEditorOpenEndsCleanly)
 {
     const Run r = run({QStringLiteral("9"), QStringLiteral("admin")}, issueTicket(),

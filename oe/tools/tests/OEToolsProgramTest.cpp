@@ -151,6 +151,7 @@ TEST_F(OEToolsProgram, AfterACounterPaidInvoiceAndARefusedPostingTheIntegrityRep
         QStringLiteral("do bbnPrint"), // the receipt
         QStringLiteral("do dbcComplete"), QStringLiteral("do actOK"),
         QStringLiteral("do All1"), QStringLiteral("ok"), // the confirmation
+        QStringLiteral("ok"),                             // 17326: the posting did not finish
         QStringLiteral("ok"),                             // the posting window with the refusal
         QStringLiteral("do mniIntegrityAll"), QStringLiteral("do bbnCancel"), // the report's output options
         QStringLiteral("quit"),
@@ -159,8 +160,13 @@ TEST_F(OEToolsProgram, AfterACounterPaidInvoiceAndARefusedPostingTheIntegrityRep
     qunsetenv("ZARN_PDF_PRINTER");
     const QString said = r.log.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.errors;
     ASSERT_EQ(r.exitCode, 0) << qPrintable(said);
-    EXPECT_EQ(r.log, (QStringList{QStringLiteral("confirm\t5250\tConvert this document into a new Invoice?"),
-                                  QStringLiteral("confirm\t5381\tThis document has no job. Create a new job?")}))
+    // The refused posting says so as a message, naming the cent-off invoice.
+    ASSERT_EQ(r.log.size(), 3) << qPrintable(said);
+    EXPECT_EQ(r.log.mid(0, 2), (QStringList{QStringLiteral("confirm\t5250\tConvert this document into a new Invoice?"),
+                                           QStringLiteral("confirm\t5381\tThis document has no job. Create a new job?")}))
+        << qPrintable(said);
+    EXPECT_TRUE(r.log.at(2).startsWith(QStringLiteral("error\t17326\tThe posting did not finish: Invoice %1 cannot be posted")
+                                           .arg(QLatin1String(tools::kDemoCentOffInvoice))))
         << qPrintable(said);
     // The invoice and its payment were made; the posting posted nothing.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I' AND ID = '  1006'")), invoices + 1);

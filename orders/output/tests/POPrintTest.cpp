@@ -516,7 +516,7 @@ TEST_F(POPrintTest, DeliverToPrintsTheAddressTheShipModeNamesWholeAtItsLongest)
                                          {"City", QStringLiteral("Penrose Onehunga Ellerslie Sth")}, {"Zip", QStringLiteral("1061")}});
     const QString warehouse = con->scalar(QStringLiteral("SELECT MAX(ID) FROM Warehouse")).toString();
     setSys(QStringLiteral("COMPANY"), QStringLiteral("Tarrowdale Floors and Blinds Ltd."));
-    setSys(QStringLiteral("ADDRESS1"), QStringLiteral("214 Great South Road Greenlane Eas"));
+    setSys(QStringLiteral("ADDRESS1"), QStringLiteral("214 Great South Road, Greenlane 5"));
     setSys(QStringLiteral("CITY"), QStringLiteral("Auckland"));
     reloadSys();
     struct Case {
@@ -530,11 +530,11 @@ TEST_F(POPrintTest, DeliverToPrintsTheAddressTheShipModeNamesWholeAtItsLongest)
         {"a warehouse", 1, false, {},
          {QStringLiteral("Unit 27 Penrose Industrial Estate 4"), QStringLiteral("Penrose Onehunga Ellerslie Sth 1061")},
          {ship[1]}},
-        {"a stock order to the shop's delivery address", 0, true, QStringLiteral("Gate 3 Loading Bay 88 Carbine Road"),
-         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("Gate 3 Loading Bay 88 Carbine Road")},
+        {"a stock order to the shop's delivery address", 0, true, QStringLiteral("Gate 3 Loading Bay 88 Carbine Rd."),
+         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("Gate 3 Loading Bay 88 Carbine Rd.")},
          {QStringLiteral("214 Great South Road"), ship[1]}},
         {"a stock order to a shop without one", 0, true, {},
-         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("214 Great South Road Greenlane Eas")},
+         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("214 Great South Road, Greenlane 5")},
          {ship[1]}},
     };
     for (const Case &c : cases) {

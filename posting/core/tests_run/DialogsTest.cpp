@@ -185,8 +185,9 @@ TEST(PostingWindowPicture, AfterAFailedRun)
     form.AddHeading(QStringLiteral("Running Updates..."));
     form.AddStatus(QStringLiteral("Rolling back changes..."));
     form.AddError(QStringLiteral("SQL Failed."));
-    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
     form.Finish();
+    EXPECT_EQ(script->remaining(), 0);
     EXPECT_EQ(form.Doing()->text(), QStringLiteral("There was an Error posting the batch."));
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbBatchDisp"))->text(), QStringLiteral("1 - Cash takings banked"));
     EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("lbTotalDisp"))->isVisibleTo(&form));
@@ -224,9 +225,14 @@ TEST(PostingWindow, FinishStaysOpenOnWhatWasPassedOverWithTheLogShown)
         form.AddStatus(QStringLiteral("Committing changes..."));
         if (c.error)
             form.AddError(QStringLiteral("SQL Failed."));
-        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        // A failed run says so as a message too (17326), before its window.
+        QStringList answers{QStringLiteral("ok")};
+        if (c.error)
+            answers << QStringLiteral("ok");
+        ui::ScopedScriptedPrompter script(answers);
         form.Finish();
         EXPECT_EQ(script->remaining(), c.staysOpen ? 0 : 1);
+        EXPECT_EQ(!script->records().isEmpty() && script->records().first().number == 17326, c.error);
         EXPECT_EQ(form.Doing()->text(), c.caption);
         EXPECT_EQ(form.HadWarning(), c.warning);
         EXPECT_EQ(form.HadError(), c.error);

@@ -186,9 +186,13 @@ TEST(RunPostingSQL, FinishAfterAnErrorKeepsTheWindowOpenUntilOK)
     TfrmPostingCommon form;
     form.AddHeading(QStringLiteral("Posting"));
     form.AddError(QStringLiteral("SQL Failed."));
-    ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+    // The failure is said as a message first (17326), then the window waits.
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok")});
     form.Finish();
     EXPECT_EQ(script->remaining(), 0);
+    ASSERT_FALSE(script->records().isEmpty());
+    EXPECT_EQ(script->records().first().number, 17326);
+    EXPECT_TRUE(script->records().first().text.contains(QStringLiteral("SQL Failed."))) << qPrintable(script->records().first().text);
     EXPECT_EQ(form.Doing()->text(), QStringLiteral("There was an Error posting the batch."));
     EXPECT_EQ(form.AbortButton()->text(), QStringLiteral("&OK"));
     // Headings after the first have an empty line before them.
