@@ -646,6 +646,15 @@ sqrpt::TRpt::TRpt(db::Query *query, TfrmReportOps *options) : query_(query)
     ReportWidth = CalcWidth(Widths);
 }
 
+bool sqrpt::TRpt::DoReport(int linesPerPage, int pageWidth)
+{
+    // Columns narrower than the page heading would have the shop's name
+    // printed over the date and the page number: the report is laid out as
+    // wide as the heading needs.
+    ReportWidth = std::max(CalcWidth(Widths), HeadingWidth());
+    return TKvoReport::DoReport(linesPerPage, pageWidth);
+}
+
 void sqrpt::TRpt::Header()
 {
     TKvoReport::Header();

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace zarn {
@@ -149,13 +150,18 @@ bool TKvoReport::DoReport(int linesPerPage, int pageWidth)
     return made;
 }
 
+QString TKvoReport::RunStampOf(const QDateTime &time)
+{
+    // The date as every other date of the page shows: the program's format.
+    return time.date().toString(db::shortDateFormat()) + QStringLiteral(" - ")
+           + QLocale().toString(time.time(), QLocale::ShortFormat);
+}
+
 void TKvoReport::BeginReport(int linesPerPage, int pageWidth)
 {
     ClearLists();
     runTime_ = QDateTime::currentDateTime();
-    // The date as every other date of the page shows: the program's format.
-    runStamp_ = runTime_.date().toString(db::shortDateFormat()) + QStringLiteral(" - ")
-                + QLocale().toString(runTime_.time(), QLocale::ShortFormat);
+    runStamp_ = RunStampOf(runTime_);
     paging_ = true;
     pageNo_ = 0;
     pageWidth_ = pageWidth;
@@ -320,15 +326,31 @@ void TKvoReport::ReportOption()
     if (!form || !ShowOptions)
         return;
     AddLine(LoadZarnResString(5021));
-    QString block = form->MakeFooterStr2(ReportWidth);
     const QString indent(4, QLatin1Char(' '));
+    // Every line, indented, within the rule under the block: broken to the
+    // characters left after the indent, and again where its glyphs are wider.
+    const int room = std::max(1, ReportWidth - int(indent.size()));
+    QString block = form->MakeFooterStr2(room);
+    const auto addOption = [&](QString line) {
+        QString kept;
+        if (line.endsWith(kOptionLineSeparator)) {
+            kept = kOptionLineSeparator;
+            line.chop(1);
+        }
+        QStringList parts = WrapToFit(line, [room](const QString &t) { return FitsColumn(t, room); });
+        if (parts.isEmpty())
+            parts << QString();
+        parts.last() += kept;
+        for (const QString &part : parts)
+            AddLine(indent + part);
+    };
     // A carriage return in the final position stays with the last line.
     qsizetype cr;
     while ((cr = block.indexOf(kOptionLineSeparator)) >= 0 && cr < block.size() - 1) {
-        AddLine(indent + block.left(cr));
+        addOption(block.left(cr));
         block.remove(0, cr + 1);
     }
-    AddLine(indent + block);
+    addOption(block);
     AddSeparators({quint8(std::clamp(ReportWidth, 0, 255))}, QStringLiteral("-"));
 }
 
@@ -525,6 +547,19 @@ int TKvoReport::PointLength(const QString &text, int size)
     if (text.isEmpty())
         return 0;
     return qRound(reportMetrics(size).horizontalAdvance(text) / 96.0 * 72.0);
+}
+
+int TKvoReport::HeadingWidth() const
+{
+    // The run's date and time and the page number either side of the centred
+    // shop name, two characters apart; the title below it.
+    const auto digits = [](const QString &t) {
+        const QFontMetricsF &fm = reportMetrics(8);
+        return int(std::ceil(fm.horizontalAdvance(t) / fm.horizontalAdvance(QLatin1Char('0'))));
+    };
+    const QString stamp = ShowDate ? RunStampOf(QDateTime::currentDateTime()) : QString();
+    const int side = std::max(digits(stamp), digits(FormatZarnMessage(5022, {9999}))) + 2;
+    return std::max(digits(Company) + 2 * side, digits(Title));
 }
 
 bool TKvoReport::FitsColumn(const QString &text, int chars)

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 
 using namespace zarn;
 using namespace zarn::ad;
@@ -38,6 +39,18 @@ protected:
         auto f = std::make_unique<TfrmSQMain>(dm->MainCon(), s(table));
         f->show();
         return f;
+    }
+    // A search of COMPANY like `text`, output as a report; whether the value was taken.
+    static bool reportOfCompaniesLike(TfrmSQMain &f, const QString &text)
+    {
+        f.lbAvailable->setCurrentItem(f.lbAvailable->findItems(s("COMPANY"), Qt::MatchExactly).first());
+        f.bbnAdd->click();
+        f.lbSearching->setCurrentRow(0);
+        f.rbString[sqLike]->click();
+        f.edString->setText(text);
+        const bool taken = f.LeaveValueBox(f.edString);
+        f.rbReport->setChecked(true);
+        return taken;
     }
     // The report's lines as laid out, trimmed, columns joined by "|".
     static QStringList lines(TKvoReport &r)
@@ -136,13 +149,7 @@ TEST_F(SQOutputs, TheReportCutsLongTitlesToTheirColumnsAndPrintsTheStatementOnPa
 {
     exec(s("INSERT INTO CUST (ID, COMPANY) VALUES ('  9901', 'O''Brien''s Tiles')"));
     auto f = setup("CUST");
-    f->lbAvailable->setCurrentItem(f->lbAvailable->findItems(s("COMPANY"), Qt::MatchExactly).first());
-    f->bbnAdd->click();
-    f->lbSearching->setCurrentRow(0);
-    f->rbString[sqLike]->click();
-    f->edString->setText(s("o'brien"));
-    ASSERT_TRUE(f->LeaveValueBox(f->edString));
-    f->rbReport->setChecked(true);
+    ASSERT_TRUE(reportOfCompaniesLike(*f, s("o'brien")));
     {
         ui::ScopedScriptedPrompter p({"ok"});
         f->ShowReportOptions();
@@ -188,6 +195,56 @@ TEST_F(SQOutputs, TheReportCutsLongTitlesToTheirColumnsAndPrintsTheStatementOnPa
     EXPECT_TRUE(l.contains(s("Custom|COMPANY"))) << qPrintable(l.join(QLatin1Char('\n')));
     EXPECT_TRUE(l.contains(s("9901|O'Brien's Tiles"))) << qPrintable(l.join(QLatin1Char('\n')));
     EXPECT_FALSE(q.isActive());
+}
+
+TEST_F(SQOutputs, ANarrowReportKeepsItsHeadingApartAndWrapsTheStatementWithinItsRule)
+{
+    // The shop's name and the searched text at their longest, one narrow column.
+    exec(s("UPDATE SYS SET COMPANY = 'Tarrowdale Floors and Blinds Ltd.'"));
+    dm->Sys().close();
+    dm->Sys().open();
+    const QString company = s("Harbourside Apartments Body Corp 12");
+    exec(s("INSERT INTO CUST (ID, COMPANY) VALUES ('  9902', 'Harbourside Apartments Body Corp 12')"));
+    auto f = setup("CUST");
+    ASSERT_TRUE(reportOfCompaniesLike(*f, company));
+    {
+        ui::ScopedScriptedPrompter p({"ok"});
+        f->ShowReportOptions();
+    }
+    TfrmReportOps &ops = *f->ReportOptions();
+    choose(ops.lbAvailable, ops.bbnAdd, {s("ID")});
+    ops.edReportTitle->setText(s("Body Corporates"));
+    ops.accept();
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(s("query.pdf"));
+    DeclarePdfPrinter(pdf);
+    {
+        ui::ScopedScriptedPrompter p({"do bbnPrint"});
+        f->bbnOK->click();
+    }
+    DeclarePdfPrinter(QString());
+    const QString text = test::pdfText(pdf);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // The heading: the run's date and time, the shop and the page, each whole and apart.
+    const QStringList heading = lines.filter(s("Tarrowdale Floors and Blinds Ltd."));
+    ASSERT_EQ(heading.size(), 1) << qPrintable(text);
+    const QStringList parts = heading[0].trimmed().split(QRegularExpression(s("\\s{2,}")));
+    ASSERT_EQ(parts.size(), 3) << qPrintable(heading[0]);
+    EXPECT_TRUE(QDate::fromString(parts[0].section(s(" - "), 0, 0), db::shortDateFormat()).isValid()) << qPrintable(parts[0]);
+    EXPECT_EQ(parts[2], s("Page 1"));
+    // The statement whole, over lines none longer than the rule under it.
+    const QString statement = f->LastStatement();
+    EXPECT_TRUE(text.simplified().contains(statement.simplified())) << qPrintable(text);
+    const qsizetype from = lines.indexOf(QRegularExpression(s("\\s*Query : .*")));
+    ASSERT_GE(from, 0) << qPrintable(text);
+    qsizetype to = from;
+    while (to + 1 < lines.size() && !lines[to + 1].trimmed().isEmpty() && !lines[to + 1].contains(s("ID")))
+        ++to;
+    // The heading spans the report's width from its first place to its last.
+    const qsizetype rule = heading[0].size();
+    for (qsizetype i = from; i <= to; ++i)
+        EXPECT_LE(lines[i].size(), rule) << qPrintable(lines[i]) << "\n" << qPrintable(text);
 }
 
 TEST_F(SQOutputs, AGridWiderThanTheScreenNarrowsOnlyLongTextColumnsAndLeavesTheQueryAsFound)

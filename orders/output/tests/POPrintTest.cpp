@@ -492,6 +492,12 @@ TEST_F(POPrintTest, AVendorRunPrintsItsStockAndMultiOrdersEachInItsOwnLayoutAndM
     EXPECT_EQ(form->ReportsRun, (QStringList{kReportPurchaseOrder, kReportPurchaseOrderMulti}));
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Multi wool line"))) << text.toStdString();
+    // The multi-document order names no ship-to: it comes to the shop.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral(".*Deliver To.*")));
+    ASSERT_GE(head, 0) << text.toStdString();
+    EXPECT_EQ(lines.value(head + 1).indexOf(QStringLiteral("New Company")), lines[head].indexOf(QStringLiteral("Deliver To")))
+        << text.toStdString();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP WHERE PRINTED = TRUE OR POSTED = TRUE")).toInt(), 0);
     // Once both are posted there is nothing left to print for the vendor.
     con->execute(QStringLiteral("UPDATE IP SET POSTED = TRUE"));
@@ -516,7 +522,7 @@ TEST_F(POPrintTest, DeliverToPrintsTheAddressTheShipModeNamesWholeAtItsLongest)
                                          {"City", QStringLiteral("Penrose Onehunga Ellerslie Sth")}, {"Zip", QStringLiteral("1061")}});
     const QString warehouse = con->scalar(QStringLiteral("SELECT MAX(ID) FROM Warehouse")).toString();
     setSys(QStringLiteral("COMPANY"), QStringLiteral("Tarrowdale Floors and Blinds Ltd."));
-    setSys(QStringLiteral("ADDRESS1"), QStringLiteral("214 Great South Road, Greenlane 5"));
+    setSys(QStringLiteral("ADDRESS1"), QStringLiteral("Unit 9, 214 Great South Road East"));
     setSys(QStringLiteral("CITY"), QStringLiteral("Auckland"));
     reloadSys();
     struct Case {
@@ -534,7 +540,7 @@ TEST_F(POPrintTest, DeliverToPrintsTheAddressTheShipModeNamesWholeAtItsLongest)
          {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("Gate 3 Loading Bay 88 Carbine Rd.")},
          {QStringLiteral("214 Great South Road"), ship[1]}},
         {"a stock order to a shop without one", 0, true, {},
-         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("214 Great South Road, Greenlane 5")},
+         {QStringLiteral("Tarrowdale Floors and Blinds Ltd."), QStringLiteral("Unit 9, 214 Great South Road East")},
          {ship[1]}},
     };
     for (const Case &c : cases) {

@@ -135,6 +135,11 @@ public:
     // it whole within its column. Figures and codes aligned right or centred
     // stand whole on the first line.
     void AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts);
+    // The fewest characters the page heading (run stamp, shop, page number,
+    // title) needs to stand apart on every output.
+    int HeadingWidth() const;
+    // The date and time a run started, as the page heading prints them.
+    static QString RunStampOf(const QDateTime &time);
     // Whether `text` is no wider than `chars` digits of the report font.
     static bool FitsColumn(const QString &text, int chars);
     // The n-th character rules the n-th column: '-' single, '=' double.
