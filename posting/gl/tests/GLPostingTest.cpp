@@ -11,6 +11,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/ADSDataAccess.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/test/WatchedStatements.h"
 #include "zarn/test/YearPeriods.h"
@@ -22,6 +23,8 @@
 #include <QMainWindow>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -525,6 +528,46 @@ TEST_F(GLPosting, ABatchPostedByAnotherProgramSinceItWasLoadedIsRefused)
     EXPECT_FALSE(third.Loaded());
     ASSERT_EQ(script->records().size(), 1);
     EXPECT_EQ(script->records()[0].text, refusal);
+}
+
+// Two programs posting one journal batch, each a process of its own, both
+// past the confirmation before either posts: one posts, the other is
+// refused at its claim of the batch and told so by a message, not by its
+// window alone; the batch is posted once.
+TEST_F(GLPosting, OfTwoProgramsPostingOneBatchTheOtherIsToldByAMessage)
+{
+    const QString ticket = IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kLogonTicketVariable), ticket);
+    for (int round = 0; round < test::raceRounds(2); ++round) {
+        SCOPED_TRACE(round);
+        const QString batch = QStringLiteral("   960%1").arg(round, 2, 10, QLatin1Char('0'));
+        store(batch, {{"01-01-1000", 4, 0}, {"01-01-2000", 0, 4}});
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 2; ++i) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->setProcessEnvironment(env);
+            programs.back()->start(test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
+                                   {ds.path(), batch, QStringLiteral("ADMIN"), QStringLiteral("hold"),
+                                    QStringLiteral("GLJournalPosting")});
+        }
+        for (const char *step : {"ready", "asked"}) {
+            for (auto &p : programs)
+                ASSERT_EQ(test::nextLine(*p), step) << p->readAllStandardError().toStdString();
+            test::letGo(programs);
+        }
+        QStringList results;
+        for (auto &p : programs)
+            results << test::lastWord(*p);
+        EXPECT_EQ(results.count(QStringLiteral("posted")), 1) << results.join(QLatin1Char('|')).toStdString();
+        const QString refusal = EZarnException(16030, {}, {batch.trimmed()}).message();
+        for (const QString &r : results)
+            EXPECT_TRUE(r == QLatin1String("posted")
+                        || r.contains(QStringLiteral("17326 ") + FormatZarnMessage(17326, {}, {refusal})))
+                << r.toStdString();
+        EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = '%1'").arg(batch)), 2);
+        EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = '%1'").arg(batch)), 1);
+    }
 }
 
 // The library as a program loads it: the ticket's user posts, after the
