@@ -569,17 +569,6 @@ TEST_F(KitRulesTest, EveryListFindsOnlyTheRowsHoldingWhatWasTypedWildcardsAndQuo
         StoreItemPreset(con(), 0, text);
         StoreInvTemplate(con(), 0, text);
     }
-    const auto listed = [&](const TListQuery &query, const char *column) {
-        db::Query q(sys->MainCon());
-        q.setSql(query.sql);
-        for (auto it = query.params.begin(); it != query.params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.fieldByName(QLatin1String(column)).value().toString();
-        return out;
-    };
     for (const auto &c : zarn::test::kLikeFindCases) {
         const QString typed = QString::fromUtf8(c.typed);
         const QStringList only{QString::fromUtf8(c.listed)};
