@@ -12,6 +12,7 @@
 #include "zarn/ip/MakePOs.h"
 #include "zarn/ip/MultiStockOrder.h"
 #include "zarn/ip/ProcessRequests.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/test/Racers.h"
 
 #include <QAction>
@@ -540,6 +541,34 @@ TEST_F(Requests, ARequestGoneIsRefusedBeforeAnythingIsWritten)
 }
 
 // ---- the request window -------------------------------------------------------------
+
+// The vendor and customer finds of the requests: '_', '%', '\\' and a quote
+// match themselves, so only the requests of those holding them are listed.
+TEST_F(Requests, TheFindsListOnlyTheRequestsOfThoseHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    int n = 0;
+    for (const QString &name : zarn::test::LikeFindRows()) {
+        const QByteArray id = "L" + QByteArray::number(++n), number = "L4" + QByteArray::number(n);
+        con().execute(rs("INSERT INTO VEND (ID, COMPANY, InActive) VALUES (:V, :C, FALSE)"),
+                      {{rs("V"), QString::fromLatin1(id)}, {rs("C"), name}});
+        con().execute(rs("INSERT INTO CUST (ID, COMPANY) VALUES (:I, :C)"), {{rs("I"), QString::fromLatin1(id)}, {rs("C"), name}});
+        item(("LIKE" + id).constData(), id.constData(), 0, 1, 5);
+        document(number.constData(), "O", id.constData());
+        line(number.constData(), "O", 1, ("LIKE" + id).constData(), 1, "Q");
+    }
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        const QStringList only{QString::fromUtf8(c.listed)};
+        ip::TRequestFilter f;
+        f.find = QString::fromUtf8(c.typed);
+        for (int by : {ip::TRequestFilter::fbVendor, ip::TRequestFilter::fbCustomer}) {
+            f.findBy = by;
+            QStringList listed;
+            for (const ip::TRequestRow &r : ip::LoadRequests(con(), f))
+                listed << (by == ip::TRequestFilter::fbVendor ? r.vendCompany : r.custCompany).trimmed();
+            EXPECT_EQ(listed, only) << (by == ip::TRequestFilter::fbVendor ? "vendors: " : "customers: ") << c.typed;
+        }
+    }
+}
 
 class RequestWindow : public Requests {
 protected:

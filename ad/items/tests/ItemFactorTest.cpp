@@ -4,6 +4,7 @@
 
 #include "zarn/ad/ItemFactorRules.h"
 #include "zarn/common/ItemTypes.h"
+#include "zarn/test/LikeFindCases.h"
 
 namespace zarn::ad::test {
 
@@ -134,6 +135,25 @@ TEST_F(ItemFactorTest, OnlyProductsAndStockItemsHaveFactorsAndAFactorFindTakesWh
     const TListQuery all = FactorListQuery(stock, TFactorFind::Factor, QStringLiteral("1"), TFactorFind::Unit, false);
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM (") + all.sql + QStringLiteral(") X"), all.params).toInt(),
               1);
+}
+
+// The preset and location finds: '_', '%', '\\' and a quote match
+// themselves, so only the rows holding them are listed.
+TEST_F(ItemFactorTest, ThePresetAndLocationFindsListOnlyTheRowsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    int n = 0;
+    for (const QString &text : zarn::test::LikeFindRows()) {
+        newPreset(text);
+        con().execute(QStringLiteral("INSERT INTO ItemLocations (ShortName, FullName) VALUES (:S, :F)"),
+                      {{"S", QStringLiteral("L%1").arg(++n)}, {"F", text}});
+    }
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QStringList only{QString::fromUtf8(c.listed)};
+        EXPECT_EQ(listed(PresetListQuery(typed, false), "Description"), only) << "presets: " << c.typed;
+        EXPECT_EQ(listed(LocationListQuery(TLocationFind::Long, typed, TLocationFind::Long, false), "FullName"), only)
+            << "locations: " << c.typed;
+    }
 }
 
 TEST_F(ItemFactorTest, PresetLinesOverlapOnlyWithinOneFactorAndALoadReplacesTheFactorsWhole)

@@ -8,6 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
@@ -42,6 +43,20 @@ protected:
     }
 
     db::Connection &con() { return *sys->MainCon(); }
+    // One column of the rows a list's statement gives.
+    template <typename ListQuery>
+    QStringList listed(const ListQuery &query, const char *column)
+    {
+        db::Query q(sys->MainCon());
+        q.setSql(query.sql);
+        for (auto it = query.params.begin(); it != query.params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(QLatin1String(column)).value().toString();
+        return out;
+    }
     db::Table &item() { return dm->tblItem_; }
 
     // Sets a Sys column and makes the program see it.

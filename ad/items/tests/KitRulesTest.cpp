@@ -6,6 +6,7 @@
 #include "zarn/ad/KitRules.h"
 #include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
+#include "zarn/test/LikeFindCases.h"
 
 namespace zarn::ad::test {
 
@@ -554,6 +555,26 @@ TEST_F(KitRulesTest, EveryListFindsATextWithAQuoteAsTypedAndBreaksNothing)
         ASSERT_FALSE(q.isEmpty()) << c.what;
         EXPECT_EQ(q.fieldByName(QLatin1String(c.column)).value().toString(), QLatin1String(c.expected)) << c.what;
         EXPECT_FALSE(c.query.sql.contains(QLatin1Char('\''))) << c.what;
+    }
+}
+
+// A find lists the rows holding what was typed, '_', '%', '\\' and a quote
+// meaning themselves, in every list the kit windows find in.
+TEST_F(KitRulesTest, EveryListFindsOnlyTheRowsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    for (const QString &text : zarn::test::LikeFindRows()) {
+        TKit k = kit();
+        k.desc = text;
+        StoreKit(*sys, k, true, false);
+        StoreItemPreset(con(), 0, text);
+        StoreInvTemplate(con(), 0, text);
+    }
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QStringList only{QString::fromUtf8(c.listed)};
+        EXPECT_EQ(listed(KitListQuery(false, typed, false, false), "DESC"), only) << "kits: " << c.typed;
+        EXPECT_EQ(listed(ItemPresetListQuery(typed, false), "Descript"), only) << "presets: " << c.typed;
+        EXPECT_EQ(listed(InvTemplateListQuery(typed, false), "DESC"), only) << "invoice templates: " << c.typed;
     }
 }
 

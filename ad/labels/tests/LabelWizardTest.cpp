@@ -5,6 +5,7 @@
 
 #include "zarn/base/Print.h"
 #include "zarn/layout/LayoutDocument.h"
+#include "zarn/test/LikeFindCases.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -524,6 +525,26 @@ TEST_F(LabelWizard, ThePickListFindsByTheFieldsTypeAndSaysWhyWhenItCannot)
         ADD_FAILURE() << "shown";
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6002);
+    }
+}
+
+// The pick's find on a text field: '_', '%', '\\' and a quote match
+// themselves, so only the rows holding them are listed.
+TEST_F(LabelWizard, ThePickListFindsOnlyTheRowsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    int n = 0;
+    for (const QString &desc : zarn::test::LikeFindRows())
+        addItem(QByteArray("LBL-L" + QByteArray::number(++n)).constData(), desc.toUtf8().constData(), 1);
+    auto w = wizard();
+    TfrmLWRangePick pick(*w, s("Range Start"), {s("ITEM"), s("DESC")}, s("ITEM"));
+    pick.rbFindBy[1]->click();
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        pick.edFind->setText(QString::fromUtf8(c.typed));
+        pick.bbnFind->click();
+        QStringList listed;
+        for (int r = 0; r < pick.grdResults->rowCount(); ++r)
+            listed << pick.grdResults->item(r, 1)->text().trimmed();
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
     }
 }
 

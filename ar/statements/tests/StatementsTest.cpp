@@ -13,6 +13,7 @@
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -503,6 +504,48 @@ TEST_F(DepositSlip, TheFieldsRefuseAFutureDayAndAnUnknownBatch)
 }
 
 // ---- reprinted receipts ---------------------------------------------------------------------
+
+// The customer finds of the reprinted receipts and of the transaction
+// statements' pick: '_', '%', '\\' and a quote match themselves, so only
+// the customers holding them are listed.
+TEST_F(DepositSlip, TheCustomerFindsListOnlyTheCustomersHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    int n = 0;
+    for (const QString &company : test::LikeFindRows()) {
+        const QByteArray id = QByteArray("L9") + QByteArray::number(++n);
+        const QByteArray padded = id.rightJustified(6);
+        customer(padded.constData(), company.toUtf8().constData(), 10);
+        bank(padded.constData(), "      91", ("RC-" + id).constData(), "Cash", 10, day);
+        ar(padded.constData(), ("I-" + id).constData(), ("I-" + id).constData(), "IN", 10, 10, day);
+    }
+    TfrmReprintReceipts receipts;
+    TfrmStatementsRave statements(false);
+    statements.rgStatementType->Button(int(TStatementKind::Transaction))->click();
+    ASSERT_TRUE(statements.rptCustomers->OnSQLBuild);
+    const auto picked = [&](const QString &typed) {
+        QStringList sql;
+        db::Params params;
+        statements.rptCustomers->OnSQLBuild(nullptr, typed, 1, 1, false, sql, params);
+        db::Query q(dm->MainCon(), sql.join(QLatin1Char('\n')));
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        QStringList out;
+        for (q.open(); !q.eof(); q.next())
+            out << q[s("COMPANY")].asString().trimmed();
+        return out;
+    };
+    for (const auto &c : test::kLikeFindCases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QStringList only{QString::fromUtf8(c.listed)};
+        receipts.edFind->setText(typed);
+        receipts.bbnFind->click();
+        QStringList listed;
+        for (int r = 0; r < receipts.dbgPayments->rowCount(); ++r)
+            listed << receipts.dbgPayments->item(r, 1)->text().trimmed();
+        EXPECT_EQ(listed, only) << "reprinted receipts: " << c.typed;
+        EXPECT_EQ(picked(typed), only) << "transaction statements: " << c.typed;
+    }
+}
 
 TEST_F(DepositSlip, ReceiptsListPostedAndUnpostedLinesAndPrintTheChosenOne)
 {

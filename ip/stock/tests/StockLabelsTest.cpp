@@ -3,11 +3,13 @@
 #include "StockFixture.h"
 
 #include "zarn/base/Print.h"
+#include "zarn/common/ItemTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/ip/StockLabels.h"
 #include "zarn/ip/StockSQL.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 
@@ -130,6 +132,28 @@ TEST_F(StockLabelsTest, AFindTextIsBoundSoAQuoteInItStillListsItsRows)
         const TStockLabelSql sql = StockLabelListSql(c);
         EXPECT_FALSE(sql.sql.contains(QLatin1String(k.text), Qt::CaseInsensitive)) << k.text;
         EXPECT_EQ(ReadStockLabelRows(con(), c).size(), k.rows) << k.text;
+    }
+}
+
+// Typed '_', '%', '\\' and a quote match themselves: only the rolls whose
+// description holds them are listed.
+TEST_F(StockLabelsTest, AFindListsOnlyTheRollsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    int n = 0;
+    for (const QString &desc : zarn::test::LikeFindRows()) {
+        const QString item = QStringLiteral("R-LIKE-%1").arg(++n).rightJustified(15);
+        con().execute(s("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, CLASS, UOFMSALES) VALUES (:I, :D, :T, 'CPT', 'M')"),
+                      {{s("I"), item}, {s("D"), desc}, {s("T"), ITToString(itRollStock)}});
+        receipt(item, 1, s("  T5001"));
+    }
+    for (const auto &k : zarn::test::kLikeFindCases) {
+        TStockLabelChoice c;
+        c.findBy = lcDesc;
+        c.findText = QString::fromUtf8(k.typed);
+        QStringList listed;
+        for (const TStockLabelRow &r : ReadStockLabelRows(con(), c))
+            listed << r.desc;
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(k.listed)}) << k.typed;
     }
 }
 

@@ -7,7 +7,9 @@
 #include "zarn/charts/Chart.h"
 #include "zarn/oe/ProductMargins.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/test/LikeFindCases.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -68,6 +70,24 @@ TEST_F(ProductMarginsTest, MarginsAreOnCostPerSalespersonAndFamilyWithAnApostrop
         EXPECT_EQ(report.ReportWidth, c.width);
         EXPECT_TRUE(lines.contains(QLatin1String(c.ann))) << lines.join(s("\n")).toStdString();
         EXPECT_TRUE(lines.contains(QLatin1String(c.bob)));
+    }
+}
+
+// The family find typed and pressed: '_', '%', '\\' and a quote match
+// themselves, so the grid lists only the families holding them.
+TEST_F(ProductMarginsTest, TheFamilyFindListsOnlyTheFamiliesHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    int n = 0;
+    for (const QString &family : zarn::test::LikeFindRows())
+        addItem(s("LIKE") + QString::number(++n), s("CAR"), s("FL"), 0, family, s("None"));
+    TfrmProductMargins w;
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        w.edFind->setText(QString::fromUtf8(c.typed));
+        w.bbnFind->click();
+        QStringList listed;
+        for (int r = 0; r < w.dbgData->rowCount(); ++r)
+            listed << w.dbgData->item(r, 1)->text();
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/StockReports.h"
 #include "zarn/reports/ZarnReports.h"
+#include "zarn/test/LikeFindCases.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -576,6 +577,32 @@ TEST_F(StockNeeds, ActivityLeavesOutItemsOutsideTheRangeOfTheChosenDateAndAClass
     form->rptcmbClass->OnChange(form->rptcmbClass);
     EXPECT_TRUE(form->rptItems->GetAllChecked());
     EXPECT_EQ(form->rptItems->GetCount(), 0);
+}
+
+// The item pick's find: '_', '%', '\\' and a quote match themselves, so
+// only the items whose description holds them are offered.
+TEST_F(StockNeeds, ActivityItemFindOffersOnlyTheItemsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    con->execute(QStringLiteral("INSERT INTO ItemClass (Class, ClassDesc) VALUES ('ZL', 'Zed Like')"));
+    int n = 0;
+    for (const QString &desc : LikeFindRows())
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, CLASS, UOFMSALES, DISCONTD) "
+                                    "VALUES (:I, :D, 1, 'ZL', 'M', FALSE)"),
+                     {{QStringLiteral("I"), QStringLiteral("ZL-%1").arg(++n).rightJustified(15)}, {QStringLiteral("D"), desc}});
+    auto form = TZarnReportBase::Create<TfrmInventoryActivtyReport>(con, nullptr, QStringLiteral("ADMIN"));
+    ASSERT_TRUE(form->rptItems->OnSQLBuild);
+    for (const auto &c : kLikeFindCases) {
+        QStringList sql;
+        db::Params params;
+        form->rptItems->OnSQLBuild(nullptr, QString::fromUtf8(c.typed), 1, 1, false, sql, params);
+        db::Query q(con, sql.join(QLatin1Char('\n')));
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        QStringList offered;
+        for (q.open(); !q.eof(); q.next())
+            offered << q[QStringLiteral("DESC")].asString().trimmed();
+        EXPECT_EQ(offered, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 class RequestedStock : public StockNeeds {

@@ -9,6 +9,7 @@
 #include "zarn/reports/SalesReports.h"
 #include "zarn/reports/ZarnReports.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/LikeFindCases.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -355,6 +356,49 @@ TEST_F(SalesReports, ProductAnalysisGroupsFamiliesByVendorAPageEachWithItsMargin
     form->show();
     const QString png = QDir(artifactDir()).filePath(QStringLiteral("product-analysis-dialog.png"));
     EXPECT_TRUE(form->grab().save(png));
+}
+
+// The vendor and family picks' finds: '_', '%', '\\' and a quote match
+// themselves, so only the vendors and families holding them are offered.
+TEST_F(SalesReports, ProductAnalysisPickFindsOfferOnlyWhatHoldsTheTypedTextWildcardsAndQuotesAlike)
+{
+    con->execute(QStringLiteral("INSERT INTO ItemClass (Class, ClassDesc) VALUES ('ZL', 'Zed Like')"));
+    int n = 0;
+    for (const QString &text : LikeFindRows()) {
+        const QString vendor = QStringLiteral("Y%1").arg(++n).rightJustified(6);
+        con->execute(QStringLiteral("INSERT INTO Vend (ID, Company, Inactive) VALUES (:V, :C, FALSE)"),
+                     {{QStringLiteral("V"), vendor}, {QStringLiteral("C"), text}});
+        con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, CLASS, VENDOR, SORTKEY, UOFMSALES) "
+                                    "VALUES (:I, 'Like', 0, 'ZL', :V, :F, 'M')"),
+                     {{QStringLiteral("I"), QStringLiteral("LIKE-%1").arg(n).rightJustified(15)},
+                      {QStringLiteral("V"), vendor}, {QStringLiteral("F"), text}});
+    }
+    auto form = dialog<TfrmAnalyseProducts>();
+    form->rptItemClass->SetAllChecked(false);
+    form->rptItemClass->AddItem(QStringLiteral("Zed Like"), QStringLiteral("ZL"));
+    const auto offered = [&](const std::function<void(QStringList &, db::Params &)> &build, const char *column) {
+        QStringList sql;
+        db::Params params;
+        build(sql, params);
+        db::Query q(con, sql.join(QLatin1Char('\n')));
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        QStringList out;
+        for (q.open(); !q.eof(); q.next())
+            out << q[QLatin1String(column)].asString().trimmed();
+        return out;
+    };
+    for (const auto &c : kLikeFindCases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QStringList only{QString::fromUtf8(c.listed)};
+        EXPECT_EQ(offered([&](QStringList &sql, db::Params &p) { form->VendorPickSql(typed, 1, 1, false, sql, p); },
+                          "COMPANY"),
+                  only)
+            << "vendors: " << c.typed;
+        EXPECT_EQ(offered([&](QStringList &sql, db::Params &p) { form->FamilyPickSql(typed, false, sql, p); }, "SORTKEY"),
+                  only)
+            << "families: " << c.typed;
+    }
 }
 
 TEST_F(SalesReports, ItemSalesListsAnItemsAndItsChildrensLinesPerSalespersonBeforeTheItemTotal)
