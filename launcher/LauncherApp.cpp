@@ -13,6 +13,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/ui/BusyProgress.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -83,6 +84,7 @@ int RunLauncher(int argc, char **argv)
     if (instance.IsAlreadyRunning())
         return ReportAlreadyRunning(instance, QStringLiteral("Tarrowdale"));
     ui::installBusyWaitProgress();
+    ui::nameCombosByTheirCaptions();
 
     if (LibError()) {
         ui::showMessage(ui::MessageKind::Error, -1, QStringLiteral("Unable to Connect to Zarn Language DLL."));

@@ -17,6 +17,7 @@
 #include "zarn/scheduling/BookingAct.h"
 #include "zarn/scheduling/LabourPrice.h"
 #include "zarn/scheduling/VendWorkLoad.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -134,13 +135,16 @@ TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &b
     grid->addWidget(lblNumber, 2, 0);
     grid->addWidget(edNumber, 2, 1);
     grid->addWidget(lblDT, 2, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Begin :"), gbBooking), 3, 0);
+    lblCustID->setBuddy(edCustID);
+    lblNumber->setBuddy(edNumber);
+    edNumber->setAccessibleName(ui::plainCaption(lblNumber->text()));
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Begin :"), edStartDt, gbBooking), 3, 0);
     grid->addWidget(edStartDt, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("End :"), gbBooking), 3, 2);
+    grid->addWidget(ui::buddyLabel(QStringLiteral("End :"), edEndDt, gbBooking), 3, 2);
     grid->addWidget(edEndDt, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Start :"), gbBooking), 4, 0);
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Start :"), cbStartTime, gbBooking), 4, 0);
     grid->addWidget(cbStartTime, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Finish :"), gbBooking), 4, 2);
+    grid->addWidget(ui::buddyLabel(QStringLiteral("Finish :"), cbFinishTime, gbBooking), 4, 2);
     grid->addWidget(cbFinishTime, 4, 3);
     grid->addWidget(lblInfo, 0, 4, 5, 1);
     outer->addWidget(gbBooking);
@@ -150,6 +154,8 @@ TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &b
     memNotes = named(new QPlainTextEdit(this), "memNotes");
     memTodo->setPlaceholderText(QStringLiteral("Work To Do"));
     memNotes->setPlaceholderText(QStringLiteral("Notes"));
+    memTodo->setAccessibleName(memTodo->placeholderText());
+    memNotes->setAccessibleName(memNotes->placeholderText());
     memTodo->installEventFilter(this);
     memos->addWidget(memTodo);
     memos->addWidget(memNotes);
@@ -158,6 +164,7 @@ TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &b
     gbLines = named(new QGroupBox(QStringLiteral("Order Entry Details"), this), "gbLines");
     auto *linesBox = new QVBoxLayout(gbLines);
     dbgOEDet = named(new QTableWidget(0, 6, gbLines), "dbgOEDet");
+    dbgOEDet->setAccessibleName(gbLines->title());
     dbgOEDet->setHorizontalHeaderLabels({LoadZarnResString(3008), QString(), LoadZarnResString(3037),
                                          LoadZarnResString(3152), LoadZarnResString(3038), LoadZarnResString(3202)});
     dbgOEDet->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -623,6 +630,7 @@ void TfrmBooking::rgCustPectClick()
 {
     const int word = isCustomer() ? 27 : 28;
     lblCustID->setText(LoadZarnResString(word) + QStringLiteral(" # :"));
+    edCustID->setAccessibleName(ui::plainCaption(lblCustID->text()));
     bbnNew->setText(LoadZarnResString(isCustomer() ? 2087 : 2088));
     edNumber->setEnabled(false);
     lblNumber->setEnabled(false);

@@ -3,6 +3,7 @@
 // fails the running test, naming the message.
 #include "zarn/base/ProgramStart.h"
 #include "zarn/common/Messages.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
     // runtime-folder warning and shares no lock with another user's.
     zarn::UsePrivateRuntimeFolder();
     QApplication app(argc, argv);
+    // As the programs do: combo boxes are read by their captions.
+    zarn::ui::nameCombosByTheirCaptions();
     if (QLocale::system().name() != QLocale::c().name()) {
         std::fprintf(stderr, "The locale was read before the test main fixed it: %s\n",
                      qPrintable(QLocale::system().name()));

@@ -12,6 +12,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -557,14 +558,14 @@ public:
         info->addRow(rs("Remaining :"), remaining_);
         top->addWidget(new QLabel(rs("Invoice Details")));
         top->addLayout(info);
-        top->addWidget(new QLabel(rs("PO Details")));
         lines_ = grid(rs("grdLines"), {3035, 3008, 3007, 3050, 3038, 3040, 3202});
+        top->addWidget(ui::buddyLabel(rs("PO Details"), lines_));
         top->addWidget(lines_);
         totals_ = new QLabel;
         totals_->setObjectName(rs("lblTotals"));
         top->addWidget(totals_);
-        top->addWidget(new QLabel(rs("PO Extras")));
         extras_ = grid(rs("grdExtras"), {3035, 3007, 3050, 3039, 3202});
+        top->addWidget(ui::buddyLabel(rs("PO Extras"), extras_));
         top->addWidget(extras_);
         auto *buttons = new QDialogButtonBox;
         ok_ = buttons->addButton(LoadZarnResString(2000), QDialogButtonBox::AcceptRole);

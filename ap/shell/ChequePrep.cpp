@@ -14,6 +14,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -217,6 +218,8 @@ TfrmChkPrepSU::TfrmChkPrepSU(TdmSys &sys, const QString &batch, QWidget *parent)
     edID = new QLineEdit;
     edID->setMaxLength(6);
     lblID = new QLabel(prs("Vendor ID :"));
+    lblID->setBuddy(edID);
+    edID->setAccessibleName(ui::plainCaption(lblID->text()));
     lblDateCheck = new QLabel;
     lblPerCheck = new QLabel;
     gbVendCust = new QGroupBox(LoadZarnResString(29));
@@ -329,6 +332,7 @@ void TfrmChkPrepSU::SetCustomer(bool customer)
         (customer ? rbCustomer : rbVendor)->setChecked(true);
     gbVendCust->setTitle(LoadZarnResString(customer ? 27 : 29));
     lblID->setText(customer ? prs("Cust ID :") : prs("Vendor ID :"));
+    edID->setAccessibleName(ui::plainCaption(lblID->text()));
     payee_.clear();
     edID->clear();
 }

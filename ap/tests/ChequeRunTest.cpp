@@ -17,6 +17,7 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Racers.h"
+#include "zarn/test/Readable.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDeadlineTimer>
@@ -334,6 +335,18 @@ TEST_F(ChequeRun, AnExpiredDiscountIsKeptOnNoAndTurnedIntoADebitOnYes)
               1);
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM GL WHERE \"DESC\" = 'AP control' AND CREDIT = 5")).toInt(), 1);
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM APPromptPay WHERE REFERENCE = 'D00001'")).toInt(), 0);
+}
+
+TEST_F(ChequeRun, TheSetUpsIDEditIsNamedByItsCaptionForEitherPayee)
+{
+    ui::ScopedScriptedPrompter answers(QStringList(4, qs("ok")));
+    ap::TfrmChkPrepSU su(*dm, qs("NEW"));
+    const std::pair<bool, const char *> cases[] = {{false, "Vendor ID :"}, {true, "Cust ID :"}, {false, "Vendor ID :"}};
+    for (const auto &[customer, caption] : cases) {
+        su.SetCustomer(customer);
+        EXPECT_EQ(zarn::test::announcedName(su.edID), qs(caption)) << caption;
+    }
+    su.CancelClick();
 }
 
 TEST_F(ChequeRun, TheSetUpRefusesPayeesWithoutInvoicesKeepsAPrintedBatchsPeriodAndKillEmptiesTheBatch)

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -173,6 +174,10 @@ void TModuleMainWindow::buildToolbar()
     toolbar_ = addToolBar(QStringLiteral("Toolbar"));
     toolbar_->setObjectName(QStringLiteral("pnlToolbar"));
     toolbar_->setMovable(false);
+    // The button that lists the buttons a narrow window cannot show has no
+    // caption of its own: a screen reader would read nothing.
+    if (auto *more = toolbar_->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More buttons"));
     for (const ToolButtonDef &button : map_.buttons) {
         auto *action = new QAction(QString::fromUtf8(button.hint), this);
         action->setObjectName(latin(button.name));

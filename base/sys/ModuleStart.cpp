@@ -12,6 +12,7 @@
 #include "zarn/base/WindowState.h"
 
 #include "zarn/ui/BusyProgress.h"
+#include "zarn/ui/DataControls.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -207,6 +208,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     // is asked first.
     ui::prompter();
     ui::installBusyWaitProgress();
+    ui::nameCombosByTheirCaptions();
 
     SingleInstanceGuard instance(module.title);
     if (instance.IsAlreadyRunning())

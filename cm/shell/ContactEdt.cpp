@@ -765,9 +765,9 @@ void TfrmContactEdt::buildSamplesPage(QWidget *page)
 {
     auto *l = static_cast<QVBoxLayout *>(page->layout());
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Salesperson :"), page));
     salesperson_ = new QComboBox(page);
     salesperson_->setObjectName(QStringLiteral("cbSalesperson"));
+    top->addWidget(ui::buddyLabel(QStringLiteral("Salesperson :"), salesperson_, page));
     salesperson_->setMinimumWidth(180);
     top->addWidget(salesperson_);
     const auto addButton = [&](const char *name, int caption, void (TfrmContactEdt::*action)()) {

@@ -134,6 +134,7 @@ void TfrmEditPO::buildForm()
     bbnFind->setObjectName(QStringLiteral("bbnFind"));
     bbnFindAgain = new QPushButton(LoadZarnResString(2017), tsPOs);
     bbnFindAgain->setObjectName(QStringLiteral("bbnFindAgain"));
+    edFind->setAccessibleName(ui::plainCaption(bbnFind->text()));
     findRow->addWidget(edFind, 1);
     findRow->addWidget(bbnFind);
     findRow->addWidget(bbnFindAgain);
@@ -160,6 +161,7 @@ void TfrmEditPO::buildForm()
             pcMain->setCurrentIndex(pgItems);
     });
     pcMain->addTab(tsPOs, QStringLiteral("P.O.'s"));
+    tvPurchaseOrders->setAccessibleName(pcMain->tabText(pgPOs));
 
     // The header group of the order pages.
     const auto header = [this](QWidget *page) {

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include "zarn/test/QuantityCases.h"
 #include "zarn/test/Racers.h"
+#include "zarn/test/Readable.h"
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -645,6 +646,18 @@ TEST_F(EditPOWindow, TheDemoOrdersOpenOnEachPageAndTypedNotesAreSavedWhenThePage
     w.dbmNotes->setPlainText(QStringLiteral("Call first"));
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ipValue("COMMENTS", "5002").toString(), QStringLiteral("Call first"));
+}
+
+TEST_F(EditPOWindow, TheFindEditAndTheOrderTreeAreNamedByTheirCaptions)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    const std::pair<QWidget *, QString> cases[] = {
+        {w.edFind, QStringLiteral("Find")},
+        {w.tvPurchaseOrders, QStringLiteral("P.O.'s")},
+    };
+    for (const auto &[widget, caption] : cases)
+        EXPECT_EQ(zarn::test::announcedName(widget), caption) << widget->objectName().toStdString();
 }
 
 TEST_F(EditPOWindow, AnUnfinishedLineKeepsTheWindowOpenWithItsReasonAndAPostedOrderOffersCancelLine)

@@ -93,6 +93,8 @@ QLabel *buddyLabel(const QString &caption, QWidget *widget, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
     label->setBuddy(widget);
+    if (qobject_cast<QComboBox *>(widget))
+        nameCombosByTheirCaptions();
     if (widget->accessibleName().isEmpty())
         widget->setAccessibleName(plainCaption(caption).trimmed());
     return label;
@@ -463,6 +465,7 @@ void DBCheckBox::onClicked(bool checked)
 
 DBComboBox::DBComboBox(const QString &caption, QWidget *parent) : QComboBox(parent), link_(new FieldLink(this))
 {
+    nameCombosByTheirCaptions();
     setAccessibleName(plainCaption(caption));
     connect(link_, &FieldLink::refresh, this, &DBComboBox::load);
     connect(this, &QComboBox::activated, this, &DBComboBox::onActivated);
@@ -540,6 +543,7 @@ void DBComboBox::onTextEdited(const QString &text)
 DBLookupCombo::DBLookupCombo(const QString &caption, QWidget *parent)
     : QComboBox(parent), link_(new FieldLink(this))
 {
+    nameCombosByTheirCaptions();
     setAccessibleName(plainCaption(caption));
     connect(link_, &FieldLink::refresh, this, &DBLookupCombo::load);
     connect(this, &QComboBox::activated, this, &DBLookupCombo::onActivated);

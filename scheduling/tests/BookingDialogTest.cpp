@@ -5,6 +5,7 @@
 #include "zarn/scheduling/Booking.h"
 #include "zarn/scheduling/LabourPrice.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Readable.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -459,6 +460,23 @@ TEST_F(BookingDialogTest, TheAddDialogExpandedShowsTheCustomerTheDocumentAndItsL
     dlg->bbnMoreLessClick();
     EXPECT_FALSE(dlg->gbLines->isVisible());
     EXPECT_EQ(dlg->bbnMoreLess->text(), LoadZarnResString(2038));
+}
+
+// Assistive technology reads each control by its caption, not by the group
+// box around it.
+TEST_F(BookingDialogTest, EachEditMemoAndTheLinesGridIsNamedByItsCaption)
+{
+    ui::ScopedScriptedPrompter prompts;
+    auto dlg = adding();
+    const std::pair<QWidget *, const char *> cases[] = {
+        {dlg->edCustID, "Customer # :"}, {dlg->edNumber, "Document # :"},   {dlg->edStartDt, "Begin :"},
+        {dlg->edEndDt, "End :"},       {dlg->cbStartTime, "Start :"},   {dlg->cbFinishTime, "Finish :"},
+        {dlg->memTodo, "Work To Do"},  {dlg->memNotes, "Notes"},        {dlg->dbgOEDet, "Order Entry Details"},
+    };
+    for (const auto &[widget, caption] : cases)
+        EXPECT_EQ(zarn::test::announcedName(widget), QString::fromUtf8(caption)) << widget->objectName().toStdString();
+    dlg->rbProspect->click();
+    EXPECT_EQ(zarn::test::announcedName(dlg->edCustID), LoadZarnResString(28) + QStringLiteral(" # :"));
 }
 
 TEST_F(BookingDialogTest, AProspectsBookingTakesNoDocumentAndAConfirmedOneCanBeUnconfirmed)

@@ -13,6 +13,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/test/Racers.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QApplication>
@@ -231,6 +232,18 @@ TEST_F(POMatching, TheWindowShowsTheOrdersLinesAndTurnsOKOnWithATick)
     dialog->resize(900, 560);
     const QString png = QDir::temp().filePath(s("ManagePOs.png"));
     EXPECT_TRUE(dialog->grab().save(png));
+}
+
+TEST_F(POMatching, BothGridsAreNamedByTheirCaptions)
+{
+    TManagePORules r(*dm, reference, s("      5006"), false, s("POCLERK"));
+    const auto dialog = MakeManagePODialog(r);
+    const std::pair<const char *, const char *> cases[] = {{"grdLines", "PO Details"}, {"grdExtras", "PO Extras"}};
+    for (const auto &[name, caption] : cases) {
+        auto *grid = dialog->findChild<QTableWidget *>(s(name));
+        ASSERT_TRUE(grid) << name;
+        EXPECT_EQ(zarn::test::announcedName(grid), s(caption)) << name;
+    }
 }
 
 TEST_F(POMatching, PickOffersAnAccountOnlyWhereTheUserGivesOneAndStoresThePickedAccount)

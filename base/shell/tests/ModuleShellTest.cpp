@@ -1,6 +1,7 @@
 // The module-shell kit: a main window built from a small declared menu map,
 // on a dataset made by the dataset command.
 
+#include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
 
 #include "zarn/base/MenuMap.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -292,6 +294,14 @@ TEST_F(ModuleShellTest, TheToolbarItemShowsAndHidesTheToolbar)
     EXPECT_TRUE(w.toolbar()->isHidden());
     item->trigger();
     EXPECT_FALSE(w.toolbar()->isHidden());
+}
+
+TEST_F(ModuleShellTest, TheToolbarsOverflowButtonIsNamedForAScreenReader)
+{
+    TModuleMainWindow w(testMap(), QStringLiteral("Test"));
+    auto *more = w.toolbar()->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(zarn::test::announcedName(more), QStringLiteral("More buttons"));
 }
 
 TEST_F(ModuleShellTest, MenuDescHoldsEveryNumberedItemUnderItsMainMenu)

@@ -33,6 +33,10 @@ QLabel *addLabeled(QFormLayout *layout, const QString &caption, QWidget *widget)
 // A label for `widget` with it as buddy; the widget takes the caption as its
 // accessible name unless it has one.
 QLabel *buddyLabel(const QString &caption, QWidget *widget, QWidget *parent = nullptr);
+// Makes assistive technology read each combo box by its accessible name or
+// buddy label, not by its current value; once per program, after the
+// application is made (the labelled controls here do it themselves).
+void nameCombosByTheirCaptions();
 
 // Longer stored texts than this are shown in part and scroll; a control or a
 // column is never made wider for them.
