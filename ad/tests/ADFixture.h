@@ -10,6 +10,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/test/ShopDataset.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,19 @@ protected:
         QAction *a = w.action(QLatin1String(name));
         EXPECT_TRUE(a) << name;
         return a && a->isEnabled();
+    }
+    // The texts of one grid column, top to bottom, by its title.
+    static QStringList gridColumn(const QAbstractItemView &grid, const QString &title)
+    {
+        const QAbstractItemModel *m = grid.model();
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == title) {
+                QStringList out;
+                for (int r = 0; r < m->rowCount(); ++r)
+                    out << m->data(m->index(r, c)).toString().trimmed();
+                return out;
+            }
+        return {QStringLiteral("<no column ") + title + QStringLiteral(">")};
     }
     static QList<int> allMenus()
     {

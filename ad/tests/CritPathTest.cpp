@@ -9,6 +9,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -225,6 +226,22 @@ TEST_F(CritPath, TheCalendarShowsWholeMonthsAndADaySwitchedTwiceIsAsItWas)
     const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-screens")));
     QDir().mkpath(dir);
     EXPECT_TRUE(cal.grab().save(QDir(dir).filePath(QStringLiteral("non-working-days.png"))));
+}
+
+// The disciplines find: '_', '%', '\\' and a quote match themselves, so
+// only the discipline holding what was typed is listed.
+TEST_F(CritPath, TheDisciplinesFindListsOnlyTheDisciplinesHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    for (const QString &name : zarn::test::LikeFindRows())
+        con().execute(QStringLiteral("INSERT INTO Discpl (DISCIPLINE) VALUES (:N)"), {{QStringLiteral("N"), name}});
+    TfrmDiscipline form(dm->MainCon());
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        form.edFind->setText(QString::fromUtf8(c.typed));
+        form.bbnFind->click();
+        EXPECT_EQ(gridColumn(*form.grdList, LoadZarnResString(3042)), QStringList{QString::fromUtf8(c.listed)})
+            << c.typed;
+    }
 }
 
 TEST_F(CritPath, DisciplineNamesAreUniqueWithoutRegardToCaseAndTheProtectedOneStaysUntouched)

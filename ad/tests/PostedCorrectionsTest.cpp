@@ -13,6 +13,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -288,6 +289,26 @@ TEST_F(PostedCorrections, UnappliedPaymentsAreListedFoundAndTheirInvoiceChangedO
     EXPECT_EQ(rows.at(0).invNo, QString());
     EXPECT_EQ(rows.at(1).invNo, s("NEW1"));
     EXPECT_EQ(rows.at(1).oedt, s("O"));
+}
+
+// The description find of the unapplied payments: '_', '%', '\\' and a
+// quote match themselves, so only the payment holding what was typed is
+// listed. (The invoice number is too narrow for the table's texts.)
+TEST_F(PostedCorrections, ThePaymentFindListsOnlyThePaymentsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    const QString id = PaymentCustomerID(s("zq1"));
+    const QStringList rows = zarn::test::LikeFindRows();
+    for (int i = 0; i < rows.size(); ++i)
+        con().execute(s("INSERT INTO AR (ID, Reference, Type, InvNo, OEDT, [Desc], [Date], Amt, Bal) "
+                        "VALUES (:ID, :R, 'UN', '', '', :T, :D, 10, 10)"),
+                      {{s("ID"), id}, {s("R"), QStringLiteral("PL%1").arg(i)}, {s("T"), rows[i]}, {s("D"), d(2099, 1, 5)}});
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        QStringList listed;
+        for (const UnappliedPayment &p :
+             LoadUnappliedPayments(conp(), id, PaymentFind::Desc, QString::fromUtf8(c.typed), PaymentFind::InvNo, false))
+            listed << rows.value(p.reference.trimmed().mid(2).toInt());
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 TEST_F(PostedCorrections, ThePaymentWindowShowsTheCustomersPaymentsAndClearIsOffWithoutAnInvoice)
@@ -772,6 +793,34 @@ TEST_F(MissingJobNumbers, TheStockOrderPickOffersTheVendorsClosedUnpaidOrdersAnd
     EXPECT_EQ(count("SELECT COUNT(*) FROM APBtchDTHist WHERE StockPO = 'PONJ1'"), 1);
     EXPECT_EQ(con().scalar(s("SELECT POStatus FROM OEDet WHERE PONumber = 'PONJ1'")).toString(), s("Z"));
     EXPECT_TRUE(con().scalar(s("SELECT APDocket FROM IP WHERE Number = 'PONJ1'")).toBool());
+}
+
+// The description find: '_', '%', '\\' and a quote match themselves, so
+// only the lines of the invoice holding them are listed. (The invoice number
+// is too narrow for the table's texts.)
+TEST_F(MissingJobNumbers, TheDescriptionFindListsOnlyTheInvoicesHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    const QStringList rows = zarn::test::LikeFindRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString ref = QStringLiteral("RFL%1").arg(i);
+        con().execute(s("INSERT INTO APBatchHist (ID, InvNo, Reference, [Desc], Type, Batch, Entity, [Date], Amt) "
+                        "VALUES (:ID, :R, :R, :T, 'IN', 'APB1', '01', :D, 30)"),
+                      {{s("ID"), RightJustify(s("NJ1"), 6)}, {s("T"), rows[i]}, {s("R"), ref}, {s("D"), d(2099, 1, 9)}});
+        con().execute(s("INSERT INTO APBtchDTHist (Reference, Batch, Acct, Amount, [Desc], [Date]) "
+                        "VALUES (:R, 'APB1', :A, 30, 'line', :D)"),
+                      {{s("R"), ref}, {s("A"), acct("5200")}, {s("D"), d(2099, 1, 9)}});
+    }
+    TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+    ASSERT_TRUE(form.SetVendor(s("nj1")));
+    form.rgFindBy->SetItemIndex(2); // description
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        form.edFind->setText(QString::fromUtf8(c.typed));
+        form.reload();
+        QStringList listed;
+        for (int r = 0; r < form.dbgData->rowCount(); ++r)
+            listed << rows.value(form.dbgData->item(r, 0)->text().trimmed().mid(3).toInt());
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 TEST_F(MissingJobNumbers, TheFindBoxNarrowsAndOrdersTheVendorsLines)

@@ -12,6 +12,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/orders/SetTextViewer.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/test/Racers.h"
 #include "zarn/base/Print.h"
 #include "zarn/ui/Prompt.h"
@@ -725,6 +726,22 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     EXPECT_EQ(order, (QStringList{s("Finish"), s("Blind"), s("Fitting")}));
     EXPECT_EQ(w.grdLines->model()->data(w.grdLines->model()->index(0, 0)).toString(), s("Finish"));
     w.grab().save(QDir::temp().filePath(s("edit-set-text-templates.png")));
+}
+
+// The templates find: '_', '%', '\\' and a quote match themselves, so only
+// the template holding what was typed is listed.
+TEST_F(SetupAccounts, TheTemplatesFindListsOnlyTheTemplatesHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    for (const QString &d : zarn::test::LikeFindRows())
+        exec(s("INSERT INTO SetTextTemplates (Descript) VALUES (:D)"), {{s("D"), d}});
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        w.edFind->setText(QString::fromUtf8(c.typed));
+        w.bbnFind->click();
+        const QStringList listed = gridColumn(*w.grdTemplates, LoadZarnResString(3007));
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 TEST_F(SetupAccounts, TheTemplatesListIsByDescriptionDownwardsOnRequestAndItsButtonsFollowWhatIsBeingChanged)

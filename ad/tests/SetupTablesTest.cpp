@@ -12,6 +12,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/test/Racers.h"
 
 #include <QButtonGroup>
@@ -43,19 +44,7 @@ protected:
     void exec(const QString &sql, const db::Params &p = {}) { con().execute(sql, p); }
     qint64 count(const QString &sql, const db::Params &p = {}) { return con().scalar(sql, p).toLongLong(); }
 
-    // The texts of one grid column, top to bottom, by its title.
-    static QStringList column(TfrmSetupEditor &ed, const QString &title)
-    {
-        QAbstractItemModel *m = ed.grid->model();
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal).toString() == title) {
-                QStringList out;
-                for (int r = 0; r < m->rowCount(); ++r)
-                    out << m->data(m->index(r, c)).toString().trimmed();
-                return out;
-            }
-        return {QStringLiteral("<no column ") + title + QStringLiteral(">")};
-    }
+    static QStringList column(TfrmSetupEditor &ed, const QString &title) { return gridColumn(*ed.grid, title); }
     static QList<int> numbers(const ScopedScriptedPrompter &script, ui::MessageKind kind)
     {
         QList<int> out;
@@ -96,10 +85,6 @@ TEST_F(SetupTables, FindsBindTheTypedTextAsItselfQuotesAndWildcardsAlikeAndABlan
         {"   ", false, {"Hillside", "Mt Eden", "Northcote", "O'Brien"}},
         {"O'B", true, {"O'Brien"}},
         {"o'b", true, {"O'Brien"}},
-        {"%", true, {}}, // typed wildcards are themselves
-        {"_", true, {}},
-        {"h%e", true, {}},
-        {"\\", true, {}},
         {"'; DROP TABLE AREA; --", true, {}},
     };
     for (const auto &c : cases) {
@@ -112,6 +97,20 @@ TEST_F(SetupTables, FindsBindTheTypedTextAsItselfQuotesAndWildcardsAlikeAndABlan
     ed->ckbDesc->setChecked(true);
     EXPECT_EQ(column(*ed, title).first(), QStringLiteral("O'Brien"));
     EXPECT_TRUE(numbers(script, ui::MessageKind::Error).isEmpty());
+}
+
+// '_', '%', '\\' and a quote typed in a find match themselves, so only the
+// rows holding them are listed.
+TEST_F(SetupTables, AFindListsOnlyTheRowsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    for (const QString &zip : zarn::test::LikeFindRows())
+        exec(QStringLiteral("INSERT INTO AREA (ZIP) VALUES (:Z)"), {{QStringLiteral("Z"), zip}});
+    auto ed = open("TfrmEditArea");
+    const QString title = LoadZarnResString(3041);
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        find(*ed, QString::fromUtf8(c.typed));
+        EXPECT_EQ(column(*ed, title), QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 TEST_F(SetupTables, AnAreaOfTwoCustomersIsKeptWith6047NamingTheCustomersAndANoDeletesNothingSilently)

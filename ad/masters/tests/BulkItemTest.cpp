@@ -13,6 +13,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/test/RowHolder.h"
 #include "zarn/ui/Prompt.h"
 
@@ -296,6 +297,27 @@ TEST_F(BulkItems, GetItemsNeedsFourLettersTheVendorMustBeOnFileAndActiveAndDetai
     EXPECT_EQ(refusal([&] { TfrmPriceUpdateDetails(con(), code("NO-SUCH-ITEM")); }), 6006);
 }
 
+// The family find takes four letters or more, so each row is typed whole:
+// its '_', '%', '\\' or quote matches itself and its twin is not listed.
+TEST_F(BulkItems, TheFamilyFindListsOnlyTheFamilyTypedWildcardsAndQuotesAlike)
+{
+    const QStringList rows = zarn::test::LikeFindRows();
+    QList<QByteArray> families;
+    for (const QString &r : rows)
+        families << r.toUtf8();
+    for (int i = 0; i < families.size(); ++i) {
+        const QByteArray c = QStringLiteral("LK-%1").arg(i).toLatin1();
+        item({c.constData(), 0, families[i].constData()});
+    }
+    TfrmBulkItemUpdate w(dm->MainCon());
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        const QString listed = QString::fromUtf8(c.listed);
+        w.edLike->setText(listed.toLower());
+        w.actGetItems->trigger();
+        EXPECT_EQ(column(w.dbgFamilies, 0), QStringList{MixedCase(listed)}) << c.listed;
+    }
+}
+
 TEST_F(BulkItems, AnotherProgramHoldingASelectedItemFailsTheRunAndNoItemChanges)
 {
     twixtFamily();
@@ -429,6 +451,25 @@ TEST_F(Specials, AnItemWhoseSpecialSharesADayIsLeftOutAndMakeStoresTheComputedVa
     d->pgcMain->setCurrentIndex(1);
     EXPECT_GT(d->dbgSales->rowCount(), 0);
     render(*d, "specials-details");
+}
+
+// The description find: '_', '%', '\\' and a quote match themselves, so
+// only the item holding what was typed is offered.
+TEST_F(Specials, TheDescriptionFindOffersOnlyTheItemsHoldingWhatWasTypedWildcardsAndQuotesAlike)
+{
+    const QDate today = QDate::currentDate();
+    const QStringList rows = zarn::test::LikeFindRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QByteArray c = QStringLiteral("LK-%1").arg(i).toLatin1();
+        item({c.constData(), 0, "TWIXT", nullptr, "100.00"});
+        con().execute(s("UPDATE ITEM SET [DESC] = :D WHERE ITEM = :I"), {{s("D"), rows[i]}, {s("I"), code(c.constData())}});
+    }
+    const auto d = dialog(today.addDays(1), today.addDays(5));
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        d->edFirst->setText(QString::fromUtf8(c.typed));
+        d->EnterFirst();
+        EXPECT_EQ(column(d->dbgAvailable, 0), QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 TEST_F(Specials, ASpecialMadeMeanwhileForAListedItemRefusesTheWholeMake)

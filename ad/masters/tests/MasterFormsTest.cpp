@@ -12,6 +12,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -162,32 +163,39 @@ TEST_F(MasterForms, EveryDemoCustomerIsSavedInTheCustomerEditorAndTheFirstUnchan
 
 // What is typed in the find matches itself: "_", "%", "\\" and a quote are
 // no wildcards and no quoting, so only the customers holding them are listed.
-TEST_F(MasterForms, TheCustomerFindListsOnlyTheCustomersHoldingWhatWasTyped)
+// The customer, vendor and walk-in finds by company: '_', '%', '\\' and a
+// quote match themselves, so only the rows holding them are listed.
+TEST_F(MasterForms, TheCustomerVendorAndWalkInFindsListOnlyTheRowsHoldingWhatWasTyped)
 {
+    const QStringList rows = zarn::test::LikeFindRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const db::Params p{{s("I"), QStringLiteral("%1").arg(9001 + i, 6)}, {s("C"), rows[i]}, {s("F"), false}};
+        con().execute(s("INSERT INTO CUST (ID, COMPANY, INACTIVE) VALUES (:I, :C, :F)"), p);
+        con().execute(s("INSERT INTO VEND (ID, COMPANY, INACTIVE) VALUES (:I, :C, :F)"), p);
+        con().execute(s("INSERT INTO PSCUST (ID, \"FIRST\", \"LAST\", COMPANY) VALUES (:I, 'Ann', 'Lee', :C)"), p);
+    }
+    TfrmEditCust cust(*dm, dm->MainCon(), s("ADMIN"));
+    TfrmEditVend vend(*dm, dm->MainCon(), s("ADMIN"));
+    TfrmConvCust walkIns(dm->MainCon());
     const struct {
-        const char *id, *company;
-    } added[] = {{"9001", "Under_Score Flooring"}, {"9002", "Hundred% Wool"}, {"9003", "Back\\Slash Rugs"},
-                 {"9004", "O'Brien Carpets"}, {"9005", "OBrien Tiles"}};
-    for (const auto &a : added)
-        con().execute(s("INSERT INTO CUST (ID, COMPANY, INACTIVE) VALUES (:I, :C, :F)"),
-                      {{s("I"), QString::fromUtf8(a.id).rightJustified(6)}, {s("C"), QString::fromUtf8(a.company)},
-                       {s("F"), false}});
-    TfrmEditCust w(*dm, dm->MainCon(), s("ADMIN"));
-    w.cbFindBy->setCurrentIndex(1);
-    const struct {
-        const char *typed;
-        QStringList companies;
-    } cases[] = {{"_", {"Under_Score Flooring"}},
-                 {"%", {"Hundred% Wool"}},
-                 {"\\", {"Back\\Slash Rugs"}},
-                 {"O'Brien", {"O'Brien Carpets"}}};
-    for (const auto &c : cases) {
-        w.edtFind->setText(QString::fromUtf8(c.typed));
-        w.bbnFind->click();
-        QStringList listed = column(w.dbgList, 1);
-        for (QString &t : listed)
-            t = t.trimmed();
-        EXPECT_EQ(listed, c.companies) << c.typed;
+        const char *find;
+        QLineEdit *edit;
+        QComboBox *by;
+        QPushButton *go;
+        QTableWidget *list;
+    } finds[] = {{"customers", cust.edtFind, cust.cbFindBy, cust.bbnFind, cust.dbgList},
+                 {"vendors", vend.edtFind, vend.cbFindBy, vend.bbnFind, vend.dbgList},
+                 {"walk-ins", walkIns.edtFind, walkIns.cbFindBy, walkIns.bbnFind, walkIns.dbgList}};
+    for (const auto &f : finds) {
+        f.by->setCurrentIndex(1);
+        for (const auto &c : zarn::test::kLikeFindCases) {
+            f.edit->setText(QString::fromUtf8(c.typed));
+            f.go->click();
+            QStringList listed = column(f.list, 1);
+            for (QString &t : listed)
+                t = t.trimmed();
+            EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << f.find << ": " << c.typed;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "zarn/cm/SkivraImport.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/LikeFindCases.h"
 #include "zarn/test/QuantityCases.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
@@ -277,6 +278,28 @@ TEST_F(SkivraWizard, TheCustomerSearchBindsTheFilesValueAndNoValueLeavesOnlyMake
     child<QRadioButton>("rbMakeNew")->setChecked(true);
     EXPECT_TRUE(nextOn());
     EXPECT_FALSE(child<QWidget>("gbExisting")->isVisibleTo(form));
+}
+
+// The file's company name is matched as written: '_', '%', '\\' and a quote
+// in it match themselves, so only the customers holding them are listed.
+TEST_F(SkivraWizard, TheCustomerSearchListsOnlyTheCustomersHoldingTheFilesWildcardsAndQuotesAlike)
+{
+    exec("DELETE FROM CUST WHERE ID = '  9202'");
+    const QStringList rows = zarn::test::LikeFindRows();
+    for (int i = 0; i < rows.size(); ++i)
+        exec("INSERT INTO CUST (ID, COMPANY, TERMS) VALUES (:I, :C, 'Net 30 days')",
+             {{w("I"), QStringLiteral("%1").arg(9301 + i, 6)}, {w("C"), rows[i]}});
+    for (const auto &c : zarn::test::kLikeFindCases) {
+        delete form;
+        form = nullptr;
+        const QString company = QString::fromUtf8(c.typed).toHtmlEscaped();
+        toStageTwo(plan(w("<CompanyName>") + company + w("</CompanyName>"), {{"A", "", "1"}}));
+        auto *grid = child<QTableWidget>("dbgCust");
+        QStringList listed;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            listed << grid->item(r, 2)->text();
+        EXPECT_EQ(listed, QStringList{QString::fromUtf8(c.listed)}) << c.typed;
+    }
 }
 
 TEST_F(SkivraWizard, TheNewCustomerStageProposesFromTheFileChecksItsEditsAndIsRestoredWithoutAsking)
