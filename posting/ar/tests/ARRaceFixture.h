@@ -23,12 +23,15 @@ protected:
     // Starts two programs calling `call` for `batch` ("-": no batch), lets
     // them go at once (holding both at the confirmation until both have
     // reached it when `hold`) and answers each one's last line.
-    QStringList race(const QString &call, const QString &batch, bool hold)
+    QStringList race(const QString &call, const QString &batch, bool hold) { return race(call, {batch, batch}, hold); }
+
+    // As above, each program posting a batch of its own.
+    QStringList race(const QString &call, const QStringList &batches, bool hold)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kLogonTicketVariable), ticket);
         std::vector<std::unique_ptr<QProcess>> programs;
-        for (int i = 0; i < 2; ++i) {
+        for (const QString &batch : batches) {
             auto p = std::make_unique<QProcess>();
             p->setProcessEnvironment(env);
             p->start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
