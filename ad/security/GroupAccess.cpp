@@ -141,6 +141,12 @@ TfrmGroupAccess::TfrmGroupAccess(db::ConnectionPtr con, const QString &programFo
     connect(bbnAdd, &QPushButton::clicked, this, &TfrmGroupAccess::Add);
     connect(bbnDelete, &QPushButton::clicked, this, &TfrmGroupAccess::Delete);
     connect(bbnApply, &QPushButton::clicked, this, &TfrmGroupAccess::Apply);
+    // A new group is made once it is described, so that its rights can be
+    // given at once rather than after choosing it again.
+    connect(edDescription, &QLineEdit::editingFinished, this, [this] {
+        if (inserting_ == -2 && !edDescription->text().trimmed().isEmpty())
+            postDescription();
+    });
     connect(tvTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!item)
             return;

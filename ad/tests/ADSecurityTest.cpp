@@ -352,6 +352,31 @@ TEST_F(GroupRights, ApplyWritesWhatTheTicksEndedAs)
     EXPECT_FALSE(item->isChecked());
 }
 
+TEST_F(GroupRights, ANewGroupsRightsTreeOpensOnceItIsDescribedAndItsTicksAreStored)
+{
+    const adtest::ProgramFolders folders(adtest::ProgramFolders::all());
+    TfrmGroupAccess form(conPtr(), folders.bin());
+    ASSERT_TRUE(form.ShowGroups());
+    form.bbnAdd->click();
+    ASSERT_EQ(form.pages->currentWidget(), form.tsRights);
+    EXPECT_FALSE(form.tvTree->isEnabled()) << "no group to give rights to yet";
+    form.edDescription->setText(QStringLiteral("Cutters"));
+    Q_EMIT form.edDescription->editingFinished();
+    const qint64 id = count(QStringLiteral("SELECT ID FROM UGROUPS WHERE DESCRIPT = 'Cutters'"));
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(form.tvTree->isEnabled());
+    EXPECT_GT(form.tvTree->topLevelItem(0)->childCount(), 0) << "the tree lists the new group's menus";
+    form.SelectMainMenu(QStringLiteral("OE"), 1);
+    auto *item = form.ckbItems->findChild<QAbstractButton *>(QStringLiteral("item2"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    item->click();
+    ASSERT_TRUE(form.Apply());
+    EXPECT_EQ(held("OE", id), QList<int>{2});
+    ASSERT_TRUE(form.ShowGroups());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UGROUPS WHERE DESCRIPT = 'Cutters'")), 1) << "made once";
+}
+
 TEST_F(GroupRights, GroupZeroKeepsItsSecurityMenuAndTheAdministrationButton)
 {
     const adtest::ProgramFolders folders(adtest::ProgramFolders::all());
