@@ -74,7 +74,10 @@ void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBa
         .textIfNotEmpty("Period", v.Period)
         .moneyIfNotZero("Total", v.Total)
         .into(s);
-    Lines.AddSQL(s);
+    // Read before the unit: two programs making the same batch record at once
+    // (the first application of a period) must not fail on its key.
+    s.Text += QStringLiteral(" ON CONFLICT DO NOTHING");
+    Lines.AddSQL(s, true);
 }
 
 void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement)

@@ -91,14 +91,9 @@ TEST_F(ARPostingRace, OfTwoBatchesWantingOneDepositItIsClosedOnceAndTheLoserPost
              {{QStringLiteral("id"), C1}, {QStringLiteral("r"), deposit}, {QStringLiteral("i"), invNo},
               {QStringLiteral("d"), Day}});
     };
-    // One application posted alone first makes the period's application
-    // batch, so that what the programs race for is the deposit alone.
-    depositFor(QStringLiteral("D999"), QStringLiteral("U999"));
-    Doc first{C1, QStringLiteral("E999"), QStringLiteral("D999"), 80, 80};
-    first.oedt = QStringLiteral("I");
-    simpleBatch(QStringLiteral("   77999"), first);
-    ASSERT_TRUE(postInvoices(QStringLiteral("   77999"))) << errorText().toStdString();
-    ASSERT_DOUBLE_EQ(arBal(QStringLiteral("U999"), "UN"), 0);
+    // No application of the period yet: the first round's programs also
+    // both make the period's application batch record.
+    ASSERT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("[Desc] = 'AR Apply Unapplied Payments'")), 0);
     const int n = zarn::test::raceRounds(3);
     int refusals = 0;
     for (int round = 0; round < 2 * n; ++round) {
