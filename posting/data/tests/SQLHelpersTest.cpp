@@ -450,7 +450,7 @@ QList<Case> cases()
 
 QString columnsOf(const TSQLStatement &s)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^INSERT INTO (\S+) \((.*)\) VALUES \((.*)\)$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^INSERT INTO (\S+) \((.*)\) VALUES \((.*)\)( ON CONFLICT DO NOTHING)?$)"));
     const auto match = re.match(s.Text);
     return match.hasMatch() ? match.captured(2) : QStringLiteral("(no insert) ") + s.Text;
 }
@@ -562,7 +562,9 @@ TEST_F(LedgerRows, ThePostedBatchRegisterGetsOneRowHoweverOftenTheBatchIsBuilt)
     ASSERT_EQ(lines.Count(), 1);
     const TSQLLine &line = lines.Line(0);
     EXPECT_EQ(line.Kind(), TSQLLine::Statement);
-    EXPECT_FALSE(line.NoCheck());
+    // Built from a read before the unit: a record another program wrote
+    // meanwhile is no failure.
+    EXPECT_TRUE(line.NoCheck());
     // A description of blanks is content here; Total 0 is left out.
     EXPECT_EQ(columnsOf({line.Text(), line.Params()}), QStringLiteral("Batch, [Desc], Source, Period"));
     RunSQLLines(lines, *con);
@@ -574,6 +576,17 @@ TEST_F(LedgerRows, ThePostedBatchRegisterGetsOneRowHoweverOftenTheBatchIsBuilt)
     TSQLLines again;
     PstdGLBatchInsertSQL(again, *con, v);
     EXPECT_EQ(again.Count(), 0);
+    // Built before another program wrote the record, it runs and adds none.
+    TSQLLines before;
+    TPstdGLBatchInsertValues meanwhile = v;
+    meanwhile.Batch = QStringLiteral("     803");
+    PstdGLBatchInsertSQL(before, *con, meanwhile);
+    ASSERT_EQ(before.Count(), 1);
+    con->execute(QStringLiteral("INSERT INTO PstdGLBatch (Batch) VALUES (:b)"), {{QStringLiteral("b"), meanwhile.Batch}});
+    RunSQLLines(before, *con);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch = :b"), {{QStringLiteral("b"), meanwhile.Batch}})
+                  .toInt(),
+              1);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch = :b"), {{QStringLiteral("b"), v.Batch}})
                   .toInt(),
               1);
