@@ -222,9 +222,8 @@ TfrmUpdateARBalances::TfrmUpdateARBalances(bool silent, bool automatic, QWidget 
     lblExplain_->setObjectName(QStringLiteral("lblExplain"));
     lblExplain_->setWordWrap(true);
     lblExplain_->setMinimumWidth(320);
-    const TdmSys *dm = dmSys();
-    const QString period = dm && dm->MainCon() ? dm->MainCon()->scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString().trimmed()
-                                               : QString();
+    TdmSys *dm = dmSys();
+    const QString period = dm && dm->MainCon() ? dm->Sys()[QStringLiteral("ARPERIOD")].asString().trimmed() : QString();
     lblExplain_->setText(QStringLiteral("Update rebuilds every customer's balance, credit and aged amounts from the "
                                         "receivables ledger, as at the end of the current AR period%1.")
                              .arg(period.isEmpty() ? QString() : QStringLiteral(" (") + period + QLatin1Char(')')));

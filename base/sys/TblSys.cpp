@@ -313,16 +313,19 @@ QString TdmSys::ZeroGSTCode()
     return firstValue(QStringLiteral("SELECT ID FROM GSTRates WHERE ZeroDefault = TRUE"));
 }
 
-QString TdmSys::NextTempTableName()
+QString NextProcessTempTableName()
 {
-    // Counted for the process, not per data module: what is known of a
-    // temporary table by its name (the declaration a date-range row makes)
-    // is the process's, and another data module (a test's next one, the
-    // posting library's own) would take the same name for another table.
+    // Another data module (a test's next one, the posting library's own)
+    // would otherwise take a name already declared for another table.
     static QMutex lock;
     static int counter = 0;
     const QMutexLocker locked(&lock);
     return TempTableName(counter);
+}
+
+QString TdmSys::NextTempTableName()
+{
+    return NextProcessTempTableName();
 }
 
 void TdmSys::EditRecord(db::DataSet &dataSet)

@@ -55,7 +55,7 @@ QChar TdmSys::AcctSeparator() const
 
 QString TdmSys::NextTempTableName()
 {
-    return TempTableName(tempCounter_);
+    return NextProcessTempTableName();
 }
 
 QString TdmSys::GetPriceDisplayFormat() const

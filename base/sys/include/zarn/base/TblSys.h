@@ -141,7 +141,6 @@ private:
     std::unique_ptr<db::Table> tblSys_;
     std::unique_ptr<db::Table> tblPeriods_;
     std::unique_ptr<db::Table> tblVersionInfo_;
-    int tempCounter_ = 0;
     QString qtyFormat_ = QStringLiteral("0");
     QString priceFormat_ = QStringLiteral("0");
 };
@@ -192,6 +191,9 @@ QString DecimalPicture(int places);
 QString PriceDisplayFormat(const QString &priceFormat);
 // "#Temp" and the counter raised by one.
 QString TempTableName(int &counter);
+// The next "#Temp" name of this process, whichever data module asks: what is
+// known of a temporary table by its name is the process's.
+QString NextProcessTempTableName();
 
 // A short date picture of the settings row ("dd/mm/yyyy") as a Qt date
 // format ("dd/MM/yyyy"), and back.

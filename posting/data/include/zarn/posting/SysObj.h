@@ -52,7 +52,6 @@ private:
 
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> tblSys_, tblPeriods_;
-    int tempCounter_ = 0;
     QString qtyFormat_ = QStringLiteral("0");
     QString priceFormat_ = QStringLiteral("0");
 };
