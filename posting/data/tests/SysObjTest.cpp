@@ -35,6 +35,7 @@ TEST_F(PostingSys, OpeningSettlesTheRowButLeavesTheProgramsDateFormatAlone)
     setSys(QStringLiteral("ENTLEN"), 0);
     setSys(QStringLiteral("PRCDEC"), 3);
     setSys(QStringLiteral("QTYDEC"), 0);
+    QStringList given;
     {
         TdmSys dm(con);
         EXPECT_FALSE(sys("DATEFORMAT").toString().trimmed().isEmpty());
@@ -42,15 +43,20 @@ TEST_F(PostingSys, OpeningSettlesTheRowButLeavesTheProgramsDateFormatAlone)
         EXPECT_FALSE(dm.MultiAcct());
         EXPECT_EQ(dm.GetPriceDisplayFormat(), QStringLiteral(",0.000;-,0.000;,0.000"));
         EXPECT_EQ(dm.GetQtyFormat(), QStringLiteral("0"));
-        EXPECT_EQ(dm.NextTempTableName(), QStringLiteral("#Temp1"));
-        EXPECT_EQ(dm.NextTempTableName(), QStringLiteral("#Temp2"));
+        // Names come from the process's one count: one after the other, and a
+        // later data module never takes one again.
+        const QString first = dm.NextTempTableName(), second = dm.NextTempTableName();
+        EXPECT_TRUE(first.startsWith(QStringLiteral("#Temp"))) << first.toStdString();
+        EXPECT_EQ(second, QStringLiteral("#Temp%1").arg(first.mid(5).toInt() + 1));
+        given = {first, second};
     }
     // A date format already there is kept, and the program's stays its own.
     setSys(QStringLiteral("DATEFORMAT"), QStringLiteral("yyyy/mm/dd"));
     TdmSys again(con);
     EXPECT_EQ(sys("DATEFORMAT").toString(), QStringLiteral("yyyy/mm/dd"));
     EXPECT_EQ(db::shortDateFormat(), programFormat);
-    EXPECT_EQ(TdmSys(con).NextTempTableName(), QStringLiteral("#Temp1"));
+    const QString later = TdmSys(con).NextTempTableName();
+    EXPECT_FALSE(given.contains(later)) << later.toStdString();
 }
 
 TEST_F(PostingSys, ASettledRowIsNotWrittenSoItOpensWhileAnotherProgramHoldsIt)
