@@ -27,11 +27,17 @@
 # - The fastest linker at hand (mold, else lld, else the compiler's own),
 #   for every program and shared library; -DZARN_LINKER=<name> picks one
 #   ("default" for the compiler's own).
+# - Debug information in split files (-gsplit-dwarf): each object's goes to a
+#   .dwo beside it and the linker never copies it, so the ~200 programs that
+#   link the same libraries neither carry nor relink it (a test program was
+#   over 100 MB, nine tenths debug information). Debuggers read the .dwo
+#   files from the build tree. -DZARN_SPLIT_DWARF=OFF keeps it in the objects.
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
 option(ZARN_QUICK_TESTS "Compile test code without optimisation and with line tables only" ON)
 set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
+option(ZARN_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
 set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
 
@@ -192,6 +198,9 @@ function(zarn_apply_build_speed)
     endif()
     foreach(carrier zarn_pch zarn_pch_tests)
       target_compile_options(${carrier} PRIVATE -Winvalid-pch)
+      if(ZARN_SPLIT_DWARF)
+        target_compile_options(${carrier} PRIVATE -gsplit-dwarf)
+      endif()
       set_target_properties(${carrier} PROPERTIES AUTOMOC OFF)
     endforeach()
   endif()
@@ -232,6 +241,9 @@ function(zarn_apply_build_speed)
       list(APPEND run_targets ${t})
     endif()
 
+    if(ZARN_SPLIT_DWARF)
+      target_compile_options(${t} PRIVATE -gsplit-dwarf)
+    endif()
     if(linker AND kind MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
       target_link_options(${t} PRIVATE ${linker})
     endif()
