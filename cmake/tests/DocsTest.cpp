@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace zarn::buildcheck;
@@ -106,13 +107,22 @@ TEST(Readme, SaysWhatTarrowdaleDoesNotDoOneLineEach)
 
 TEST(ProjectPages, EveryLinkOfTheReadmeAndTheDeveloperPagesNamesAFileThatExists)
 {
-    // The guides come in beside these pages; until their folder is there the
-    // links into it have nothing to be checked against.
-    if (!QDir(sourcePath(QStringLiteral("docs/user"))).exists())
-        GTEST_SKIP() << "docs/user/ is not in this tree yet";
-    QStringList broken;
+    // The user guides, the table of their tests and the benches' floors are
+    // written beside these pages; until the guides' folder is in the tree,
+    // links to those pages alone are let through, each said.
+    const bool guidesHere = QDir(sourcePath(QStringLiteral("docs/user"))).exists();
+    const auto comingWithTheGuides = [](const QString &target) {
+        return target.startsWith(QStringLiteral("docs/user/")) || target.startsWith(QStringLiteral("../user/")) ||
+               target == QStringLiteral("guide-tests.md") || target == QStringLiteral("bench-floors.md");
+    };
+    const QString root = QStringLiteral(ZARN_SOURCE_ROOT) + QLatin1Char('/');
+    QStringList broken, letThrough;
     for (const QString &page : checkedPages())
-        for (const QString &b : BrokenLinks(sourcePath(page)))
-            broken << b.mid(QStringLiteral(ZARN_SOURCE_ROOT).size() + 1);
+        for (const QString &b : BrokenLinks(sourcePath(page))) {
+            const QString shown = b.startsWith(root) ? b.mid(root.size()) : b;
+            (!guidesHere && comingWithTheGuides(shown.section(QStringLiteral(": "), 1)) ? letThrough : broken) << shown;
+        }
+    if (!letThrough.isEmpty())
+        std::printf("not in this tree yet: %s\n", qPrintable(letThrough.join(QStringLiteral(", "))));
     EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
 }
