@@ -831,7 +831,15 @@ TEditPORules::TTotals TEditPORules::ShownTotals()
     };
     typed(IPDet, false, "EXTEND", "CANCELLED");
     typed(IPDetExtra, true, "Cost", "Cancelled");
-    return ComputePOTotals(Con(), Number(), pending);
+    // The stored header, moved by what the typing changes: with nothing
+    // typed it is the header as saved.
+    TTotals shown{moneyOf(IP[rs("COST")]), moneyOf(IP[rs("FEDTAX")])};
+    if (!pending.isEmpty()) {
+        const TTotals with = ComputePOTotals(Con(), Number(), pending), without = ComputePOTotals(Con(), Number());
+        shown.subTotal += with.subTotal - without.subTotal;
+        shown.tax += with.tax - without.tax;
+    }
+    return shown;
 }
 
 void TEditPORules::RecalcTotals()

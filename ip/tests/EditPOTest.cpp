@@ -720,7 +720,11 @@ TEST_F(EditPOWindow, TheHeaderTotalsFollowEachTypedChangeAndAreThoseTheSavedOrde
         return QStringList{QStringLiteral("Sub Total : ") + text(sub), QStringLiteral("GST : ") + text(tax),
                            QStringLiteral("Total : ") + text(sub + tax)};
     };
+    // The header as the editor saves it (the demo wrote the order's header
+    // without its tax).
+    w.Rules().RecalcTotals();
     const QStringList opened = shown();
+    EXPECT_EQ(opened, stored()) << "nothing typed: the order as saved";
 
     // A line's quantity typed into its cell: the line is not saved yet.
     QAbstractItemModel *lines = w.dbgItems->model();

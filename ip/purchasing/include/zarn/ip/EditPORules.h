@@ -186,9 +186,10 @@ public:
     TTotals ComputeTotals();
     // Writes COST and FEDTAX of the header.
     void RecalcTotals();
-    // The totals the header shows: the stored lines and charges, with the
-    // line or charge being typed counted as it stands (totalsChanged is
-    // emitted at each change of its amount, tax code or state).
+    // The totals the header shows: the header as saved, moved by the line or
+    // charge being typed as it stands against what it held when saved
+    // (totalsChanged is emitted at each change of its amount, tax code or
+    // state).
     TTotals ShownTotals();
 
     // ---- whole order ----
