@@ -12,7 +12,9 @@
 #include "zarn/ip/ReceiptWizardForms.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -608,6 +610,87 @@ TEST_F(ReceiptStock, AStockItemLineKeepsItsOneRollWhenAnotherQuantityArrives)
     ASSERT_FALSE(r.eof());
     EXPECT_DOUBLE_EQ(r[rs("Qty")].asFloat(), 45);
     EXPECT_EQ(w.lblReason->text(), FormatZarnMessage(14075));
+}
+
+} // namespace receiptruntest
+
+namespace receiptruntest {
+
+// Stage two's roll grid as a clerk works it: the columns of a product line
+// at their widths, Pick offered only on the location column and filling it,
+// and the grid's pop-up splitting the roll.
+TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu)
+{
+    con().execute(rs("UPDATE Sys SET MULTILOC = :T"), {{rs("T"), true}});
+    dm->Sys().refresh();
+    const int whse = value(rs("SELECT ID FROM ItemLocations WHERE ShortName = 'WHSE'")).toInt();
+    ui::ScopedScriptedPrompter p({rs("pick ") + QString::number(whse), rs("focus edQty"), rs("key Ctrl+A"),
+                                  rs("type 10"), rs("key Tab"), rs("do bbnAdd"), rs("focus edQty"), rs("key Ctrl+A"),
+                                  rs("type 20"), rs("key Tab"), rs("do bbnOK")});
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.show();
+    w.LoadStage();
+    ui::DBGrid *grid = w.grdRolls;
+    ui::DataSetModel *m = grid->dataSetModel();
+    QStringList names;
+    int columns = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        names << m->fieldAt(c)->name();
+        const QString title = m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(grid->columnWidth(c), 63) << qPrintable(title);
+        EXPECT_LT(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(c))
+            << qPrintable(title) << " is cut";
+        columns += grid->columnWidth(c);
+    }
+    EXPECT_EQ(names, (QStringList{rs("Qty"), rs("RealQty"), rs("Roll"), rs("DyeBatch"), rs("BinLoc"), rs("TrueCost"),
+                                  rs("BuffCost"), rs("ShortName")}));
+    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("BinLoc")))), 63) << "a short title keeps the set width";
+    EXPECT_GE(grid->width(), columns);
+    EXPECT_LT(grid->width(), columns + 40) << "the grid is as wide as its columns";
+
+    const auto pickOfferedAt = [&](const char *field) {
+        grid->setCurrentIndex(m->index(0, int(names.indexOf(QLatin1String(field)))));
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        return w.bbnPick->isEnabled();
+    };
+    // The roll's costs typed first, as its checks ask.
+    db::Table &r = w.Rolls();
+    r.edit();
+    r[rs("TrueCost")].setText(rs("12.50"));
+    r[rs("BuffCost")].setText(rs("13.00"));
+    r.post();
+    EXPECT_FALSE(pickOfferedAt("Roll"));
+    EXPECT_FALSE(pickOfferedAt("TrueCost"));
+    ASSERT_TRUE(pickOfferedAt("ShortName"));
+    w.bbnPick->click();
+    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("ShortName")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
+    EXPECT_EQ(r[rs("ItemLoc")].asInteger(), whse);
+    r.post(); // the clerk leaves the row
+    m->reload();
+    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("ShortName")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
+    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("BinLoc")))), 63) << "the widths stay as the grid reloads";
+
+    ASSERT_TRUE(grid->actions().contains(w.mniSplit));
+    EXPECT_EQ(w.mniSplit->text(), rs("Split Roll"));
+    ASSERT_TRUE(w.mniSplit->isEnabled());
+    w.mniSplit->trigger();
+    EXPECT_EQ(p->remaining(), 0);
+    EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 2"));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_FALSE(w.ckbAssign->isEnabled()) << "two rolls cannot go onto one item";
+    EXPECT_TRUE(m->data(m->index(1, int(names.indexOf(rs("ShortName")))), Qt::DisplayRole).toString().trimmed().isEmpty())
+        << "a new roll starts without a location";
+}
+
+// Split Roll is not offered while the line has not arrived.
+TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
+{
+    line().DiffArrived = true;
+    line().DiffAction = daNotArrived;
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    EXPECT_FALSE(w.mniSplit->isEnabled());
 }
 
 } // namespace receiptruntest
