@@ -71,7 +71,8 @@ public:
     {
         const auto *grid = qobject_cast<const ui::DBGrid *>(parentWidget());
         const db::Field *f = grid && grid->dataSetModel() ? grid->dataSetModel()->fieldAt(logical) : nullptr;
-        return f && (f->name() == s2("TrueCost") || f->name() == s2("BuffCost"));
+        return f && (f->name().compare(s2("TrueCost"), Qt::CaseInsensitive) == 0 ||
+                     f->name().compare(s2("BuffCost"), Qt::CaseInsensitive) == 0);
     }
 
 protected:
@@ -138,6 +139,8 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     grdLines = new ui::DBGrid(tblIPDet_.get(), gbLines->title(), gbLines);
     grdLines->setObjectName(s2("grdLines"));
     grdLines->dataSetModel()->setColumns({s2("Item"), s2("RealQty"), s2("Desc")});
+    // The description takes what the grid has left.
+    grdLines->horizontalHeader()->setStretchLastSection(true);
     grdLines->setMinimumHeight(140);
     linesBox->addWidget(grdLines);
     top->addWidget(gbLines);
@@ -551,7 +554,8 @@ void TfrmWizardStage2Stock::sizeRollGrid()
     int width = grdRolls->verticalHeader()->isVisible() ? grdRolls->verticalHeader()->width() : 0;
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString name = model->fieldAt(c)->name();
-        grdRolls->setColumnTextWidth(c, name.startsWith(s2("Sample")) ? kSampleColumnWidth : kRollColumnWidth);
+        grdRolls->setColumnTextWidth(c, name.startsWith(s2("Sample"), Qt::CaseInsensitive) ? kSampleColumnWidth
+                                                                                             : kRollColumnWidth);
         width += grdRolls->columnWidth(c);
     }
     // The grid and its box as wide as the columns, the scroll bar beside them.
@@ -563,9 +567,10 @@ QString TfrmWizardStage2Stock::pickColumn() const
     const db::Field *f = grdRolls->dataSetModel()->fieldAt(grdRolls->currentIndex().column());
     if (!f)
         return {};
+    // By the names this form gives them, whatever case the backend keeps.
     for (const char *name : {"Entity", "ShortName", "SampleClassDesc", "SampleCatDesc"})
-        if (f->name() == s2(name))
-            return f->name();
+        if (f->name().compare(s2(name), Qt::CaseInsensitive) == 0)
+            return s2(name);
     return {};
 }
 

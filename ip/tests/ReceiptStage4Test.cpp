@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <iostream>
 #include "zarn/test/Racers.h"
 
@@ -629,27 +630,32 @@ TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu
                                   rs("type 20"), rs("key Tab"), rs("do bbnOK")});
     TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
     w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the focus needs the window active";
     w.LoadStage();
+    // The lines' description stretches to the grid's edge.
+    ui::DBGrid *lines = w.grdLines;
+    EXPECT_GE(lines->columnViewportPosition(2) + lines->columnWidth(2), lines->viewport()->width() - 1);
     ui::DBGrid *grid = w.grdRolls;
     ui::DataSetModel *m = grid->dataSetModel();
     QStringList names;
     int columns = 0;
     for (int c = 0; c < m->columnCount(); ++c) {
-        names << m->fieldAt(c)->name();
+        names << m->fieldAt(c)->name().toLower();
         const QString title = m->headerData(c, Qt::Horizontal).toString();
         EXPECT_GE(grid->columnWidth(c), 63) << qPrintable(title);
         EXPECT_LT(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(c))
             << qPrintable(title) << " is cut";
         columns += grid->columnWidth(c);
     }
-    EXPECT_EQ(names, (QStringList{rs("Qty"), rs("RealQty"), rs("Roll"), rs("DyeBatch"), rs("BinLoc"), rs("TrueCost"),
-                                  rs("BuffCost"), rs("ShortName")}));
-    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("BinLoc")))), 63) << "a short title keeps the set width";
+    EXPECT_EQ(names, (QStringList{rs("qty"), rs("realqty"), rs("roll"), rs("dyebatch"), rs("binloc"), rs("truecost"),
+                                  rs("buffcost"), rs("shortname")}));
+    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("binloc")))), 63) << "a short title keeps the set width";
     EXPECT_GE(grid->width(), columns);
     EXPECT_LT(grid->width(), columns + 40) << "the grid is as wide as its columns";
 
     const auto pickOfferedAt = [&](const char *field) {
-        grid->setCurrentIndex(m->index(0, int(names.indexOf(QLatin1String(field)))));
+        grid->setCurrentIndex(m->index(0, int(names.indexOf(QString::fromLatin1(field).toLower()))));
         grid->setFocus();
         QCoreApplication::processEvents();
         return w.bbnPick->isEnabled();
@@ -664,12 +670,12 @@ TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu
     EXPECT_FALSE(pickOfferedAt("TrueCost"));
     ASSERT_TRUE(pickOfferedAt("ShortName"));
     w.bbnPick->click();
-    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("ShortName")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
+    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("shortname")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
     EXPECT_EQ(r[rs("ItemLoc")].asInteger(), whse);
     r.post(); // the clerk leaves the row
     m->reload();
-    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("ShortName")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
-    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("BinLoc")))), 63) << "the widths stay as the grid reloads";
+    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("shortname")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
+    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("binloc")))), 63) << "the widths stay as the grid reloads";
 
     ASSERT_TRUE(grid->actions().contains(w.mniSplit));
     EXPECT_EQ(w.mniSplit->text(), rs("Split Roll"));
@@ -679,7 +685,7 @@ TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu
     EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 2"));
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_FALSE(w.ckbAssign->isEnabled()) << "two rolls cannot go onto one item";
-    EXPECT_TRUE(m->data(m->index(1, int(names.indexOf(rs("ShortName")))), Qt::DisplayRole).toString().trimmed().isEmpty())
+    EXPECT_TRUE(m->data(m->index(1, int(names.indexOf(rs("shortname")))), Qt::DisplayRole).toString().trimmed().isEmpty())
         << "a new roll starts without a location";
 }
 

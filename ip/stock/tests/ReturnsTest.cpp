@@ -195,7 +195,7 @@ TEST_F(Returns, EachLinesItemTypeShowsAsItsPictureNotItsName)
     ui::DataSetModel *m = form.dbgLines->dataSetModel();
     int column = -1;
     for (int c = 0; c < m->columnCount(); ++c)
-        if (m->fieldAt(c)->name() == QStringLiteral("ItemType"))
+        if (m->fieldAt(c)->name().compare(QStringLiteral("ItemType"), Qt::CaseInsensitive) == 0)
             column = c;
     ASSERT_GE(column, 0);
     EXPECT_EQ(m->headerData(column, Qt::Horizontal).toString().trimmed(), QString());
