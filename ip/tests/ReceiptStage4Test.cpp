@@ -700,3 +700,60 @@ TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
 }
 
 } // namespace receiptruntest
+
+namespace receiptruntest {
+
+// A line going to samples, with several entities: Pick fills the sample
+// category, the class and the entity, each shown by its name, the two
+// descriptions 120 pixels wide.
+TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
+{
+    con().execute(rs("UPDATE Sys SET MULTIACCT = :T"), {{rs("T"), true}});
+    dm->Sys().refresh();
+    const QString entity = value(rs("SELECT MIN(ENTITY) FROM ENTITY")).toString().trimmed();
+    ASSERT_FALSE(entity.isEmpty());
+    line().ToSample = true;
+    const struct {
+        const char *column, *key;
+        QString shown;
+    } cases[] = {{"samplecatdesc", "FLR", rs("Flooring")}, {"sampleclassdesc", "CPT", rs("Carpet")},
+                 {"entity", "", entity}};
+    QStringList script;
+    for (const auto &c : cases)
+        script << rs("pick ") + (*c.key ? QLatin1String(c.key) : entity);
+    ui::ScopedScriptedPrompter p(script);
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.LoadStage();
+    ui::DBGrid *grid = w.grdRolls;
+    ui::DataSetModel *m = grid->dataSetModel();
+    QStringList names;
+    for (int c = 0; c < m->columnCount(); ++c)
+        names << m->fieldAt(c)->name().toLower();
+    EXPECT_EQ(names, (QStringList{rs("qty"), rs("realqty"), rs("truecost"), rs("buffcost"), rs("samplecatdesc"),
+                                  rs("sampleclassdesc"), rs("entity")}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = int(names.indexOf(QLatin1String(c.column)));
+        ASSERT_GE(column, 0);
+        if (QLatin1String(c.column).startsWith(QLatin1String("sample"))) {
+            EXPECT_EQ(grid->columnWidth(column), 120);
+        }
+        // Back in the window the pick dialog left.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        grid->setCurrentIndex(m->index(0, column));
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.bbnPick->isEnabled());
+        w.bbnPick->click();
+        EXPECT_EQ(m->data(m->index(0, column), Qt::DisplayRole).toString().trimmed(), c.shown);
+    }
+    EXPECT_EQ(p->remaining(), 0);
+    EXPECT_EQ(w.Rolls()[rs("SampleCat")].asString().trimmed(), rs("FLR"));
+    EXPECT_EQ(w.Rolls()[rs("SampleClass")].asString().trimmed(), rs("CPT"));
+}
+
+} // namespace receiptruntest
