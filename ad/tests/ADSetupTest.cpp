@@ -357,6 +357,35 @@ TEST_F(ADSetup, TheHiddenGroupsAndThePayrollTabHoldTheirColumnsUnseenAndAFirstRo
     delete w;
 }
 
+// Two payroll accounts alike warn on OK only where the payroll program is
+// installed (here a stand-in where the module rules look for it).
+TEST_F(ADSetup, TwoPayrollAccountsAlikeWarnOnOKOnlyWithThePayrollProgram)
+{
+    setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SprdSheet = NULL, MailTemp = NULL, XLPriceLst = NULL, "
+                          "PlanPath = NULL, LIABACCT = '01-00-2400', FUTAACCT = '01-00-2400', LENGTH = 10, EDITMASK = NULL"));
+    dm->Sys().refresh();
+    const auto warnings = [&](bool payroll) {
+        QTemporaryDir stand;
+        QDir(stand.path()).mkpath(QStringLiteral("bin"));
+        if (payroll) {
+            QDir(stand.path()).mkpath(QStringLiteral("pr"));
+            QFile standIn(stand.path() + QStringLiteral("/pr/kvopr"));
+            EXPECT_TRUE(standIn.open(QIODevice::WriteOnly));
+        }
+        const QString was = QDir::currentPath();
+        QDir::setCurrent(stand.path() + QStringLiteral("/bin"));
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok"), QStringLiteral("ok")});
+        auto *w = new TfrmPrefs(dm->MainCon());
+        const bool saved = w->Save();
+        delete w;
+        QDir::setCurrent(was);
+        EXPECT_TRUE(saved) << "warned, saved all the same";
+        return setupNumbers(*p);
+    };
+    EXPECT_EQ(warnings(false), QList<int>{});
+    EXPECT_EQ(warnings(true), QList<int>{8089});
+}
+
 TEST_F(ADSetup, AFolderRefusedOnLeavingItsEditIsRefusedAgainByOKAndNeverStored)
 {
     setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SprdSheet = NULL, MailTemp = NULL, XLPriceLst = NULL, PlanPath = NULL"));
