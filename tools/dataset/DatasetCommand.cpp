@@ -1,5 +1,6 @@
 #include "DatasetCommand.h"
 
+#include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/DemoLineOptions.h"
@@ -372,8 +373,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.
         AddDemoOETools(sys->MainCon(), today);
-        // After every other demo row: the books brought into balance.
-        AddDemoLedgerOpening(*sys);
+        // The period postings from here on move the account totals of.
+        SetDemoReportingPeriod(*sys);
         // Posted GST of the three periods before the current one.
         AddDemoGSTHistory(*sys);
         // Today's posted payments the banking prints list.
@@ -413,6 +414,10 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                                 : demoUserFolder(QStringLiteral("Letter templates")));
         // Orders in every state the purchase-order reports list.
         AddDemoPurchaseReports(*sys->MainCon(), today);
+        // After every other ledger row: the books brought into balance, and
+        // each customer's stored balance rebuilt from its receivables.
+        AddDemoLedgerOpening(*sys);
+        ar::RecomputeCustomerARBalances(*sys->MainCon());
         // After every row that adds customers: their suburbs, areas and states listed.
         coverDemoAddresses(*sys->MainCon());
         // Last: the aging of every receivable above.
