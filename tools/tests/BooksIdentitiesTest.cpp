@@ -25,6 +25,7 @@
 #include "zarn/base/SysNumbers.h"
 
 #include <QRegularExpression>
+#include <cstdio>
 #include <algorithm>
 #include <tuple>
 #include <functional>
@@ -184,8 +185,8 @@ protected:
 
     // The current period's days up to today, as the shop trades them: sales
     // with stock on account and over the counter, receipts against the
-    // invoices posted, a deposit left unapplied, supplier invoices, a stock
-    // adjustment and a GL journal, each kept as its window keeps it and
+    // invoices posted, a deposit left unapplied, supplier invoices and a
+    // cheque run paying some, a stock adjustment and a GL journal, each kept as its window keeps it and
     // posted through the posting routines. `scale` multiplies the counts.
     void tradeAMonth(int scale = 1)
     {
@@ -308,6 +309,32 @@ protected:
                 }
             }
             EXPECT_TRUE(post<posting::TdmAPInvPost>(batch)) << "the month's supplier invoices\n" << errors().toStdString();
+
+            // A cheque run paying the carpet supplier's invoices of the
+            // month, one cheque each, as the printed cheques leave it.
+            const QString run = batchHeader("CK", "Cheques of the month", Money(), today);
+            con().execute(s("UPDATE BATCHTTL SET PRINTED = TRUE WHERE BATCH = :B"), {{s("B"), run}});
+            std::vector<std::pair<QString, Money>> toPay;
+            db::Query q(dm->MainCon(), s("SELECT INVSEQ, 1.0 * BAL FROM AP WHERE BATCH = :B AND ID = '  2001' AND "
+                                         "[TYPE] = 'IN' ORDER BY INVSEQ"));
+            q.setParam(s("B"), batch);
+            q.open();
+            for (; !q.eof(); q.next())
+                toPay.push_back({q.fields().at(0)->asString(), Money::fromDouble(q.fields().at(1)->asFloat()).rounded(2)});
+            q.close();
+            EXPECT_FALSE(toPay.empty()) << "the month's invoices of the carpet supplier";
+            int cheque = 5000 + 100 * scale;
+            for (const auto &[seq, bal] : toPay) {
+                con().execute(s("UPDATE AP SET PDTODAY = BAL, CKBATCH = :B WHERE INVSEQ = :S"), {{s("B"), run}, {s("S"), seq}});
+                con().execute(s("INSERT INTO CHECKS (BATCH, ID, [CHECK], AMOUNT, [DATE], INVNUMBERS, MANUAL, VOID, REPRINT) "
+                                "VALUES (:B, '  2001', :C, :A, :D, :S, FALSE, FALSE, FALSE)"),
+                              {{s("B"), run}, {s("C"), QString::number(++cheque)}, {s("A"), QVariant::fromValue(bal)},
+                               {s("D"), today}, {s("S"), seq}});
+            }
+            posting::TdmAPPreparedCheques c(run, true, made.path(), s("ADMIN"), true, &window, dm->MainCon(),
+                                            {sysField("CSHACCT"), false, period, today});
+            c.Open();
+            EXPECT_TRUE(c.Loaded() && c.Execute()) << "the month's cheque run\n" << errors().toStdString();
         }
 
         // A stock adjustment: laminate boxes found damaged.
@@ -521,12 +548,15 @@ protected:
         return out;
     }
 
-    // Each identity that does not hold, with every pair that disagrees.
-    QStringList disagreements()
+    // Each identity that does not hold, with every pair that disagrees; the
+    // table of identities and the pairs each compared is printed under
+    // `when`.
+    QStringList disagreements(const char *when)
     {
         QStringList out;
         for (const Identity &i : identities()) {
             const std::vector<Pair> pairs = i.pairs();
+            const qsizetype before = out.size();
             // An identity with nothing to compare proves nothing.
             if (pairs.empty())
                 out << s("%1: no figures to compare").arg(QLatin1String(i.name));
@@ -536,6 +566,9 @@ protected:
                                .arg(QLatin1String(i.name), p.what, QLatin1String(i.left), p.left.toString(2),
                                     QLatin1String(i.right), p.right.toString(2),
                                     p.tolerance.isZero() ? QString() : s(" (rounding allowed %1)").arg(p.tolerance.toString(3)));
+            std::printf("[books] %s, %s: %s: %d compared, %s\n", when,
+                        con().backend() == db::Backend::PostgreSQL ? "PostgreSQL" : "SQLite", i.name, int(pairs.size()),
+                        out.size() == before ? "all agree" : "DISAGREE");
         }
         return out;
     }
@@ -563,7 +596,7 @@ protected:
 TEST_F(Books, TheDemoPostedAsItLeavesKeepsEveryIdentityAndASecondRunPostsNothing)
 {
     const auto runs = postWhatWaits();
-    EXPECT_EQ(disagreements().join(QLatin1Char('\n')), QString()) << "the demo posted";
+    EXPECT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
     const Footprint before = footprint();
     for (const auto &[what, run] : runs) {
         ui::ScopedScriptedPrompter answers({s("ok"), s("ok"), s("ok")});
@@ -585,11 +618,11 @@ TEST_F(Books, TheDemoPostedAsItLeavesKeepsEveryIdentityAndASecondRunPostsNothing
 TEST_F(Books, AMonthOfTradingOnThePostedDemoKeepsEveryIdentity)
 {
     postWhatWaits();
-    ASSERT_EQ(disagreements().join(QLatin1Char('\n')), QString()) << "the demo posted";
+    ASSERT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
     const int glRows = con().scalar(s("SELECT COUNT(*) FROM GL")).toInt();
     tradeAMonth();
     EXPECT_GT(con().scalar(s("SELECT COUNT(*) FROM GL")).toInt(), glRows + 20) << "the month was posted";
-    EXPECT_EQ(disagreements().join(QLatin1Char('\n')), QString()) << "after the month's trading";
+    EXPECT_EQ(disagreements("after a month's trading").join(QLatin1Char('\n')), QString()) << "after a month's trading";
 }
 
 } // namespace
