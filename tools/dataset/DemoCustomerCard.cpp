@@ -135,15 +135,8 @@ void AddDemoCardSamples(const db::ConnectionPtr &conPtr, const QDate &today)
                      {QStringLiteral("P"), QVariant::fromValue(db::Money::fromDouble(price))},
                      {QStringLiteral("K"), docket ? QVariant(QString::fromLatin1(docket).rightJustified(8)) : QVariant()},
                      {QStringLiteral("A"), docket ? QVariant(out) : QVariant()}, {QStringLiteral("No"), false}});
-        if (takesStock) {
-            // Out of the stock and out of its oldest cost layer, so that the
-            // layers still hold what is on hand.
+        if (takesStock)
             con.execute(QStringLiteral("UPDATE ITEM SET ONHAND = ONHAND - 1 WHERE ITEM = :I"), {{QStringLiteral("I"), key(item)}});
-            con.execute(QStringLiteral("UPDATE ItemCost SET Qty = Qty - 1 WHERE \"Key\" = (SELECT MIN(\"Key\") FROM ItemCost "
-                                       "WHERE Item = :I AND Qty >= 1 AND \"Date\" = (SELECT MIN(\"Date\") FROM ItemCost "
-                                       "WHERE Item = :I AND Qty >= 1))"),
-                        {{QStringLiteral("I"), key(item)}});
-        }
     };
     lend("Z-ASPEN-OAT", 2, nullptr, 25, false);
     lend("LAM-OAK8", 5, "101", 79.90, true);

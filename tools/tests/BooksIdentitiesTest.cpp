@@ -19,12 +19,12 @@
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/StatementFigures.h"
 #include "zarn/ui/Prompt.h"
 #include "DemoIPPosting.h"
 #include "DemoOEPosting.h"
 #include "zarn/base/SysNumbers.h"
 
-#include <QRegularExpression>
 #include <cstdio>
 #include <algorithm>
 #include <tuple>
@@ -446,11 +446,13 @@ protected:
                                       "SELECT INVACCT, ONHAND * COST_A FROM ITEM WHERE [TYPE] IN (1, 8)) S GROUP BY ACCT")),
                                s("account "));
              }},
-            {"each stock item's on hand = its layers", "on hand", "in layers",
+            {"each stock item's on hand and out on loan = its layers", "on hand and on loan", "in layers",
              [&] {
                  std::vector<Pair> out;
-                 db::Query q(dm->MainCon(), s("SELECT I.ITEM, 1.0 * MAX(I.ONHAND), 1.0 * SUM(C.Qty) FROM ITEM I INNER JOIN ItemCost C "
-                                              "ON C.Item = I.ITEM GROUP BY I.ITEM ORDER BY I.ITEM"));
+                 db::Query q(dm->MainCon(), s("SELECT I.ITEM, 1.0 * (MAX(I.ONHAND) + (SELECT COUNT(*) FROM SAMPLEIO S WHERE "
+                                              "S.Item = I.ITEM AND S.DateReturn IS NULL)), 1.0 * SUM(C.Qty) FROM ITEM I "
+                                              "INNER JOIN ItemCost C ON C.Item = I.ITEM WHERE I.[TYPE] = 5 GROUP BY I.ITEM "
+                                              "ORDER BY I.ITEM"));
                  q.open();
                  // Quantities to four places, as money carries them.
                  for (; !q.eof(); q.next())
@@ -516,19 +518,7 @@ protected:
             out.push_back({s("statements printed"), Money::fromDouble(customers.size()), Money()});
             return out;
         }
-        const QStringList lines = test::pdfText(pdf).split(QLatin1Char('\n'));
-        QList<QList<double>> printed;
-        for (int i = 0; i + 1 < lines.size(); ++i) {
-            if (!lines[i].contains(s("Balance Due")))
-                continue;
-            QList<double> values;
-            for (QString v : lines[i + 1].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const bool negative = v.startsWith(QLatin1Char('(')) || v.startsWith(QLatin1Char('-'));
-                v.remove(QRegularExpression(s("[(),-]")));
-                values << (negative ? -v.toDouble() : v.toDouble());
-            }
-            printed << values;
-        }
+        const QList<QList<double>> printed = test::StatementBalanceFigures(test::pdfText(pdf));
         out.push_back({s("statements printed"), Money::fromDouble(printed.size()), Money::fromDouble(customers.size())});
         const QDate end = ar::CurrentARPeriodEnd(con());
         for (int i = 0; i < std::min<int>(printed.size(), customers.size()); ++i) {
