@@ -139,7 +139,7 @@ protected:
                             ui::ScopedScriptedPrompter confirm({waiting ? s("do bbnOK") : s("ok")});
                             return pick.Run(posting::TdmOEPostPick::AllPostable);
                         }});
-        runs.back().second();
+        EXPECT_TRUE(runs.back().second()) << runs.back().first.toStdString() << "\n" << errors().toStdString();
         const auto each = [&](const char *what, const QStringList &keys, auto poster) {
             for (const QString &b : keys) {
                 runs.push_back({QLatin1String(what) + QLatin1Char(' ') + b, [this, b, poster] { return (this->*poster)(b); }});
