@@ -207,7 +207,7 @@ protected:
 
         // Sales: laminate over the counter, vinyl plank laid on a builder's account.
         std::vector<DemoSale> sales;
-        for (int i = 0; i < 4 * scale; ++i) {
+        for (int i = 0; i < 10 * scale; ++i) {
             if (i % 2)
                 sales.push_back({QLatin1String(kDemoCashSaleCustomer), s("4501"), {{"LAM-OAK8", 1.0 + i % 3, ""}}});
             else
@@ -275,7 +275,7 @@ protected:
                 double net, gst;
             };
             std::vector<Bill> bills;
-            for (int i = 0; i < 3 * scale; ++i)
+            for (int i = 0; i < 5 * scale; ++i)
                 bills.push_back(i % 3 == 2 ? Bill{"  2002", "", 85, 0} : Bill{"  2001", "", 400.0 + 20 * i, (400.0 + 20 * i) * 0.15});
             Money total;
             for (const Bill &b : bills)
@@ -610,7 +610,8 @@ TEST_F(Books, AMonthOfTradingOnThePostedDemoKeepsEveryIdentity)
     postWhatWaits();
     ASSERT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
     const int glRows = con().scalar(s("SELECT COUNT(*) FROM GL")).toInt();
-    tradeAMonth();
+    // Twenty sales, ten of them paid by cheque, ten supplier invoices.
+    tradeAMonth(2);
     EXPECT_GT(con().scalar(s("SELECT COUNT(*) FROM GL")).toInt(), glRows + 20) << "the month was posted";
     EXPECT_EQ(disagreements("after a month's trading").join(QLatin1Char('\n')), QString()) << "after a month's trading";
 }
