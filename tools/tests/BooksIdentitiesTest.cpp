@@ -149,6 +149,26 @@ protected:
         each("AR invoices", batches("AR"), &Books::post<posting::TdmARInvPost>);
         each("AR payments", batches("PA"), &Books::post<posting::TdmARPayPost>);
         each("supplier invoices", batches("AP"), &Books::post<posting::TdmAPInvPost>);
+        each("refunds", batches("RE"), &Books::post<posting::TdmARRefund3>);
+        // The memos waiting, into the ledgers' own periods, on today.
+        const auto memos = [&](const char *what, const char *table, auto makeController) {
+            if (con().scalar(s("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt() == 0)
+                return;
+            runs.push_back({QLatin1String(what), [this, makeController] {
+                                auto c = makeController();
+                                c->Open();
+                                return c->Loaded() && c->Execute();
+                            }});
+            EXPECT_TRUE(runs.back().second()) << what << "\n" << errors().toStdString();
+        };
+        memos("AR memos", "ARMemo", [this] {
+            return std::make_unique<posting::TdmARDRCRPost3>(s("ADMIN"), made.path(), true, &window, dm->MainCon(),
+                                                             sysField("ARPERIOD"), QDate::currentDate());
+        });
+        memos("AP memos", "APMemo", [this] {
+            return std::make_unique<posting::TdmAPDRCRPost>(s("ADMIN"), made.path(), true, &window, dm->MainCon(),
+                                                            sysField("APPERIOD"), QDate::currentDate());
+        });
         // The journals printed, as Entry > General Journal marks them.
         con().execute(s("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCHTYPE = 'GL'"));
         each("GL journal", batches("GL"), &Books::post<posting::TdmGLPost3>);
