@@ -118,27 +118,38 @@ protected:
         return c.Loaded() && c.Execute();
     }
 
+    // Posting > All of Order Entry, the run's period and date as offered.
+    bool postOrderEntry()
+    {
+        posting::TdmOEPostPick pick(made.path(), dm->MainCon());
+        pick.SetUserName(s("ADMIN"));
+        pick.SetSilent(true);
+        pick.SetPostingForm(&window);
+        // With nothing waiting it only says so.
+        const bool waiting = con().scalar(s("SELECT COUNT(*) FROM OE WHERE [TYPE] IN ('I', 'C') AND COMPLETE = TRUE AND "
+                                            "POSTED = FALSE")).toInt() > 0;
+        ui::ScopedScriptedPrompter confirm({waiting ? s("do bbnOK") : s("ok")});
+        return pick.Run(posting::TdmOEPostPick::AllPostable);
+    }
+
+    using Runs = std::vector<std::pair<QString, std::function<bool()>>>;
+    // Makes the run, keeps it to be made again, and answers what it did.
+    static bool keep(Runs &runs, const QString &what, std::function<bool()> run)
+    {
+        runs.push_back({what, std::move(run)});
+        return runs.back().second();
+    }
+
     // Every batch and document left waiting, each posted by its own
     // command; what one refuses is reported, not skipped. Answers the runs
     // made, so that each can be made again.
-    std::vector<std::pair<QString, std::function<bool()>>> postWhatWaits()
+    Runs postWhatWaits()
     {
-        std::vector<std::pair<QString, std::function<bool()>>> runs;
+        Runs runs;
         const auto batches = [&](const char *type) {
             return column(s("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = '%1' ORDER BY BATCH").arg(QLatin1String(type)));
         };
-        runs.push_back({s("order-entry invoices"), [&] {
-                            // Posting > All of Order Entry, the run's period and date as offered.
-                            posting::TdmOEPostPick pick(made.path(), dm->MainCon());
-                            pick.SetUserName(s("ADMIN"));
-                            pick.SetSilent(true);
-                            pick.SetPostingForm(&window);
-                            // With nothing waiting it only says so.
-                            const bool waiting = con().scalar(s("SELECT COUNT(*) FROM OE WHERE [TYPE] IN ('I', 'C') AND "
-                                                                "COMPLETE = TRUE AND POSTED = FALSE")).toInt() > 0;
-                            ui::ScopedScriptedPrompter confirm({waiting ? s("do bbnOK") : s("ok")});
-                            return pick.Run(posting::TdmOEPostPick::AllPostable);
-                        }});
+        runs.push_back({s("order-entry invoices"), [this] { return postOrderEntry(); }});
         EXPECT_TRUE(runs.back().second()) << runs.back().first.toStdString() << "\n" << errors().toStdString();
         const auto each = [&](const char *what, const QStringList &keys, auto poster) {
             for (const QString &b : keys) {
@@ -208,8 +219,9 @@ protected:
     // invoices posted, a deposit left unapplied, supplier invoices and a
     // cheque run paying some, a stock adjustment and a GL journal, each kept as its window keeps it and
     // posted through the posting routines. `scale` multiplies the counts.
-    void tradeAMonth(int scale = 1)
+    Runs tradeAMonth(int scale = 1)
     {
+        Runs runs;
         const QString period = sysField("GLPERIOD");
         const QDate start = con().scalar(s("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), {{s("P"), period}}).toDate();
         const QDate today = std::min(QDate::currentDate(),
@@ -235,14 +247,7 @@ protected:
                                  {{"LVP-GREYASH", 1.0 + i % 2, ""}, {"LAB-VINYL", 4.4, "2006"}}});
         }
         const QStringList invoices = AddCompletedDemoInvoices(*dm, today, sales);
-        {
-            posting::TdmOEPostPick pick(made.path(), dm->MainCon());
-            pick.SetUserName(s("ADMIN"));
-            pick.SetSilent(true);
-            pick.SetPostingForm(&window);
-            ui::ScopedScriptedPrompter confirm({s("do bbnOK")});
-            EXPECT_TRUE(pick.Run(posting::TdmOEPostPick::AllPostable)) << "the month's sales\n" << errors().toStdString();
-        }
+        EXPECT_TRUE(keep(runs, s("the month's sales"), [this] { return postOrderEntry(); })) << errors().toStdString();
 
         // Receipts: the builder pays each invoice posted to its account; a
         // customer leaves a deposit on work to come.
@@ -285,7 +290,8 @@ protected:
                             "DetailID) VALUES (:P, :A, '', :M, 0, FALSE, '', :O, :O)"),
                           {{s("P"), depositRef}, {s("A"), s("TUN%1").arg(scale, 3, 10, QLatin1Char('0'))},
                            {s("M"), QVariant::fromValue(deposit)}, {s("O"), ++order}});
-            EXPECT_TRUE(post<posting::TdmARPayPost>(batch)) << "the month's receipts\n" << errors().toStdString();
+            EXPECT_TRUE(keep(runs, s("the month's receipts"), [this, batch] { return post<posting::TdmARPayPost>(batch); }))
+                << errors().toStdString();
         }
 
         // Supplier invoices: carpet bought with GST, freight without.
@@ -328,7 +334,9 @@ protected:
                                    {s("I"), detail}});
                 }
             }
-            EXPECT_TRUE(post<posting::TdmAPInvPost>(batch)) << "the month's supplier invoices\n" << errors().toStdString();
+            EXPECT_TRUE(keep(runs, s("the month's supplier invoices"),
+                              [this, batch] { return post<posting::TdmAPInvPost>(batch); }))
+                << errors().toStdString();
 
             // A cheque run paying the carpet supplier's invoices of the
             // month, one cheque each, as the printed cheques leave it.
@@ -351,10 +359,12 @@ protected:
                               {{s("B"), run}, {s("C"), QString::number(++cheque)}, {s("A"), QVariant::fromValue(bal)},
                                {s("D"), today}, {s("S"), seq}});
             }
-            posting::TdmAPPreparedCheques c(run, true, made.path(), s("ADMIN"), true, &window, dm->MainCon(),
-                                            {sysField("CSHACCT"), false, period, today});
-            c.Open();
-            EXPECT_TRUE(c.Loaded() && c.Execute()) << "the month's cheque run\n" << errors().toStdString();
+            EXPECT_TRUE(keep(runs, s("the month's cheque run"), [this, run, period, today] {
+                posting::TdmAPPreparedCheques c(run, true, made.path(), s("ADMIN"), true, &window, dm->MainCon(),
+                                                {sysField("CSHACCT"), false, period, today});
+                c.Open();
+                return c.Loaded() && c.Execute();
+            })) << errors().toStdString();
         }
 
         // A stock adjustment: laminate boxes found damaged.
@@ -364,7 +374,9 @@ protected:
                             "VALUES (:B, :I, :D, 'Damaged boxes', :Q, '01-01-5300', 'A', 'ADMIN', 0)"),
                           {{s("B"), batch}, {s("I"), s("LAM-OAK8").rightJustified(15)}, {s("D"), today},
                            {s("Q"), -1.0 * scale}});
-            EXPECT_TRUE(post<posting::TdmIPPostAD>(batch)) << "the month's stock adjustment\n" << errors().toStdString();
+            EXPECT_TRUE(keep(runs, s("the month's stock adjustment"),
+                              [this, batch] { return post<posting::TdmIPPostAD>(batch); }))
+                << errors().toStdString();
         }
 
         // A GL journal: freight paid from the bank with its GST.
@@ -385,8 +397,10 @@ protected:
                               {{s("B"), batch}, {s("P"), period}, {s("A"), QLatin1String(l.acct)}, {s("D"), today},
                                {s("DR"), QVariant::fromValue(l.debit)}, {s("CR"), QVariant::fromValue(l.credit)},
                                {s("X"), QLatin1String(l.desc)}, {s("T"), QLatin1String(l.tax)}, {s("O"), ++order}});
-            EXPECT_TRUE(post<posting::TdmGLPost3>(batch)) << "the month's journal\n" << errors().toStdString();
+            EXPECT_TRUE(keep(runs, s("the month's journal"), [this, batch] { return post<posting::TdmGLPost3>(batch); }))
+                << errors().toStdString();
         }
+        return runs;
     }
 
     // ---- the identities ------------------------------------------------------------------
@@ -595,6 +609,25 @@ protected:
                 con().scalar(s("SELECT COUNT(*) FROM AR")).toInt(), con().scalar(s("SELECT COUNT(*) FROM AP")).toInt()};
     }
 
+    // Each run made again, answering what it asks: nothing more is posted.
+    void expectRunsAgainPostNothing(const Runs &runs)
+    {
+        const Footprint before = footprint();
+        for (const auto &[what, run] : runs) {
+            ui::ScopedScriptedPrompter answers({s("ok"), s("ok"), s("ok")});
+            try {
+                run();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << what.toStdString() << " run again: " << e.what();
+            }
+            const Footprint after = footprint();
+            EXPECT_EQ(after.glRows, before.glRows) << what.toStdString() << " run again";
+            EXPECT_EQ(after.glDebits, before.glDebits) << what.toStdString() << " run again";
+            EXPECT_EQ(after.arRows, before.arRows) << what.toStdString() << " run again";
+            EXPECT_EQ(after.apRows, before.apRows) << what.toStdString() << " run again";
+        }
+    }
+
     test::ShopDataset made;
     std::unique_ptr<TdmSys> dm;
     posting::TfrmPostingCommon window;
@@ -607,33 +640,22 @@ TEST_F(Books, TheDemoPostedAsItLeavesKeepsEveryIdentityAndASecondRunPostsNothing
 {
     const auto runs = postWhatWaits();
     EXPECT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
-    const Footprint before = footprint();
-    for (const auto &[what, run] : runs) {
-        ui::ScopedScriptedPrompter answers({s("ok"), s("ok"), s("ok")});
-        try {
-            run();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << what.toStdString() << " run again: " << e.what();
-        }
-        const Footprint after = footprint();
-        EXPECT_EQ(after.glRows, before.glRows) << what.toStdString() << " run again";
-        EXPECT_EQ(after.glDebits, before.glDebits) << what.toStdString() << " run again";
-        EXPECT_EQ(after.arRows, before.arRows) << what.toStdString() << " run again";
-        EXPECT_EQ(after.apRows, before.apRows) << what.toStdString() << " run again";
-    }
+    expectRunsAgainPostNothing(runs);
 }
 
 // The demo posted, then a month of trading made and posted through the
-// programs' routines: every identity still holds.
-TEST_F(Books, AMonthOfTradingOnThePostedDemoKeepsEveryIdentity)
+// programs' routines: every identity still holds, and a second run of each
+// of the month's postings posts nothing more.
+TEST_F(Books, AMonthOfTradingOnThePostedDemoKeepsEveryIdentityAndASecondRunPostsNothing)
 {
     postWhatWaits();
     ASSERT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
     const int glRows = con().scalar(s("SELECT COUNT(*) FROM GL")).toInt();
     // Twenty sales, ten of them paid by cheque, ten supplier invoices.
-    tradeAMonth(2);
+    const Runs runs = tradeAMonth(2);
     EXPECT_GT(con().scalar(s("SELECT COUNT(*) FROM GL")).toInt(), glRows + 20) << "the month was posted";
     EXPECT_EQ(disagreements("after a month's trading").join(QLatin1Char('\n')), QString()) << "after a month's trading";
+    expectRunsAgainPostNothing(runs);
 }
 
 } // namespace
