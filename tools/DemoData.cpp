@@ -2189,8 +2189,13 @@ void addPostedCorrections(DemoRows &rows)
                     {{QStringLiteral("b"), code(QStringLiteral("GJDEMO"), 8)}});
     posted("CHQDEMO", "AP", "APPERIOD", "2000", 15000, true);
     posted("CHQDEMO", "AP", "APPERIOD", "1000", 15000, false);
+    // The invoice the cheque paid, settled by it.
     rows.addNoCheck(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
-                                   "SELECT :v, 'CQ0001', '', P.[START], 'Cheque 1001', 0, 150, 'PA', :b FROM Sys S "
+                                   "SELECT :v, 'CQ0001', 'SC-18870', P.[START], 'Carpet sundries', 0, 150, 'IN', 'DEMO' "
+                                   "FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
+                    {{QStringLiteral("v"), vendorId(1)}});
+    rows.addNoCheck(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
+                                   "SELECT :v, 'CQ0001', 'SC-18870', P.[START], 'Cheque 1001', 0, 150, 'PA', :b FROM Sys S "
                                    "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
                     {{QStringLiteral("v"), vendorId(1)}, {QStringLiteral("b"), code(QStringLiteral("CHQDEMO"), 8)}});
     rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT :b, "

@@ -1,5 +1,6 @@
 #include "DatasetCommand.h"
 
+#include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/DemoLineOptions.h"
@@ -373,8 +374,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         orders::AddDemoPricing(*sys, made.managerPassword, today);
         // Rows the Order Entry tools show their work on.
         AddDemoOETools(sys->MainCon(), today);
-        // After every other demo row: the books brought into balance.
-        AddDemoLedgerOpening(*sys);
+        // The period postings from here on move the account totals of.
+        SetDemoReportingPeriod(*sys);
         // Posted GST of the three periods before the current one.
         AddDemoGSTHistory(*sys);
         // Today's posted payments the banking prints list.
@@ -416,6 +417,10 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoPurchaseReports(*sys->MainCon(), today);
         // After every row that adds items: each the shop buys can be ordered.
         AddDemoDefaultOrderFactors(*sys);
+        // After every other ledger row: the books brought into balance, and
+        // each customer's stored balance rebuilt from its receivables.
+        AddDemoLedgerOpening(*sys);
+        ar::RecomputeCustomerARBalances(*sys->MainCon());
         // After every row that adds customers: their suburbs, areas and states listed.
         coverDemoAddresses(*sys->MainCon());
         // Last: the aging of every receivable above.

@@ -69,6 +69,7 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
     row(first, refs[0], "  AR1020", "IN", -4000, -4000, day, "Credit note, returned underlay");
     // A debit of 50.00 and its reversal, both left open on one document.
     row(first, refs[1], "  AR1022", "IN", 9500, 0, day, "Stair runner fitted");
+    row(first, refs[1], "  AR1022", "PA", 9500, 0, day, "Payment Ref 004789");
     row(first, refs[1], "  AR1022", "DR", 5000, 5000, day, "Fitting surcharge");
     row(first, refs[1], "  AR1022", "DR", -5000, -5000, day, "Fitting surcharge reversed");
     // Two cents left: an invoice short by 0.01 and a payment over by 0.01.

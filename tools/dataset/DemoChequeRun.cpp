@@ -49,6 +49,9 @@ void AddDemoChequeRun(TdmSys &sys, const QDate &today)
     const QDate vinyl = today.addDays(-35);
     add({southern, cq("SC-20501"), cq(DemoChequeDiscountInvoice), seq(), cq("Vinyl planks, Coastal oak"), cq("IN"), batch, {},
          {}, vinyl, vinyl.addDays(20), {}, {}, cqMoney(89700), cqMoney(92000), cqMoney(2300), cqMoney(92000), {}});
+    // The discount off its balance, as the invoice's posting records it.
+    add({southern, cq("SC-20501"), cq(DemoChequeDiscountInvoice), seq(), cq("Discount Taken"), cq("CR"), batch, {}, {}, vinyl,
+         vinyl.addDays(20), {}, {}, {}, cqMoney(2300), {}, {}, {}});
 
     db::Transaction tx(con);
     posting::RunSQLLines(lines, con);

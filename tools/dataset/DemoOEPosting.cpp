@@ -10,29 +10,23 @@ namespace zarn::tools {
 
 namespace {
 
-struct PostingDemoLine {
-    const char *item;
-    double qty;
-    const char *installer;
-};
-
 // One invoice made and completed as a salesperson would: completing issues
-// its stock items from their cost layers.
-void completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor, const char *customer, const char *job,
-                      std::initializer_list<PostingDemoLine> lines)
+// its stock items from their cost layers. Answers its number.
+QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor, const DemoSale &sale)
 {
     editor.docType = dtInvoice;
     editor.shipToIndex = 1;
-    dm.SetCustomerChoice(QLatin1String(customer));
+    dm.SetCustomerChoice(sale.customer);
     dm.NewDocument(dtInvoice, {});
     dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
-    dm.SetJobNoText(QLatin1String(job));
+    dm.SetJobNoText(sale.job);
     dm.SaveHeader();
-    for (const PostingDemoLine &l : lines)
+    for (const DemoSaleLine &l : sale.lines)
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);
     dm.SaveHeader();
     dm.CompleteDocument(true);
     dm.SaveHeader();
+    return dm.tblOE_[QStringLiteral("NUMBER")].asString();
 }
 
 } // namespace
@@ -50,6 +44,16 @@ void AddDemoOEPosting(TdmSys &sys, const QDate &today)
                               {{"JOBNO", RightJustify(QLatin1String(no), 6)}, {"DESC", QLatin1String(desc)}});
         tx.commit();
     }
+    AddCompletedDemoInvoices(sys, today,
+                             {// Laminate sold over the counter, paid for on the day.
+                              {QLatin1String(kDemoCashSaleCustomer), QStringLiteral("4501"), {{"LAM-OAK8", 4, ""}}},
+                              // Vinyl plank supplied and laid for a builder, on its account.
+                              {QLatin1String(kDemoOnAccountCustomer), QStringLiteral("4502"),
+                               {{"LVP-GREYASH", 6, ""}, {"LAB-VINYL", 13.2, "2006"}}}});
+}
+
+QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales)
+{
     orders::THeadlessEditor editor;
     orders::THeadlessMainWindow mainWindow;
     orders::TdmNewInv dm(sys, editor, mainWindow);
@@ -57,11 +61,11 @@ void AddDemoOEPosting(TdmSys &sys, const QDate &today)
     dm.tblArea_.refresh();
     // Numbers are taken as the shop's setting says, without asking.
     const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);
-    // Laminate sold over the counter, paid for on the day.
-    completedInvoice(dm, editor, kDemoCashSaleCustomer, "4501", {{"LAM-OAK8", 4, ""}});
-    // Vinyl plank supplied and laid for a builder, on its account.
-    completedInvoice(dm, editor, kDemoOnAccountCustomer, "4502", {{"LVP-GREYASH", 6, ""}, {"LAB-VINYL", 13.2, "2006"}});
+    QStringList numbers;
+    for (const DemoSale &sale : sales)
+        numbers << completedInvoice(dm, editor, sale);
     orders::RestoreDemoNumbering(sys, manualNumbers);
+    return numbers;
 }
 
 } // namespace zarn::tools

@@ -6,6 +6,9 @@
 // tests find them without counting every demo document.
 
 #include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace zarn {
 class TdmSys;
@@ -17,5 +20,19 @@ inline constexpr const char *kDemoCashSaleCustomer = "  1002";
 inline constexpr const char *kDemoOnAccountCustomer = "  1008";
 
 void AddDemoOEPosting(TdmSys &sys, const QDate &today);
+
+// Invoices made and completed through the order engine as a salesperson
+// makes them, dated `today` and not posted: completing issues their stock
+// items from their cost layers. Answers their numbers.
+struct DemoSaleLine {
+    const char *item;
+    double qty;
+    const char *installer; // "" for none
+};
+struct DemoSale {
+    QString customer, job; // as stored
+    std::vector<DemoSaleLine> lines;
+};
+QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 
 } // namespace zarn::tools

@@ -112,11 +112,16 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
     // with the ledger.
     const auto [unposted, payer] = doc(sh("I"), people[1], today, false, false, {{&items[1], 4.0}});
     int deposits = 0;
-    for (const double deposit : {50.0, 75.0})
-        con.execute(sh("INSERT INTO AR (ID, INVNO, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\") "
-                       "VALUES (:C, :N, :R, 'UN', :A, 0, :D, 'Deposit')"),
-                    {{sh("C"), payer}, {sh("N"), unposted}, {sh("R"), sh("SHDP%1").arg(++deposits, 2, 10, QLatin1Char('0'))},
-                     {sh("A"), shMoney(deposit)}, {sh("D"), today}});
+    // Each deposit closed by the row that gave it to the invoice, as
+    // applying an unapplied payment leaves it.
+    for (const double deposit : {50.0, 75.0}) {
+        const QString reference = sh("SHDP%1").arg(++deposits, 2, 10, QLatin1Char('0'));
+        for (const char *type : {"UN", "DR"})
+            con.execute(sh("INSERT INTO AR (ID, INVNO, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\") "
+                           "VALUES (:C, :N, :R, :T, :A, 0, :D, 'Deposit')"),
+                        {{sh("C"), payer}, {sh("N"), unposted}, {sh("R"), reference}, {sh("T"), QLatin1String(type)},
+                         {sh("A"), shMoney(deposit)}, {sh("D"), today}});
+    }
 
     // Job-costing entries of two jobs.
     for (const auto &[job, desc] : {std::pair{"   101", "Harbour View Apartments"}, std::pair{"   102", "Lakeside Showroom Refit"}})

@@ -15,13 +15,13 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/LikeFindCases.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/StatementFigures.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -176,23 +176,11 @@ TEST_F(Statements, TheSelectionFollowsTheBalanceRulesAndBindsTheKeys)
     EXPECT_EQ(SelectStatementCustomers(con(), o), QStringList{s("  9702")});
 }
 
-// The figures under the balance titles of a printed statement: Current,
-// 30, 60 and 90 days, Future, Credit and Balance Due.
+// The figures under the balance titles of the first statement printed.
 QList<double> printedBalances(const QString &text)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i + 1 < lines.size(); ++i) {
-        if (!lines[i].contains(s("Balance Due")))
-            continue;
-        QList<double> values;
-        for (QString v : lines[i + 1].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const bool negative = v.startsWith(QLatin1Char('(')) || v.startsWith(QLatin1Char('-'));
-            v.remove(QRegularExpression(s("[(),-]")));
-            values << (negative ? -v.toDouble() : v.toDouble());
-        }
-        return values;
-    }
-    return {};
+    const QList<QList<double>> statements = test::StatementBalanceFigures(text);
+    return statements.isEmpty() ? QList<double>{} : statements.first();
 }
 
 // The statement's Balance Due is what the open ledger says the customer
