@@ -289,6 +289,98 @@ private:
     std::vector<db::FieldType> types_;
 };
 
+} // namespace
+
+// The working tables' rows, held by the data module until they are written.
+namespace docwork {
+
+// A working table's columns: its one insert, every column bound, and each
+// column's place by name (as declared and in upper case).
+struct TWorkColumns {
+    QString insert;
+    QStringList names;
+    QStringList places; // parameter names, sorted as the columns stand
+    QHash<QString, qsizetype> at;
+
+    TWorkColumns(const QString &table, const std::vector<Col> &cols)
+    {
+        QStringList quoted;
+        for (const Col &col : cols) {
+            const QString name = QString::fromLatin1(col.name);
+            names << name;
+            places << QStringLiteral("c%1").arg(places.size(), 3, 10, QLatin1Char('0'));
+            at.insert(name, places.size() - 1);
+            at.insert(name.toUpper(), places.size() - 1);
+            quoted << QLatin1Char('[') + name + QLatin1Char(']');
+        }
+        insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                     .arg(table, quoted.join(QStringLiteral(", ")), places.join(QStringLiteral(", :")));
+    }
+
+    qsizetype place(const QString &name) const
+    {
+        auto it = at.constFind(name);
+        if (it == at.constEnd())
+            it = at.constFind(name.toUpper());
+        if (it == at.constEnd())
+            throw db::DbError(QStringLiteral("The working table has no column %1.").arg(name), insert);
+        return *it;
+    }
+};
+
+// One row of a working table, its values by column: filled by name, copied
+// and changed for the rows that follow from it (a line's cuts), written as
+// it stands.
+class TWorkRow {
+public:
+    explicit TWorkRow(const TWorkColumns &cols) : cols_(&cols), values_(cols.places.size()) {}
+    TWorkRow(const TWorkColumns &cols, QVariantList values) : cols_(&cols), values_(std::move(values)) {}
+    void insert(const QString &name, const QVariant &value) { values_[cols_->place(name)] = value; }
+    void insert(std::initializer_list<std::pair<const char *, QVariant>> values)
+    {
+        for (const auto &[name, value] : values)
+            insert(QString::fromLatin1(name), value);
+    }
+    void remove(const QString &name) { values_[cols_->place(name)] = QVariant(); }
+    QVariant value(const QString &name) const { return values_.at(cols_->place(name)); }
+    const QVariantList &values() const { return values_; }
+
+private:
+    const TWorkColumns *cols_;
+    QVariantList values_;
+};
+
+// The rows of one working table as another holding some of its columns
+// takes them.
+class TWorkProjection {
+public:
+    TWorkProjection(const TWorkColumns &from, const TWorkColumns &to) : to_(&to)
+    {
+        for (const QString &name : to.names)
+            from_.push_back(from.place(name));
+    }
+    TWorkRow of(const TWorkRow &row) const
+    {
+        QVariantList values;
+        values.reserve(qsizetype(from_.size()));
+        for (const qsizetype at : from_)
+            values.append(row.values().at(at));
+        return TWorkRow(*to_, std::move(values));
+    }
+
+private:
+    const TWorkColumns *to_;
+    std::vector<qsizetype> from_;
+};
+
+} // namespace docwork
+
+namespace {
+
+using docwork::TWorkColumns;
+using docwork::TWorkProjection;
+using docwork::TWorkRow;
+
 QString trimJoin(const QString &a, const QString &b)
 {
     return (a.trimmed() + QLatin1Char(' ') + b.trimmed()).trimmed();
@@ -366,58 +458,36 @@ struct TOEDocData::Impl {
     // Rows wait here until their table is read, then go in one transaction,
     // each row by the one insert of its table prepared once (on PostgreSQL
     // sent many at a time): a print run of a thousand documents makes tens
-    // of thousands of rows.
-    std::map<QString, std::vector<QVariantMap>> pending; // by table name
+    // of thousands of rows. A row is its values by column, as the insert
+    // binds them.
+    std::map<QString, std::vector<QVariantList>> pending; // by table name
+    std::map<QString, TWorkColumns> columnsOf;             // by table name
 
-    // Each working table's columns, with their places by name.
-    struct Columns {
-        QString insert; // the table's one insert, every column bound
-        QStringList places;
-        QHash<QString, qsizetype> at; // by name as declared and in upper case
-    };
-    std::map<QString, Columns> columnsOf; // by table name
+    void declare(const QString &table, const std::vector<Col> &cols) { columnsOf.emplace(table, TWorkColumns(table, cols)); }
 
-    void declare(const QString &table, const std::vector<Col> &cols)
+    // An empty row of `t`, to be filled by column name.
+    TWorkRow row(const db::Table &t) const { return TWorkRow(columnsOf.at(t.tableName())); }
+
+    void insert(db::Table &t, const TWorkRow &row) { pending[t.tableName()].push_back(row.values()); }
+    void insert(db::Table &t, const QVariantMap &values)
     {
-        Columns c;
-        QStringList names;
-        for (const Col &col : cols) {
-            const QString name = QString::fromLatin1(col.name);
-            // Place names sort as the columns stand, so the values are
-            // bound in order.
-            c.places << QStringLiteral("c%1").arg(c.places.size(), 3, 10, QLatin1Char('0'));
-            c.at.insert(name, c.places.size() - 1);
-            c.at.insert(name.toUpper(), c.places.size() - 1);
-            names << QLatin1Char('[') + name + QLatin1Char(']');
-        }
-        c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                       .arg(table, names.join(QStringLiteral(", ")), c.places.join(QStringLiteral(", :")));
-        columnsOf[table] = std::move(c);
+        TWorkRow r = row(t);
+        for (auto v = values.constBegin(); v != values.constEnd(); ++v)
+            r.insert(v.key(), v.value());
+        insert(t, r);
     }
-
-    void insert(db::Table &t, const QVariantMap &values) { pending[t.tableName()].push_back(values); }
 
     void flush(db::Table &t)
     {
         const auto it = pending.find(t.tableName());
         if (it == pending.end())
             return;
-        const std::vector<QVariantMap> rows = std::move(it->second);
+        const std::vector<QVariantList> rows = std::move(it->second);
         pending.erase(it);
-        const Columns &cols = columnsOf.at(t.tableName());
+        const TWorkColumns &cols = columnsOf.at(t.tableName());
         std::vector<db::Statement> statements;
         statements.reserve(rows.size());
-        QVariantList values(cols.places.size());
-        for (const QVariantMap &row : rows) {
-            values.fill(QVariant());
-            for (auto v = row.constBegin(); v != row.constEnd(); ++v) {
-                auto place = cols.at.constFind(v.key());
-                if (place == cols.at.constEnd())
-                    place = cols.at.constFind(v.key().toUpper());
-                if (place == cols.at.constEnd())
-                    throw db::DbError(QStringLiteral("The working table has no column %1.").arg(v.key()), cols.insert);
-                values[*place] = v.value();
-            }
+        for (const QVariantList &values : rows) {
             db::Params params;
             params.reserve(values.size());
             for (qsizetype i = 0; i < values.size(); ++i)
@@ -869,7 +939,7 @@ void TOEDocData::BuildHeaders(const TDocSelection &sel)
     const double lateRate = d->sys.Sys()[QStringLiteral("ARLATEFEE")].asFloat();
     const double promptRate = d->sys.Sys()[QStringLiteral("ARPromptPayDiscount")].asFloat();
     for (; !q.eof(); q.next()) {
-        QVariantMap r;
+        TWorkRow r = d->row(*header_);
         auto s = [&](const char *f) { return q[QString::fromLatin1(f)].asString(); };
         for (const char *f : {"ID", "TYPE", "NUMBER", "SALESMAN", "SHIPTO1", "SHIPTO2", "SHIPTO3", "SHIPTO4", "SHIPTO5",
                               "SHIPTO6", "TERMS", "JOBNO", "ENTITY", "JOB_DESC", "ENTITYDESC", "AREA_DESC"})
@@ -978,9 +1048,11 @@ void TOEDocData::BuildPayments()
             const bool credit = t == u"CR" || t == u"UN" || t == u"PA" || t == u"PP";
             const Money shown = credit ? -amt : amt;
             totals[docKey(number.asString(), type.asString())] += shown;
-            d->insert(*payments_, {{"ID", id.asString()}, {"NUMBER", invNo.asString()}, {"TYPE", t}, {"DATE", date.value()},
-                                   {"DESC", desc.asString()}, {"AMT", QVariant::fromValue(amt)},
-                                   {"REFERENCE", reference.asString()}, {"DSP_AMOUNT", QVariant::fromValue(shown)}});
+            TWorkRow row = d->row(*payments_);
+            row.insert({{"ID", id.asString()}, {"NUMBER", invNo.asString()}, {"TYPE", t}, {"DATE", date.value()},
+                        {"DESC", desc.asString()}, {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", reference.asString()},
+                        {"DSP_AMOUNT", QVariant::fromValue(shown)}});
+            d->insert(*payments_, row);
         }
     }
     if (d->hasPayments()) {
@@ -999,11 +1071,12 @@ void TOEDocData::BuildPayments()
         for (; !un.eof(); un.next()) {
             const Money amt = paid.asMoney();
             totals[docKey(number.asString(), type.asString())] -= amt;
-            d->insert(*payments_,
-                      {{"ID", id.asString()}, {"NUMBER", invNo.asString()}, {"TYPE", QStringLiteral("UN")}, {"DATE", date.value()},
-                       {"DESC", QStringLiteral("Unposted Payment Ref : ") + cheque.asString().trimmed()},
-                       {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", arRef.asString()},
-                       {"DSP_AMOUNT", QVariant::fromValue(-amt)}});
+            TWorkRow row = d->row(*payments_);
+            row.insert({{"ID", id.asString()}, {"NUMBER", invNo.asString()}, {"TYPE", QStringLiteral("UN")}, {"DATE", date.value()},
+                        {"DESC", QStringLiteral("Unposted Payment Ref : ") + cheque.asString().trimmed()},
+                        {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", arRef.asString()},
+                        {"DSP_AMOUNT", QVariant::fromValue(-amt)}});
+            d->insert(*payments_, row);
         }
     }
     // Each document's totals written back in one list (sent together on
@@ -1042,7 +1115,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
     const bool pickingSlip = kind == pkPickingSlip;
     std::vector<std::pair<QString, Money>> promptAdds;
     struct Raw {
-        QVariantMap base;
+        TWorkRow base;
         TLineInput in;
         Money extend;
         int itemType;
@@ -1076,7 +1149,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             const TDocType lineType = GetDocType(f("Type").asString());
             const double qty = CountsQtyShip(lineType) ? f("QtyShip").asFloat() : f("QtyOrder").asFloat();
             DocLines &doc = docs[docKey(f("HEADNUMBER").asString(), f("HEADTYPE").asString())];
-            Raw r;
+            Raw r{d->row(*lines_), {}, {}, 0, 0, 0};
             r.itemType = f("ITEMTYPE").isNull() ? -1 : f("ITEMTYPE").asInteger();
             r.recNo = f("RecordNo").asFloat();
             r.parentRec = f("ParentRec").asFloat();
@@ -1086,11 +1159,11 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             const QString bin = multiLoc && IsStock(r.itemType) && f("ItemLoc").asInteger() != 0
                                     ? f("XBIN").asString()
                                     : f("IBIN").asString();
-            r.base = {{"TYPE", f("Type").asString()}, {"NUMBER", f("Number").asString()}, {"ITEM", f("Item").asString()},
-                      {"QTYSHIP", f("QtyShip").asFloat()}, {"QTYORDER", f("QtyOrder").asFloat()},
-                      {"TAXABLE", f("Taxable").asString()}, {"DESC", f("Desc").asString()},
-                      {"ROUNDING", QVariant::fromValue(r.in.rounding)}, {"RECNO", r.recNo}, {"BinLocation", bin},
-                      {"ItemType", r.itemType}};
+            r.base.insert({{"TYPE", f("Type").asString()}, {"NUMBER", f("Number").asString()}, {"ITEM", f("Item").asString()},
+                           {"QTYSHIP", f("QtyShip").asFloat()}, {"QTYORDER", f("QtyOrder").asFloat()},
+                           {"TAXABLE", f("Taxable").asString()}, {"DESC", f("Desc").asString()},
+                           {"ROUNDING", QVariant::fromValue(r.in.rounding)}, {"RECNO", r.recNo}, {"BinLocation", bin},
+                           {"ItemType", r.itemType}});
             if (r.itemType >= 0)
                 for (const char *n : {"UOFMSALES", "LOCALREFNO", "SUPPLYLOT", "SUPPLYRFNO", "ALIASLDESC"})
                     r.base.insert(QString::fromLatin1(n), f(n).asString());
@@ -1119,6 +1192,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 cutQty.asFloat(), cutWhere.asString());
     }
     static const std::map<double, std::vector<std::pair<double, QString>>> noDocCuts;
+    const TWorkProjection noCuts(d->columnsOf.at(lines_->tableName()), d->columnsOf.at(linesNoCuts_->tableName()));
     for (header_->first(); !header_->eof(); header_->next()) {
         const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
         const QString type = header_->fieldByName(QStringLiteral("TYPE")).asString();
@@ -1134,7 +1208,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 static const QSet<int> pickable{itProduct, itRollStock, itSample, itStockItem, itShortEnd};
                 if (!pickable.contains(r.itemType) || !ticked.contains(int(r.recNo)))
                     continue;
-                QVariantMap row = r.base;
+                TWorkRow row = r.base;
                 row.insert(QStringLiteral("PRICE"), QVariant::fromValue(r.in.price));
                 row.insert(QStringLiteral("COST"), QVariant::fromValue(r.in.cost));
                 row.insert(QStringLiteral("SALESCOST"), QVariant::fromValue(r.in.salesCost));
@@ -1149,7 +1223,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                     continue;
                 }
                 for (const auto &[cq, where] : lineCuts->second) {
-                    QVariantMap c = row;
+                    TWorkRow c = row;
                     c.insert(QStringLiteral("QTYSHIP"), cq);
                     c.insert(QStringLiteral("DSP_QTY"), cq);
                     c.insert(QStringLiteral("EXTEND"), QVariant::fromValue(r.in.price.multipliedBy(cq)));
@@ -1167,7 +1241,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 continue;
             const TLineValues v = kit ? ComputeKitValues(r.in.qty, children[r.recNo]) : ComputeLineValues(r.in, r.extend);
             const Money dspCost = d->options.useTrueCost ? v.cost : v.salesCost;
-            QVariantMap row = r.base;
+            TWorkRow row = r.base;
             row.insert(QStringLiteral("PRICE"), QVariant::fromValue(v.price));
             row.insert(QStringLiteral("EXTEND"), QVariant::fromValue(v.extend));
             row.insert(QStringLiteral("COST"), QVariant::fromValue(v.cost));
@@ -1180,9 +1254,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             row.insert(QStringLiteral("MARKUP"), markupOf(v.price, dspCost));
             row.insert(QStringLiteral("COSTEXTEND"), QVariant::fromValue(dspCost.multipliedBy(r.in.qty)));
             row.insert(QStringLiteral("SEQ"), ++d->seq);
-            QVariantMap plain = row;
-            plain.remove(QStringLiteral("SortColour"));
-            d->insert(*linesNoCuts_, plain);
+            d->insert(*linesNoCuts_, noCuts.of(row));
 
             // The table with cuts: the line, then one row per cut.
             const auto lineCuts = cutsByLine.find(r.recNo);
@@ -1196,7 +1268,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 TLineInput in = r.in;
                 in.qty = cq;
                 const TLineValues cv = ComputeLineValues(in, r.in.price.multipliedBy(cq));
-                QVariantMap c = row;
+                TWorkRow c = row;
                 c.insert(QStringLiteral("QTYSHIP"), cq);
                 c.remove(QStringLiteral("QTYORDER"));
                 c.remove(QStringLiteral("RECNO"));
