@@ -207,7 +207,7 @@ public:
                 for (const QString &v : rows[i])
                     bound.push_back(v.toUtf8());
                 for (const QByteArray &b : bound)
-                    params.push_back(b.isEmpty() ? nullptr : b.constData()); // no value: NULL
+                    params.push_back(b.isEmpty() ? nullptr : b.constData()); // empty: NULL, as a date takes no empty text
                 if (PQsendQueryPrepared(pg_, name.constData(), int(params.size()), params.data(), nullptr, nullptr, 0) != 1)
                     fail(PQerrorMessage(pg_));
             }

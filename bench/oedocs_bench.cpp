@@ -3,10 +3,11 @@
 // kit of two components, one with two cuts), in a demo dataset made by the
 // dataset command. Prints the count of runs each figure is the best of, then
 // "name: ours" per size and the ratio, which should stay near 10; then
-// "name: ours floor ratio" per size, the floor reading the invoices, their
-// customers, lines with their items and cuts on the database's own C
-// interface (CInterface.h) and drawing their texts straight onto QPdfWriter
-// pages (PdfFloor.h), a page or more per invoice.
+// "name: ours floor ratio" per size, the floor doing the same work on the
+// database's own C interface (CInterface.h): the invoices, customers,
+// receipts, payments, lines and cuts read once per run, working tables
+// written and read back, the notes read, and the texts drawn straight onto
+// QPdfWriter pages (PdfFloor.h), a page or more per invoice.
 //
 //   zarn-bench-oedocs [postgresql://...]
 //

@@ -342,7 +342,6 @@ public:
             insert(QString::fromLatin1(name), value);
     }
     void remove(const QString &name) { values_[cols_->place(name)] = QVariant(); }
-    QVariant value(const QString &name) const { return values_.at(cols_->place(name)); }
     const QVariantList &values() const { return values_; }
 
 private:
