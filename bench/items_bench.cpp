@@ -244,6 +244,11 @@ void floorConversion(bench::CFloor &c, const QString &product, const QString &pe
         }
         c.run("DELETE FROM item WHERE item = ?", {r.item});
     }
+    // No stock roll left, as ours checks.
+    if (c.each("SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1", key, [](const bench::CFloor::Row &) {}) > 0) {
+        c.rollback();
+        return;
+    }
     c.commit();
 }
 

@@ -186,7 +186,8 @@ void TDMType5Conversion::AddNewRollSQL(TSQLLines &lines, QString &newItem)
     }
 }
 
-void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Connection &)> &first)
+void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Connection &)> &first,
+                             const std::function<void(db::Connection &)> &last)
 {
     if (BeforeRun())
         BeforeRun()(lines);
@@ -206,6 +207,8 @@ void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Conn
             else
                 trans->execute(l.Text(), l.Params());
         }
+        if (last)
+            last(*trans);
         tx.commit();
     } catch (...) {
         throw EZarnException(s("Error converting Item."), std::current_exception());
@@ -355,7 +358,18 @@ bool TDMType5Conversion::ToType5()
         lines.AddSQL(s("DELETE FROM Item WHERE Item = :I"), {{s("I"), child}});
     }
     rolls.close();
-    run(lines, [&](db::Connection &trans) {
+
+    // The moves took every stock roll there is when the unit runs; a roll
+    // another program added since the rolls were read would be left without
+    // its lines, so the unit stands only when none is left.
+    const auto noRollLeft = [&](db::Connection &trans) {
+        if (trans.scalar(s("SELECT COUNT(*) FROM ITEM C WHERE C.PARENTITEM = :I AND C.[Type] = %1").arg(itRollStock),
+                         {{s("I"), code}})
+                .toInt() > 0)
+            throw EZarnException(s("A roll was added to this Item while it was being converted."));
+    };
+    // The item's stock rows, made from its rolls', written first.
+    const auto writeStockRows = [&](db::Connection &trans) {
         for (const auto &e : itemList) {
             TSQLStatement st;
             posting::TItemDetInsertValues v;
@@ -377,7 +391,8 @@ bool TDMType5Conversion::ToType5()
             posting::ItemDetInsertSQL(v, st);
             trans.executeIgnoringError(st.Text, st.Params);
         }
-    });
+    };
+    run(lines, writeStockRows, noRollLeft);
     return true;
 }
 

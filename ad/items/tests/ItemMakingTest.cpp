@@ -438,6 +438,32 @@ TEST_F(ItemMaking, ConvertingAProductToAStockItemFoldsItsRollsAndRefusesOrFailsW
     }
 }
 
+// Another connection adds a roll with a line after the rolls were read and
+// before the conversion's unit runs: the unit would move the new roll's line
+// and leave the roll, so it stops and writes nothing.
+TEST_F(ItemMaking, ARollAddedWhileAProductIsConvertedStopsTheConversionWithNothingWritten)
+{
+    const QString p = newItem(itProduct);
+    const QString r = newItem(itRollStock, {}, p);
+    setOnHand(r, 3);
+    documentLine("O81", 'O', r, 1);
+    QString added;
+    TDMType5Conversion::BeforeRun() = [&](posting::TSQLLines &) {
+        added = newItem(itRollStock, {}, p);
+        documentLine("O82", 'O', added, 1);
+    };
+    EZarnException caught(s(""));
+    refusal([&] { ConvertToType5(*sys, p); }, &caught);
+    EXPECT_TRUE(caught.message().contains(s("Error converting Item."))) << caught.message().toStdString();
+    EXPECT_EQ(type(p), itProduct);
+    EXPECT_EQ(children(p).size(), 2);
+    for (const auto &[number, item] : {std::pair{"O81", r}, {"O82", added}})
+        EXPECT_EQ(con().scalar(s("SELECT Item FROM OEDet WHERE Number = :N"), {{s("N"), RightJustify(s(number), 8)}})
+                      .toString()
+                      .trimmed(),
+                  key(item).trimmed());
+}
+
 TEST_F(ItemMaking, ConvertingAStockItemBackMakesARollPerLayerAndMovesPostedLinesToTheFirst)
 {
     multiLoc();
