@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,51 @@ public:
         return n;
     }
 
+    // Runs the write `sql` once per entry of `rows`, each its values: on
+    // SQLite the one prepared statement stepped per row, on PostgreSQL the
+    // writes sent in batches (the pipeline), as the data layer sends the
+    // writes of a unit of work.
+    void writeMany(const char *sql, const std::vector<QStringList> &rows)
+    {
+        if (lite_) {
+            for (const QStringList &r : rows)
+                runLite(sql, r, nullptr);
+            return;
+        }
+        const QByteArray name = pgName(sql);
+        constexpr size_t kDepth = 256; // as deep as the data layer's batches
+        for (size_t from = 0; from < rows.size(); from += kDepth) {
+            if (PQenterPipelineMode(pg_) != 1)
+                fail(PQerrorMessage(pg_));
+            const size_t to = std::min(rows.size(), from + kDepth);
+            for (size_t i = from; i < to; ++i) {
+                std::vector<QByteArray> bound;
+                std::vector<const char *> params;
+                for (const QString &v : rows[i])
+                    bound.push_back(v.toUtf8());
+                for (const QByteArray &b : bound)
+                    params.push_back(b.isEmpty() ? nullptr : b.constData()); // empty: NULL, as a date takes no empty text
+                if (PQsendQueryPrepared(pg_, name.constData(), int(params.size()), params.data(), nullptr, nullptr, 0) != 1)
+                    fail(PQerrorMessage(pg_));
+            }
+            if (PQpipelineSync(pg_) != 1)
+                fail(PQerrorMessage(pg_));
+            for (size_t i = from; i < to; ++i) {
+                PGresult *r = PQgetResult(pg_);
+                if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                    fail(PQresultErrorMessage(r));
+                PQclear(r);
+                PQclear(PQgetResult(pg_)); // the end of this write's answers
+            }
+            PGresult *sync = PQgetResult(pg_);
+            if (PQresultStatus(sync) != PGRES_PIPELINE_SYNC)
+                fail(PQresultErrorMessage(sync));
+            PQclear(sync);
+            if (PQexitPipelineMode(pg_) != 1)
+                fail(PQerrorMessage(pg_));
+        }
+    }
+
     // Rows the last write changed, as a program checks a guarded update.
     int changes() const { return lite_ ? sqlite3_changes(lite_) : pgChanges_; }
 
@@ -270,7 +316,8 @@ private:
 
     // `sql` prepared once on the server and run with `values`; the caller
     // clears the answer.
-    PGresult *execPg(const std::string &sql, const QStringList &values)
+    // The name of `sql` prepared on the server, prepared on first use.
+    QByteArray pgName(const std::string &sql)
     {
         auto named = pgStatements_.find(sql);
         if (named == pgStatements_.end()) {
@@ -286,13 +333,19 @@ private:
             PQclear(made);
             named = pgStatements_.emplace(sql, name).first;
         }
+        return named->second;
+    }
+
+    PGresult *execPg(const std::string &sql, const QStringList &values)
+    {
+        const QByteArray name = pgName(sql);
         std::vector<QByteArray> bound;
         std::vector<const char *> params;
         for (const QString &v : values)
             bound.push_back(v.toUtf8());
         for (const QByteArray &b : bound)
             params.push_back(b.constData());
-        PGresult *r = PQexecPrepared(pg_, named->second.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
+        PGresult *r = PQexecPrepared(pg_, name.constData(), int(params.size()), params.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             fail(PQresultErrorMessage(r));

@@ -56,6 +56,16 @@ public:
         }
         y_ += height;
     }
+    // A box around the next `height` points of rows, as a document frames
+    // its header and totals; a new page first when they would not fit.
+    void box(double height)
+    {
+        if (y_ + height > 800) {
+            writer_.newPage();
+            header();
+        }
+        painter_.drawRect(QRectF(32, y_ - 2, 531, height));
+    }
     // A new page for the next document.
     void page()
     {

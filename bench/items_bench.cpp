@@ -12,9 +12,10 @@
 // - availability, sales detail: the same statements, every row read, the
 //   on-hand and reserved totals summed; measured by turns with ours.
 // - conversion: a product stored alike beside ours's, converted in one unit
-//   with the statements ours writes, a statement per roll as ours makes
-//   them, after one read of the item, the period, specials, rolls and lines
-//   (ours reads rolls and lines once to check and once to convert).
+//   with the statements ours writes (the rolls' lines and history moved by
+//   one statement per table, each roll's stock and row by its own), after
+//   one read of the item, the period, specials, rolls and lines (ours reads
+//   rolls and lines once to check and once to convert).
 // - bulk price run: a family stored alike beside ours's, each product's row
 //   read, held (zarn_locks), its price written and its samples set, in one
 //   unit; measured by turns with ours, each on its own family.
@@ -217,6 +218,20 @@ void floorConversion(bench::CFloor &c, const QString &product, const QString &pe
           "xlpricelst = NULL WHERE item = ?",
           key);
     c.run("DELETE FROM iphistparents WHERE parentitem = ?", key);
+    // What names a roll moved onto the product, a statement per table for
+    // all the rolls, as ours moves them.
+    for (const char *sql :
+         {"UPDATE oedet SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)",
+          "UPDATE itemcuts SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)",
+          "UPDATE itemact SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)",
+          "UPDATE delstock SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)",
+          "UPDATE invtempd SET \"default\" = ? WHERE \"default\" IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND "
+          "c.type = 1)",
+          "UPDATE ipadjust SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)",
+          "UPDATE oedtnote SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)",
+          "UPDATE receipted SET item = ? WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)"})
+        c.run(sql, {product, product});
+    c.run("DELETE FROM itemdet WHERE item IN (SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1)", key);
     for (const Roll &r : rolls) {
         if (r.type != 1)
             continue; // samples keep naming the item
@@ -227,15 +242,12 @@ void floorConversion(bench::CFloor &c, const QString &product, const QString &pe
                    QString::number(r.buffCost, 'g', 17)});
             c.run("UPDATE item SET onhand = COALESCE(onhand, 0) + ? WHERE item = ?", {QString::number(stock), product});
         }
-        const QStringList moved{product, r.item};
-        for (const char *sql : {"UPDATE oedet SET item = ? WHERE item = ?", "UPDATE itemcuts SET item = ? WHERE item = ?",
-                                "UPDATE itemact SET item = ? WHERE item = ?", "UPDATE delstock SET item = ? WHERE item = ?",
-                                "UPDATE invtempd SET \"default\" = ? WHERE \"default\" = ?",
-                                "UPDATE ipadjust SET item = ? WHERE item = ?", "UPDATE oedtnote SET item = ? WHERE item = ?",
-                                "UPDATE receipted SET item = ? WHERE item = ?"})
-            c.run(sql, moved);
-        c.run("DELETE FROM itemdet WHERE item = ?", {r.item});
         c.run("DELETE FROM item WHERE item = ?", {r.item});
+    }
+    // No stock roll left, as ours checks.
+    if (c.each("SELECT c.item FROM item c WHERE c.parentitem = ? AND c.type = 1", key, [](const bench::CFloor::Row &) {}) > 0) {
+        c.rollback();
+        return;
     }
     c.commit();
 }

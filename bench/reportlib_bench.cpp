@@ -9,8 +9,9 @@
 // report and its floor (the two run by turns), then per unit "unit: ours
 // floor ratio" at the larger size, "unit growth: ratio" (larger size over
 // smaller) and "unit at 10000: ours floor ratio". Later report units add
-// their lines to kUnits.
+// their lines to kUnits. "--only WORDS" measures just the units named.
 
+#include "Args.h"
 #include "BenchSetup.h"
 #include "BestOf.h"
 #include "CInterface.h"
@@ -832,6 +833,8 @@ const Unit kUnits[] = {
 int main(int argc, char **argv)
 {
     bench::BenchDataset shop(argc, argv, {.demo = false, .quiet = true, .logOn = true, .repetitions = kRuns});
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bench::Only wanted(args);
     const db::ConnectionPtr con = shop.sys->MainCon();
     {
         db::Transaction tx(*con);
@@ -868,6 +871,8 @@ int main(int argc, char **argv)
         made = kSizes[s];
         for (int u = 0; u < units; ++u) {
             const Unit &unit = kUnits[u];
+            if (!wanted(unit.name))
+                continue;
             std::tie(ours[s][u], floors[s][u]) = bench::bestOfTurns(
                 [&] {
                     auto form = unit.dialog(con);
@@ -879,11 +884,14 @@ int main(int argc, char **argv)
         }
     }
     for (int u = 0; u < units; ++u) {
+        if (!wanted(kUnits[u].name))
+            continue;
         bench::printAgainst(kUnits[u].name, ours[1][u], floors[1][u]);
         std::printf("%s growth: %.2f\n", kUnits[u].name, ours[0][u] > 0 ? ours[1][u] / ours[0][u] : 0.0);
     }
     for (int u = 0; u < units; ++u)
-        bench::printAgainst((std::string(kUnits[u].name) + " at " + std::to_string(kSizes[0])).c_str(), ours[0][u],
-                            floors[0][u]);
+        if (wanted(kUnits[u].name))
+            bench::printAgainst((std::string(kUnits[u].name) + " at " + std::to_string(kSizes[0])).c_str(), ours[0][u],
+                                floors[0][u]);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "zarn/base/KvoRept.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -122,9 +123,12 @@ void TLayoutDocument::DrawPage(QPainter &painter, int page, const TPageCanvas &c
                 currentFont = p.font;
             }
             painter.setPen(Qt::black);
-            const int align = p.align == 1 ? Qt::AlignHCenter : p.align == 2 ? Qt::AlignRight : Qt::AlignLeft;
-            painter.drawText(r, align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                             p.kind == TPrim::PageNo ? PageNoText(p.text, page) : p.text);
+            // As one line at the top of its box, aligned in it and not
+            // clipped to it.
+            const TShapedText &text = shaped(painter, p.font, p.kind == TPrim::PageNo ? PageNoText(p.text, page) : p.text);
+            const double x = r.x() + (p.align == 1 ? (r.width() - text.advance) / 2 : p.align == 2 ? r.width() - text.advance : 0);
+            for (const QGlyphRun &run : text.runs)
+                painter.drawGlyphRun(QPointF(x, r.y()), run);
             break;
         }
         case TPrim::Line:
@@ -150,6 +154,40 @@ void TLayoutDocument::DrawPage(QPainter &painter, int page, const TPageCanvas &c
         }
     }
     painter.restore();
+}
+
+const TLayoutDocument::TShapedText &TLayoutDocument::shaped(QPainter &painter, int font, const QString &text)
+{
+    // Shapes differ with the resolution of the surface drawn on.
+    const std::pair<int, int> dpi{painter.device()->logicalDpiX(), painter.device()->logicalDpiY()};
+    if (dpi != shapedDpi_) {
+        shaped_.clear();
+        shapedDpi_ = dpi;
+    }
+    const std::pair<int, QString> key{font, text};
+    auto it = shaped_.find(key);
+    if (it != shaped_.end())
+        return it->second;
+    // One line: breaks in the text show as spaces.
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(line, painter.font(), painter.device());
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    TShapedText out;
+    if (first.isValid()) {
+        first.setLineWidth(0x01000000);
+        first.setPosition(QPointF(0, 0));
+        out.advance = first.horizontalAdvance();
+    }
+    layout.endLayout();
+    out.runs = layout.glyphRuns();
+    return shaped_.emplace(key, std::move(out)).first->second;
 }
 
 TPrinterGeometry TLayoutDocument::MeasurePage(QPrinter &printer) const

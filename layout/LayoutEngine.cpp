@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <map>
+
 namespace zarn::layout::detail {
 
 namespace {
@@ -487,7 +489,7 @@ private:
     {
         auto it = lineHeights_.constFind(font);
         if (it == lineHeights_.constEnd())
-            it = lineHeights_.insert(font, QFontMetricsF(doc_.Font(font)).height() / TLayoutDocument::kUnitsPerInch);
+            it = lineHeights_.insert(font, metrics(font).height() / TLayoutDocument::kUnitsPerInch);
         return it.value();
     }
 
@@ -526,12 +528,29 @@ private:
         return item.field.isEmpty() ? item.text : text(refs_[b][i], item.format);
     }
 
-    // The memo's text in lines that fit its width.
+    const QFontMetricsF &metrics(quint16 font) const
+    {
+        auto it = metrics_.find(font);
+        if (it == metrics_.end())
+            it = metrics_.emplace(font, QFontMetricsF(doc_.Font(font))).first;
+        return it->second;
+    }
+
+    // The memo's text in lines that fit its width. A run prints the same
+    // texts on row after row (and a memo is wrapped to size its band, then to
+    // draw it), so each text is wrapped once per font and width.
     QStringList wrap(const QString &text, double width, quint16 font) const
     {
-        const QFontMetricsF fm(doc_.Font(font));
-        const double limit = width * TLayoutDocument::kUnitsPerInch;
-        return WrapToFit(text, [&](const QString &line) { return limit <= 0 || fm.horizontalAdvance(line) <= limit; });
+        QHash<QString, QStringList> &wrapped = wrapped_[{font, width}];
+        auto it = wrapped.constFind(text);
+        if (it == wrapped.constEnd()) {
+            const QFontMetricsF &fm = metrics(font);
+            const double limit = width * TLayoutDocument::kUnitsPerInch;
+            it = wrapped.insert(text, WrapToFit(text, [&](const QString &line) {
+                                    return limit <= 0 || fm.horizontalAdvance(line) <= limit;
+                                }));
+        }
+        return it.value();
     }
 
     double memoWidth(const TLayoutItem &item, double bandWidth) const
@@ -563,7 +582,7 @@ private:
         p.font = font;
         p.align = quint8(justify);
         if (width <= 0)
-            width = QFontMetricsF(doc_.Font(font)).horizontalAdvance(s) / TLayoutDocument::kUnitsPerInch;
+            width = metrics(font).horizontalAdvance(s) / TLayoutDocument::kUnitsPerInch;
         p.rect = QRectF(x, y, width, lineHeight(font));
         p.text = s;
         doc_.CurrentPage().prims.push_back(std::move(p));
@@ -702,6 +721,8 @@ private:
     std::vector<Matched> matched_;
     std::vector<std::vector<int>> masterCols_, detailCols_;
     QHash<quint16, double> lineHeights_;
+    mutable std::map<quint16, QFontMetricsF> metrics_;
+    mutable std::map<std::pair<quint16, double>, QHash<QString, QStringList>> wrapped_;
 
     bool pageOpen_ = false;
     bool bodyUsed_ = false;

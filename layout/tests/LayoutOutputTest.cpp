@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -100,6 +103,46 @@ TEST(LayoutOutput, FileWithoutDialogsOnTheLayoutsOwnSheet)
         EXPECT_TRUE(text.contains(QStringLiteral("Sheet of its own")));
         EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
     }
+}
+
+// A text prints once per box as one line at the top of it, left, centred or
+// right in it as its item says, read back from the PDF where each word stands.
+TEST(LayoutOutput, ATextPrintsLeftCentredOrRightInItsBox)
+{
+    QTemporaryDir dir;
+    TLayout l;
+    l.name = QStringLiteral("Aligned");
+    const double boxInches = 2;
+    for (const auto &[word, justify] : {std::pair{"Leftword", TJustify::Left}, {"Midword", TJustify::Center},
+                                         {"Rightword", TJustify::Right}})
+        l.bands.push_back(Band(TBandKind::Plain, 0.3, {Text(1, 0, QLatin1String(word), {}, justify, boxInches)}));
+    TLayoutRun run(nullptr);
+    run.SetDestination(TLayoutDestination::File);
+    const QString pdf = dir.filePath(QStringLiteral("aligned.pdf"));
+    run.SetOutputFile(pdf);
+    ScopedScriptedPrompter script;
+    ASSERT_TRUE(run.ExecuteLayout(l));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    // Each word's left and right edge, in points.
+    std::map<QString, std::pair<double, double>> at;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]+)</word>"));
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        at[w.captured(3)] = {w.captured(1).toDouble(), w.captured(2).toDouble()};
+    }
+    ASSERT_EQ(at.count(QStringLiteral("Leftword")) + at.count(QStringLiteral("Midword")) + at.count(QStringLiteral("Rightword")),
+              3u)
+        << html.toStdString();
+    const double box = boxInches * 72, left = at[QStringLiteral("Leftword")].first;
+    const auto [midMin, midMax] = at[QStringLiteral("Midword")];
+    const auto [rightMin, rightMax] = at[QStringLiteral("Rightword")];
+    EXPECT_NEAR((midMin + midMax) / 2, left + box / 2, 1.0);
+    EXPECT_NEAR(rightMax, left + box, 1.0);
+    EXPECT_GT(rightMin, midMin);
 }
 
 // Printed means printer or file, also from the preview; a preview alone is

@@ -6,12 +6,15 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
+#include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/StatementList.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/layout/LayoutRun.h"
 
 #include <QCoreApplication>
 #include <map>
+#include <optional>
 
 namespace zarn::orders {
 
@@ -32,17 +35,27 @@ QDate DueDateFromTerms(int mode, int day, const QDate &layDate)
     return {};
 }
 
+namespace {
+
+// The mode and day of the terms of that description, none when the shop has
+// no such terms.
+std::optional<std::pair<int, int>> readTerms(db::Connection &con, const QString &termsDesc)
+{
+    const QVariantList row = con.row(QStringLiteral("SELECT Mode, Day FROM Terms WHERE [Desc] = :D"),
+                                     {{QStringLiteral("D"), termsDesc}});
+    if (row.isEmpty())
+        return std::nullopt;
+    return std::pair{row.at(0).toInt(), row.at(1).toInt()};
+}
+
+} // namespace
+
 QDate DueDate(const db::ConnectionPtr &con, const QString &termsDesc, const QDate &layDate)
 {
     if (!layDate.isValid() || termsDesc.trimmed().isEmpty())
         return {};
-    db::Query q(con);
-    q.setSql(QStringLiteral("SELECT Mode, Day FROM Terms WHERE [Desc] = :D"));
-    q.setParam(QStringLiteral("D"), termsDesc);
-    q.open();
-    if (q.eof())
-        return {};
-    return DueDateFromTerms(q[QStringLiteral("Mode")].asInteger(), q[QStringLiteral("Day")].asInteger(), layDate);
+    const auto terms = readTerms(*con, termsDesc);
+    return terms ? DueDateFromTerms(terms->first, terms->second, layDate) : QDate();
 }
 
 QString JoinProductList(const QStringList &entries)
@@ -276,6 +289,97 @@ private:
     std::vector<db::FieldType> types_;
 };
 
+} // namespace
+
+// The working tables' rows, held by the data module until they are written.
+namespace docwork {
+
+// A working table's columns: its one insert, every column bound, and each
+// column's place by name (as declared and in upper case).
+struct TWorkColumns {
+    QString insert;
+    QStringList names;
+    QStringList places; // parameter names, sorted as the columns stand
+    QHash<QString, qsizetype> at;
+
+    TWorkColumns(const QString &table, const std::vector<Col> &cols)
+    {
+        QStringList quoted;
+        for (const Col &col : cols) {
+            const QString name = QString::fromLatin1(col.name);
+            names << name;
+            places << QStringLiteral("c%1").arg(places.size(), 3, 10, QLatin1Char('0'));
+            at.insert(name, places.size() - 1);
+            at.insert(name.toUpper(), places.size() - 1);
+            quoted << QLatin1Char('[') + name + QLatin1Char(']');
+        }
+        insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                     .arg(table, quoted.join(QStringLiteral(", ")), places.join(QStringLiteral(", :")));
+    }
+
+    qsizetype place(const QString &name) const
+    {
+        auto it = at.constFind(name);
+        if (it == at.constEnd())
+            it = at.constFind(name.toUpper());
+        if (it == at.constEnd())
+            throw db::DbError(QStringLiteral("The working table has no column %1.").arg(name), insert);
+        return *it;
+    }
+};
+
+// One row of a working table, its values by column: filled by name, copied
+// and changed for the rows that follow from it (a line's cuts), written as
+// it stands.
+class TWorkRow {
+public:
+    explicit TWorkRow(const TWorkColumns &cols) : cols_(&cols), values_(cols.places.size()) {}
+    TWorkRow(const TWorkColumns &cols, QVariantList values) : cols_(&cols), values_(std::move(values)) {}
+    void insert(const QString &name, const QVariant &value) { values_[cols_->place(name)] = value; }
+    void insert(std::initializer_list<std::pair<const char *, QVariant>> values)
+    {
+        for (const auto &[name, value] : values)
+            insert(QString::fromLatin1(name), value);
+    }
+    void remove(const QString &name) { values_[cols_->place(name)] = QVariant(); }
+    const QVariantList &values() const { return values_; }
+
+private:
+    const TWorkColumns *cols_;
+    QVariantList values_;
+};
+
+// The rows of one working table as another holding some of its columns
+// takes them.
+class TWorkProjection {
+public:
+    TWorkProjection(const TWorkColumns &from, const TWorkColumns &to) : to_(&to)
+    {
+        for (const QString &name : to.names)
+            from_.push_back(from.place(name));
+    }
+    TWorkRow of(const TWorkRow &row) const
+    {
+        QVariantList values;
+        values.reserve(qsizetype(from_.size()));
+        for (const qsizetype at : from_)
+            values.append(row.values().at(at));
+        return TWorkRow(*to_, std::move(values));
+    }
+
+private:
+    const TWorkColumns *to_;
+    std::vector<qsizetype> from_;
+};
+
+} // namespace docwork
+
+namespace {
+
+using docwork::TWorkColumns;
+using docwork::TWorkProjection;
+using docwork::TWorkRow;
+
 QString trimJoin(const QString &a, const QString &b)
 {
     return (a.trimmed() + QLatin1Char(' ') + b.trimmed()).trimmed();
@@ -341,6 +445,7 @@ struct TOEDocData::Impl {
         for (const Col &c : cols)
             if (numberIndex && QLatin1String(c.name).compare(QLatin1String("NUMBER"), Qt::CaseInsensitive) == 0)
                 con->execute(QStringLiteral("CREATE INDEX %1_NUMBER ON %1 ([%2])").arg(name, QLatin1String(c.name)));
+        declare(name, cols);
         auto t = std::make_unique<db::Table>(con, name);
         if (!order.isEmpty())
             t->setIndexFieldNames(order);
@@ -349,50 +454,47 @@ struct TOEDocData::Impl {
         return t;
     }
 
-    // Rows wait here until their table is read, then go in a few statements
-    // of many rows each, in one transaction: a print run of a thousand
-    // documents makes tens of thousands of rows.
-    std::map<QString, std::vector<QVariantMap>> pending; // by table name
+    // Rows wait here until their table is read, then go in one transaction,
+    // each row by the one insert of its table prepared once (on PostgreSQL
+    // sent many at a time): a print run of a thousand documents makes tens
+    // of thousands of rows. A row is its values by column, as the insert
+    // binds them.
+    std::map<QString, std::vector<QVariantList>> pending; // by table name
+    std::map<QString, TWorkColumns> columnsOf;             // by table name
 
-    void insert(db::Table &t, const QVariantMap &values) { pending[t.tableName()].push_back(values); }
+    void declare(const QString &table, const std::vector<Col> &cols) { columnsOf.emplace(table, TWorkColumns(table, cols)); }
 
-    // Bound values per statement: within what every SQLite build takes.
-    static constexpr int kMaxParams = 999;
+    // An empty row of `t`, to be filled by column name.
+    TWorkRow row(const db::Table &t) const { return TWorkRow(columnsOf.at(t.tableName())); }
+
+    void insert(db::Table &t, const TWorkRow &row) { pending[t.tableName()].push_back(row.values()); }
+    void insert(db::Table &t, const QVariantMap &values)
+    {
+        TWorkRow r = row(t);
+        for (auto v = values.constBegin(); v != values.constEnd(); ++v)
+            r.insert(v.key(), v.value());
+        insert(t, r);
+    }
 
     void flush(db::Table &t)
     {
         const auto it = pending.find(t.tableName());
         if (it == pending.end())
             return;
-        const std::vector<QVariantMap> rows = std::move(it->second);
+        const std::vector<QVariantList> rows = std::move(it->second);
         pending.erase(it);
-        db::Transaction tx(*con);
-        for (size_t i = 0; i < rows.size();) {
-            // Rows of the same columns share a statement.
-            const QStringList keys = rows[i].keys();
-            const size_t per = size_t(std::max<qsizetype>(1, kMaxParams / std::max<qsizetype>(1, keys.size())));
-            size_t j = i;
-            while (j < rows.size() && j - i < per && rows[j].keys() == keys)
-                ++j;
-            QStringList cols, tuples;
-            for (const QString &k : keys)
-                cols << QLatin1Char('[') + k + QLatin1Char(']');
+        const TWorkColumns &cols = columnsOf.at(t.tableName());
+        std::vector<db::Statement> statements;
+        statements.reserve(rows.size());
+        for (const QVariantList &values : rows) {
             db::Params params;
-            int n = 0;
-            for (size_t r = i; r < j; ++r) {
-                QStringList places;
-                for (const QVariant &v : rows[r]) {
-                    const QString name = QStringLiteral("v%1").arg(n++);
-                    places << QLatin1Char(':') + name;
-                    params.insert(name, v);
-                }
-                tuples << QLatin1Char('(') + places.join(QStringLiteral(", ")) + QLatin1Char(')');
-            }
-            con->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                             .arg(t.tableName(), cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", "))),
-                         params);
-            i = j;
+            params.reserve(values.size());
+            for (qsizetype i = 0; i < values.size(); ++i)
+                params.insert(cols.places.at(i), values.at(i));
+            statements.push_back({cols.insert, std::move(params)});
         }
+        db::Transaction tx(*con);
+        con->executeAll(statements, [](size_t, int) {});
         tx.commit();
     }
 
@@ -430,59 +532,35 @@ struct TOEDocData::Impl {
         return it->second;
     }
 
+    // The terms of the run's documents, read once per description: mode
+    // and day, none when the shop has no such terms.
+    std::map<QString, std::optional<std::pair<int, int>>> termsOf;
+    QDate dueDate(const QString &termsDesc, const QDate &layDate)
+    {
+        if (!layDate.isValid() || termsDesc.trimmed().isEmpty())
+            return {};
+        auto known = termsOf.find(termsDesc);
+        if (known == termsOf.end())
+            known = termsOf.emplace(termsDesc, readTerms(*con, termsDesc)).first;
+        return known->second ? DueDateFromTerms(known->second->first, known->second->second, layDate) : QDate();
+    }
+
+    std::map<QString, bool> promptPayOf; // by customer
     Money promptPayDiscount(const QString &custId, Money amount)
     {
         const double rate = sys.Sys()[QStringLiteral("ARPromptPayDiscount")].asFloat();
         if (rate == 0)
             return {};
-        const QVariant on = con->scalar(QStringLiteral("SELECT PromptPay FROM Cust WHERE ID = :I"),
-                                        {{QStringLiteral("I"), custId}});
-        if (!on.isValid() || !on.toBool())
+        // Read once per customer of the run: it is asked for every line.
+        auto known = promptPayOf.find(custId);
+        if (known == promptPayOf.end()) {
+            const QVariant on = con->scalar(QStringLiteral("SELECT PromptPay FROM Cust WHERE ID = :I"),
+                                            {{QStringLiteral("I"), custId}});
+            known = promptPayOf.emplace(custId, on.isValid() && on.toBool()).first;
+        }
+        if (!known->second)
             return {};
         return RoundTo2DP(amount.multipliedBy(rate / 100.0));
-    }
-
-    QString products(const QString &number, const QString &type)
-    {
-        db::Query q(con);
-        q.setSql(QStringList{QStringLiteral("SELECT d.[Desc], d.ListOrder, c.MainProd, c.SecProd"),
-                             QStringLiteral("FROM OEDet d INNER JOIN Item i ON d.Item = i.Item INNER JOIN ItemClass c "
-                                            "ON i.Class=c.Class"),
-                             QStringLiteral("WHERE d.Number = :Number AND d.Type = :Type"),
-                             QStringLiteral("AND ((c.MainProd = TRUE) OR (c.SecProd = TRUE))"),
-                             QStringLiteral("ORDER BY d.ListOrder")});
-        q.setParam(QStringLiteral("Number"), number);
-        q.setParam(QStringLiteral("Type"), type);
-        q.open();
-        QStringList main, secondary;
-        for (; !q.eof(); q.next()) {
-            const QString desc = q[QStringLiteral("Desc")].asString().trimmed();
-            if (q[QStringLiteral("MainProd")].asBoolean())
-                main << desc;
-            if (q[QStringLiteral("SecProd")].asBoolean())
-                secondary << desc;
-        }
-        return ProductSentence(main, secondary);
-    }
-
-    QString receipts(const QString &number, const QString &type)
-    {
-        db::Query q(con);
-        QStringList sql{QStringLiteral("SELECT B.Receipt Receipt FROM Banking B"),
-                        QStringLiteral("WHERE B.InvNo = :Number AND B.OEDT = :Type")};
-        if (hasPayments())
-            sql << QStringLiteral("UNION ALL") << QStringLiteral("SELECT P.[Check] Receipt")
-                << QStringLiteral("FROM Payments P INNER JOIN PayDet D ON P.Reference = D.PayRef")
-                << QStringLiteral("WHERE D.InvNo = :Number AND D.OEDT = :Type");
-        sql << QStringLiteral("ORDER BY Receipt");
-        q.setSql(sql);
-        q.setParam(QStringLiteral("Number"), number);
-        q.setParam(QStringLiteral("Type"), type);
-        q.open();
-        QStringList r;
-        for (; !q.eof(); q.next())
-            r << q[QStringLiteral("Receipt")].asString().trimmed();
-        return r.join(QStringLiteral(", "));
     }
 };
 
@@ -780,38 +858,87 @@ void TOEDocData::BuildHeaders(const TDocSelection &sel)
 {
     header_->close();
     d->clear(*header_);
+    // The documents chosen, as a condition on OE O with its values: the
+    // headers are read by it, and so are their receipts and product classes,
+    // each in one read for the whole run.
+    QString where = QStringLiteral("WHERE O.TYPE = :Type");
+    db::Params whereParams{{QStringLiteral("Type"), sDocType(sel.type)}};
+    if (!sel.picked.isEmpty()) {
+        QStringList places;
+        for (int i = 0; i < sel.picked.size(); ++i) {
+            places << QStringLiteral(":P%1").arg(i);
+            whereParams.insert(QStringLiteral("P%1").arg(i), sel.picked[i]);
+        }
+        where += QStringLiteral(" AND O.NUMBER IN (%1)").arg(places.join(QStringLiteral(", ")));
+    } else if (!sel.statusCondition.isEmpty()) {
+        where += QStringLiteral(" AND ") + sel.statusCondition;
+    } else {
+        where += QStringLiteral(" AND O.NUMBER = :Number");
+        whereParams.insert(QStringLiteral("Number"), sel.number);
+    }
+    const auto chosen = [&](db::Query &query, const QStringList &sql) {
+        query.setSql(sql);
+        for (auto it = whereParams.constBegin(); it != whereParams.constEnd(); ++it)
+            query.setParam(it.key(), it.value());
+        query.open();
+    };
+    const auto docKey = [](const QString &number, const QString &type) { return number + QLatin1Char('|') + type; };
+    QHash<QString, QStringList> receiptsOf;
+    {
+        db::Query r(d->con);
+        QStringList sql{QStringLiteral("SELECT O.NUMBER ONUMBER, O.TYPE OTYPE, B.Receipt Receipt FROM OE O "
+                                       "INNER JOIN Banking B ON B.InvNo = O.NUMBER AND B.OEDT = O.TYPE"),
+                        where};
+        if (d->hasPayments())
+            sql << QStringLiteral("UNION ALL")
+                << QStringLiteral("SELECT O.NUMBER ONUMBER, O.TYPE OTYPE, P.[Check] Receipt FROM OE O "
+                                  "INNER JOIN PayDet D ON D.InvNo = O.NUMBER AND D.OEDT = O.TYPE "
+                                  "INNER JOIN Payments P ON P.Reference = D.PayRef")
+                << where;
+        sql << QStringLiteral("ORDER BY ONUMBER, OTYPE, Receipt");
+        chosen(r, sql);
+        db::Field &number = r[QStringLiteral("ONUMBER")], &type = r[QStringLiteral("OTYPE")],
+                  &receipt = r[QStringLiteral("Receipt")];
+        for (; !r.eof(); r.next())
+            receiptsOf[docKey(number.asString(), type.asString())] << receipt.asString().trimmed();
+    }
+    QHash<QString, std::pair<QStringList, QStringList>> productsOf; // main, secondary
+    {
+        db::Query p(d->con);
+        chosen(p, {QStringLiteral("SELECT O.NUMBER ONUMBER, O.TYPE OTYPE, D.[Desc], D.ListOrder, C.MainProd, C.SecProd"),
+                   QStringLiteral("FROM OE O INNER JOIN OEDet D ON D.Number = O.NUMBER AND D.Type = O.TYPE "
+                                  "INNER JOIN Item I ON D.Item = I.Item INNER JOIN ItemClass C ON I.Class = C.Class"),
+                   where, QStringLiteral("AND ((C.MainProd = TRUE) OR (C.SecProd = TRUE))"),
+                   QStringLiteral("ORDER BY O.NUMBER, O.TYPE, D.ListOrder")});
+        db::Field &number = p[QStringLiteral("ONUMBER")], &type = p[QStringLiteral("OTYPE")], &desc = p[QStringLiteral("Desc")],
+                  &mainProd = p[QStringLiteral("MainProd")], &secProd = p[QStringLiteral("SecProd")];
+        for (; !p.eof(); p.next()) {
+            auto &[main, secondary] = productsOf[docKey(number.asString(), type.asString())];
+            const QString text = desc.asString().trimmed();
+            if (mainProd.asBoolean())
+                main << text;
+            if (secProd.asBoolean())
+                secondary << text;
+        }
+    }
     db::Query q(d->con);
     QStringList sql{QStringLiteral(
         "SELECT O.ID, O.TYPE, O.NUMBER, O.SALESMAN, O.[DATE], O.SUBTOTAL, O.FEDTAX, O.SHIPTO1, O.SHIPTO2, O.SHIPTO3, "
         "O.SHIPTO4, O.SHIPTO5, O.SHIPTO6, O.PRINTED, O.POSTED, O.TERMS, O.JOBNO, O.ENTITY, O.TAXINCL, O.REQDDATE, "
         "O.COMPLETE, O.LAYDATE, O.AREA, O.COST, O.SALESCOST, J.[DESC] JOB_DESC, E.[DESC] ENTITYDESC, "
-        "A.[DESC] AREA_DESC")};
+        "A.[DESC] AREA_DESC, C.ID C_ID, C.BUSRES C_BUSRES, C.LATE C_LATE, C.TITLE C_TITLE, C.EMAIL C_EMAIL, "
+        "C.PHONEW C_PHONEW, C.ALTPHONE C_ALTPHONE, C.FAX C_FAX, C.PHONE C_PHONE, C.CONTACT C_CONTACT, C.ZIP C_ZIP, "
+        "C.STATE C_STATE, C.ZIPCODE C_ZIPCODE, C.CITY C_CITY, C.ADDR2 C_ADDR2, C.ADDR1 C_ADDR1, "
+        "C.FIRSTNAME C_FIRSTNAME, C.COMPANY C_COMPANY")};
     sql << QStringLiteral("FROM OE O LEFT JOIN Jobs J ON J.JOBNO = O.JOBNO LEFT JOIN ENTITY E ON E.ENTITY = O.ENTITY "
-                          "LEFT JOIN OEArea A ON A.CODE = O.AREA");
-    sql << QStringLiteral("WHERE O.TYPE = :Type");
-    q.setParam(QStringLiteral("Type"), sDocType(sel.type));
-    if (!sel.picked.isEmpty()) {
-        QStringList places;
-        for (int i = 0; i < sel.picked.size(); ++i) {
-            places << QStringLiteral(":P%1").arg(i);
-            q.setParam(QStringLiteral("P%1").arg(i), sel.picked[i]);
-        }
-        sql << QStringLiteral("AND O.NUMBER IN (%1)").arg(places.join(QStringLiteral(", ")));
-    } else if (!sel.statusCondition.isEmpty()) {
-        sql << QStringLiteral("AND ") + sel.statusCondition;
-    } else {
-        sql << QStringLiteral("AND O.NUMBER = :Number");
-        q.setParam(QStringLiteral("Number"), sel.number);
-    }
-    sql << QStringLiteral("ORDER BY O.NUMBER");
-    q.setSql(sql);
-    q.open();
+                          "LEFT JOIN OEArea A ON A.CODE = O.AREA LEFT JOIN Cust C ON C.ID = O.ID");
+    sql << where << QStringLiteral("ORDER BY O.NUMBER");
+    chosen(q, sql);
 
     const double lateRate = d->sys.Sys()[QStringLiteral("ARLATEFEE")].asFloat();
     const double promptRate = d->sys.Sys()[QStringLiteral("ARPromptPayDiscount")].asFloat();
-    db::Query cust(d->con, QStringLiteral("SELECT * FROM Cust WHERE ID = :ID"));
     for (; !q.eof(); q.next()) {
-        QVariantMap r;
+        TWorkRow r = d->row(*header_);
         auto s = [&](const char *f) { return q[QString::fromLatin1(f)].asString(); };
         for (const char *f : {"ID", "TYPE", "NUMBER", "SALESMAN", "SHIPTO1", "SHIPTO2", "SHIPTO3", "SHIPTO4", "SHIPTO5",
                               "SHIPTO6", "TERMS", "JOBNO", "ENTITY", "JOB_DESC", "ENTITYDESC", "AREA_DESC"})
@@ -841,18 +968,15 @@ void TOEDocData::BuildHeaders(const TDocSelection &sel)
         r.insert(QStringLiteral("USETRUECST"), d->options.useTrueCost);
         r.insert(QStringLiteral("USEMARGINS"), d->options.useMargins);
         r.insert(QStringLiteral("BILLSHIP"), false);
-        r.insert(QStringLiteral("Due"), DueDate(d->con, s("TERMS"), q[QStringLiteral("LAYDATE")].asDate()));
+        r.insert(QStringLiteral("Due"), d->dueDate(s("TERMS"), q[QStringLiteral("LAYDATE")].asDate()));
         r.insert(QStringLiteral("PromptPay"), QVariant::fromValue(d->promptPayDiscount(id, fedtax)));
         r.insert(QStringLiteral("PromptPayRate"), promptRate);
         r.insert(QStringLiteral("LateFeeRate"), lateRate);
         r.insert(QStringLiteral("TotalPayments"), QVariant::fromValue(Money()));
 
-        cust.close();
-        cust.setParam(QStringLiteral("ID"), id);
-        cust.open();
-        if (!cust.eof()) {
-            auto c = [&](const char *f) { return cust[QString::fromLatin1(f)].asString(); };
-            const bool business = cust[QStringLiteral("BUSRES")].asBoolean();
+        if (!q[QStringLiteral("C_ID")].isNull()) {
+            auto c = [&](const char *f) { return q[QStringLiteral("C_") + QLatin1String(f)].asString(); };
+            const bool business = q[QStringLiteral("C_BUSRES")].asBoolean();
             for (const char *f : {"EMAIL", "PHONEW", "ALTPHONE", "FAX", "PHONE", "CONTACT", "ZIP", "STATE", "ZIPCODE",
                                   "CITY", "ADDR2", "ADDR1", "FIRSTNAME", "COMPANY"})
                 r.insert(QString::fromLatin1(f), c(f));
@@ -876,10 +1000,11 @@ void TOEDocData::BuildHeaders(const TDocSelection &sel)
                 same = same && q[QStringLiteral("SHIPTO%1").arg(i + 1)].asString() == bill[i];
             }
             r.insert(QStringLiteral("BILLSHIP"), same);
-            r.insert(QStringLiteral("HasLate"), cust[QStringLiteral("LATE")].asBoolean());
+            r.insert(QStringLiteral("HasLate"), q[QStringLiteral("C_LATE")].asBoolean());
         }
-        r.insert(QStringLiteral("PaymentReceipts"), d->receipts(number, type));
-        r.insert(QStringLiteral("Products"), d->products(number, type));
+        r.insert(QStringLiteral("PaymentReceipts"), receiptsOf.value(docKey(number, type)).join(QStringLiteral(", ")));
+        const auto products = productsOf.value(docKey(number, type));
+        r.insert(QStringLiteral("Products"), ProductSentence(products.first, products.second));
         d->insert(*header_, r);
     }
     d->flush(*header_);
@@ -890,69 +1015,88 @@ void TOEDocData::BuildPayments()
 {
     payments_->close();
     d->clear(*payments_);
-    for (header_->first(); !header_->eof(); header_->next()) {
-        const QString id = header_->fieldByName(QStringLiteral("ID")).asString();
-        const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
-        const QString type = header_->fieldByName(QStringLiteral("TYPE")).asString();
-        Money total;
+    const QString headers = header_->tableName();
+    const auto docKey = [](const QString &number, const QString &type) { return number + QLatin1Char('|') + type; };
+    // What each document owes less what was paid, by document.
+    QHash<QString, Money> totals;
+    // The receivables of every document of the run in one read: a posted
+    // one's by the reference of its invoice row, an unposted one's
+    // unapplied payments.
+    {
         db::Query ar(d->con);
-        ar.setParam(QStringLiteral("ID"), id);
-        if (header_->fieldByName(QStringLiteral("POSTED")).asBoolean()) {
-            const QVariant ref = d->con->scalar(
-                QStringLiteral("SELECT Reference FROM AR WHERE Type = 'IN' AND OEDt = :Type AND InvNo = :Number "
-                               "AND ID = :ID"),
-                {{QStringLiteral("Type"), type}, {QStringLiteral("Number"), number}, {QStringLiteral("ID"), id}});
-            ar.setSql(QStringLiteral("SELECT A.ID, A.InvNo, A.Type, A.[Date], A.[Desc], A.Amt, A.Reference FROM AR A "
-                                     "WHERE A.Reference = :Ref AND A.Type <> 'IN' AND A.ID = :ID ORDER BY A.[Date]"));
-            ar.setParam(QStringLiteral("Ref"), ref.toString());
-        } else {
-            ar.setSql(QStringLiteral("SELECT A.ID, A.InvNo, A.Type, A.[Date], A.[Desc], A.Amt, A.Reference FROM AR A "
-                                     "WHERE A.Bal = A.Amt AND A.ID = :ID AND A.INVNO = :Number AND A.OEDT = :Type "
-                                     "AND (A.TYPE = 'UN') ORDER BY A.[Date]"));
-            ar.setParam(QStringLiteral("Number"), number);
-            ar.setParam(QStringLiteral("Type"), type);
-        }
+        const QString columns = QStringLiteral(
+            "SELECT H.NUMBER HEADNUMBER, H.TYPE HEADTYPE, H.ID HEADID, A.InvNo INVNO, A.Type ARTYPE, A.[Date] ARDATE, "
+            "A.[Desc] ARDESC, A.Amt AMT, A.Reference REFERENCE FROM %1 H ");
+        ar.setSql(QStringList{
+            columns.arg(headers),
+            QStringLiteral("INNER JOIN AR I ON I.Type = 'IN' AND I.OEDt = H.TYPE AND I.InvNo = H.NUMBER AND I.ID = H.ID "
+                           "INNER JOIN AR A ON A.Reference = I.Reference AND A.Type <> 'IN' AND A.ID = H.ID "
+                           "WHERE H.POSTED = TRUE"),
+            QStringLiteral("UNION ALL"), columns.arg(headers),
+            QStringLiteral("INNER JOIN AR A ON A.INVNO = H.NUMBER AND A.OEDT = H.TYPE AND A.ID = H.ID "
+                           "WHERE (H.POSTED = FALSE OR H.POSTED IS NULL) AND A.Bal = A.Amt AND A.TYPE = 'UN'"),
+            QStringLiteral("ORDER BY HEADNUMBER, HEADTYPE, ARDATE")});
         ar.open();
+        db::Field &number = ar[QStringLiteral("HEADNUMBER")], &type = ar[QStringLiteral("HEADTYPE")],
+                  &id = ar[QStringLiteral("HEADID")], &invNo = ar[QStringLiteral("INVNO")], &arType = ar[QStringLiteral("ARTYPE")],
+                  &date = ar[QStringLiteral("ARDATE")], &desc = ar[QStringLiteral("ARDESC")], &amount = ar[QStringLiteral("AMT")],
+                  &reference = ar[QStringLiteral("REFERENCE")];
         for (; !ar.eof(); ar.next()) {
-            const QString t = ar[QStringLiteral("Type")].asString().trimmed().toUpper();
-            const Money amt = ar[QStringLiteral("Amt")].asMoney();
+            const QString t = arType.asString().trimmed().toUpper();
+            const Money amt = amount.asMoney();
             const bool credit = t == u"CR" || t == u"UN" || t == u"PA" || t == u"PP";
             const Money shown = credit ? -amt : amt;
-            total += shown;
-            d->insert(*payments_, {{"ID", id}, {"NUMBER", ar[QStringLiteral("InvNo")].asString()}, {"TYPE", t},
-                                   {"DATE", ar[QStringLiteral("Date")].value()}, {"DESC", ar[QStringLiteral("Desc")].asString()},
-                                   {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", ar[QStringLiteral("Reference")].asString()},
-                                   {"DSP_AMOUNT", QVariant::fromValue(shown)}});
+            totals[docKey(number.asString(), type.asString())] += shown;
+            TWorkRow row = d->row(*payments_);
+            row.insert({{"ID", id.asString()}, {"NUMBER", invNo.asString()}, {"TYPE", t}, {"DATE", date.value()},
+                        {"DESC", desc.asString()}, {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", reference.asString()},
+                        {"DSP_AMOUNT", QVariant::fromValue(shown)}});
+            d->insert(*payments_, row);
         }
-        if (d->hasPayments()) {
-            db::Query un(d->con);
-            un.setSql(QStringLiteral("SELECT D.INVNO, P.[DATE], P.[CHECK], D.PDTODAY, D.ARREF "
-                                     "FROM PAYMENTS P INNER JOIN PAYDET D ON P.REFERENCE = D.PAYREF "
-                                     "WHERE D.INVNO IS NOT NULL AND D.OEDT IS NOT NULL AND D.INVNO <> '' AND P.ID = :ID "
-                                     "AND D.INVNO = :NUMBER AND D.OEDT = :Type"));
-            un.setParam(QStringLiteral("ID"), id);
-            un.setParam(QStringLiteral("NUMBER"), number);
-            un.setParam(QStringLiteral("Type"), type);
-            un.open();
-            for (; !un.eof(); un.next()) {
-                const Money amt = un[QStringLiteral("PDTODAY")].asMoney();
-                total -= amt;
-                d->insert(*payments_,
-                          {{"ID", id}, {"NUMBER", un[QStringLiteral("INVNO")].asString()}, {"TYPE", QStringLiteral("UN")},
-                           {"DATE", un[QStringLiteral("DATE")].value()},
-                           {"DESC", QStringLiteral("Unposted Payment Ref : ") + un[QStringLiteral("CHECK")].asString().trimmed()},
-                           {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", un[QStringLiteral("ARREF")].asString()},
-                           {"DSP_AMOUNT", QVariant::fromValue(-amt)}});
-            }
+    }
+    if (d->hasPayments()) {
+        db::Query un(d->con);
+        un.setSql(QStringLiteral("SELECT H.NUMBER HEADNUMBER, H.TYPE HEADTYPE, H.ID HEADID, D.INVNO, P.[DATE], P.[CHECK], "
+                                 "D.PDTODAY, D.ARREF FROM %1 H INNER JOIN PAYMENTS P ON P.ID = H.ID "
+                                 "INNER JOIN PAYDET D ON P.REFERENCE = D.PAYREF "
+                                 "WHERE D.INVNO IS NOT NULL AND D.OEDT IS NOT NULL AND D.INVNO <> '' "
+                                 "AND D.INVNO = H.NUMBER AND D.OEDT = H.TYPE ORDER BY H.NUMBER, H.TYPE")
+                      .arg(headers));
+        un.open();
+        db::Field &number = un[QStringLiteral("HEADNUMBER")], &type = un[QStringLiteral("HEADTYPE")],
+                  &id = un[QStringLiteral("HEADID")], &invNo = un[QStringLiteral("INVNO")], &date = un[QStringLiteral("DATE")],
+                  &cheque = un[QStringLiteral("CHECK")], &paid = un[QStringLiteral("PDTODAY")],
+                  &arRef = un[QStringLiteral("ARREF")];
+        for (; !un.eof(); un.next()) {
+            const Money amt = paid.asMoney();
+            totals[docKey(number.asString(), type.asString())] -= amt;
+            TWorkRow row = d->row(*payments_);
+            row.insert({{"ID", id.asString()}, {"NUMBER", invNo.asString()}, {"TYPE", QStringLiteral("UN")}, {"DATE", date.value()},
+                        {"DESC", QStringLiteral("Unposted Payment Ref : ") + cheque.asString().trimmed()},
+                        {"AMT", QVariant::fromValue(amt)}, {"REFERENCE", arRef.asString()},
+                        {"DSP_AMOUNT", QVariant::fromValue(-amt)}});
+            d->insert(*payments_, row);
         }
-        d->con->execute(QStringLiteral("UPDATE %1 SET TotalPayments = :T, BALANCE = TOTAL - :T2 WHERE NUMBER = :N "
-                                       "AND TYPE = :Y")
-                            .arg(header_->tableName()),
-                        {{QStringLiteral("T"), QVariant::fromValue(-total)}, {QStringLiteral("T2"), QVariant::fromValue(-total)},
-                         {QStringLiteral("N"), number},
-                         {QStringLiteral("Y"), type}});
+    }
+    // Each document's totals written back in one list (sent together on
+    // PostgreSQL); a document with nothing paid keeps what it had.
+    std::vector<db::Statement> updates;
+    const QString update = QStringLiteral("UPDATE %1 SET TotalPayments = :T, BALANCE = TOTAL - :T2 WHERE NUMBER = :N AND TYPE = :Y")
+                               .arg(headers);
+    for (header_->first(); !header_->eof(); header_->next()) {
+        const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
+        const QString type = header_->fieldByName(QStringLiteral("TYPE")).asString();
+        const Money total = totals.value(docKey(number, type));
+        updates.push_back({update,
+                           {{QStringLiteral("T"), QVariant::fromValue(-total)}, {QStringLiteral("T2"), QVariant::fromValue(-total)},
+                            {QStringLiteral("N"), number}, {QStringLiteral("Y"), type}}});
     }
     header_->close();
+    {
+        db::Transaction tx(*d->con);
+        d->con->executeAll(updates, [](size_t, int) {});
+        tx.commit();
+    }
     d->flush(*header_);
     header_->open();
     d->flush(*payments_);
@@ -969,36 +1113,42 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
     const bool costSheet = kind == pkCostSheet;
     const bool pickingSlip = kind == pkPickingSlip;
     std::vector<std::pair<QString, Money>> promptAdds;
-    for (header_->first(); !header_->eof(); header_->next()) {
-        const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
-        const QString type = header_->fieldByName(QStringLiteral("TYPE")).asString();
-        const QString custId = header_->fieldByName(QStringLiteral("ID")).asString();
+    struct Raw {
+        TWorkRow base;
+        TLineInput in;
+        Money extend;
+        int itemType;
+        double recNo, parentRec;
+    };
+    // One document's lines, its kits' children by parent record, and the
+    // prompt-payment discount of its lines.
+    struct DocLines {
+        std::vector<Raw> raws;
+        std::map<double, std::vector<TLineInput>> children;
+        Money prompt;
+    };
+    const auto docKey = [](const QString &number, const QString &type) { return number + QLatin1Char('|') + type; };
+    // The lines of every document of the run in one read, and their cuts in
+    // another: a run of a thousand documents waits for the server twice, not
+    // two thousand times.
+    QHash<QString, DocLines> docs;
+    {
         db::Query l(d->con);
         l.setSql(QStringLiteral(
-            "SELECT D.*, I.TYPE ITEMTYPE, I.BINLOCATION IBIN, I.UOFMSALES, I.LOCALREFNO, I.SUPPLYLOT, I.SUPPLYRFNO, "
-            "I.ALIASLDESC, I.SORTCOLOUR, X.BINLOCATION XBIN "
-            "FROM OEDet D LEFT JOIN ITEM I ON I.ITEM = D.Item "
-            "LEFT JOIN ItemDet X ON X.Item = D.Item AND X.ItemLoc = D.ItemLoc "
-            "WHERE D.[Number] = :Number AND D.[Type] = :Type ORDER BY D.ListOrder, D.RecordNo"));
-        l.setParam(QStringLiteral("Number"), number);
-        l.setParam(QStringLiteral("Type"), type);
+                     "SELECT D.*, H.ID HEADID, H.NUMBER HEADNUMBER, H.TYPE HEADTYPE, I.TYPE ITEMTYPE, I.BINLOCATION IBIN, I.UOFMSALES, I.LOCALREFNO, I.SUPPLYLOT, "
+                     "I.SUPPLYRFNO, I.ALIASLDESC, I.SORTCOLOUR, X.BINLOCATION XBIN "
+                     "FROM %1 H INNER JOIN OEDet D ON D.[Number] = H.NUMBER AND D.[Type] = H.TYPE "
+                     "LEFT JOIN ITEM I ON I.ITEM = D.Item "
+                     "LEFT JOIN ItemDet X ON X.Item = D.Item AND X.ItemLoc = D.ItemLoc "
+                     "ORDER BY D.[Number], D.[Type], D.ListOrder, D.RecordNo")
+                     .arg(header_->tableName()));
         l.open();
-        // Children by parent record, read once per document.
-        std::map<double, std::vector<TLineInput>> children;
-        struct Raw {
-            QVariantMap base;
-            TLineInput in;
-            Money extend;
-            int itemType;
-            double recNo, parentRec;
-        };
-        std::vector<Raw> raws;
-        Money prompt;
+        const auto f = [&](const char *n) -> db::Field & { return l[QString::fromLatin1(n)]; };
         for (; !l.eof(); l.next()) {
-            auto f = [&](const char *n) -> db::Field & { return l[QString::fromLatin1(n)]; };
             const TDocType lineType = GetDocType(f("Type").asString());
             const double qty = CountsQtyShip(lineType) ? f("QtyShip").asFloat() : f("QtyOrder").asFloat();
-            Raw r;
+            DocLines &doc = docs[docKey(f("HEADNUMBER").asString(), f("HEADTYPE").asString())];
+            Raw r{d->row(*lines_), {}, {}, 0, 0, 0};
             r.itemType = f("ITEMTYPE").isNull() ? -1 : f("ITEMTYPE").asInteger();
             r.recNo = f("RecordNo").asFloat();
             r.parentRec = f("ParentRec").asFloat();
@@ -1008,42 +1158,56 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             const QString bin = multiLoc && IsStock(r.itemType) && f("ItemLoc").asInteger() != 0
                                     ? f("XBIN").asString()
                                     : f("IBIN").asString();
-            r.base = {{"TYPE", f("Type").asString()}, {"NUMBER", f("Number").asString()}, {"ITEM", f("Item").asString()},
-                      {"QTYSHIP", f("QtyShip").asFloat()}, {"QTYORDER", f("QtyOrder").asFloat()},
-                      {"TAXABLE", f("Taxable").asString()}, {"DESC", f("Desc").asString()},
-                      {"ROUNDING", QVariant::fromValue(r.in.rounding)}, {"RECNO", r.recNo}, {"BinLocation", bin},
-                      {"ItemType", r.itemType}};
+            r.base.insert({{"TYPE", f("Type").asString()}, {"NUMBER", f("Number").asString()}, {"ITEM", f("Item").asString()},
+                           {"QTYSHIP", f("QtyShip").asFloat()}, {"QTYORDER", f("QtyOrder").asFloat()},
+                           {"TAXABLE", f("Taxable").asString()}, {"DESC", f("Desc").asString()},
+                           {"ROUNDING", QVariant::fromValue(r.in.rounding)}, {"RECNO", r.recNo}, {"BinLocation", bin},
+                           {"ItemType", r.itemType}});
             if (r.itemType >= 0)
                 for (const char *n : {"UOFMSALES", "LOCALREFNO", "SUPPLYLOT", "SUPPLYRFNO", "ALIASLDESC"})
                     r.base.insert(QString::fromLatin1(n), f(n).asString());
             r.base.insert(QStringLiteral("SortColour"), f("SORTCOLOUR").asString());
             if (r.parentRec != 0)
-                children[r.parentRec].push_back(r.in);
+                doc.children[r.parentRec].push_back(r.in);
             if (!IsKit(r.itemType))
-                prompt += d->promptPayDiscount(custId, r.extend);
-            raws.push_back(std::move(r));
+                doc.prompt += d->promptPayDiscount(f("HEADID").asString(), r.extend);
+            doc.raws.push_back(std::move(r));
         }
-        // The document's cuts, read once, by the line they belong to.
-        std::map<double, std::vector<std::pair<double, QString>>> cutsByLine;
-        if (!costSheet) {
-            db::Query cuts(d->con);
-            cuts.setSql(QStringLiteral("SELECT C.PARENTREC, C.QUANTITY, C.LOCNDESC FROM ITEMCUTS C "
-                                       "WHERE TRIM(C.NUMBER) = TRIM(:NUMBER) AND C.TYPE = :TYPE "
-                                       "ORDER BY C.PARENTREC, C.CUTID"));
-            cuts.setParam(QStringLiteral("NUMBER"), number);
-            cuts.setParam(QStringLiteral("TYPE"), type);
-            cuts.open();
-            for (; !cuts.eof(); cuts.next())
-                cutsByLine[cuts[QStringLiteral("PARENTREC")].asFloat()].emplace_back(
-                    cuts[QStringLiteral("QUANTITY")].asFloat(), cuts[QStringLiteral("LOCNDESC")].asString());
-        }
+    }
+    // The cuts by document (its number as trimmed) and line.
+    QHash<QString, std::map<double, std::vector<std::pair<double, QString>>>> cutsOf;
+    if (!costSheet) {
+        db::Query cuts(d->con);
+        cuts.setSql(QStringLiteral("SELECT C.NUMBER, C.TYPE, C.PARENTREC, C.QUANTITY, C.LOCNDESC FROM ITEMCUTS C "
+                                   "WHERE C.TYPE IN (SELECT H.TYPE FROM %1 H) AND TRIM(C.NUMBER) IN (SELECT TRIM(H.NUMBER) FROM %1 H) "
+                                   "ORDER BY C.NUMBER, C.TYPE, C.PARENTREC, C.CUTID")
+                        .arg(header_->tableName()));
+        cuts.open();
+        db::Field &cutNumber = cuts[QStringLiteral("NUMBER")], &cutType = cuts[QStringLiteral("TYPE")],
+                  &cutLine = cuts[QStringLiteral("PARENTREC")], &cutQty = cuts[QStringLiteral("QUANTITY")],
+                  &cutWhere = cuts[QStringLiteral("LOCNDESC")];
+        for (; !cuts.eof(); cuts.next())
+            cutsOf[docKey(cutNumber.asString().trimmed(), cutType.asString())][cutLine.asFloat()].emplace_back(
+                cutQty.asFloat(), cutWhere.asString());
+    }
+    static const std::map<double, std::vector<std::pair<double, QString>>> noDocCuts;
+    const TWorkProjection noCuts(d->columnsOf.at(lines_->tableName()), d->columnsOf.at(linesNoCuts_->tableName()));
+    for (header_->first(); !header_->eof(); header_->next()) {
+        const QString number = header_->fieldByName(QStringLiteral("NUMBER")).asString();
+        const QString type = header_->fieldByName(QStringLiteral("TYPE")).asString();
+        DocLines &doc = docs[docKey(number, type)];
+        const std::vector<Raw> &raws = doc.raws;
+        std::map<double, std::vector<TLineInput>> &children = doc.children;
+        const Money prompt = doc.prompt;
+        const auto docCuts = cutsOf.constFind(docKey(number.trimmed(), type));
+        const auto &cutsByLine = docCuts == cutsOf.constEnd() ? noDocCuts : docCuts.value();
         if (pickingSlip) {
             const QSet<int> ticked = d->picking[number + QLatin1Char('|') + type];
             for (const Raw &r : raws) {
                 static const QSet<int> pickable{itProduct, itRollStock, itSample, itStockItem, itShortEnd};
                 if (!pickable.contains(r.itemType) || !ticked.contains(int(r.recNo)))
                     continue;
-                QVariantMap row = r.base;
+                TWorkRow row = r.base;
                 row.insert(QStringLiteral("PRICE"), QVariant::fromValue(r.in.price));
                 row.insert(QStringLiteral("COST"), QVariant::fromValue(r.in.cost));
                 row.insert(QStringLiteral("SALESCOST"), QVariant::fromValue(r.in.salesCost));
@@ -1058,7 +1222,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                     continue;
                 }
                 for (const auto &[cq, where] : lineCuts->second) {
-                    QVariantMap c = row;
+                    TWorkRow c = row;
                     c.insert(QStringLiteral("QTYSHIP"), cq);
                     c.insert(QStringLiteral("DSP_QTY"), cq);
                     c.insert(QStringLiteral("EXTEND"), QVariant::fromValue(r.in.price.multipliedBy(cq)));
@@ -1076,7 +1240,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 continue;
             const TLineValues v = kit ? ComputeKitValues(r.in.qty, children[r.recNo]) : ComputeLineValues(r.in, r.extend);
             const Money dspCost = d->options.useTrueCost ? v.cost : v.salesCost;
-            QVariantMap row = r.base;
+            TWorkRow row = r.base;
             row.insert(QStringLiteral("PRICE"), QVariant::fromValue(v.price));
             row.insert(QStringLiteral("EXTEND"), QVariant::fromValue(v.extend));
             row.insert(QStringLiteral("COST"), QVariant::fromValue(v.cost));
@@ -1089,9 +1253,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
             row.insert(QStringLiteral("MARKUP"), markupOf(v.price, dspCost));
             row.insert(QStringLiteral("COSTEXTEND"), QVariant::fromValue(dspCost.multipliedBy(r.in.qty)));
             row.insert(QStringLiteral("SEQ"), ++d->seq);
-            QVariantMap plain = row;
-            plain.remove(QStringLiteral("SortColour"));
-            d->insert(*linesNoCuts_, plain);
+            d->insert(*linesNoCuts_, noCuts.of(row));
 
             // The table with cuts: the line, then one row per cut.
             const auto lineCuts = cutsByLine.find(r.recNo);
@@ -1105,7 +1267,7 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
                 TLineInput in = r.in;
                 in.qty = cq;
                 const TLineValues cv = ComputeLineValues(in, r.in.price.multipliedBy(cq));
-                QVariantMap c = row;
+                TWorkRow c = row;
                 c.insert(QStringLiteral("QTYSHIP"), cq);
                 c.remove(QStringLiteral("QTYORDER"));
                 c.remove(QStringLiteral("RECNO"));
@@ -1126,12 +1288,17 @@ void TOEDocData::BuildLines(TOEPrintKind kind)
         }
         promptAdds.emplace_back(number, prompt);
     }
-    for (const auto &[number, add] : promptAdds)
-        if (!add.isZero())
-            d->con->execute(QStringLiteral("UPDATE %1 SET PromptPay = PromptPay + :A WHERE NUMBER = :N")
-                                .arg(header_->tableName()),
-                            {{QStringLiteral("A"), QVariant::fromValue(add)}, {QStringLiteral("N"), number}});
+    std::vector<db::Statement> adds;
+    const QString add = QStringLiteral("UPDATE %1 SET PromptPay = PromptPay + :A WHERE NUMBER = :N").arg(header_->tableName());
+    for (const auto &[number, amount] : promptAdds)
+        if (!amount.isZero())
+            adds.push_back({add, {{QStringLiteral("A"), QVariant::fromValue(amount)}, {QStringLiteral("N"), number}}});
     header_->close();
+    if (!adds.empty()) {
+        db::Transaction tx(*d->con);
+        d->con->executeAll(adds, [](size_t, int) {});
+        tx.commit();
+    }
     d->flush(*header_);
     header_->open();
     d->flush(*lines_);

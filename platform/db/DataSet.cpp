@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <atomic>
 #include <cmath>
 
@@ -72,43 +74,94 @@ bool isNumeric(FieldType t)
            t == FieldType::Double || t == FieldType::Money;
 }
 
-// Number formats of the kind "0.00", ",0.00;-,0.00;,0.00", "#,##0.00".
+// Number formats of the kind "0.00", ",0.00;-,0.00;,0.00", "#,##0.00",
+// parsed once: a report formats every value of a column by the same format,
+// so the parse is kept for the few formats a thread uses in turn.
+struct NumberSection {
+    QString before, after; // literal text around the digits
+    int decimals = 0;
+    bool thousands = false;
+    bool hasDigits = false; // a section without digit places is shown as it is
+    QString literal;
+};
+
+struct NumberFormat {
+    NumberSection sections[3];
+    int count = 1;
+
+    explicit NumberFormat(const QString &format)
+    {
+        const QStringList parts = format.split(QLatin1Char(';'));
+        count = int(std::min<qsizetype>(3, parts.size()));
+        for (int i = 0; i < count; ++i)
+            sections[i] = parse(parts.at(i));
+    }
+
+    static NumberSection parse(const QString &sec)
+    {
+        NumberSection n;
+        const int dot = int(sec.indexOf(QLatin1Char('.')));
+        if (dot >= 0)
+            for (int i = dot + 1; i < sec.size() && (sec[i] == QLatin1Char('0') || sec[i] == QLatin1Char('#')); ++i)
+                ++n.decimals;
+        n.thousands = sec.contains(QLatin1Char(','));
+        static const QRegularExpression digitPart(QStringLiteral("[#0,.]+"));
+        const auto m = digitPart.match(sec);
+        n.hasDigits = m.hasMatch();
+        if (n.hasDigits) {
+            n.before = sec.left(m.capturedStart());
+            n.after = sec.mid(m.capturedEnd());
+        } else {
+            n.literal = sec;
+        }
+        return n;
+    }
+
+    QString apply(double value, Money money, bool isMoney) const
+    {
+        const bool negSection = value < 0 && count > 1;
+        const NumberSection &sec = negSection ? sections[1] : value == 0 && count > 2 ? sections[2] : sections[0];
+        if (!sec.hasDigits)
+            return sec.literal;
+        QString digits;
+        if (isMoney) {
+            Money m = money.rounded(sec.decimals);
+            if (negSection)
+                m = -m;
+            digits = m.toString(sec.decimals);
+        } else {
+            const double v = roundHalfAway(negSection ? -value : value, sec.decimals);
+            digits = QString::number(v, 'f', sec.decimals);
+        }
+        if (sec.thousands)
+            digits = groupedNumber(digits);
+        // Literal text around the digits (a leading '-' or '$') is kept; the
+        // digits are shown with the user's separators, as they are typed back.
+        return sec.before + shownNumber(digits) + sec.after;
+    }
+};
+
+const NumberFormat &parsedNumberFormat(const QString &format)
+{
+    struct Kept {
+        QString format;
+        std::optional<NumberFormat> parsed;
+    };
+    static thread_local std::array<Kept, 8> kept;
+    static thread_local size_t nextSlot = 0;
+    for (Kept &k : kept)
+        if (k.parsed && k.format == format)
+            return *k.parsed;
+    Kept &k = kept[nextSlot];
+    nextSlot = (nextSlot + 1) % kept.size();
+    k.format = format;
+    k.parsed.emplace(format);
+    return *k.parsed;
+}
+
 QString formatNumber(double value, const QString &format, Money money, bool isMoney)
 {
-    QStringList sections = format.split(QLatin1Char(';'));
-    QString sec = sections.value(0);
-    bool negSection = false;
-    if (value < 0 && sections.size() > 1) {
-        sec = sections.at(1);
-        negSection = true;
-    } else if (value == 0 && sections.size() > 2) {
-        sec = sections.at(2);
-    }
-    const int dot = sec.indexOf(QLatin1Char('.'));
-    int decimals = 0;
-    if (dot >= 0)
-        for (int i = dot + 1; i < sec.size() && (sec[i] == QLatin1Char('0') || sec[i] == QLatin1Char('#')); ++i)
-            ++decimals;
-    const bool thousands = sec.contains(QLatin1Char(','));
-    QString digits;
-    if (isMoney) {
-        Money m = money.rounded(decimals);
-        if (negSection)
-            m = -m;
-        digits = m.toString(decimals);
-    } else {
-        double v = roundHalfAway(negSection ? -value : value, decimals);
-        digits = QString::number(v, 'f', decimals);
-    }
-    if (thousands)
-        digits = groupedNumber(digits);
-    // Literal text around the digits (a leading '-' or '$') is kept; the
-    // digits are shown with the user's separators, as they are typed back.
-    static const QRegularExpression digitPart(QStringLiteral("[#0,.]+"));
-    const auto m = digitPart.match(sec);
-    if (!m.hasMatch())
-        return sec;
-    return sec.left(m.capturedStart()) + shownNumber(digits) + sec.mid(m.capturedEnd());
+    return parsedNumberFormat(format).apply(value, money, isMoney);
 }
 
 // Names what was typed and where, so that the user sees what to correct.

@@ -33,6 +33,9 @@ QVariantMap Params::toMap() const
 
 qsizetype Params::lowerBound(const QString &name) const
 {
+    // Values given in name order (a row bound column by column) go on the end.
+    if (!entries_.isEmpty() && entries_.constLast().first < name)
+        return entries_.size();
     qsizetype lo = 0, hi = entries_.size();
     while (lo < hi) {
         const qsizetype mid = (lo + hi) / 2;

@@ -31,6 +31,7 @@ namespace {
 // One line of an invoice, order or credit.
 struct TDocLine {
     QString item, number, type;
+    char16_t kind = 0; // the type's letter, compared without building a text
     double recordNo = 0;
     Money qtyShip;
     int itemLoc = 0;
@@ -49,22 +50,36 @@ std::vector<TDocLine> readLines(const db::ConnectionPtr &con, const QString &whe
         q.setParam(it.key(), it.value());
     q.open();
     std::vector<TDocLine> out;
-    for (; !q.eof(); q.next())
-        out.push_back({q[s("ITEM")].asString(), q[s("NUMBER")].asString(), q[s("TYPE")].asString(),
-                       q[s("RecordNo")].asFloat(), q[s("QTYSHIP")].asMoney(), q[s("ItemLoc")].asInteger(),
-                       q[s("POSTED")].asBoolean(), q[s("COMPLETE")].asBoolean()});
+    db::Field &item = q[s("ITEM")], &number = q[s("NUMBER")], &type = q[s("TYPE")], &recordNo = q[s("RecordNo")],
+              &qtyShip = q[s("QTYSHIP")], &itemLoc = q[s("ItemLoc")], &posted = q[s("POSTED")], &complete = q[s("COMPLETE")];
+    for (; !q.eof(); q.next()) {
+        const QString t = type.asString();
+        out.push_back({item.asString(), number.asString(), t, t.isEmpty() ? char16_t(0) : t.at(0).unicode(),
+                       recordNo.asFloat(), qtyShip.asMoney(), itemLoc.asInteger(), posted.asBoolean(), complete.asBoolean()});
+    }
     return out;
 }
 
-// The item's children (in `rolls`) and the unposted lines of all of them,
-// read once for the whole pass.
-std::vector<TDocLine> readChildren(const db::ConnectionPtr &con, const QString &item, db::Query &rolls)
+// The unposted lines of an item's children, read once for the whole pass
+// and found by child.
+struct TChildLines {
+    std::vector<TDocLine> lines;
+    QHash<QString, QList<const TDocLine *>> of;
+};
+
+// The item's children (in `rolls`) and the unposted lines of all of them.
+std::unique_ptr<TChildLines> readChildren(const db::ConnectionPtr &con, const QString &item, db::Query &rolls)
 {
     rolls.setSql(s("SELECT ITEM, ONHAND, COST, BUFFCOST, \"TYPE\" FROM ITEM WHERE PARENTITEM = :I ORDER BY ITEM"));
     rolls.setParam(s("I"), item);
     rolls.open();
-    return readLines(con, s("D.ITEM IN (SELECT C.ITEM FROM ITEM C WHERE C.PARENTITEM = :I) AND COALESCE(O.POSTED, FALSE) = FALSE"),
-                     {{s("I"), item}});
+    auto out = std::make_unique<TChildLines>();
+    out->lines = readLines(
+        con, s("D.ITEM IN (SELECT C.ITEM FROM ITEM C WHERE C.PARENTITEM = :I) AND COALESCE(O.POSTED, FALSE) = FALSE"),
+        {{s("I"), item}});
+    for (const TDocLine &l : out->lines)
+        out->of[l.item].append(&l);
+    return out;
 }
 
 } // namespace
@@ -171,7 +186,8 @@ void TDMType5Conversion::AddNewRollSQL(TSQLLines &lines, QString &newItem)
     }
 }
 
-void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Connection &)> &first)
+void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Connection &)> &first,
+                             const std::function<void(db::Connection &)> &last)
 {
     if (BeforeRun())
         BeforeRun()(lines);
@@ -191,6 +207,8 @@ void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Conn
             else
                 trans->execute(l.Text(), l.Params());
         }
+        if (last)
+            last(*trans);
         tx.commit();
     } catch (...) {
         throw EZarnException(s("Error converting Item."), std::current_exception());
@@ -204,42 +222,42 @@ void TDMType5Conversion::CheckToType5()
     if (d->con->row(s("SELECT Item FROM Sale WHERE Item = :I LIMIT 1"), {{s("I"), code}}).size() > 0)
         throw EZarnException(s("This Item is on Special"));
     db::Query rolls(d->con);
-    const std::vector<TDocLine> childLines = readChildren(d->con, code, rolls);
+    const std::unique_ptr<TChildLines> children = readChildren(d->con, code, rolls);
+    db::Field &rollType = rolls[s("TYPE")], &rollItem = rolls[s("ITEM")], &rollOnHand = rolls[s("ONHAND")],
+              &rollCost = rolls[s("COST")], &rollBuffCost = rolls[s("BUFFCOST")];
     Money total;
     for (; !rolls.eof(); rolls.next()) {
-        if (!IsStock(rolls[s("TYPE")].asInteger()))
+        if (!IsStock(rollType.asInteger()))
             continue;
-        const QString child = rolls[s("ITEM")].asString();
-        const QString name = child.trimmed();
+        const QString child = rollItem.asString();
         Money qty;
-        for (const TDocLine &l : childLines) {
-            if (l.item != child)
-                continue;
-            if ((l.type == s("I") || l.type == s("C")) && l.complete)
-                throw EZarnException(s("Roll : ") + name + s(" is on a completed Invoice or Credit."));
-            if (l.type == s("C") && l.qtyShip > Money())
-                throw EZarnException(s("There is a positive quantity of Roll : ") + name + s(" on a Credit."));
-            if (l.type != s("C") && l.qtyShip < Money())
-                throw EZarnException(s("There is a negative quantity of Roll : ") + name + s(" on an Invocie or Order."));
-            qty = qty + l.qtyShip;
+        const auto name = [&] { return child.trimmed(); };
+        for (const TDocLine *l : children->of.value(child)) {
+            if ((l->kind == u'I' || l->kind == u'C') && l->complete)
+                throw EZarnException(s("Roll : ") + name() + s(" is on a completed Invoice or Credit."));
+            if (l->kind == u'C' && l->qtyShip > Money())
+                throw EZarnException(s("There is a positive quantity of Roll : ") + name() + s(" on a Credit."));
+            if (l->kind != u'C' && l->qtyShip < Money())
+                throw EZarnException(s("There is a negative quantity of Roll : ") + name() + s(" on an Invocie or Order."));
+            qty = qty + l->qtyShip;
         }
-        const Money stock = rolls[s("ONHAND")].asMoney() + qty;
+        const Money stock = rollOnHand.asMoney() + qty;
         if (stock < Money())
-            throw EZarnException(s("There is a negative amount of stock for Roll : ") + name + s("."));
+            throw EZarnException(s("There is a negative amount of stock for Roll : ") + name() + s("."));
         if (stock != Money()) {
-            if (rolls[s("COST")].asMoney() == Money())
-                throw EZarnException(s("Roll : ") + name + s(" has no Cost set."));
-            if (rolls[s("BUFFCOST")].asMoney() == Money())
-                throw EZarnException(s("Roll : ") + name + s(" has no Buffered cost set."));
+            if (rollCost.asMoney() == Money())
+                throw EZarnException(s("Roll : ") + name() + s(" has no Cost set."));
+            if (rollBuffCost.asMoney() == Money())
+                throw EZarnException(s("Roll : ") + name() + s(" has no Buffered cost set."));
         }
         total = total + stock;
     }
     for (const TDocLine &l : readLines(d->con, s("D.ITEM = :I AND COALESCE(O.POSTED, FALSE) = FALSE"), {{s("I"), code}})) {
-        if (l.type == s("I") && l.complete)
+        if (l.kind == u'I' && l.complete)
             throw EZarnException(s("This Item is on a Completed but unposted Invoice."));
-        if (l.type == s("C") && l.qtyShip > Money())
+        if (l.kind == u'C' && l.qtyShip > Money())
             throw EZarnException(s("There is a positive quantity on a Credit."));
-        if (l.type != s("C") && l.qtyShip < Money())
+        if (l.kind != u'C' && l.qtyShip < Money())
             throw EZarnException(s("There is a negative quantity on an Invocie or Order."));
         total = total + l.qtyShip;
     }
@@ -270,10 +288,7 @@ bool TDMType5Conversion::ToType5()
     lines.AddSQL(s("DELETE FROM IPHistParents WHERE ParentItem = :I"), {{s("I"), code}}, true);
     std::vector<std::unique_ptr<TItemDet>> itemList;
     db::Query rolls(d->con);
-    const std::vector<TDocLine> childLines = readChildren(d->con, code, rolls);
-    QHash<QString, QList<const TDocLine *>> linesOf;
-    for (const TDocLine &l : childLines)
-        linesOf[l.item].append(&l);
+    const std::unique_ptr<TChildLines> children = readChildren(d->con, code, rolls);
     // The stock rows of every child, read once.
     QHash<QString, QList<QVariantMap>> detOf;
     if (multiLoc) {
@@ -289,6 +304,16 @@ bool TDMType5Conversion::ToType5()
         }
     }
     const auto mv = [](const QVariantMap &r, const char *c) { return moneyOf(r.value(s(c).toUpper())); };
+    // Whatever names a roll (not a sample, which keeps naming the item) is
+    // moved onto the item by one statement per table for all the rolls,
+    // before each roll is deleted.
+    static const QString stockRolls = s("(SELECT C.ITEM FROM ITEM C WHERE C.PARENTITEM = :To AND C.[Type] = %1)").arg(itRollStock);
+    for (const char *sql : {"UPDATE OEDET SET Item = :To WHERE Item IN %1", "UPDATE ItemCuts SET Item = :To WHERE Item IN %1",
+                            "UPDATE ItemAct SET Item = :To WHERE Item IN %1", "UPDATE DELSTOCK SET Item = :To WHERE Item IN %1",
+                            "UPDATE INVTEMPD SET [Default] = :To WHERE [Default] IN %1",
+                            "UPDATE IPADJUST SET Item = :To WHERE Item IN %1", "UPDATE OEDTNote SET Item = :To WHERE Item IN %1",
+                            "UPDATE Receipted SET Item = :To WHERE Item IN %1", "DELETE FROM ItemDet WHERE Item IN %1"})
+        lines.AddSQL(s(sql).arg(stockRolls), {{s("To"), code}}, true);
     for (; !rolls.eof(); rolls.next()) {
         if (!IsStock(rolls[s("TYPE")].asInteger()))
             continue; // samples keep naming the item
@@ -305,7 +330,7 @@ bool TDMType5Conversion::ToType5()
             ie.Issues.AddMovement(mv(r, "MTD_Issue"), mv(r, "YTD_Issue"), mv(r, "OutQty"), r.value(s("OUTDATE")).toDate());
         }
         Money childTotal = rolls[s("ONHAND")].asMoney();
-        for (const TDocLine *l : linesOf.value(child)) {
+        for (const TDocLine *l : children->of.value(child)) {
             childTotal = childTotal + l->qtyShip;
             if (multiLoc) {
                 TItemDet &ie = FindLocationEntry(l->itemLoc, itemList);
@@ -330,20 +355,21 @@ bool TDMType5Conversion::ToType5()
             lines.AddSQL(s("UPDATE Item SET Onhand = COALESCE(OnHand, 0) + :Q WHERE Item = :I"),
                          {{s("Q"), QVariant::fromValue(childTotal)}, {s("I"), code}});
         }
-        const db::Params moved{{s("To"), code}, {s("From"), child}};
-        for (const char *sql : {"UPDATE OEDET SET Item = :To WHERE Item = :From", "UPDATE ItemCuts SET Item = :To WHERE Item = :From",
-                                "UPDATE ItemAct SET Item = :To WHERE Item = :From",
-                                "UPDATE DELSTOCK SET Item = :To WHERE Item = :From",
-                                "UPDATE INVTEMPD SET [Default] = :To WHERE [Default] = :From",
-                                "UPDATE IPADJUST SET Item = :To WHERE Item = :From",
-                                "UPDATE OEDTNote SET Item = :To WHERE Item = :From",
-                                "UPDATE Receipted SET Item = :To WHERE Item = :From"})
-            lines.AddSQL(s(sql), moved, true);
-        lines.AddSQL(s("DELETE FROM ItemDet WHERE Item = :I"), {{s("I"), child}}, true);
         lines.AddSQL(s("DELETE FROM Item WHERE Item = :I"), {{s("I"), child}});
     }
     rolls.close();
-    run(lines, [&](db::Connection &trans) {
+
+    // The moves took every stock roll there is when the unit runs; a roll
+    // another program added since the rolls were read would be left without
+    // its lines, so the unit stands only when none is left.
+    const auto noRollLeft = [&](db::Connection &trans) {
+        if (trans.scalar(s("SELECT COUNT(*) FROM ITEM C WHERE C.PARENTITEM = :I AND C.[Type] = %1").arg(itRollStock),
+                         {{s("I"), code}})
+                .toInt() > 0)
+            throw EZarnException(s("A roll was added to this Item while it was being converted."));
+    };
+    // The item's stock rows, made from its rolls', written first.
+    const auto writeStockRows = [&](db::Connection &trans) {
         for (const auto &e : itemList) {
             TSQLStatement st;
             posting::TItemDetInsertValues v;
@@ -365,7 +391,8 @@ bool TDMType5Conversion::ToType5()
             posting::ItemDetInsertSQL(v, st);
             trans.executeIgnoringError(st.Text, st.Params);
         }
-    });
+    };
+    run(lines, writeStockRows, noRollLeft);
     return true;
 }
 
@@ -459,11 +486,11 @@ bool TDMType5Conversion::FromType5()
         if (l.posted) {
             needFirstRoll();
             moveLine();
-        } else if (l.type == s("I") && l.complete) {
+        } else if (l.kind == u'I' && l.complete) {
             needFirstRoll();
             itemAct(firstRoll, l.itemLoc, "Stock from OEDet Lines", l.qtyShip, d->mo("Cost_A"));
             moveLine();
-        } else if (l.type == s("C") && l.complete) {
+        } else if (l.kind == u'C' && l.complete) {
             needFirstRoll();
             lines.AddSQL(s("UPDATE Item SET OnHand = COALESCE(OnHand, 0) + :Q WHERE Item = :I"),
                          {{s("Q"), QVariant::fromValue(Money() - l.qtyShip)}, {s("I"), firstRoll}});

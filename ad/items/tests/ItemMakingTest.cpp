@@ -373,6 +373,40 @@ TEST_F(ItemMaking, ConvertingAProductToAStockItemFoldsItsRollsAndRefusesOrFailsW
              EXPECT_EQ(layers(p, 0), QStringList{s("3 at 40")});
          },
          ""},
+        {"the rolls' lines and cuts move, a sample's stay", false,
+         [&] {
+             const QString p = newItem(itProduct);
+             const QString r1 = newItem(itRollStock, {}, p), r2 = newItem(itRollStock, {}, p);
+             const QString sample = newItem(itSample, {}, p);
+             setOnHand(r1, 2);
+             setOnHand(r2, 3);
+             documentLine("O71", 'O', r1, 1, false, false, {}, 0, 1);
+             documentLine("O71", 'O', r2, 1, false, false, {}, 0, 2);
+             documentLine("O72", 'O', sample, 1, false, false, {}, 0, 1);
+             for (const QString &item : {r1, sample})
+                 exec(s("INSERT INTO ItemCuts (Type, Number, Item, Quantity, ParentRec, CutID) VALUES ('O', :N, :I, 1, 1, :C)"),
+                      {{s("N"), RightJustify(s(item == r1 ? "O71" : "O72"), 8)}, {s("I"), key(item)},
+                       {s("C"), item == r1 ? 71 : 72}});
+             return p;
+         },
+         [&](const QString &p) {
+             const QString sample = children(p).value(0);
+             ASSERT_EQ(type(sample), itSample);
+             const auto named = [&](const char *table, const char *number) {
+                 QStringList items;
+                 db::Query q(sys->MainCon(), s("SELECT Item FROM %1 WHERE Number = :N ORDER BY Item").arg(s(table)));
+                 q.setParam(s("N"), RightJustify(s(number), 8));
+                 for (q.open(); !q.eof(); q.next())
+                     items << q[s("Item")].asString().trimmed();
+                 return items;
+             };
+             EXPECT_EQ(named("OEDet", "O71"), (QStringList{key(p).trimmed(), key(p).trimmed()}));
+             EXPECT_EQ(named("ItemCuts", "O71"), QStringList{key(p).trimmed()});
+             EXPECT_EQ(named("OEDet", "O72"), QStringList{key(sample).trimmed()});
+             EXPECT_EQ(named("ItemCuts", "O72"), QStringList{key(sample).trimmed()});
+             EXPECT_DOUBLE_EQ(itemValue(p, "ONHAND").toDouble(), 7); // the rolls' 5 with the 2 their lines hold
+         },
+         ""},
         {"a failing required line", false,
          [&] {
              const QString p = newItem(itProduct);
@@ -402,6 +436,32 @@ TEST_F(ItemMaking, ConvertingAProductToAStockItemFoldsItsRollsAndRefusesOrFailsW
             c.check(p);
         }
     }
+}
+
+// Another connection adds a roll with a line after the rolls were read and
+// before the conversion's unit runs: the unit would move the new roll's line
+// and leave the roll, so it stops and writes nothing.
+TEST_F(ItemMaking, ARollAddedWhileAProductIsConvertedStopsTheConversionWithNothingWritten)
+{
+    const QString p = newItem(itProduct);
+    const QString r = newItem(itRollStock, {}, p);
+    setOnHand(r, 3);
+    documentLine("O81", 'O', r, 1);
+    QString added;
+    TDMType5Conversion::BeforeRun() = [&](posting::TSQLLines &) {
+        added = newItem(itRollStock, {}, p);
+        documentLine("O82", 'O', added, 1);
+    };
+    EZarnException caught(s(""));
+    refusal([&] { ConvertToType5(*sys, p); }, &caught);
+    EXPECT_TRUE(caught.message().contains(s("Error converting Item."))) << caught.message().toStdString();
+    EXPECT_EQ(type(p), itProduct);
+    EXPECT_EQ(children(p).size(), 2);
+    for (const auto &[number, item] : {std::pair{"O81", r}, {"O82", added}})
+        EXPECT_EQ(con().scalar(s("SELECT Item FROM OEDet WHERE Number = :N"), {{s("N"), RightJustify(s(number), 8)}})
+                      .toString()
+                      .trimmed(),
+                  key(item).trimmed());
 }
 
 TEST_F(ItemMaking, ConvertingAStockItemBackMakesARollPerLayerAndMovesPostedLinesToTheFirst)

@@ -24,6 +24,8 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
+#include <map>
+#include <memory>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QCheckBox>
@@ -206,6 +208,62 @@ TEST_F(OEDocDataTest, StandardDocumentRows)
     EXPECT_EQ(lines[3].extend, m("50"));
     EXPECT_EQ(lines[4].desc, QStringLiteral("Foam underlay"));
     EXPECT_EQ(data.LinesNoCuts().recordCount(), 3);
+}
+
+// A run of documents reads each kind of row once, whatever the number of
+// documents, and still gives each document its own lines, cuts and payments:
+// an unposted one its unapplied payments, a posted one what was paid against
+// its invoice's reference.
+TEST_F(OEDocDataTest, ARunReadsEachKindOfRowOnceAndGivesEachDocumentItsOwn)
+{
+    insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
+                                  {"NUMBER", QStringLiteral("     124")}, {"LAYDATE", QDate(2026, 1, 12)},
+                                  {"SUBTOTAL", 50.0}, {"FEDTAX", 5.0}, {"POSTED", true}, {"PRINTED", false}});
+    insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")},
+                                     {"RecordNo", 1.0}, {"ParentRec", 0.0}, {"ListOrder", 1}, {"Item", carpet},
+                                     {"Desc", QStringLiteral("Bedroom carpet")}, {"QtyShip", 1.0}, {"QtyOrder", 1.0},
+                                     {"Price", 50.0}, {"Extend", 50.0}, {"Rounding", 0.0}, {"Taxable", QStringLiteral("T10")},
+                                     {"Cost", 20.0}, {"SalesCost", 20.0}});
+    insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")}, {"Item", carpet},
+                                        {"Quantity", 1.0}, {"ParentRec", 1.0}, {"LocnDesc", QStringLiteral("Bedroom")},
+                                        {"CutID", 3.0}});
+    for (const auto &[type, amount] : {std::pair{"IN", 55.0}, {"PA", 30.0}})
+        insert(QStringLiteral("AR"), {{"ID", QStringLiteral("C1")}, {"INVNO", QStringLiteral("     124")},
+                                      {"OEDT", QStringLiteral("I")}, {"TYPE", QLatin1String(type)},
+                                      {"DATE", QDate(2026, 1, 20)}, {"DESC", QStringLiteral("Posted")}, {"AMT", amount},
+                                      {"BAL", 0.0}, {"REFERENCE", QStringLiteral("R9")}});
+
+    // The statements of a run that read the document rows, by table.
+    const auto reads = [&](const QStringList &numbers) {
+        std::map<QString, int> n;
+        dm->MainCon()->watchStatements([&](const QString &sql) {
+            for (const char *table : {"OEDET", "ITEMCUTS", " AR ", "CUST", "BANKING"})
+                if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+                    sql.toUpper().contains(QLatin1String(table)))
+                    ++n[QLatin1String(table)];
+        });
+        auto data = std::make_unique<TOEDocData>(*dm);
+        data->BuildHeaders(TDocSelection::Picked(dtInvoice, numbers));
+        data->BuildPayments();
+        data->BuildLines(pkStandard);
+        dm->MainCon()->watchStatements({});
+        return std::pair{n, std::move(data)};
+    };
+    const auto one = reads({QStringLiteral("     123")}).first;
+    auto [two, data] = reads({QStringLiteral("     123"), QStringLiteral("     124")});
+    EXPECT_EQ(two, one);
+    EXPECT_GT(two[QStringLiteral("OEDET")], 0);
+
+    std::map<QString, Money> paid;
+    std::map<QString, QStringList> linesOf;
+    for (data->Header().first(); !data->Header().eof(); data->Header().next())
+        paid[data->Header()[QStringLiteral("NUMBER")].asString()] = data->Header()[QStringLiteral("TotalPayments")].asMoney();
+    for (data->Lines().first(); !data->Lines().eof(); data->Lines().next())
+        linesOf[data->Lines()[QStringLiteral("NUMBER")].asString()] << data->Lines()[QStringLiteral("DESC")].asString();
+    EXPECT_EQ(paid[QStringLiteral("     123")], m("100"));
+    EXPECT_EQ(paid[QStringLiteral("     124")], m("30"));
+    EXPECT_EQ(linesOf[QStringLiteral("     124")], (QStringList{QStringLiteral("Bedroom carpet"), QStringLiteral("Bedroom")}));
+    EXPECT_EQ(linesOf[QStringLiteral("     123")].size(), 5);
 }
 
 TEST_F(OEDocDataTest, CostSheetListsKitChildrenNotTheKit)

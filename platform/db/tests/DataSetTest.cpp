@@ -575,3 +575,39 @@ TEST(DateFieldValue, AStoredDateAndTheOtherFormsReadAsTheirDay)
         EXPECT_EQ(coerceToField(FieldType::Date, 0, QVariant(QString::fromLatin1(c.text))).toDate(), c.day) << c.text;
     setShortDateFormat(format);
 }
+
+// Each format is read once and kept while it is in use; the values of one
+// column are shown alike however many other formats come between them.
+TEST(NumberFormats, EveryValueIsShownByItsFormatsSectionWhateverFormatsCameBefore)
+{
+    struct Case {
+        const char *format;
+        double value;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"0.00", 1234.567, "1234.57"},
+        {",0.00", 1234.567, "1,234.57"},
+        {"#,##0.00", -1234.5, "-1,234.50"},
+        {",0.00;-,0.00;,0.00", -1234.5, "-1,234.50"},
+        {",0.00;(,0.00);Nil", -1234.5, "(1,234.50)"},
+        {",0.00;(,0.00);Nil", 0, "Nil"},
+        {"$0.0", 2.25, "$2.3"},
+        {"0", 2.5, "3"},
+        {"none", 7, "none"},
+        {"0.000 m", 1.5, "1.500 m"},
+    };
+    const QLocale was;
+    QLocale::setDefault(QLocale::c());
+    // Twice over, so that every format is read again after the others
+    // pushed it out.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case &c : cases) {
+            const QString format = QString::fromLatin1(c.format);
+            EXPECT_EQ(formatValue(FieldType::Double, c.value, format), QLatin1String(c.shown)) << c.format << " " << c.value;
+            EXPECT_EQ(formatValue(FieldType::Money, QVariant::fromValue(Money::fromDouble(c.value)), format),
+                      QLatin1String(c.shown))
+                << c.format << " money " << c.value;
+        }
+    QLocale::setDefault(was);
+}

@@ -11,9 +11,12 @@
 #include "zarn/layout/Layout.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace zarn::layout {
@@ -82,6 +85,17 @@ private:
     std::vector<QString> fontKeys_;
     std::vector<QImage> images_;
     std::vector<QPainterPath> paths_;
+
+    // A text shaped for one font at one resolution: the same texts print on
+    // page after page (captions, codes, amounts), and shaping them is most
+    // of what drawing them costs.
+    struct TShapedText {
+        QList<QGlyphRun> runs;
+        double advance = 0;
+    };
+    const TShapedText &shaped(QPainter &painter, int font, const QString &text);
+    std::map<std::pair<int, QString>, TShapedText> shaped_;
+    std::pair<int, int> shapedDpi_{0, 0};
 };
 
 } // namespace zarn::layout

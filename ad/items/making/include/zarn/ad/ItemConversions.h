@@ -93,7 +93,10 @@ public:
     static std::function<void(posting::TSQLLines &)> &BeforeRun();
 
 private:
-    void run(posting::TSQLLines &lines, const std::function<void(db::Connection &)> &first = {});
+    // `first` runs in the unit before the lines, `last` after them; either
+    // refuses by raising.
+    void run(posting::TSQLLines &lines, const std::function<void(db::Connection &)> &first = {},
+             const std::function<void(db::Connection &)> &last = {});
     void ensureBatch(posting::TSQLLines &lines);
     QString nextFreeCode(const QString &prefix);
     struct Impl;
