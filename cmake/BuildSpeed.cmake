@@ -19,8 +19,16 @@
 #   GoogleTest outside bench/ (test programs, their fixtures, the test support
 #   library) is built with ZARN_TEST_COMPILE_OPTIONS, without optimisation and
 #   with line tables only, which halves what its files cost to compile.
-#   Product code and the benchmarks keep the build type's flags.
+#   Product code and the benchmarks keep the build type's optimisation.
 #   -DZARN_QUICK_TESTS=OFF builds the tests as the product.
+# - Product code (and the benchmarks) keeps its optimisation but carries line
+#   tables only (-g1): a crash's backtrace still names every function, file
+#   and line, and the compile costs about a third less than with full debug
+#   information (locals and types), which a backtrace does not need.
+#   -DZARN_LINE_TABLES=OFF keeps the build type's full debug information.
+# - No moc step for a target none of whose files declares a Qt meta-object
+#   (zarn__needs_moc): its generated moc file would be empty, yet still cost
+#   a compile against the precompiled header and a scan of its own.
 # - The test printers (testsupport/include/zarn/test/Printers.h) head every
 #   file that compiles against GoogleTest: through the test precompiled
 #   header, or put first on its own where a target has none.
@@ -37,6 +45,8 @@ option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
 option(ZARN_QUICK_TESTS "Compile test code without optimisation and with line tables only" ON)
 set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
+option(ZARN_LINE_TABLES "Compile product code with line tables as its only debug information" ON)
+set(ZARN_PRODUCT_COMPILE_OPTIONS -g1)
 option(ZARN_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
 set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
@@ -133,6 +143,44 @@ function(zarn__uses target wanted out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Whether AUTOMOC would find anything to run moc on in `target`: a Qt
+# meta-object macro in one of its listed files, or in a header beside one of
+# its source files that shares the source's name (the header AUTOMOC scans
+# with it).
+function(zarn__needs_moc target out)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files "")
+  foreach(src ${sources})
+    if(src MATCHES "^\\$<")
+      set(${out} ON PARENT_SCOPE)  # a generator expression: cannot tell
+      return()
+    endif()
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${srcdir}")
+    list(APPEND files "${path}")
+    if(path MATCHES "\\.(cpp|cc|cxx)$")
+      get_filename_component(stem "${path}" NAME_WLE)
+      get_filename_component(here "${path}" DIRECTORY)
+      foreach(ext h hpp hxx hh)
+        list(APPEND files "${here}/${stem}.${ext}" "${here}/${stem}_p.${ext}")
+      endforeach()
+    endif()
+  endforeach()
+  foreach(f ${files})
+    if(EXISTS "${f}" AND NOT IS_DIRECTORY "${f}")
+      file(STRINGS "${f}" hits REGEX "Q_(OBJECT|GADGET|NAMESPACE|PLUGIN_METADATA)|#include +[\"<][^\">]*\\.moc[\">]|moc_[^ ]*\\.cpp")
+      if(hits)
+        set(${out} ON PARENT_SCOPE)
+        return()
+      endif()
+    elseif(NOT EXISTS "${f}" AND NOT f MATCHES "\\.(h|hpp|hxx|hh)$")
+      set(${out} ON PARENT_SCOPE)  # a generated source: cannot tell yet
+      return()
+    endif()
+  endforeach()
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
 function(zarn__area_of dir out)
   set(best "")
   set(bestlen -1)
@@ -196,6 +244,9 @@ function(zarn_apply_build_speed)
     if(ZARN_QUICK_TESTS)
       target_compile_options(zarn_pch_tests PRIVATE ${ZARN_TEST_COMPILE_OPTIONS})
     endif()
+    if(ZARN_LINE_TABLES)
+      target_compile_options(zarn_pch PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
+    endif()
     foreach(carrier zarn_pch zarn_pch_tests)
       target_compile_options(${carrier} PRIVATE -Winvalid-pch)
       if(ZARN_SPLIT_DWARF)
@@ -241,6 +292,14 @@ function(zarn_apply_build_speed)
       list(APPEND run_targets ${t})
     endif()
 
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc)
+      zarn__needs_moc(${t} moc)
+      if(NOT moc)
+        set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+      endif()
+    endif()
+
     if(ZARN_SPLIT_DWARF)
       target_compile_options(${t} PRIVATE -gsplit-dwarf)
     endif()
@@ -256,6 +315,8 @@ function(zarn_apply_build_speed)
       if(ZARN_QUICK_TESTS)
         target_compile_options(${t} PRIVATE ${ZARN_TEST_COMPILE_OPTIONS})
       endif()
+    elseif(ZARN_LINE_TABLES)
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
     endif()
 
     set(printers_in_pch OFF)
