@@ -446,12 +446,7 @@ const std::vector<KnownFault> &knownFaults()
         {"sd\tfrmMultiRecurringDownTime\tcbFromDate\tunnamed", kUnnamed},
         {"sd\tfrmMultiRecurringDownTime\tcbToDate\tunnamed", kUnnamed},
         {"sd\tfrmVemail\tMemoBody\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tMemoCC\tunnamed", kUnnamed},
         {"sd\tfrmVemail\tMemoServerStatus\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tMemoTo\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tedSubject\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tedWorkingEnd\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tedWorkingStart\tunnamed", kUnnamed},
         {"sd\tfrmVemail\tlbVemails\tunnamed", kUnnamed},
     };
     return faults;
