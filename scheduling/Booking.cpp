@@ -18,6 +18,7 @@
 #include "zarn/scheduling/LabourPrice.h"
 #include "zarn/scheduling/VendWorkLoad.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -720,6 +721,9 @@ void TfrmBooking::showLines()
         cell(ColQty, db::formatValue(db::FieldType::Double, l.Qty, format), Qt::AlignRight | Qt::AlignVCenter);
         cell(ColTick, isTicked(l.RecordNo) ? QString(QChar(0x2714)) : QString(), Qt::AlignCenter);
     }
+    // The codes and figures whole; the description stretches over the rest.
+    for (const int col : {ColItem, ColLayer, ColQty})
+        ui::growColumnToContents(*dbgOEDet, col);
 }
 
 void TfrmBooking::toggleLine(int row)

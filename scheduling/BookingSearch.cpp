@@ -9,6 +9,8 @@
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/scheduling/BookingAct.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
@@ -507,7 +509,7 @@ TfrmFindBooking::TfrmFindBooking(bool history, QWidget *parent) : QDialog(parent
                 {"Doc # :", edDoc},        {"Ship Addr :", edAdress}, {"Start Date :", edStart}};
     int r = 0;
     for (const auto &row : rows) {
-        finds->addWidget(new QLabel(QLatin1String(row.label), this), r / 2, (r % 2) * 2);
+        finds->addWidget(ui::buddyLabel(QLatin1String(row.label), row.box, this), r / 2, (r % 2) * 2);
         finds->addWidget(row.box, r / 2, (r % 2) * 2 + 1);
         row.box->installEventFilter(this);
         ++r;
@@ -523,6 +525,7 @@ TfrmFindBooking::TfrmFindBooking(bool history, QWidget *parent) : QDialog(parent
     left->addLayout(dayButtons);
     dbgBookings = new QTableWidget(0, 4, this);
     dbgBookings->setObjectName(QStringLiteral("dbgBookings"));
+    dbgBookings->setAccessibleName(windowTitle());
     dbgBookings->setHorizontalHeaderLabels({LoadZarnResString(3158), LoadZarnResString(3159), QStringLiteral("Begining"),
                                             QStringLiteral("D")});
     dbgBookings->setColumnWidth(0, 185);
@@ -694,6 +697,10 @@ void TfrmFindBooking::Quick()
         dbgBookings->setItem(r, 3, deleted);
     }
     dbgBookings->setColumnHidden(3, !History);
+    // The names and dates whole, however long the demo's or the shop's.
+    for (const int col : {0, 1, 2})
+        ui::growColumnToContents(*dbgBookings, col);
+    ui::widenToColumns(*dbgBookings);
     if (!found_.empty())
         dbgBookings->selectRow(0);
     bbnOk->setEnabled(History || !found_.empty());

@@ -16,6 +16,7 @@
 #include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/SchUtil.h"
 #include "zarn/scheduling/WorkLoadCheck.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -170,11 +172,11 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     edVendorL->setObjectName(QStringLiteral("edVendorL"));
     edVendorL->setReadOnly(true);
     edVendorL->setFocusPolicy(Qt::NoFocus);
-    filters->addWidget(new QLabel(QStringLiteral("Area :")), 0, 0);
+    filters->addWidget(ui::buddyLabel(QStringLiteral("Area :"), edAreaL), 0, 0);
     filters->addWidget(edAreaL, 0, 1);
-    filters->addWidget(new QLabel(QStringLiteral("Discipline :")), 0, 2);
+    filters->addWidget(ui::buddyLabel(QStringLiteral("Discipline :"), edDisciplineL), 0, 2);
     filters->addWidget(edDisciplineL, 0, 3);
-    filters->addWidget(new QLabel(QStringLiteral("Vendor :")), 0, 4);
+    filters->addWidget(ui::buddyLabel(QStringLiteral("Vendor :"), edVendorL), 0, 4);
     filters->addWidget(edVendorL, 0, 5);
     lv->addLayout(filters);
     dbgVend = new QTableWidget;
@@ -182,12 +184,16 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     dbgVend->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgVend->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgVend->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgVend->setAccessibleName(LoadZarnResString(3069));
+    // Each column as wide as its widest value, the last taking the room left.
+    dbgVend->horizontalHeader()->setStretchLastSection(true);
     lv->addWidget(dbgVend, 1);
     auto *findRow = new QHBoxLayout;
     auto *findBox = new QGroupBox(QStringLiteral("Find"));
     auto *fl = new QHBoxLayout(findBox);
     edFind = new QLineEdit;
     edFind->setObjectName(QStringLiteral("edFind"));
+    edFind->setAccessibleName(findBox->title());
     bbnFind = button(this, LoadZarnResString(2007), "bbnFind");
     bbnFind->setEnabled(false);
     fl->addWidget(edFind);
@@ -216,11 +222,11 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     tsSchedule->setObjectName(QStringLiteral("tsSchedule"));
     auto *sv = new QVBoxLayout(tsSchedule);
     auto *dateRow = new QHBoxLayout;
-    lbSchdDate = new QLabel(QStringLiteral("Date :"));
-    lbSchdDate->setObjectName(QStringLiteral("lbSchdDate"));
     edSchDateS = new QLineEdit;
     edSchDateS->setObjectName(QStringLiteral("edSchDateS"));
     edSchDateS->setReadOnly(true);
+    lbSchdDate = ui::buddyLabel(QStringLiteral("Date :"), edSchDateS);
+    lbSchdDate->setObjectName(QStringLiteral("lbSchdDate"));
     dateRow->addWidget(lbSchdDate);
     dateRow->addWidget(edSchDateS);
     const struct {
@@ -252,6 +258,7 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     auto *bookings = new QGroupBox(QStringLiteral("Bookings"));
     auto *bl = new QVBoxLayout(bookings);
     sagSchedule = makeGrid(bookings, "sagSchedule");
+    sagSchedule->setAccessibleName(bookings->title());
     bl->addWidget(sagSchedule);
     sv->addWidget(bookings, 1);
     auto *info = new QGroupBox(QStringLiteral("Booking Information"));
@@ -259,7 +266,16 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     lbNotes = new QLabel;
     lbNotes->setObjectName(QStringLiteral("lbNotes"));
     lbNotes->setWordWrap(true);
-    il->addWidget(lbNotes);
+    lbNotes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The panel keeps its height whatever booking is chosen, so the grid
+    // keeps its slots; a longer text scrolls within it.
+    auto *notesArea = new QScrollArea;
+    notesArea->setObjectName(QStringLiteral("saNotes"));
+    notesArea->setWidgetResizable(true);
+    notesArea->setFrameShape(QFrame::NoFrame);
+    notesArea->setWidget(lbNotes);
+    notesArea->setFixedHeight(4 * lbNotes->fontMetrics().lineSpacing() + 4);
+    il->addWidget(notesArea);
     sv->addWidget(info);
     pcScheduler->addTab(tsSchedule, QStringLiteral("&Schedule"));
 
@@ -269,10 +285,12 @@ TScheduleEditor::TScheduleEditor(bool modal, const QString &docVendID, QWidget *
     edSchDateD = new QLineEdit;
     edSchDateD->setObjectName(QStringLiteral("edSchDateD"));
     edSchDateD->setReadOnly(true);
+    edSchDateD->setAccessibleName(ui::plainCaption(lbSchdDate->text()));
     dv->addWidget(edSchDateD);
     auto *down = new QGroupBox(QStringLiteral("Down Time"));
     auto *dl = new QVBoxLayout(down);
     sagDowntime = makeGrid(down, "sagDowntime");
+    sagDowntime->setAccessibleName(down->title());
     dl->addWidget(sagDowntime);
     dv->addWidget(down, 1);
     pcScheduler->addTab(tsDownTime, QStringLiteral("&Down Time"));
@@ -548,6 +566,7 @@ void TScheduleEditor::fillList()
         if (q[QStringLiteral("ID")].asString() == current)
             currentRow = r;
     }
+    dbgVend->resizeColumnsToContents();
     form_->SetLoading(false);
     // A contractor the list no longer shows gives way to its first one.
     if (currentRow < 0 && dbgVend->rowCount() > 0)

@@ -19,6 +19,8 @@
 #include "zarn/db/Errors.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/ui/TickPaint.h"
 
@@ -52,6 +54,23 @@ namespace zarn::ad {
 using masters::s;
 
 namespace {
+
+// The list's columns as wide as their values; the company, stretched, takes
+// what is left, and the list keeps room for its longest.
+void growListColumns(QTableWidget &list)
+{
+    int others = 0, stretched = 0;
+    for (int c = 0; c < list.columnCount(); ++c)
+        if (list.horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch) {
+            stretched += std::min(static_cast<const QAbstractItemView &>(list).sizeHintForColumn(c),
+                                  ui::textWidthForChars(list.fontMetrics(), ui::kWidestShownChars) + 12);
+        } else {
+            ui::growColumnToContents(list, c);
+            others += list.columnWidth(c);
+        }
+    list.setMinimumWidth(others + stretched + 2 * list.frameWidth() +
+                         list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list));
+}
 
 QString msg(int n) { return LoadZarnResString(n); }
 
@@ -428,18 +447,20 @@ void TfrmMasterEdit::setupList(const QStringList &findItems, const QStringList &
     cbDescending->setObjectName(s("cbDescending"));
     cbInactive = new QCheckBox(s("Inactive"), page);
     cbInactive->setObjectName(s("cbInactive"));
-    findRow->addWidget(new QLabel(msg(5033), page));
+    findRow->addWidget(ui::buddyLabel(msg(5033), edtFind, page));
     findRow->addWidget(edtFind, 1);
     findRow->addWidget(bbnFind);
-    findRow->addWidget(new QLabel(msg(5034), page));
+    findRow->addWidget(ui::buddyLabel(msg(5034), cbFindBy, page));
     findRow->addWidget(cbFindBy);
-    findRow->addWidget(new QLabel(msg(5035), page));
+    findRow->addWidget(ui::buddyLabel(msg(5035), cbOrderBy, page));
     findRow->addWidget(cbOrderBy);
     findRow->addWidget(cbDescending);
     findRow->addWidget(cbInactive);
     v->addLayout(findRow);
     dbgList = new QTableWidget(0, int(headers.size()), page);
     dbgList->setObjectName(s("dbgList"));
+    // Called from each master's constructor, where its own caption answers.
+    dbgList->setAccessibleName(caption(true));
     dbgList->setHorizontalHeaderLabels(headers);
     dbgList->setItemDelegateForColumn(int(headers.size()) - 1, new TickDelegate(dbgList));
     dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -660,6 +681,7 @@ void TfrmMasterEdit::RefreshList(const QString &positionOn)
     }
     if (dbgList->currentRow() < 0 && dbgList->rowCount())
         dbgList->setCurrentCell(0, 0);
+    growListColumns(*dbgList);
     loading_ = wasLoading;
 }
 
@@ -1490,16 +1512,18 @@ TfrmConvCust::TfrmConvCust(db::ConnectionPtr con, QWidget *parent) : QWidget(par
         c->addItems({msg(3049), msg(3032), msg(3048)});
     cbDescending = new QCheckBox(msg(5036), this);
     cbDescending->setObjectName(s("cbDescending"));
+    edtFind->setAccessibleName(ui::plainCaption(msg(5033)));
     findRow->addWidget(edtFind, 1);
     findRow->addWidget(bbnFind);
-    findRow->addWidget(new QLabel(msg(5034), this));
+    findRow->addWidget(ui::buddyLabel(msg(5034), cbFindBy, this));
     findRow->addWidget(cbFindBy);
-    findRow->addWidget(new QLabel(msg(5035), this));
+    findRow->addWidget(ui::buddyLabel(msg(5035), cbOrderBy, this));
     findRow->addWidget(cbOrderBy);
     findRow->addWidget(cbDescending);
     top->addLayout(findRow);
     dbgList = new QTableWidget(0, 5, this);
     dbgList->setObjectName(s("dbgList"));
+    dbgList->setAccessibleName(windowTitle());
     dbgList->setHorizontalHeaderLabels({msg(3049), msg(3032), msg(3046), msg(3047), msg(3048)});
     dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -1562,6 +1586,7 @@ void TfrmConvCust::RefreshList()
     }
     if (dbgList->rowCount())
         dbgList->setCurrentCell(0, 0);
+    growListColumns(*dbgList);
     bbnConvert->setEnabled(dbgList->rowCount() > 0);
 }
 

@@ -88,6 +88,7 @@ TfrmGroupAccess::TfrmGroupAccess(db::ConnectionPtr con, const QString &programFo
     edDescription->setMaxLength(30);
     tvTree = new QTreeWidget(tsRights);
     tvTree->setObjectName(QStringLiteral("tvtree"));
+    tvTree->setAccessibleName(pages->tabText(pages->indexOf(tsRights)));
     tvTree->setHeaderHidden(true);
     tvTree->setMouseTracking(true);
     gbItems = new QLabel(tsRights);

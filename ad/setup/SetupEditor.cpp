@@ -11,6 +11,7 @@
 #include "zarn/db/Errors.h"
 #include "zarn/db/LikePattern.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QButtonGroup>
@@ -327,6 +328,7 @@ void TfrmSetupEditor::RefreshList()
     if (rules_ && table_->isActive())
         rules_->opened(*this);
     grid->bind(list_.get());
+    ui::widenToColumns(*grid);
     followList();
 }
 

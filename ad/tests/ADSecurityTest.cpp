@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/Readable.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -366,6 +367,7 @@ TEST_F(GroupRights, ANewGroupsRightsTreeOpensOnceItIsDescribedAndItsTicksAreStor
     ASSERT_GT(id, 0);
     EXPECT_TRUE(form.tvTree->isEnabled());
     EXPECT_GT(form.tvTree->topLevelItem(0)->childCount(), 0) << "the tree lists the new group's menus";
+    EXPECT_EQ(zarn::test::announcedName(form.tvTree), QStringLiteral("Rights")) << "read by its page's caption";
     form.SelectMainMenu(QStringLiteral("OE"), 1);
     auto *item = form.ckbItems->findChild<QAbstractButton *>(QStringLiteral("item2"));
     ASSERT_TRUE(item);

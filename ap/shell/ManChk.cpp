@@ -13,6 +13,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -400,6 +401,10 @@ void TfrmManChk::fill()
             dbgInvoices->setItem(i, c, item);
         }
     }
+    // Every column as wide as its longest value, and all of them in view.
+    for (int c = 0; c < dbgInvoices->columnCount(); ++c)
+        ui::growColumnToContents(*dbgInvoices, c);
+    ui::widenToColumns(*dbgInvoices);
     if (!rows.empty())
         current_ = std::clamp(current_, 0, int(rows.size()) - 1);
     else

@@ -1,4 +1,5 @@
 #include "zarn/base/KvoRept.h"
+#include "zarn/base/ReportFit.h"
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/Print.h"
@@ -572,6 +573,30 @@ bool TKvoReport::FitsColumn(const QString &text, int chars)
     // on a PDF page; the proportion holds at every size of the family.
     const QFontMetricsF &fm = reportMetrics(8);
     return fm.horizontalAdvance(text) <= chars * fm.horizontalAdvance(QLatin1Char('0'));
+}
+
+QStringList ReportColumnFaults(const TKvoReport &report)
+{
+    const QFontMetricsF &fm = reportMetrics(8);
+    const qreal digit = fm.horizontalAdvance(QLatin1Char('0'));
+    QStringList faults;
+    for (int i = 0; i < report.LineCount(); ++i) {
+        const TRptLine &line = report.Line(i);
+        if ((line.kind != TLineType::liColumns && line.kind != TLineType::liColumnsCenter) || !line.widths)
+            continue;
+        for (qsizetype c = 0; c < std::min(line.texts.size(), line.widths->size()); ++c) {
+            const QString &text = line.texts.at(c);
+            const int room = line.widths->at(c);
+            if (!TKvoReport::FitsColumn(text, room))
+                faults << QStringLiteral("line %1, column %2: \"%3\" needs %4 of %5 characters")
+                              .arg(i + 1)
+                              .arg(c + 1)
+                              .arg(text)
+                              .arg(int(std::ceil(fm.horizontalAdvance(text) / digit)))
+                              .arg(room);
+        }
+    }
+    return faults;
 }
 
 QStringList WrapToFit(const QString &text, const std::function<bool(const QString &)> &fits)

@@ -175,6 +175,7 @@ TfrmQuoteGrpWord::TfrmQuoteGrpWord(db::ConnectionPtr con, const QString &docNumb
     auto *docsLay = new QVBoxLayout(gbDocs);
     dbgDocs = new QTableWidget(gbDocs);
     dbgDocs->setObjectName(s("dbgDocs"));
+    dbgDocs->setAccessibleName(gbDocs->title());
     dbgDocs->setColumnCount(2);
     dbgDocs->setHorizontalHeaderLabels({LoadZarnResString(3203), LoadZarnResString(3075)});
     dbgDocs->setColumnWidth(0, 125);

@@ -6,7 +6,9 @@
 #include "zarn/db/Rows.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/ui/DataControls.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 
 namespace zarn::cm::letters {
@@ -27,6 +29,9 @@ QTableWidget *MakeTemplateGrid(const QList<TLetterTemplate> &rows, const QList<i
 {
     auto *grid = new QTableWidget(int(rows.size()), int(columns.size()), parent);
     grid->setObjectName(name);
+    // Read by its box's caption, as every grid of a letter window sits in one.
+    if (auto *box = qobject_cast<QGroupBox *>(parent))
+        grid->setAccessibleName(box->title());
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -46,6 +51,10 @@ QTableWidget *MakeTemplateGrid(const QList<TLetterTemplate> &rows, const QList<i
     if (!rows.isEmpty())
         grid->setCurrentCell(0, 0);
     grid->resizeColumnsToContents();
+    // A long folder is shown in part, as every long stored text is.
+    const int widest = ui::textWidthForChars(grid->fontMetrics(), ui::kWidestShownChars) + 12;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setColumnWidth(c, std::min(grid->columnWidth(c), widest));
     return grid;
 }
 

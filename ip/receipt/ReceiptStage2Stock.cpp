@@ -290,6 +290,9 @@ void TfrmWizardStage2Stock::declareTables()
     l[s2("RealQty")].displayLabel = s2("Order Qty");
     l[s2("RealQty")].displayFormat = sys.GetQtyDisplayFormat();
     l[s2("Desc")].displayLabel = LoadZarnResString(3007);
+    // The working table's columns are as wide as it declares them above.
+    l[s2("Item")].displayWidth = 15;
+    l[s2("Desc")].displayWidth = 35;
     db::Table &r = *tblRolls_;
     r.setFilterCallback([this](db::DataSet &ds) { return ds[s2("IPDetID")].asInteger() == currentLine_; });
     r.setFiltered(true);

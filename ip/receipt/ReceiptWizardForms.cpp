@@ -168,6 +168,10 @@ TfrmWizardStage1::TfrmWizardStage1(TWizardDM &dm, TWizardStageOne &data, QWidget
         info->addWidget(label, row, 0, Qt::AlignTop);
         info->addWidget(value, row, 1);
         ++row;
+        // A ship-to line under the first is read by the first's caption.
+        infoCaptions_.append({value, *caption || infoCaptions_.isEmpty() ? ui::plainCaption(QLatin1String(caption)).trimmed()
+                                                                         : infoCaptions_.last().second});
+        value->setAccessibleName(infoCaptions_.last().second);
         if (document)
             docInfo << label << value;
         return value;
@@ -423,6 +427,10 @@ void TfrmWizardStage1::CalcInformation()
                 lblCustomer->setText(displayName(oe[8].toString()));
         }
     }
+    // Read as caption and value; an empty value as its caption alone, never
+    // as the box's title.
+    for (const auto &[label, caption] : std::as_const(infoCaptions_))
+        label->setAccessibleName(label->text().isEmpty() ? caption : caption + QLatin1Char(' ') + label->text());
 }
 
 void TfrmWizardStage1::LoadStage()

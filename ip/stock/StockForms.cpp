@@ -4,6 +4,7 @@
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -68,11 +69,13 @@ TFindRow StockFindRow(const QStringList &choices, QWidget *parent, const std::fu
     r.find->setObjectName(QStringLiteral("edtFind"));
     r.button = StockButton(QStringLiteral("&Find"), "bbnFind", parent);
     r.button->setEnabled(false);
-    r.layout->addWidget(new QLabel(QStringLiteral("Order :"), parent));
+    r.layout->addWidget(ui::buddyLabel(QStringLiteral("Order :"), r.order, parent));
     r.layout->addWidget(r.order);
     r.layout->addWidget(r.descending);
-    r.layout->addWidget(new QLabel(QStringLiteral("Find by :"), parent));
+    r.layout->addWidget(ui::buddyLabel(QStringLiteral("Find by :"), r.findBy, parent));
     r.layout->addWidget(r.findBy);
+    // The text sought, read by what its button does with it.
+    r.find->setAccessibleName(ui::plainCaption(r.button->text()));
     r.layout->addWidget(r.find, 1);
     r.layout->addWidget(r.button);
     const auto run = [rebuild] { ui::runGuarded(rebuild); };

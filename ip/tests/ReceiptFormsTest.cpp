@@ -10,6 +10,7 @@
 #include "zarn/ip/ReceiptWizardForms.h"
 #include "zarn/test/QuantityCases.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -220,6 +221,37 @@ TEST_F(ReceiptForms, TheReviewListsTheStockLinesOfTheDemoOrder)
     EXPECT_EQ(c.lbToDo->item(0)->text(), FormatZarnMessage(14077, {rs("Harbour Nylon Cut Pile 3.66m Navy")}));
     EXPECT_FALSE(c.lbToDo->findItems(FormatZarnMessage(14096, {rs("Roll No # 1")}), Qt::MatchExactly).isEmpty());
     shoot(c, rs("receipt-review-customer"));
+}
+
+// Stage one's values are read with their captions, an empty one by its
+// caption alone (not by its box's title); stage two shows the demo order's
+// codes and descriptions whole.
+TEST_F(ReceiptForms, EachValueIsReadByItsCaptionAndTheOrdersLinesShowWhole)
+{
+    TfrmWizardStage1 one(wiz, wiz.StageOne);
+    one.LoadStage();
+    one.show();
+    EXPECT_EQ(one.lblVendor->text(), QString());
+    EXPECT_EQ(one.lblVendor->accessibleName(), rs("Vendor :"));
+    EXPECT_EQ(one.lblShips[3]->accessibleName(), rs("Ship to :"));
+    ui::ScopedScriptedPrompter p;
+    one.typeChoices[rcStock]->click();
+    one.dbePONO->setText(rs("5001"));
+    ASSERT_TRUE(one.CommitEntries());
+    ASSERT_FALSE(one.lblVendor->text().isEmpty());
+    EXPECT_EQ(one.lblVendor->accessibleName(), rs("Vendor : ") + one.lblVendor->text());
+
+    wiz.StageOne.PONumber = key("5001", 10);
+    wiz.LoadStockLines();
+    TfrmWizardStage2Stock two(wiz, wiz.StageTwoStock);
+    two.LoadStage();
+    two.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&two));
+    QStringList cut;
+    for (const ui::FitFault &f : ui::fitFaults(two))
+        if (f.object == rs("grdLines"))
+            cut << f.line();
+    EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(QLatin1Char('\n')));
 }
 
 TEST_F(ReceiptForms, TheQuantityDifferenceDialogRefusesWhatItsActionCannotTake)

@@ -13,6 +13,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/test/ModuleProgramTest.h"
+#include "zarn/test/VirtualDisplay.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace zarn;
@@ -310,6 +312,192 @@ TEST_P(MenuSweep, EveryCommandOpensShowsSomethingAndClosesInOneRunOnTheDemo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MenuSweep, ::testing::ValuesIn(sweptPrograms()),
+                         [](const ::testing::TestParamInfo<SweptProgram> &info) { return std::string(info.param.code); });
+
+// What the fit-and-name check finds that is not mended yet, by program,
+// window, control and kind (the check's key), each with why it stands. A
+// fault not listed fails the check; a listed one no longer found is named,
+// to be taken off (not failed: a date's width changes with the day).
+struct KnownFault {
+    const char *key;
+    const char *why;
+};
+
+const char *const kDefaultWidth = "a column left at the grid's default 100 px, narrower than the demo's values";
+const char *const kTooNarrow = "sized for shorter values or titles than the demo's";
+const char *const kUnnamed = "neither a buddy label nor an accessible name";
+const char *const kWide = "its columns run past the width the window gives the grid";
+const char *const kNoTitles = "a grid whose columns have no titles";
+
+const std::vector<KnownFault> &knownFaults()
+{
+    static const std::vector<KnownFault> faults = {
+        {"ad\tBulkItemUpdate\tclbPrices\tunnamed", kUnnamed},
+        {"ad\tBulkItemUpdateByClass\tclbPrices\tunnamed", kUnnamed},
+        {"ad\tBulkItemUpdateByVendor\tclbPrices\tunnamed", kUnnamed},
+        {"ad\tfrmARUNInvNoChange\tdbgUN\tunnamed", kUnnamed},
+        {"ad\tfrmARUNInvNoChange\tedCustID\tunnamed", kUnnamed},
+        {"ad\tfrmBatchMover\tedBatch\tunnamed", kUnnamed},
+        {"ad\tfrmBatchMover\tedDate\tunnamed", kUnnamed},
+        {"ad\tfrmBulkCustInactive\tdbgResult\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemDiscontinue\tdbgFamilies\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemDiscontinue\tdbgItems\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemDiscontinue\tfrmBulkItemDiscontinue>QComboBox#0\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemDiscontinue\tfrmBulkItemDiscontinue>QComboBox#1\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemDiscontinue\tfrmBulkItemDiscontinue>QComboBox#2\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemReminder\tdbgFamilies\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemReminder\tdbgItems\tunnamed", kUnnamed},
+        {"ad\tfrmBulkItemReminder\tdbgItems header\tcut", kTooNarrow},
+        {"ad\tfrmBulkVendInactive\tdbgResult\tunnamed", kUnnamed},
+        {"ad\tfrmCalander\tCalander\tnumbered", kNoTitles},
+        {"ad\tfrmCalander\tCalander\tunnamed", kUnnamed},
+        {"ad\tfrmChangeProduct\tdbgOEDet\tunnamed", kUnnamed},
+        {"ad\tfrmChequeDateMaint\tedNewDate\tunnamed", kUnnamed},
+        {"ad\tfrmEditAcct\ttvAcct\tunnamed", kUnnamed},
+        {"ad\tfrmEditCostCenters\ts\tcut", kDefaultWidth},
+        {"ad\tfrmEditCostCenters\ts\tunnamed", kUnnamed},
+        {"ad\tfrmEditEntities\ts\tcut", kDefaultWidth},
+        {"ad\tfrmEditEntities\ts\tunnamed", kUnnamed},
+        {"ad\tfrmEditEntities\ts header\tcut", kDefaultWidth},
+        {"ad\tfrmEditItemClass\tDBGrid1 header\tcut", kDefaultWidth},
+        {"ad\tfrmEditPaymentTypes\tdbgTypes\twide", kWide},
+        {"ad\tfrmItemBinShuffler\tdbgItems\tunnamed", kUnnamed},
+        {"ad\tfrmNoJobPurchasesMaint\tdbgData\tnumbered", kNoTitles},
+        {"ad\tfrmNoJobPurchasesMaint\tdbgData\tunnamed", kUnnamed},
+        {"ad\tfrmNoJobPurchasesMaint\tedVendor\tunnamed", kUnnamed},
+        {"ad\tfrmPerEdit\tdbgPeriods\tunnamed", kUnnamed},
+        {"ad\tfrmPrerp\tdbgItems\tunnamed", kUnnamed},
+        {"ad\tfrmSpecials\tcmbShow\tunnamed", kUnnamed},
+        {"ad\tfrmSpecials\tdbgAvailable\tunnamed", kUnnamed},
+        {"ad\tfrmTransferSamples\tdbgSamples\tunnamed", kUnnamed},
+        {"ap\tfrmAPPurge\tmemWarning\tunnamed", kUnnamed},
+        {"ap\tfrmApplyCredits\tdbgCredits\tunnamed", kUnnamed},
+        {"ap\tfrmApplyCredits\tdbgInvoices\tunnamed", kUnnamed},
+        {"ap\tfrmBatchDlg\tdbgAvail\tcut", kTooNarrow},
+        {"ap\tfrmInstChk\tedAcct2\tunnamed", kUnnamed},
+        {"ap\tfrmInstChk\tedVend\tunnamed", kUnnamed},
+        {"ap\tfrmManChk\tdbgInvoices\tunnamed", kUnnamed},
+        {"ap\tfrmMemo\tdbgItems\tcut", kTooNarrow},
+        {"ap\tfrmMemo\tdbgItems\tunnamed", kUnnamed},
+        {"ap\tfrmMemo\tedID\tunnamed", kUnnamed},
+        {"ar\tfrmARPurge\treWarning\tunnamed", kUnnamed},
+        {"ar\tfrmAccountDetail\tedID\tunnamed", kUnnamed},
+        {"ar\tfrmBalRemover\tdbgAR\tunnamed", kUnnamed},
+        {"ar\tfrmBalRemover\tdbgDetails\tunnamed", kUnnamed},
+        {"ar\tfrmBalWriteOff\tdbgRecords\tunnamed", kUnnamed},
+        {"ar\tfrmBalWriteOff\tdbgRecords\twide", kWide},
+        {"ar\tfrmBatchDlg\tdbgAvail\tcut", kTooNarrow},
+        {"ar\tfrmMemo\tdbgItems\tunnamed", kUnnamed},
+        {"ar\tfrmMemo\tedID\tunnamed", kUnnamed},
+        {"ar\tfrmMergePayments\tedtTo\tunnamed", kUnnamed},
+        {"ar\tfrmPaymentConfirm\tdbgGL\tcut", kDefaultWidth},
+        {"ar\tfrmPaymentConfirm\tdbgGL\tunnamed", kUnnamed},
+        {"ar\tfrmPaymentConfirm\tdbgGL header\tcut", kTooNarrow},
+        {"ar\tfrmReprintReceipts\tdbgPayments\tcut", kTooNarrow},
+        {"ar\tfrmReprintReceipts\tdbgPayments\tunnamed", kUnnamed},
+        {"ar\tfrmReprintReceipts\tdbgPayments header\tcut", kTooNarrow},
+        {"ar\tfrmUnapplied\tdbgCharges\tunnamed", kUnnamed},
+        {"ar\tfrmUnapplied\tdbgUnapplied\tunnamed", kUnnamed},
+        {"ar\tfrmUnapplied\tmedID\tunnamed", kUnnamed},
+        {"cm\tfrmCMPrefs\tdbgDocs\twide", kWide},
+        {"cm\tfrmCustomerCard\tgrdList\twide", kWide},
+        {"cm\tfrmDispatch\tdbgItems\tunnamed", kUnnamed},
+        {"cm\tfrmDispatch\tdbgItems header\tcut", kTooNarrow},
+        {"cm\tfrmLetterToGroup\tdbgCustomers\tunnamed", kUnnamed},
+        {"cm\tfrmProspectCard\tgrdList\twide", kWide},
+        {"cm\tfrmQuickCalc\tdbgItems\twide", kWide},
+        {"cm\tfrmReturnSamples\tdbgReturns\tcut", kTooNarrow},
+        {"cm\tfrmReturnSamples\tdbgReturns\twide", kWide},
+        {"cm\tfrmSPItemQry\tdbgItems\tunnamed", kUnnamed},
+        {"gl\tTfrmPickPostedBatch\tdbgAvail\tcut", kTooNarrow},
+        {"gl\tfrmSDBookingJournal\tqt_spinbox_lineedit\tcut", kTooNarrow},
+        {"ip\tfrmDispAct\tgrdActivity\tunnamed", kUnnamed},
+        {"ip\tfrmDispAct\tgrdItems\tcut", kDefaultWidth},
+        {"ip\tfrmDispAct\tgrdItems\tunnamed", kUnnamed},
+        {"ip\tfrmIPReserve\tgrdList\tunnamed", kUnnamed},
+        {"ip\tfrmMultiStockOrder\tdbgDetails\twide", kWide},
+        {"ip\tfrmProcessRequests\tdbgRequests\tcut", kDefaultWidth},
+        {"ip\tfrmProcessRequests\tdbgRequests\twide", kWide},
+        {"ip\tfrmPurgeDocumentFile\tdbePurgeDate\tunnamed", kUnnamed},
+        {"ip\tfrmReturnedStock\tdbgData\twide", kWide},
+        {"ip\tfrmStockLabels\tdbgStock\tcut", kTooNarrow},
+        {"oe\tfrmCPBulkUpDate\tgrid\tcut", kDefaultWidth},
+        {"oe\tfrmCPBulkUpDate\tgrid\tunnamed", kUnnamed},
+        {"oe\tfrmCPBulkUpDate\tgrid\twide", kWide},
+        {"oe\tfrmCPRptJobInfo\tgrid\tcut", kDefaultWidth},
+        {"oe\tfrmCPRptJobInfo\tgrid\tunnamed", kUnnamed},
+        {"oe\tfrmOEPurge\tedDate\tunnamed", kUnnamed},
+        {"oe\tfrmOEPurge\treWarning\tunnamed", kUnnamed},
+        {"oe\tfrmProductMargins\tdbgData\tcut", kTooNarrow},
+        {"oe\tfrmProductMargins\tdbgData\tunnamed", kUnnamed},
+        {"oe\tfrmSPItemQry\tdbgItems\tunnamed", kUnnamed},
+        {"sd\tfrmMultiRecurringDownTime\tcbFromDate\tunnamed", kUnnamed},
+        {"sd\tfrmMultiRecurringDownTime\tcbToDate\tunnamed", kUnnamed},
+        {"sd\tfrmVemail\tMemoBody\tunnamed", kUnnamed},
+        {"sd\tfrmVemail\tMemoServerStatus\tunnamed", kUnnamed},
+        {"sd\tfrmVemail\tlbVemails\tunnamed", kUnnamed},
+    };
+    return faults;
+}
+
+class FitAndName : public test::ModuleProgramTest, public ::testing::WithParamInterface<SweptProgram> {
+protected:
+    FitAndName() : ModuleProgramTest(programOf(GetParam().code), test::ShopDataset::Kind::Shop) {}
+};
+
+// The sweep again on a real 1600x1200 display, each window walked as the
+// script closes it: every text it shows stands whole in its room (labels,
+// edits, combos, the demo's rows in its grids, their titles), every control
+// has a name a screen reader reads, no grid reads its columns as numbers
+// nor a tick as a word, and the window lies on the screen (a child window
+// within its frame). Each fault is named with the pixels it needs and has.
+TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAndLiesOnTheScreen)
+{
+    const test::VirtualDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << qPrintable(display.why());
+    const SweptProgram &p = GetParam();
+    const ModuleMenuMap *map = FindMenuMap(latin(p.code).toUpper());
+    ASSERT_NE(map, nullptr) << p.code;
+    const QString logFile = made.tempDir() + QStringLiteral("/fit.log");
+    environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                   {QStringLiteral("DISPLAY"), display.display()},
+                   {QStringLiteral("ZARN_FIT_LOG"), logFile}};
+    const Sweep s = sweepOf(*map, p);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), s.script);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+
+    QFile f(logFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << "no window was walked";
+    std::map<QString, const char *> known;
+    const QString prefix = latin(p.code) + QLatin1Char('\t');
+    for (const KnownFault &k : knownFaults())
+        if (latin(k.key).startsWith(prefix))
+            known[latin(k.key).mid(prefix.size())] = k.why;
+    int windows = 0;
+    QStringList found;
+    std::set<QString> seen;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.first() == QLatin1String("window")) {
+            ++windows;
+            continue;
+        }
+        const QString key = parts.mid(0, 3).join(QLatin1Char('\t'));
+        seen.insert(key);
+        if (!known.count(key))
+            found << line;
+    }
+    std::printf("[ fit      ] %s: %d windows walked, %zu faults known\n", p.code, windows, known.size());
+    EXPECT_GT(windows, 0);
+    EXPECT_TRUE(found.isEmpty()) << "window, control, fault, text, pixels needed, pixels of room:\n"
+                                 << qPrintable(found.join(QLatin1Char('\n')));
+    for (const auto &[key, why] : known)
+        if (!seen.count(key))
+            std::printf("[ fit      ] no longer found, take it off the list: %s\n", qPrintable(key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FitAndName, ::testing::ValuesIn(sweptPrograms()),
                          [](const ::testing::TestParamInfo<SweptProgram> &info) { return std::string(info.param.code); });
 
 class OffCommandRun : public test::ModuleProgramTest {

@@ -122,6 +122,7 @@ TfrmIPWOLayers::TfrmIPWOLayers(int mode, const QString &docType, const QString &
     gbContractors = new QGroupBox(LoadZarnResString(3152), this);
     dbgVendors = new QTableWidget(0, 2, gbContractors);
     dbgVendors->setObjectName(QStringLiteral("dbgVendors"));
+    dbgVendors->setAccessibleName(gbContractors->title());
     dbgVendors->setHorizontalHeaderLabels({LoadZarnResString(3152), QStringLiteral("Print")});
     dbgVendors->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     dbgVendors->verticalHeader()->hide();

@@ -1,4 +1,5 @@
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 
 #include "zarn/db/Query.h"
 #include "zarn/ui/Prompt.h"
@@ -135,6 +136,28 @@ int lineEditWidthForChars(const QLineEdit &edit, int chars)
 void fitToChars(QLineEdit *edit, int chars)
 {
     edit->setMinimumWidth(lineEditWidthForChars(*edit, chars));
+}
+
+void widenToColumns(QTableView &view)
+{
+    int columns = 0;
+    const QHeaderView *header = view.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            columns += header->sectionSize(c);
+    const int rowTitles = view.verticalHeader()->isHidden() ? 0 : view.verticalHeader()->sizeHint().width();
+    const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    view.setMinimumWidth(columns + rowTitles + bar + 2 * view.frameWidth());
+}
+
+void growColumnToContents(QTableView &view, int column)
+{
+    const int title = view.horizontalHeader()->sectionSizeHint(column);
+    // Public as the item view's: the table's own is protected.
+    const int cells = static_cast<const QAbstractItemView &>(view).sizeHintForColumn(column);
+    // A longer stored text is shown in part, as in every other column.
+    const int widest = textWidthForChars(view.fontMetrics(), kWidestShownChars) + 12;
+    view.setColumnWidth(column, std::max({view.columnWidth(column), std::min(cells, widest), title}));
 }
 
 // ---------------------------------------------------------------- FieldLink

@@ -4,6 +4,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/EditMask.h"
 #include "zarn/ui/Prompt.h"
+#include "zarn/ui/TickPaint.h"
 
 #include <QWidget>
 #include <QtDebug>
@@ -375,6 +376,12 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::DecorationRole:
         return cellDecoration ? cellDecoration(*this, index.row(), index.column()) : QVariant();
+    case Qt::AccessibleTextRole:
+        // A logical cell shows a tick or nothing, never its stored word: a
+        // screen reader says a box, ticked or not, as it is drawn.
+        if (f->type() == FieldType::Boolean && !f->onGetText)
+            return tickText(valueAt(index.row(), index.column()).toBool());
+        return {};
     default:
         return {};
     }

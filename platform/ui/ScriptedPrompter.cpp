@@ -1,6 +1,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/db/OwnedText.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/ScriptableInput.h"
 #include "zarn/ui/Unattended.h"
 
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPointer>
+#include <QSet>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -527,6 +529,7 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
         case Answer::Type::Escape:
             if (!showsSomething(dialog))
                 fail(ExitScriptMismatch, QStringLiteral("form %1 shows nothing").arg(name));
+            logFitFaults(dialog);
             dialog.reject();
             break;
         case Answer::Type::Quit: quitNow();
@@ -846,6 +849,13 @@ void ScriptedPrompter::idleStep()
             shown = child->widget();
         if (!shown || !showsSomething(*shown))
             fail(ExitScriptMismatch, QStringLiteral("the window '%1' shows nothing").arg(windowName(*front)));
+        logFitFaults(*front);
+        // The frame of child windows once, when its first child is closed.
+        static QSet<const QWidget *> framesWalked;
+        if (QWidget *frame = front->window(); frame != front && !framesWalked.contains(frame)) {
+            framesWalked.insert(frame);
+            logFitFaults(*frame);
+        }
         ++next_;
         scheduleIdle(0);
         front->close();

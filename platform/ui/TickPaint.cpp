@@ -52,4 +52,9 @@ void paintTickCell(QPainter &painter, const QStyleOptionViewItem &option, bool t
         drawTick(painter, cell.rect, tickColour(cell), cell.displayAlignment);
 }
 
+QString tickText(bool ticked)
+{
+    return QString(QChar(ticked ? 0x2611 : 0x2610));
+}
+
 } // namespace zarn::ui

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace zarn;
 using namespace zarn::scheduling;
@@ -180,6 +181,28 @@ TEST_F(ScheduleEditorTest, AWeekFromTheSundayPaintsAFridayToTuesdayBookingInBoth
     e->SetScheduleDate(friday.addDays(7));
     for (int col = 0; col < 7; ++col)
         EXPECT_EQ(color(e->sagSchedule, 1, col) == DefaultBookingColor, col <= 2) << col;
+}
+
+// Choosing a booking shows its information in a panel of its own height: a
+// long text scrolls in it, and the schedule keeps its time slots in view.
+TEST_F(ScheduleEditorTest, TheBookingInformationKeepsItsHeightSoTheScheduleKeepsItsSlots)
+{
+    const QDate friday = nextWeekday(Fri);
+    book(vend, friday, 540, 660, false);
+    auto e = editor();
+    e->SetScheduleDate(friday);
+    e->pcScheduler->setCurrentWidget(e->tsSchedule);
+    e->resize(900, 700);
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    const int rows = e->sagSchedule->viewport()->height();
+    ASSERT_GT(rows, 10 * e->sagSchedule->rowHeight(0));
+    emit e->sagSchedule->cellEntered(1, int(WeekdayOf(friday)) - 1);
+    ASSERT_FALSE(e->lbNotes->text().isEmpty()) << "the booking's information is shown";
+    e->lbNotes->setText(e->lbNotes->text() + QStringLiteral("\nAnother line of notes").repeated(12));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->sagSchedule->viewport()->height(), rows);
 }
 
 TEST_F(ScheduleEditorTest, OfTwoOverlappingBookingsTheLaterPaintsTheSharedCellsAndTheFirstIsFound)

@@ -248,6 +248,7 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
 
     auto *contractors = box(QStringLiteral("Contractors"));
     dbgContractors = named(new QTableWidget(0, 3), "dbgContractors");
+    dbgContractors->setAccessibleName(contractors->title());
     dbgContractors->setHorizontalHeaderLabels({LoadZarnResString(3119), LoadZarnResString(3158), LoadZarnResString(3202)});
     dbgContractors->verticalHeader()->hide();
     dbgContractors->setSelectionBehavior(QAbstractItemView::SelectRows);

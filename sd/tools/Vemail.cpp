@@ -10,6 +10,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/scheduling/SchUtil.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -250,9 +251,9 @@ TfrmVemail::TfrmVemail(const QDate &start, QWidget *parent) : QDialog(parent), c
     ckbIncDetails->setObjectName(QStringLiteral("ckbIncDetails"));
     ckbIncDetails->setLayoutDirection(Qt::RightToLeft);
     auto *span = new QHBoxLayout;
-    span->addWidget(new QLabel(QStringLiteral("Working Date :")));
+    span->addWidget(ui::buddyLabel(QStringLiteral("Working Date :"), edWorkingStart));
     span->addWidget(edWorkingStart);
-    span->addWidget(new QLabel(QStringLiteral("to")));
+    span->addWidget(ui::buddyLabel(QStringLiteral("to"), edWorkingEnd));
     span->addWidget(edWorkingEnd);
     span->addSpacing(20);
     span->addWidget(ckbIncDetails);
@@ -276,11 +277,11 @@ TfrmVemail::TfrmVemail(const QDate &start, QWidget *parent) : QDialog(parent), c
     lblProgress = new QLabel;
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("To:")), 0, 0);
+    fields->addWidget(ui::buddyLabel(QStringLiteral("To:"), MemoTo), 0, 0);
     fields->addWidget(MemoTo, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("CC:")), 1, 0);
+    fields->addWidget(ui::buddyLabel(QStringLiteral("CC:"), MemoCC), 1, 0);
     fields->addWidget(MemoCC, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Subject:")), 2, 0);
+    fields->addWidget(ui::buddyLabel(QStringLiteral("Subject:"), edSubject), 2, 0);
     fields->addWidget(edSubject, 2, 1);
     fields->addWidget(MemoBody, 3, 0, 1, 2);
     auto *middle = new QHBoxLayout;

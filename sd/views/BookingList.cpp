@@ -9,6 +9,7 @@
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/SchUtil.h"
 #include "zarn/sd/WeekView.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QEvent>
@@ -77,7 +78,7 @@ TfrmBookingList::TfrmBookingList(QWidget *parent) : QWidget(parent), con_(schedu
     sbForwardDay = flat("actForwardDay", ">", "Next Day");
     sbForwardWeek = flat("actForwardWeek", ">>", "Next Week");
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Date :")));
+    top->addWidget(ui::buddyLabel(QStringLiteral("Date :"), edDate));
     top->addWidget(edDate);
     for (QToolButton *b : {sbBackWeek, sbBackDay, sbForwardDay, sbForwardWeek})
         top->addWidget(b);
@@ -85,6 +86,7 @@ TfrmBookingList::TfrmBookingList(QWidget *parent) : QWidget(parent), con_(schedu
 
     sgBookings = new QTableWidget(1, 7);
     sgBookings->setObjectName(QStringLiteral("sgBookings"));
+    sgBookings->setAccessibleName(windowTitle());
     sgBookings->setHorizontalHeaderLabels({LoadZarnResString(3121), LoadZarnResString(3152), LoadZarnResString(3168),
                                            LoadZarnResString(3172), QStringLiteral("D"), LoadZarnResString(3021),
                                            QStringLiteral("C")});
@@ -113,6 +115,7 @@ TfrmBookingList::TfrmBookingList(QWidget *parent) : QWidget(parent), con_(schedu
     mmNotes->setObjectName(QStringLiteral("mmNotes"));
     mmNotes->setReadOnly(true);
     auto *products = new QGroupBox(QStringLiteral("Product Details"));
+    sgProducts->setAccessibleName(products->title());
     (new QVBoxLayout(products))->addWidget(sgProducts);
     auto *comments = new QGroupBox(QStringLiteral("Comments"));
     (new QVBoxLayout(comments))->addWidget(mmNotes);

@@ -73,6 +73,9 @@ TfrmCompareDisc::TfrmCompareDisc(QWidget *parent) : QWidget(parent), con_(schedu
         grids[side]->setColumnCount(2);
         grids[side]->setRowCount(2);
         grids[side]->horizontalHeader()->hide();
+        // Read by a screen reader as its box and its columns as they are titled.
+        grids[side]->setAccessibleName(boxes[side]->title());
+        grids[side]->setHorizontalHeaderLabels({LoadZarnResString(3069), QStringLiteral("Bookings")});
         grids[side]->verticalHeader()->hide();
         grids[side]->verticalHeader()->setDefaultSectionSize(18);
         grids[side]->setColumnWidth(1, 85);

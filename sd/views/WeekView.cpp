@@ -15,6 +15,7 @@
 #include "zarn/scheduling/FilterPicks.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/scheduling/SchUtil.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QTime>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -179,9 +182,9 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
 
     gbDate = new QGroupBox(this);
     auto *dl = new QHBoxLayout(gbDate);
-    dl->addWidget(new QLabel(QStringLiteral("Date :")));
     edDate = new QLineEdit;
     edDate->setObjectName(QStringLiteral("edDate"));
+    dl->addWidget(ui::buddyLabel(QStringLiteral("Date :"), edDate));
     edDate->setFixedWidth(80);
     dl->addWidget(edDate);
     sbnRwndS = FlatButton("sbnRwndS", "<", "Prev Day");
@@ -189,16 +192,16 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     dl->addWidget(sbnRwndS);
     dl->addWidget(sbnFwdS);
     dl->addSpacing(12);
-    dl->addWidget(new QLabel(QStringLiteral("Area :")));
     edArea = new QLineEdit(QStringLiteral("Any"));
     edArea->setObjectName(QStringLiteral("edArea"));
+    dl->addWidget(ui::buddyLabel(QStringLiteral("Area :"), edArea));
     edArea->setReadOnly(true);
     edArea->setFixedWidth(120);
     dl->addWidget(edArea);
     dl->addSpacing(12);
-    dl->addWidget(new QLabel(QStringLiteral("Discipline :")));
     edDiscipline = new QLineEdit(QStringLiteral("Any"));
     edDiscipline->setObjectName(QStringLiteral("edDiscipline"));
+    dl->addWidget(ui::buddyLabel(QStringLiteral("Discipline :"), edDiscipline));
     edDiscipline->setReadOnly(true);
     edDiscipline->setFixedWidth(120);
     dl->addWidget(edDiscipline);
@@ -208,16 +211,13 @@ TfrmWeekView::TfrmWeekView(QWidget *parent) : QWidget(parent), con_(scheduling::
     auto *bl = new QVBoxLayout(gbBookings);
     sgData = new TCustGrid;
     sgData->setObjectName(QStringLiteral("sgData"));
+    sgData->setAccessibleName(gbBookings->title());
     sgData->setColumnCount(8);
     sgData->setRowCount(2);
     sgData->horizontalHeader()->hide();
     sgData->verticalHeader()->hide();
     sgData->verticalHeader()->setDefaultSectionSize(18);
-    sgData->setColumnWidth(0, 126);
-    for (int c = 1; c < 8; ++c)
-        sgData->setColumnWidth(c, 75);
-    sgData->setMinimumSize(680, 308);
-    sgData->setFixedWidth(680);
+    sgData->setMinimumHeight(308);
     sgData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bl->addWidget(sgData);
 
@@ -360,6 +360,7 @@ void TfrmWeekView::RebuildContractors()
     sgData->setRowCount(FWeeks.empty() ? 2 : int(FWeeks.size()) + 1);
     for (int r = 0; r < int(FWeeks.size()); ++r)
         sgData->setItem(r + 1, 0, new QTableWidgetItem(FWeeks[size_t(r)]->Company));
+    sizeColumns();
     // The keys start from the first contractor's Sunday.
     sgData->setCurrentCell(1, 1);
     SetWeekDate(QDate::currentDate());
@@ -377,6 +378,41 @@ QDate TfrmWeekView::WeekDate() const
     return d ? *d : scheduling::WeekStart(QDate::currentDate());
 }
 
+QFont TfrmWeekView::titleFont() const
+{
+    QFont f = sgData->font();
+    f.setBold(true);
+    return f;
+}
+
+QString TfrmWeekView::dayTitle(int col) const
+{
+    return QLocale::c().toString(WeekDate().addDays(col - 1), QStringLiteral("ddd dd MMM"));
+}
+
+void TfrmWeekView::sizeColumns()
+{
+    // As wide as the longest title or name the column can show, so that no
+    // week and no contractor is cut: every day and month name is tried once.
+    constexpr int kPadding = 8;
+    const QFontMetrics title(titleFont());
+    int day = 75;
+    for (int weekday = 0; weekday < 7; ++weekday)
+        for (int month = 1; month <= 12; ++month)
+            day = std::max(day, title.horizontalAdvance(QLocale::c().toString(
+                                    QDate(2026, month, 1).addDays(weekday), QStringLiteral("ddd dd MMM"))) +
+                                    kPadding);
+    int names = std::max(126, title.horizontalAdvance(LoadZarnResString(3069)) + kPadding);
+    const QFontMetrics plain(sgData->font());
+    for (const auto &w : FWeeks)
+        names = std::max(names, plain.horizontalAdvance(w->Company) + kPadding);
+    sgData->setColumnWidth(0, names);
+    for (int c = 1; c < 8; ++c)
+        sgData->setColumnWidth(c, day);
+    sgData->setFixedWidth(names + 7 * day + 2 * sgData->frameWidth() +
+                          sgData->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgData));
+}
+
 void TfrmWeekView::ReloadWeeks()
 {
     const QDate d = WeekDate();
@@ -384,6 +420,32 @@ void TfrmWeekView::ReloadWeeks()
         w->ClearDays();
         w->Load(d);
     }
+    // What the grid paints, as items too, for a screen reader: the titles
+    // of the first row (also the columns' titles) and each day's bookings.
+    QStringList titles{LoadZarnResString(3069)};
+    for (int c = 1; c < 8; ++c)
+        titles << dayTitle(c);
+    sgData->setHorizontalHeaderLabels(titles);
+    for (int c = 0; c < 8; ++c) {
+        auto *item = new QTableWidgetItem(titles.at(c));
+        item->setFont(titleFont());
+        sgData->setItem(0, c, item);
+    }
+    for (int r = 0; r < int(FWeeks.size()); ++r)
+        for (int c = 1; c < 8; ++c) {
+            const TVendDay &day = FWeeks[size_t(r)]->GetDay(c - 1);
+            QStringList said;
+            for (int i = 0; i < day.Count(); ++i) {
+                const TVendBooking &b = day.GetItem(i);
+                said << QStringLiteral("%1 %2-%3")
+                            .arg(LoadZarnResString(b.IsDownTime ? 180 : 220),
+                                 QTime(0, 0).addSecs(b.StartTime * 60).toString(QStringLiteral("HH:mm")),
+                                 QTime(0, 0).addSecs(b.FinishTime * 60).toString(QStringLiteral("HH:mm")));
+            }
+            auto *item = new QTableWidgetItem;
+            item->setData(Qt::AccessibleTextRole, said.join(QStringLiteral(", ")));
+            sgData->setItem(r + 1, c, item);
+        }
     sgData->viewport()->update();
     FDateEdited = false;
 }
@@ -440,14 +502,12 @@ void TfrmWeekView::drawCell(QPainter &p, const QRect &r, int row, int col)
         p.setPen(palette().dark().color());
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
-        QFont f = sgData->font();
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(titleFont());
         p.setPen(palette().windowText().color());
         if (col == 0)
             p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, LoadZarnResString(3069));
         else
-            p.drawText(text, Qt::AlignCenter, QLocale::c().toString(WeekDate().addDays(col - 1), QStringLiteral("ddd dd MMM")));
+            p.drawText(text, Qt::AlignCenter, dayTitle(col));
         return;
     }
     p.fillRect(r, sgData->palette().base());

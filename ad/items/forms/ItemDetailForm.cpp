@@ -197,6 +197,7 @@ void TfrmItemDetail::buildEditPage(QWidget *page)
     auto *gv = new QVBoxLayout(gbItems);
     tvItems = new QTreeWidget(gbItems);
     tvItems->setObjectName(s("tvItems"));
+    tvItems->setAccessibleName(gbItems->title());
     tvItems->setHeaderHidden(true);
     tvItems->viewport()->installEventFilter(this);
     tvItems->setAcceptDrops(true);

@@ -14,6 +14,7 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
 #include "zarn/test/Racers.h"
+#include "zarn/test/Readable.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QAction>
@@ -370,6 +371,7 @@ TEST_F(ItemDetailFixture, DroppingAFamilyOnAnotherClassesSubClassShowsItThereAnd
     actAs(s("ZADMIN"), QLatin1Char('9'), {18, 22, 23, 24});
     const QString sand = newItem(itProduct, {}, {}, s("BERBER"));
     TfrmItemDetail w(*sys);
+    EXPECT_EQ(zarn::test::announcedName(w.tvItems), s("Items")) << "read by its box's caption";
     QTreeWidgetItem *family = w.NodeAt({s("FLR"), s("CPT"), s("WOL"), s("B"), s("BERBER"), {}}, orders::inkFamily);
     ASSERT_TRUE(family);
     QTreeWidgetItem *letter = family->parent();

@@ -1,6 +1,7 @@
 // Lines and pages of the text-report engine.
 #include "SampleReport.h"
 
+#include "zarn/base/ReportFit.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/DataSet.h"
@@ -218,4 +219,32 @@ TEST(KvoReport, ColumnLetters)
                                                   {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
     for (const auto &[column, letters] : cases)
         EXPECT_EQ(TKvoReport::ColumnLetters(column), QString::fromLatin1(letters)) << column;
+}
+
+// The printed-fit check of a made report names each value wider than its
+// column, and none once the same value is wrapped within it.
+TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
+{
+    const QString company = QStringLiteral("Harbourside Apartments Body Corp");
+    const TAligns kAligns{TAlignment::taLeftJustify, TAlignment::taRightJustify};
+    SampleReport report;
+    bool wrapped = false;
+    report.body = [&](SampleReport &r) {
+        if (wrapped)
+            r.AddColsWrapped({25, 10}, kAligns, {company, QStringLiteral("1042")});
+        else
+            r.AddCols({25, 10}, kAligns, {company, QStringLiteral("1042")});
+    };
+    ASSERT_TRUE(report.DoReport(1000, 100));
+    const QStringList cut = ReportColumnFaults(report);
+    ASSERT_EQ(cut.size(), 1) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cut.first().contains(QStringLiteral("column 1: \"") + company + QStringLiteral("\" needs ")))
+        << cut.first().toStdString();
+    EXPECT_TRUE(cut.first().endsWith(QStringLiteral(" of 25 characters"))) << cut.first().toStdString();
+
+    wrapped = true;
+    SampleReport whole;
+    whole.body = report.body;
+    ASSERT_TRUE(whole.DoReport(1000, 100));
+    EXPECT_TRUE(ReportColumnFaults(whole).isEmpty()) << ReportColumnFaults(whole).join(QLatin1Char('\n')).toStdString();
 }

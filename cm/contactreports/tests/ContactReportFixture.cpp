@@ -2,6 +2,7 @@
 
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ReportFit.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/ZarnException.h"
 
@@ -114,6 +115,9 @@ QStringList allLines(TKvoReport &report, int width)
 QStringList bodyLines(TKvoReport &report, int width)
 {
     report.DoReport(500, width);
+    // Every value the report prints stands whole in its column.
+    const QStringList cut = ReportColumnFaults(report);
+    EXPECT_TRUE(cut.isEmpty()) << report.Title.toStdString() << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
     QStringList out;
     bool headed = false;
     for (int i = 0; i < report.LineCount(); ++i) {

@@ -10,6 +10,7 @@
 #include "zarn/ui/DataForm.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -197,6 +198,28 @@ TEST_F(DataControlsTest, GridShowsRowsAndMovesWithTheDataSet)
     EXPECT_EQ(stored(QStringLiteral("Name"), 3).toString(), QStringLiteral("Gamma!"));
     EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("Gamma!"));
     EXPECT_TRUE(script->records().isEmpty());
+}
+
+// A logical cell, drawn as a tick or as nothing, is read by assistive
+// technology as a ticked or an empty box, never as "True" or "False".
+TEST_F(DataControlsTest, ALogicalCellIsReadAsATickedOrAnEmptyBox)
+{
+    DBGrid grid(cust.get(), QStringLiteral("Customers"));
+    grid.show();
+    DataSetModel *model = grid.dataSetModel();
+    int active = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c)->name().compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0)
+            active = c;
+    ASSERT_GE(active, 0);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    const auto read = [&](int row) { return table->tableInterface()->cellAt(row, active)->text(QAccessible::Name); };
+    EXPECT_EQ(read(0), QString(QChar(0x2611))); // Alpha, active
+    EXPECT_EQ(read(1), QString(QChar(0x2610))); // Beta, not
+    // Other cells read as they show.
+    EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), model->index(0, 1).data().toString());
 }
 
 // A row being inserted shows where it will stand, from the edit buffer, and

@@ -139,6 +139,7 @@ protected:
         };
         v->SetWeekDate(day);
         v->ReloadWeeks();
+        dayWidth_ = v->sgData->columnWidth(1);
         return v;
     }
     static int rowOf(const TfrmWeekView &v, const QString &id)
@@ -163,7 +164,10 @@ protected:
                 q[QStringLiteral("FINISHTIME")].asInteger()};
     }
     // x in a day cell for a minute.
-    static int xOf(int minute) { return int((minute - 480) * 75.0 / 540.0) + 1; }
+    // The x of `minute` in a day's cell of the last view made, as wide as
+    // its day titles need.
+    int xOf(int minute) const { return int((minute - 480) * double(dayWidth_) / 540.0) + 1; }
+    int dayWidth_ = 0;
     QStringList opened;
 };
 

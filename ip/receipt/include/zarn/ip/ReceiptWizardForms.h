@@ -89,6 +89,8 @@ public:
     QLabel *lblInvDsp, *lblDTDsp, *lblPODsp, *lblVendor, *lblCustomer, *lblSalesPerson;
     QList<QLabel *> lblShips;
     QList<QWidget *> docInfo; // the order-document information and its labels
+    // Each information value with its caption, for what a screen reader says.
+    QList<std::pair<QLabel *, QString>> infoCaptions_;
     QPushButton *bbnPick, *bbnClear, *bbnNext, *bbnCancel, *bbnHelp;
 
 protected:

@@ -3,6 +3,7 @@
 // cell delegate and the base kit's grid painting both call it, so that a
 // tick looks the same wherever a yes/no column is shown.
 
+#include <QString>
 #include <Qt>
 
 class QColor;
@@ -21,5 +22,8 @@ QColor tickColour(const QStyleOptionViewItem &option);
 // A logical cell: its background and focus as the style draws an item, no
 // text, then the tick when `ticked`.
 void paintTickCell(QPainter &painter, const QStyleOptionViewItem &option, bool ticked);
+// What assistive technology reads for a logical cell: a ticked or an empty
+// ballot box.
+QString tickText(bool ticked);
 
 } // namespace zarn::ui

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QEvent;
+class QFont;
 class QGroupBox;
 class QPainter;
 class QRect;
@@ -98,6 +99,9 @@ protected:
 
 private:
     void drawCell(QPainter &p, const QRect &r, int row, int col);
+    QFont titleFont() const;
+    QString dayTitle(int col) const;
+    void sizeColumns();
     void drawBar(QPainter &p, const QRect &cell, const TVendBooking &item, bool dragBar);
     void edDateExit();
     void bbnPickClick();

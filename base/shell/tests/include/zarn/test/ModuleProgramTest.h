@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 namespace zarn::test {
 
@@ -130,6 +131,8 @@ protected:
         env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptFile);
         env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logFile);
         env.insert(QStringLiteral("ZARN_POSTING_TRACE"), traceFile);
+        for (const auto &[name, value] : environment)
+            env.insert(name, value);
         env.remove(QString::fromLatin1(kLogonTicketVariable));
         env.remove(QString::fromLatin1(kLogonTicketFileVariable));
         if (!ticket.isEmpty())
@@ -159,6 +162,9 @@ protected:
         return IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1));
     }
 
+    // Set over the run's own environment (a real display in place of the
+    // offscreen one, a probe's log).
+    std::vector<std::pair<QString, QString>> environment;
     const QString program_;
     ShopDataset made;
     QString path;
