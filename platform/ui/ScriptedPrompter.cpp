@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -33,7 +35,7 @@
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off, Shot };
     Type type = Type::Button;
     Button button = Button::None;
     QString value;
@@ -113,6 +115,9 @@ bool midCommand()
 {
     return g_firingLevel >= 0 && loopLevel() == g_firingLevel;
 }
+
+// Defined with the window helpers below.
+QString saveShot(QWidget &window, const QString &file);
 
 } // namespace
 
@@ -218,6 +223,9 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.type = Answer::Type::Escape;
     } else if (word == QLatin1String("off")) {
         a.type = Answer::Type::Off;
+        a.value = value.trimmed();
+    } else if (word == QLatin1String("shot")) {
+        a.type = Answer::Type::Shot;
         a.value = value.trimmed();
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
@@ -524,6 +532,10 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             }
             break;
         }
+        case Answer::Type::Shot:
+            if (const QString why = saveShot(dialog, a.value); !why.isEmpty())
+                fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+            break;
         case Answer::Type::Escape:
             if (!showsSomething(dialog))
                 fail(ExitScriptMismatch, QStringLiteral("form %1 shows nothing").arg(name));
@@ -547,15 +559,32 @@ QWidget *scriptScope()
     return scope ? scope : QApplication::activeWindow();
 }
 
+// The control of that name a user can see: in the active window first, then
+// in any window shown. A window closed but not yet gone may still hold a
+// control of the name; it is taken only when no shown one has it, so that the
+// caller can say it cannot take the focus.
 QWidget *findWidget(const QString &objectName)
 {
-    QWidget *scope = scriptScope();
-    QWidget *w = scope ? scope->findChild<QWidget *>(objectName) : nullptr;
-    if (!w)
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && (w = top->objectName() == objectName ? top : top->findChild<QWidget *>(objectName)))
-                break;
-    return w;
+    QWidget *hidden = nullptr;
+    const auto shownIn = [&](QWidget *top) -> QWidget * {
+        QList<QWidget *> named = top->findChildren<QWidget *>(objectName);
+        if (top->objectName() == objectName)
+            named.prepend(top);
+        for (QWidget *w : std::as_const(named))
+            if (w->isVisible())
+                return w;
+        if (!hidden && !named.isEmpty())
+            hidden = named.first();
+        return nullptr;
+    };
+    if (QWidget *scope = scriptScope())
+        if (QWidget *w = shownIn(scope))
+            return w;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (QWidget *w = shownIn(top))
+                return w;
+    return hidden;
 }
 
 // The widget a user's keys would reach: the focused one, else the one the
@@ -662,6 +691,22 @@ QWidget *frontWindow()
         if (top->isVisible() && !isMdiFrame(top) && (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog))
             return top;
     return nullptr;
+}
+
+// `shot <file>`: the picture of `window` saved as PNG; what went wrong, or
+// empty. A relative name lands in the folder the run names for pictures,
+// so one script serves a test and the guide's pictures alike.
+QString saveShot(QWidget &window, const QString &file)
+{
+    const QString dir = qEnvironmentVariable("ZARN_SHOT_DIR");
+    const QString path = QDir::isAbsolutePath(file) || dir.isEmpty() ? file : QDir(dir).filePath(file);
+    if (path.isEmpty())
+        return QStringLiteral("'shot' names no file");
+    QCoreApplication::processEvents();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!window.grab().save(path, "PNG", 0)) // the smallest file: the guide keeps them
+        return QStringLiteral("the picture of '%1' cannot be saved to %2").arg(windowName(window), path);
+    return {};
 }
 
 } // namespace
@@ -849,6 +894,16 @@ void ScriptedPrompter::idleStep()
         ++next_;
         scheduleIdle(0);
         front->close();
+        return;
+    }
+    if (word == QLatin1String("shot")) {
+        QWidget *front = frontWindow();
+        if (!front)
+            return notYet(QStringLiteral("no window in front for 'shot'"));
+        if (const QString why = saveShot(*front, value.trimmed()); !why.isEmpty())
+            fail(ExitScriptMismatch, why);
+        ++next_;
+        scheduleIdle(0);
         return;
     }
     if (word == QLatin1String("off")) {
