@@ -844,9 +844,10 @@ void ScriptedPrompter::idleStep()
     };
 
     // Lines that act on the program as a whole wait for a command still
-    // running.
-    if (midCommand() &&
-        (word == QLatin1String("quit") || word == QLatin1String("esc") || word == QLatin1String("off"))) {
+    // running; a picture too, so that it shows what the command leaves in
+    // front, not a please-wait box on the way.
+    if (midCommand() && (word == QLatin1String("quit") || word == QLatin1String("esc") ||
+                         word == QLatin1String("off") || word == QLatin1String("shot"))) {
         scheduleIdle(20);
         return;
     }

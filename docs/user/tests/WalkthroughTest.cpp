@@ -108,6 +108,7 @@ const GuideWalk kWalks[] = {
     {"launcher", "launcher-log-on", "TheAdministratorLogsOnAndTheModuleButtonsAreOn"},
     {"launcher", "launcher-first-log-on", "ANewUserLogsOnWithHerOneTimePasswordAndChoosesHerOwn"},
     {"order-entry", "order-entry-quote-to-invoice", "AQuoteIsMadeAndTurnedIntoACompletedInvoice"},
+    {"order-entry", "order-entry-post-invoices", "TheIntegrityReportCorrectsTheCentOffInvoiceAndEveryCompletedInvoiceIsPosted"},
     {"contact-management", "contact-management-add-a-customer", "ANewCustomerIsAddedWithItsAddress"},
     {"contact-management", "contact-management-lend-a-sample", "ASampleIsLentToACustomerAndLeavesTheStock"},
     {"scheduler", "scheduler-book-an-installer", "AnInstallerIsBookedForACustomer"},
@@ -200,6 +201,32 @@ TEST_F(Walkthrough, AQuoteIsMadeAndTurnedIntoACompletedInvoice)
     ASSERT_EQ(line.size(), 2);
     EXPECT_EQ(line[0].toString().trimmed(), QStringLiteral("GRIPPER-LM"));
     EXPECT_DOUBLE_EQ(line[1].toDouble(), 12.0);
+}
+
+// Order Entry's guide: the integrity report corrects the demo's invoice 9001
+// a cent off, then Posting > All posts every completed invoice and credit;
+// 9001's receivables row carries its corrected total and the posting's
+// ledger batch balances.
+TEST_F(Walkthrough, TheIntegrityReportCorrectsTheCentOffInvoiceAndEveryCompletedInvoiceIsPosted)
+{
+    const QString waiting = QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE IN ('I', 'C') AND COMPLETE = TRUE AND POSTED = FALSE");
+    ASSERT_GT(value(waiting).toInt(), 1);
+    const double before = value(QStringLiteral("SELECT SUBTOTAL + FEDTAX FROM OE WHERE NUMBER = '    9001' AND TYPE = 'I'")).toDouble();
+    const Run r = walk(QStringLiteral("kvooe"), QStringLiteral("order-entry-post-invoices"));
+    ASSERT_FALSE(r.log.isEmpty());
+    EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tOrder Entry posting completed.")) << qPrintable(said(r));
+    EXPECT_EQ(value(waiting).toInt(), 0);
+    const double total = value(QStringLiteral("SELECT SUBTOTAL + FEDTAX FROM OE WHERE NUMBER = '    9001' AND TYPE = 'I'")).toDouble();
+    EXPECT_NEAR(total, before - 0.01, 0.0001) << "the cent corrected";
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT AMT FROM AR WHERE INVNO = '    9001' AND OEDT = 'I' AND ID = '  1008'")).toDouble(),
+                     total);
+    const QString batch = value(QStringLiteral("SELECT MAX(BATCH) FROM GL WHERE SOURCE = 'OE'")).toString();
+    EXPECT_NEAR(value(QStringLiteral("SELECT SUM(COALESCE(DEBIT, 0)) - SUM(COALESCE(CREDIT, 0)) FROM GL WHERE BATCH = :B"),
+                      {{QStringLiteral("B"), batch}})
+                    .toDouble(),
+                0.0, 0.001);
+    EXPECT_GT(value(QStringLiteral("SELECT SUM(COALESCE(DEBIT, 0)) FROM GL WHERE BATCH = :B"), {{QStringLiteral("B"), batch}}).toDouble(),
+              total);
 }
 
 // Contact Management's guide: the new customer with its address, and the
