@@ -112,6 +112,7 @@ const GuideWalk kWalks[] = {
     {"contact-management", "contact-management-add-a-customer", "ANewCustomerIsAddedWithItsAddress"},
     {"contact-management", "contact-management-lend-a-sample", "ASampleIsLentToACustomerAndLeavesTheStock"},
     {"scheduler", "scheduler-book-an-installer", "AnInstallerIsBookedForACustomer"},
+    {"scheduler", "scheduler-give-contractors-time-off", "TheFirstContractorIsGivenSundaysOff"},
     {"inventory-purchasing", "inventory-purchasing-receive-a-stock-order", "AStockOrderIsReceivedAndTheStockOnHandRises"},
     {"inventory-purchasing", "inventory-purchasing-order-stock", "APurchaseOrderIsEnteredForASupplier"},
     {"accounts-payable", "accounts-payable-enter-and-post-an-invoice-batch", "AnInvoiceBatchIsEnteredJournalledAndPosted"},
@@ -122,6 +123,7 @@ const GuideWalk kWalks[] = {
     {"general-ledger", "general-ledger-close-the-year", "LastYearsClosingBatchIsMadeAndPrinted"},
     {"administration", "administration-add-a-user", "ANewUserIsAddedToAGroup"},
     {"reports", "reports-print-a-report", "TheSurveyReportIsPrinted"},
+    {"reports", "reports-print-the-schedule-report", "TheScheduleReportIsPrintedByContractor"},
 };
 
 const char *const kGuides[] = {"launcher",         "order-entry",     "contact-management", "scheduler",
@@ -272,6 +274,20 @@ TEST_F(Walkthrough, AnInstallerIsBookedForACustomer)
     EXPECT_EQ(booking[0].toString(), QStringLiteral("  1002"));
     EXPECT_EQ(booking[1].toDate(), wednesday);
     EXPECT_EQ(booking[2].toInt(), value(QStringLiteral("SELECT SDSTIME FROM Sys")).toInt());
+}
+
+// The Scheduler's guide: Dave Kereama (2006, the first contractor) off on
+// Sundays from today to the Sunday a week on, by the dialog's defaults.
+TEST_F(Walkthrough, TheFirstContractorIsGivenSundaysOff)
+{
+    const Run r = walk(QStringLiteral("kvosd"), QStringLiteral("scheduler-give-contractors-time-off"));
+    const QVariantList row = con->row(QStringLiteral("SELECT VENDID, BEGDATE, ENDDATE, RECURRING FROM Vdowntm WHERE DESCRIPT = 'Family days'"));
+    ASSERT_EQ(row.size(), 4) << qPrintable(said(r));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(row[0].toString(), QStringLiteral("  2006"));
+    EXPECT_EQ(row[1].toDate(), today);
+    EXPECT_EQ(row[2].toDate(), today.addDays(-(today.dayOfWeek() % 7)).addDays(7)) << "the Sunday a week on";
+    EXPECT_EQ(quint32(row[3].toDouble()), (3u << 22) | (1u << 4) | (1u << 10)) << "weekly on Sunday";
 }
 
 // Inventory/Purchasing's guide: order 5001 received as one roll of 30; the
@@ -432,6 +448,17 @@ TEST_F(Walkthrough, TheSurveyReportIsPrinted)
     walk(QStringLiteral("kvorp"), QStringLiteral("reports-print-a-report"));
     const QString text = printed();
     for (const char *shown : {"Survey Report", "Contractor : Dave Kereama Flooring Installs", "Priya Raman"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(text);
+}
+
+// The Reports guide: the schedule report of today's and tomorrow's
+// bookings, a contractor to a page, with the work to do.
+TEST_F(Walkthrough, TheScheduleReportIsPrintedByContractor)
+{
+    walk(QStringLiteral("kvorp"), QStringLiteral("reports-print-the-schedule-report"));
+    const QString text = printed();
+    for (const char *shown : {"Schedule Report", "Contractor : Any Available Layer (Carpet Layer)", "Raman Priya",
+                              "Lay the bedroom carpet"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(text);
 }
 
