@@ -122,6 +122,8 @@ const GuideWalk kWalks[] = {
     {"general-ledger", "general-ledger-file-a-gst-return", "TheFreightIsPostedAndTheGSTReturnPrinted"},
     {"general-ledger", "general-ledger-close-the-year", "LastYearsClosingBatchIsMadeAndPrinted"},
     {"administration", "administration-add-a-user", "ANewUserIsAddedToAGroup"},
+    {"administration", "administration-open-a-closed-period", "LastYearsFinalPeriodIsOpenedAgain"},
+    {"general-ledger", "general-ledger-post-the-closing-batch", "TheClosingBatchIsPostedIntoLastYearsReopenedPeriod"},
     {"reports", "reports-print-a-report", "TheSurveyReportIsPrinted"},
     {"reports", "reports-print-the-schedule-report", "TheScheduleReportIsPrintedByContractor"},
 };
@@ -424,6 +426,36 @@ TEST_F(Walkthrough, LastYearsClosingBatchIsMadeAndPrinted)
     for (const char *shown : {"General Journal", "Batch # : 29", "Retained Earnings", "5,000.00", "2,000.00"})
         EXPECT_TRUE(journal.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(journal);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM BatchDet WHERE BATCH = '      29'")).toDouble(), 0.0);
+}
+
+// Administration's guide: last year's period 12, closed on the demo, is
+// open again.
+TEST_F(Walkthrough, LastYearsFinalPeriodIsOpenedAgain)
+{
+    const QString closed = QStringLiteral("SELECT CLOSED FROM PERIODS WHERE PERIOD = '2512'");
+    ASSERT_EQ(value(closed).toString(), QStringLiteral("Y"));
+    const Run r = walk(QStringLiteral("kvoad"), QStringLiteral("administration-open-a-closed-period"));
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(said(r));
+    EXPECT_NE(value(closed).toString(), QStringLiteral("Y"));
+}
+
+// The General Ledger's guide, the year end whole: the period opened in
+// Administration, the closing batch made, then posted: the ledger holds the
+// sales and costs reversed in 2512 and the profit in retained earnings.
+TEST_F(Walkthrough, TheClosingBatchIsPostedIntoLastYearsReopenedPeriod)
+{
+    walk(QStringLiteral("kvoad"), QStringLiteral("administration-open-a-closed-period"));
+    walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-close-the-year"));
+    const Run r = walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-post-the-closing-batch"));
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tGeneral Ledger posting completed."))) << qPrintable(said(r));
+    const auto posted = [this](const char *column, const char *account) {
+        return value(QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM GL WHERE BATCH = '      29' AND PERIOD = '2512' AND ACCT = '%2'")
+                         .arg(QLatin1String(column), QLatin1String(account)))
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(posted("DEBIT", "01-01-4000"), 5000.0);
+    EXPECT_DOUBLE_EQ(posted("CREDIT", "01-01-5000"), 3000.0);
+    EXPECT_DOUBLE_EQ(posted("CREDIT", "01-01-3000"), 2000.0) << "the profit to retained earnings";
 }
 
 // Administration's guide: KIM at level 3 under her name, in "Sales
