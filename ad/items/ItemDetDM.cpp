@@ -222,21 +222,27 @@ bool TDMItemDet::ChangeItemNumber()
     return rules_->ChangeItemNumber();
 }
 
+void AddDefaultOrderFactor(db::Connection &con, TSysNumbers &numbers, const TDefaultFactor &f)
+{
+    con.execute(QStringLiteral("INSERT INTO ItemFactors (FactorID, Item, UOFM, Factor, Cost, BuffCost, Descript) "
+                               "VALUES (:F, :I, :U, :X, :C, :B, 'Default')"),
+                {{QStringLiteral("F"), numbers.NextFactorID()},
+                 {QStringLiteral("I"), f.item},
+                 {QStringLiteral("U"), f.unit},
+                 {QStringLiteral("X"), f.factor},
+                 {QStringLiteral("C"), f.cost},
+                 {QStringLiteral("B"), f.buffCost}});
+}
+
 void TDMItemDet::AddDefaultItemFactor()
 {
     const QString item = tblItem_[s("ITEM")].asString();
     if (CopyFactorsFromSource)
         return CopyItemFactors(SourceItem, item);
     TSysNumbers numbers(sys_);
-    const qint64 id = numbers.NextFactorID();
-    Con().execute(s("INSERT INTO ItemFactors (FactorID, Item, UOFM, Factor, Cost, BuffCost, Descript) "
-                    "VALUES (:F, :I, :U, :X, :C, :B, 'Default')"),
-                  {{s("F"), id},
-                   {s("I"), item},
-                   {s("U"), tblItem_[s("UOFMORDERS")].value()},
-                   {s("X"), tblItem_[s("FACTOR")].value()},
-                   {s("C"), tblItem_[s("COST_A")].value()},
-                   {s("B"), tblItem_[s("BUFFCOST_A")].value()}});
+    AddDefaultOrderFactor(Con(), numbers,
+                          {item, tblItem_[s("UOFMORDERS")].value(), tblItem_[s("FACTOR")].value(),
+                           tblItem_[s("COST_A")].value(), tblItem_[s("BUFFCOST_A")].value()});
 }
 
 void TDMItemDet::CopyItemFactors(const QString &sourceItem, const QString &targetItem)

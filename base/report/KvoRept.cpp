@@ -248,8 +248,12 @@ void TKvoReport::AddColsWrapped(const TWidths &widths, const TAligns &aligns, co
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const int chars = i < widths.size() ? widths[i] : 0;
         const bool text = i < aligns.size() && aligns[i] == TAlignment::taLeftJustify;
-        QStringList p = text && chars > 0 ? WrapToFit(texts[i], [chars](const QString &t) { return FitsColumn(t, chars); })
-                                  : QStringList{texts[i]};
+        // A part fits by its glyphs and by its characters, so no output, of
+        // fixed or proportional pitch, runs it into the next column.
+        QStringList p = text && chars > 0 ? WrapToFit(texts[i], [chars](const QString &t) {
+            return t.size() <= chars && FitsColumn(t, chars);
+        })
+                                          : QStringList{texts[i]};
         if (p.isEmpty())
             p << QString();
         lines = std::max(lines, p.size());

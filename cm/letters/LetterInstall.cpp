@@ -2,6 +2,7 @@
 
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/cm/QuoteGrpWord.h"
+#include "zarn/docx/Document.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/scheduling/Booking.h"
 
@@ -16,6 +17,7 @@ void InstallLetters(TPickLetterSlot *cardPick, TReminderSlot *cardMerge)
     orders::EditorDialogAnswers().quoteGroupToWord = [](const QString &number, TDocType kind) {
         ShowQuoteGroupToWord(number, kind);
     };
+    docx::SetDocumentNotOpenedHandler(LetterNotOpened);
     if (cardPick)
         *cardPick = PickLetterTemplate;
     if (cardMerge)

@@ -956,7 +956,7 @@ constexpr Text kTexts[] = {
     {5091, "Update now?"},
     {5092, "%s posting completed."},
     {5096, "Post all %d %s batches?"},
-    {5097, "Post %s %s %s, total %s, period %s?"},
+    {5097, "%s: post %s %s, total %s, period %s?"},
     {5098, "Post %s batch %s?"},
     {5099, "Relinking allocations, please wait..."},
     {5101, "Updating batch totals"},
@@ -1009,7 +1009,7 @@ constexpr Text kTexts[] = {
     {5159, "Aging history saved for period %s."},
     {5160, "Gathering ledger balances, please wait..."},
     {5161, "Post %s journal? Credits %s, Debits %s, for period %s."},
-    {5164, "Post %s %s %s, total %s?"},
+    {5164, "%s: post %s %s, total %s?"},
     {5168, "Checking line %s"},
     {5170, "Post this %s?"},
     {5171, "WARNING"},
@@ -1817,7 +1817,7 @@ constexpr Text kTexts[] = {
     {9028, "Job"},
     {9031, "Reset all applied amounts?"},
     {9033, "Post Payments"},
-    {9034, "Pay by payee?"},
+    {9034, "Post one bank line per payee, rather than one per cheque?"},
     {9036, "Checking cheque %s %s"},
     {9041, "Release the hold on this invoice?"},
     {9043, "Day %d%s is beyond the end of %s: the last day of the month is used."},
@@ -2136,6 +2136,8 @@ constexpr Text kTexts[] = {
     {19487, "Too many failed log-ons: %s is locked for %s more minute(s). Try again then, or ask an administrator."},
     {19488, "User %s locked after %s failed log-ons"},
     {19489, "The log-on name %s was locked for %s minutes after repeated wrong passwords. If these were not the user's own tries, someone may be guessing the password."},
+    {19490, "The letter was saved as %s, but no program on this computer opens it. Open the folder it was saved in?"},
+    {19491, "No program on this computer opens the folder %s. The letter is there."},
 };
 
 constexpr bool sortedById()

@@ -388,8 +388,9 @@ void TfrmEditPO::refreshHeader()
     lblVendor->setText(r.Vendor() + QStringLiteral(" - ") + vend);
     lblNumber->setText((r.IP[rs("RMA")].asBoolean() ? QStringLiteral("R.M.A. # : ") : QStringLiteral("P.O. # : "))
                        + r.Number().trimmed());
-    const Money sub = r.IP[rs("COST")].isNull() ? Money() : r.IP[rs("COST")].asMoney();
-    const Money tax = r.IP[rs("FEDTAX")].isNull() ? Money() : r.IP[rs("FEDTAX")].asMoney();
+    // As typed: a line or charge not yet saved counts as it stands.
+    const TEditPORules::TTotals shown = r.ShownTotals();
+    const Money sub = shown.subTotal, tax = shown.tax;
     lblSubTotal->setText(QStringLiteral("Sub Total : ") + money(sub));
     lblTax->setText(QStringLiteral("GST : ") + money(tax));
     lblTotal->setText(QStringLiteral("Total : ") + money(sub + tax));

@@ -326,7 +326,13 @@ void TEditPORules::attach()
     };
     IPDet[rs("QTY")].onChange = [this](db::Field &f) { CostChanged(f.dataSet(), true); };
     IPDet[rs("COST")].onChange = [this](db::Field &f) { CostChanged(f.dataSet(), false); };
-    IPDet[rs("Taxable")].onChange = [this](db::Field &f) { CostChanged(f.dataSet(), false); };
+    IPDet[rs("Taxable")].onChange = [this](db::Field &f) {
+        CostChanged(f.dataSet(), false);
+        emit totalsChanged();
+    };
+    // What the header shows follows the line as it is typed.
+    IPDet[rs("EXTEND")].onChange = [this](db::Field &) { emit totalsChanged(); };
+    IPDet.afterCancel = [this](db::DataSet &) { emit totalsChanged(); };
     IPDet[rs("ForSample")].onValidate = [this](db::Field &f) {
         if (f.asBoolean())
             CheckSample(f.dataSet());
@@ -392,6 +398,9 @@ void TEditPORules::attach()
         if (!blank(f) && !orders::PurchaseTaxRate(Con(), f.asString()))
             throw EZarnException(6006, {219});
     };
+    IPDetExtra[rs("Cost")].onChange = [this](db::Field &) { emit totalsChanged(); };
+    IPDetExtra[rs("Taxable")].onChange = [this](db::Field &) { emit totalsChanged(); };
+    IPDetExtra.afterCancel = [this](db::DataSet &) { emit totalsChanged(); };
     IPDetExtra.beforePost = [this](db::DataSet &ds) { CheckExtra(ds); };
     IPDetExtra.afterPost = [this](db::DataSet &) { RecalcTotals(); };
     IPDetExtra.beforeDelete = [this](db::DataSet &) {
@@ -423,10 +432,11 @@ void TEditPORules::CheckNewOrderVendor(const QString &vendor)
 
 QString TEditPORules::VendorOfItem(const QString &item)
 {
-    const ItemRow r = readItem(Con(), itemKey(item));
-    if (!r.found)
+    // The key as stored (right-justified), for the order's header and its look-ups.
+    const QVariantList v = Con().row(rs("SELECT VENDOR FROM ITEM WHERE ITEM = :I"), {{rs("I"), itemKey(item)}});
+    if (v.isEmpty())
         throw EZarnException(6006, {139});
-    return r.vendor;
+    return v[0].toString();
 }
 
 QString TEditPORules::NewOrderNumber()
@@ -806,6 +816,30 @@ TEditPORules::TTotals TEditPORules::ComputeTotals()
     // Read from the stored rows: the grids keep their places and do not
     // repaint.
     return ComputePOTotals(Con(), Number());
+}
+
+TEditPORules::TTotals TEditPORules::ShownTotals()
+{
+    if (IP.isEmpty())
+        return {};
+    QList<TPOPendingRow> pending;
+    const auto typed = [&](db::Table &t, bool extra, const char *amount, const char *cancelled) {
+        if (t.state() == db::DataSetState::Browse)
+            return;
+        pending.append({extra, t.state() == db::DataSetState::Insert ? 0 : t.recordNumber(), moneyOf(t[rs(amount)]),
+                        t[rs("Taxable")].asString(), t[rs(cancelled)].asBoolean()});
+    };
+    typed(IPDet, false, "EXTEND", "CANCELLED");
+    typed(IPDetExtra, true, "Cost", "Cancelled");
+    // The stored header, moved by what the typing changes: with nothing
+    // typed it is the header as saved.
+    TTotals shown{moneyOf(IP[rs("COST")]), moneyOf(IP[rs("FEDTAX")])};
+    if (!pending.isEmpty()) {
+        const TTotals with = ComputePOTotals(Con(), Number(), pending), without = ComputePOTotals(Con(), Number());
+        shown.subTotal += with.subTotal - without.subTotal;
+        shown.tax += with.tax - without.tax;
+    }
+    return shown;
 }
 
 void TEditPORules::RecalcTotals()

@@ -660,6 +660,97 @@ TEST_F(EditPOWindow, TheFindEditAndTheOrderTreeAreNamedByTheirCaptions)
         EXPECT_EQ(zarn::test::announcedName(widget), caption) << widget->objectName().toStdString();
 }
 
+// A clerk orders underlay from its supplier on a fresh demo: New, "by
+// item", the item picked, the next number; the supplier comes from the item,
+// the item's one order factor is taken without asking, the quantity typed and
+// the line saved.
+TEST_F(EditPOWindow, AStockItemIsOrderedFromItsSupplierByItemAndItsLineIsStored)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    w.Rules().Ask().orderFactor = [](const QString &item, int &) {
+        ADD_FAILURE() << "asked for a factor of " << item.toStdString();
+        return false;
+    };
+    {
+        // The dispatch dates as offered, "by item", the item, the number the shop's counter gives.
+        const ui::ScopedScriptedPrompter p({QStringLiteral("ok"), QStringLiteral("no"), QStringLiteral("pick UND-RUBBER11"),
+                                            QStringLiteral("do bbnAutogen")});
+        w.actNewA->trigger();
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    ASSERT_EQ(w.pcMain->currentIndex(), int(ip::TfrmEditPO::pgItems));
+    db::Table &line = w.Rules().IPDet;
+    ASSERT_EQ(line.state(), db::DataSetState::Insert);
+    EXPECT_EQ(line[rs("ITEM")].asString(), key("UND-RUBBER11"));
+    QAbstractItemModel *lines = w.dbgItems->model();
+    ASSERT_TRUE(lines->setData(lines->index(lines->rowCount() - 1, 3), QStringLiteral("40"), Qt::EditRole));
+    line.post();
+    const QString number = w.Rules().Number();
+    const QVariantList stored = con().row(rs("SELECT D.QTY, D.UOfM, D.Factor, D.COST, P.ID FROM IPDet D INNER JOIN IP P ON "
+                                             "P.NUMBER = D.NUMBER WHERE D.NUMBER = :N AND D.ITEM = :I"),
+                                          {{rs("N"), number}, {rs("I"), key("UND-RUBBER11")}});
+    ASSERT_EQ(stored.size(), 5) << "the line is stored on the new order";
+    const QVariantList factor = con().row(rs("SELECT F.UOFM, F.Factor, F.Cost, I.VENDOR FROM ItemFactors F INNER JOIN ITEM I ON "
+                                             "I.ITEM = F.Item WHERE F.Item = :I"),
+                                          {{rs("I"), key("UND-RUBBER11")}});
+    ASSERT_EQ(factor.size(), 4);
+    EXPECT_DOUBLE_EQ(stored[0].toDouble(), 40);
+    EXPECT_EQ(stored[1].toString().trimmed(), factor[0].toString().trimmed());
+    EXPECT_DOUBLE_EQ(stored[2].toDouble(), factor[1].toDouble());
+    EXPECT_DOUBLE_EQ(stored[3].toDouble(), factor[2].toDouble() * factor[1].toDouble());
+    EXPECT_EQ(stored[4].toString(), factor[3].toString()) << "ordered from the item's own supplier";
+}
+
+// The header as the user reads it while typing: a line's new quantity and a
+// new charge show in the totals before either is saved, and what they show
+// is what the saved order holds.
+TEST_F(EditPOWindow, TheHeaderTotalsFollowEachTypedChangeAndAreThoseTheSavedOrderHolds)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+    const auto shown = [&w] { return QStringList{w.lblSubTotal->text(), w.lblTax->text(), w.lblTotal->text()}; };
+    const auto stored = [this] {
+        const auto text = [this](const Money &m) {
+            return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm->GetPriceDisplayFormat());
+        };
+        const Money sub = Money::fromDouble(ipValue("COST", "5002").toDouble()),
+                    tax = Money::fromDouble(ipValue("FEDTAX", "5002").toDouble());
+        return QStringList{QStringLiteral("Sub Total : ") + text(sub), QStringLiteral("GST : ") + text(tax),
+                           QStringLiteral("Total : ") + text(sub + tax)};
+    };
+    // The header as the editor saves it (the demo wrote the order's header
+    // without its tax).
+    w.Rules().RecalcTotals();
+    const QStringList opened = shown();
+    EXPECT_EQ(opened, stored()) << "nothing typed: the order as saved";
+
+    // A line's quantity typed into its cell: the line is not saved yet.
+    QAbstractItemModel *lines = w.dbgItems->model();
+    const double qty = lines->index(0, 3).data(Qt::EditRole).toDouble();
+    ASSERT_TRUE(lines->setData(lines->index(0, 3), QString::number(qty + 10), Qt::EditRole));
+    ASSERT_NE(w.Rules().IPDet.state(), db::DataSetState::Browse) << "still being typed";
+    const QStringList typed = shown();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(typed[i], opened[i]) << i;
+    w.Rules().IPDet.post();
+    EXPECT_EQ(stored(), typed) << "the saved order holds what was shown";
+    EXPECT_EQ(shown(), typed);
+
+    // A charge typed on the Extras page counts at once; dropping it takes it off.
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
+    db::Table &extra = w.Rules().IPDetExtra;
+    extra.append();
+    extra[rs("Descript")].setAsString(QStringLiteral("Freight"));
+    extra[rs("Cost")].setText(QStringLiteral("25.00"));
+    const QStringList charged = shown();
+    EXPECT_NE(charged[0], typed[0]);
+    EXPECT_NE(charged[2], typed[2]);
+    extra.cancel();
+    EXPECT_EQ(shown(), typed) << "the dropped charge counts no more";
+}
+
 TEST_F(EditPOWindow, AnUnfinishedLineKeepsTheWindowOpenWithItsReasonAndAPostedOrderOffersCancelLine)
 {
     ip::TfrmEditPO w;

@@ -142,3 +142,27 @@ TEST_F(MainMenuTest, EveryMenuUnderlinesEachLetterOnce)
 }
 
 } // namespace
+
+namespace {
+
+// File's Exit from the keyboard, as the menu reads it: Alt+F opens File and
+// X chooses "E&xit", which closes the launcher.
+TEST_F(MainMenuTest, AltFThenXChoosesExitAndClosesTheLauncher)
+{
+    TfrmMainMenu window(modules.path());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenu *file = window.menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(window.menuBar()->actions().value(0)->text(), QStringLiteral("&File"));
+    EXPECT_EQ(window.mniExit->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(QKeySequence::mnemonic(window.mniExit->text()), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_TRUE(file->actions().contains(window.mniExit));
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); })) << "Alt+F opens File";
+    QTest::keyClick(file, Qt::Key_X);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); })) << "X chose Exit";
+}
+
+} // namespace

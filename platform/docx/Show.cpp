@@ -1,5 +1,6 @@
 // A finished letter handed to the desktop, or, in unattended runs, only
-// recorded.
+// recorded; a letter no desktop program took is passed to the program's
+// handler, which tells the user where it lies.
 
 #include <zarn/docx/Document.h>
 
@@ -25,6 +26,18 @@ QStringList &shown()
     return list;
 }
 
+std::function<void(const QString &)> &notOpenedHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+std::function<bool(const QString &)> &opener()
+{
+    static std::function<bool(const QString &)> open;
+    return open;
+}
+
 } // namespace
 
 void SetShowDocumentHook(std::function<void(const QString &path)> hook)
@@ -35,6 +48,23 @@ void SetShowDocumentHook(std::function<void(const QString &path)> hook)
 QStringList ShownDocuments()
 {
     return shown();
+}
+
+void SetDocumentNotOpenedHandler(std::function<void(const QString &path)> handler)
+{
+    notOpenedHandler() = std::move(handler);
+}
+
+void SetDesktopOpener(std::function<bool(const QString &path)> open)
+{
+    opener() = std::move(open);
+}
+
+bool OpenOnDesktop(const QString &path)
+{
+    if (opener())
+        return opener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void ShowDocument(const QString &path)
@@ -55,7 +85,8 @@ void ShowDocument(const QString &path)
         return;
     }
     shown() << path;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!OpenOnDesktop(path) && notOpenedHandler())
+        notOpenedHandler()(path);
 }
 
 } // namespace zarn::docx

@@ -85,8 +85,11 @@ protected:
                 if (!part.isEmpty())
                     address += QLatin1Char(' ') + part;
             }
-            Row({FieldText(q, "CUST_COMPANY"), address, FieldText(q, "CUST_PHONE"), FieldText(q, "NUMBER"),
-                 FieldDate(q[QStringLiteral("REQDDATE")])});
+            // The address is the call list's point: longer than its column
+            // it goes on over the lines below rather than being cut.
+            AddColsWrapped(Columns.Widths, Columns.Aligns,
+                           {FieldText(q, "CUST_COMPANY"), address, FieldText(q, "CUST_PHONE"), FieldText(q, "NUMBER"),
+                            FieldDate(q[QStringLiteral("REQDDATE")])});
         });
     }
 };

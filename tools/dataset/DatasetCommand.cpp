@@ -28,6 +28,7 @@
 #include "DemoIPPosting.h"
 #include "DemoStockReturns.h"
 #include "DemoItemFile.h"
+#include "DemoOrderFactors.h"
 #include "DemoFactorPreset.h"
 #include "DemoKits.h"
 #include "DemoStockTake.h"
@@ -413,6 +414,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                                 : demoUserFolder(QStringLiteral("Letter templates")));
         // Orders in every state the purchase-order reports list.
         AddDemoPurchaseReports(*sys->MainCon(), today);
+        // After every row that adds items: each the shop buys can be ordered.
+        AddDemoDefaultOrderFactors(*sys);
         // After every row that adds customers: their suburbs, areas and states listed.
         coverDemoAddresses(*sys->MainCon());
         // Last: the aging of every receivable above.

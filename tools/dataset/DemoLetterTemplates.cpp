@@ -76,15 +76,18 @@ void addLetterDemoTemplates(db::Connection &con, const QDir &dir, const QString 
 {
     const QString closing = s("Tarrowdale Floors & Blinds");
     docx::TemplatePackage account;
-    account.bodyXml = body({s("{CUSTID_1:}{FULLNAME_1}"), s("{ADDRESS_LINE1_1}"), s("{ADDRESS_LINE2_1}"), s("{ADDRESS_CITY_1}"),
-                            QString(), s("Dear {FIRSTNAME_1},"), QString(),
-                            s("Your account with us (number {CUSTID_2}) stands at {BALANCE_1}: current {CURRENT_1}, "
+    // The card's letter leaves a bookmark whose value is empty as it is, so
+    // the lines a customer may lack hold no placeholder; the greeting names
+    // the customer as the address does, a business having no first name.
+    account.bodyXml = body({s("{FULLNAME_1}"), s("{ADDRESS_LINE1_1:}"), s("{ADDRESS_LINE2_1:}"), s("{ADDRESS_CITY_1:}"),
+                            QString(), s("Dear {FULLNAME_2},"), QString(),
+                            s("Your account with us (number {CUSTID_1}) stands at {BALANCE_1}: current {CURRENT_1}, "
                               "30 days {ONEMONTH_1}, 60 days {TWOMONTH_1}, 90 days and over {THREEMONTH_1}."),
                             s("Please call us if anything is not as you expect; the phone number we hold for you is {PHONE_1}."), QString(),
                             s("Yours sincerely,"), QString(), closing});
     docx::TemplatePackage mailing;
     mailing.bodyXml = body({s("{TOP:}{FULLNAME_1}"), s("{ADDRESS_LINE1_1}"), s("{ADDRESS_LINE2_1}"), s("{ADDRESS_LINE3_1}"),
-                            QString(), s("Dear {FIRSTNAME_1},"), QString(),
+                            QString(), s("Dear {FULLNAME_2},"), QString(),
                             s("Our winter range of carpets and blinds is in the showroom. As one of our customers "
                               "(number {CUSTID_1}) you are welcome to a free measure and quote."),
                             QString(), s("Kind regards,"), s("{USERNAME_1}"), closing});

@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -1624,7 +1625,11 @@ void OpenItemDetail()
     TdmSys *dm = dmSys();
     if (!main || !dm)
         return;
-    main->ShowChildCentred(new TfrmItemDetail(*dm));
+    auto *form = new TfrmItemDetail(*dm);
+    // Closing it (its OK too) frees it, its frame with it; while it is open
+    // the main window keeps Edit Item and its button off.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    main->trackWindow(s("ItemDetail"), main->ShowChildCentred(form));
 }
 
 void InstallADItemDetail()

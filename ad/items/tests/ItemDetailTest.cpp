@@ -9,6 +9,8 @@
 #include "zarn/ad/ItemNewDialogs.h"
 #include "zarn/base/GridUtil.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/MenuMap.h"
+#include "zarn/base/ModuleShell.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
 #include "zarn/test/Racers.h"
@@ -34,6 +36,10 @@
 #include <QTreeWidget>
 #include <QToolButton>
 #include <QKeyEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -156,6 +162,36 @@ protected:
 };
 
 // ------------------------------------------------------------------ views
+
+// Edit Item as the Administration window runs it: the item window opens
+// with Edit Item and its button off, and its OK closes it for good, its
+// frame with it, the command on again.
+TEST_F(ItemDetailFixture, EditItemsWindowKeepsTheCommandOffAndItsOKTakesItsFrameAlong)
+{
+    ASSERT_EQ(dmSys(), sys.get());
+    actAs(s("ITEMS"), QLatin1Char('9'), {});
+    TModuleMainWindow w(*FindMenuMap(s("AD")), s("Administration"));
+    w.resize(1400, 900);
+    w.show();
+    const auto off = [&w] {
+        return !w.action(s("mnuItemItemEdit"))->isEnabled() && !w.action(s("sbItems"))->isEnabled();
+    };
+    OpenItemDetail();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
+    auto *form = w.mdiArea()->subWindowList().first()->findChild<TfrmItemDetail *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(w.trackedWindow(s("ItemDetail")), nullptr);
+    EXPECT_TRUE(off()) << "one item window at a time";
+    QPointer<TfrmItemDetail> gone(form);
+    form->btnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull()) << "freed, not hidden";
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty()) << "no empty frame is left";
+    EXPECT_EQ(w.trackedWindow(s("ItemDetail")), nullptr);
+}
 
 TEST_F(ItemDetailFixture, TheStockViewLeavesOutEmptyRollsAndTotalsTheRest)
 {

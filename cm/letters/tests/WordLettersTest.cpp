@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -590,6 +591,88 @@ TEST(WordLettersOnShop, EachLetterWindowOffersTheDemoTemplatesAndIsLeftAsAPictur
     for (const auto &r : L::ExpiringSpecialsRows(*con, today, today.addDays(7), false))
         items << r.Number + s(" ") + r.Item;
     EXPECT_TRUE(items.contains(s("7182 Venetian blind, bedroom"))) << items.join(s(",")).toStdString();
+}
+
+// The demo's account letter, made from the card as the clerk makes it, for a
+// business and for a private customer: the name line holds the name alone,
+// the greeting names the customer, the number stands in its sentence, and
+// no bookmark shows its placeholder (a private customer has no second
+// address line).
+TEST(WordLettersOnShop, TheDemosAccountLetterGreetsEachCustomerByNameAndKeepsTheNumberInItsSentence)
+{
+    test::ShopDataset shop;
+    std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
+    db::ConnectionPtr con = dm->MainCon();
+    const QString tpl = con->scalar(s("SELECT MacroName FROM MACROS WHERE DESCRIPT = 'Your account with us'")).toString();
+    ASSERT_FALSE(tpl.isEmpty());
+    const QString folder = QDir(shop.tempDir()).filePath(s("account letters"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList shown;
+    docx::SetShowDocumentHook([&](const QString &file) { shown << file; });
+    for (const auto &[company, name] : {std::pair{"Harbourside Apartments Body Corp", "Harbourside Apartments Body Corp"},
+                                        std::pair{"Raman", "Ms Priya Raman"}}) {
+        SCOPED_TRACE(company);
+        const QString id = con->scalar(s("SELECT ID FROM CUST WHERE COMPANY = :C"), {{s("C"), s(company)}}).toString();
+        ASSERT_FALSE(id.isEmpty());
+        const QString file = L::MakeReminderLetter(con, id, {}, tpl, true, folder, QDateTime::currentDateTime());
+        EXPECT_EQ(shown.value(shown.size() - 1), file);
+        const QStringList lines = textOf(file).split(QLatin1Char('\n'));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], s(name)) << "the name alone on its line";
+        EXPECT_TRUE(lines.contains(s("Dear %1,").arg(s(name)))) << textOf(file).toStdString();
+        EXPECT_TRUE(textOf(file).contains(s("(number %1)").arg(id.trimmed()))) << textOf(file).toStdString();
+        EXPECT_FALSE(textOf(file).contains(QLatin1Char('['))) << textOf(file).toStdString();
+    }
+    docx::SetShowDocumentHook(nullptr);
+}
+
+// A letter the desktop has no program for: the clerk is told where it was
+// saved and offered its folder; Yes hands the folder to the desktop, and a
+// folder no program opens either is said too. No leaves it there.
+TEST(WordLettersInstall, ALetterNoProgramOpensIsNamedWithItsFolderOffered)
+{
+    L::InstallLetters();
+    QStringList asked;
+    bool foldersOpen = true;
+    docx::SetShowDocumentHook(nullptr);
+    docx::SetDesktopOpener([&](const QString &path) {
+        asked << path;
+        return path.endsWith(s(".docx")) ? false : foldersOpen;
+    });
+    QTemporaryDir dir;
+    const QString letter = dir.filePath(s("Letter for Kauri as of 30122026 0900.docx"));
+    const QString shown = QDir::toNativeSeparators(letter), folder = QDir::toNativeSeparators(dir.path());
+    struct Case {
+        const char *what;
+        QStringList answers;
+        bool foldersOpen;
+        QStringList opened;
+        QList<int> said;
+    };
+    const Case cases[] = {
+        {"Yes: the folder opens", {s("yes")}, true, {letter, dir.path()}, {19490}},
+        {"No: nothing more", {s("no")}, true, {letter}, {19490}},
+        {"Yes, but no program opens folders", {s("yes"), s("ok")}, false, {letter, dir.path()}, {19490, 19491}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        foldersOpen = c.foldersOpen;
+        const ScopedScriptedPrompter script(c.answers);
+        docx::ShowDocument(letter);
+        EXPECT_EQ(asked, c.opened);
+        QList<int> said;
+        for (const auto &r : script->records())
+            said << r.number;
+        EXPECT_EQ(said, c.said);
+        ASSERT_FALSE(script->records().isEmpty());
+        EXPECT_TRUE(script->records().first().text.contains(shown)) << script->records().first().text.toStdString();
+        if (c.said.size() > 1) {
+            EXPECT_TRUE(script->records().last().text.contains(folder)) << script->records().last().text.toStdString();
+        }
+    }
+    docx::SetDesktopOpener(nullptr);
+    docx::SetDocumentNotOpenedHandler(nullptr);
 }
 
 // The job sheet's salesperson pick on a shop of several entities: only the

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -240,6 +241,36 @@ TEST_F(APPostingCaller, OfTwoProgramsPostingOneBatchOnePosts)
                   1);
         EXPECT_EQ(count(QStringLiteral("ChecksHist"), QStringLiteral("BATCH = :b"), {{QStringLiteral("b"), ck}}), 1);
     }
+}
+
+// The prepared cheques' questions as the clerk reads them: the batch named
+// once, by its kind and then its number, and what "by payee" does to the
+// bank lines.
+TEST_F(APPostingCaller, PostingChequesNamesTheBatchOnceAndSaysWhatPostingByPayeeDoes)
+{
+    const QString ck = QStringLiteral("   76001");
+    chequeHeader(ck, true);
+    posted(V1, QStringLiteral("RQ0001"), QStringLiteral("RQS001"), 70, 70, 70, ck);
+    cheque(ck, V1, QStringLiteral("9901"), 70, QStringLiteral("RQS001"));
+    // The bank's cash account, Yes to the batch, No to by payee, OK to the end.
+    ui::ScopedScriptedPrompter script(
+        {QStringLiteral("pick ") + acct("1000"), QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok")});
+    CallPostingBatch(QStringLiteral("APPreparedChequesPosting"), ck, QStringLiteral("ADMIN"), ds.path());
+    QMap<int, QString> asked;
+    for (const auto &r : script->records())
+        asked.insert(r.number, r.text);
+    ASSERT_TRUE(asked.contains(5097)) << asked.keys().size();
+    ASSERT_TRUE(asked.contains(9034));
+    const QString batch = asked.value(5097);
+    EXPECT_TRUE(batch.startsWith(LoadZarnResString(249) + QStringLiteral(": post ") + LoadZarnResString(215) +
+                                 QStringLiteral(" 76001, total ")))
+        << batch.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b(\\w+) \\1\\b"), QRegularExpression::CaseInsensitiveOption)
+                     .match(batch)
+                     .hasMatch())
+        << "no word twice: " << batch.toStdString();
+    const QString byPayee = asked.value(9034);
+    EXPECT_TRUE(byPayee.contains(QStringLiteral("payee")) && byPayee.contains(QStringLiteral("cheque"))) << byPayee.toStdString();
 }
 
 // "Select Cheque Account": its captions and rows, a find that takes "%" and

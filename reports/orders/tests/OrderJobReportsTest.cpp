@@ -797,6 +797,46 @@ TEST(OrderJobReportPrograms, TheLayReportListsTheDemoInvoiceOnceUnderEachOfItsTw
               1);
 }
 
+// The survey's call list printed from the custom reports program: the demo
+// invoice's ship-to address stands whole, every word of it, over as many
+// lines of its column as it needs.
+TEST(OrderJobReportPrograms, TheSurveyPrintsTheDemoInvoicesShipToAddressWhole)
+{
+    QStringList address;
+    {
+        test::ShopDataset shop;
+        const QVariantList row = shop.connect()->row(
+            QStringLiteral("SELECT SHIPTO1, SHIPTO2, SHIPTO3, SHIPTO4, SHIPTO5, SHIPTO6 FROM OE WHERE TYPE = 'I' AND NUMBER = :N"),
+            {{QStringLiteral("N"), QLatin1String(tools::kDemoSurveyInvoice)}});
+        for (const QVariant &part : row)
+            address += part.toString().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    ASSERT_GE(address.size(), 4) << "a ship-to longer than its column";
+    const test::Printed p = test::printFromProgram(
+        QStringLiteral("kvorp"),
+        {QStringLiteral("do mniSurveyReport"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("quit")});
+    EXPECT_EQ(p.exitCode, 0) << p.log.toStdString();
+    ASSERT_TRUE(p.text.contains(QStringLiteral("Survey Report"))) << p.text.toStdString() << p.log.toStdString();
+    // The invoice's row and the lines it goes on over, to the blank line after it.
+    const QStringList lines = p.text.split(QLatin1Char('\n'));
+    const QString number = QLatin1String(tools::kDemoSurveyInvoice).trimmed();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+        if (lines[i].simplified().split(QLatin1Char(' ')).contains(number) && lines[i].contains(address.first()))
+            at = i;
+    ASSERT_GE(at, 0) << p.text.toStdString();
+    QStringList words;
+    for (qsizetype i = at; i < lines.size() && (i == at || !lines[i].trimmed().isEmpty()); ++i)
+        words += lines[i].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype from = 0;
+    for (const QString &word : address) {
+        const qsizetype found = words.indexOf(word, from);
+        EXPECT_GE(found, 0) << "whole and in order: " << word.toStdString() << "\n" << p.text.toStdString();
+        if (found >= 0)
+            from = found + 1;
+    }
+}
+
 TEST(OrderJobReportPrograms, TheStatusReportListsTheDemoQuoteAwaitingMeasureInBothPrograms)
 {
     for (const auto &[program, menu] : {std::pair{"kvocm", "mnuRptStatus"}, std::pair{"kvooe", "mniRepStatus"}}) {

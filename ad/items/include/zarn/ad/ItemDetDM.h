@@ -33,6 +33,7 @@
 
 namespace zarn {
 class TdmSys;
+class TSysNumbers;
 }
 
 namespace zarn::ad {
@@ -59,6 +60,15 @@ struct TType5Conversions {
 TType5Conversions &Type5Conversions();
 // Item numbers trimmed, joined by a comma and a carriage return.
 QString ItemsMadeText(const QStringList &items);
+
+// The item's "Default" order factor, as a new product or stock item gets it
+// when saved: its unit of ordering, factor and level-A costs, numbered by
+// `numbers` and written on `con`.
+struct TDefaultFactor {
+    QString item;
+    QVariant unit, factor, cost, buffCost;
+};
+void AddDefaultOrderFactor(db::Connection &con, TSysNumbers &numbers, const TDefaultFactor &f);
 
 // What the module asks of the user; tests may replace them.
 struct TItemDetAsk {

@@ -131,8 +131,8 @@ public:
                             bool centred = false);
     // As AddCols; the text of a left-aligned column that is wider than the
     // column in the report font (its glyphs against as many digits as the
-    // column holds) goes on over the lines below, so that every output shows
-    // it whole within its column. Figures and codes aligned right or centred
+    // column holds) or holds more characters than the column goes on over the
+    // lines below, so that every output shows it whole within its column. Figures and codes aligned right or centred
     // stand whole on the first line.
     void AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts);
     // The fewest characters the page heading (run stamp, shop, page number,

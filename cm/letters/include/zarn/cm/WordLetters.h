@@ -217,7 +217,13 @@ using TPickLetterSlot = std::function<bool(QString &macroName, QString &savePath
 using TReminderSlot = std::function<void(const QString &customerID, const QString &contact, const QString &macroName,
                                          bool isCustomer, const QString &savePath)>;
 // Registers the menus' letter commands ("Letters", the Word merges) and the
-// booking dialog's Merge; with the card's two slots it fills them too.
+// booking dialog's Merge; with the card's two slots it fills them too. A
+// letter no desktop program opens is then named to the user (LetterNotOpened).
 void InstallLetters(TPickLetterSlot *cardPick = nullptr, TReminderSlot *cardMerge = nullptr);
+
+// The letter at `path`, saved but opened by no program of the desktop: 19490
+// names it and offers its folder; Yes hands the folder to the desktop, and a
+// folder no program opens either is said with 19491.
+void LetterNotOpened(const QString &path);
 
 } // namespace zarn::cm::letters

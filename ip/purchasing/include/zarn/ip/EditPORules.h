@@ -17,7 +17,8 @@
 //   QTY change moves a factor-table line into the quantity band it falls in.
 // - Saving a line or a charge checks what is missing (6009 with the list)
 //   and then recomputes the header totals: the sum of the rounded taxes of
-//   the live lines and charges.
+//   the live lines and charges. The totals shown follow a line or charge as
+//   it is typed, before it is saved.
 // - Kill deletes every line, every charge and the header in one unit of
 //   work; 6314 only when that unit fails, and then nothing is deleted.
 // - Change Vendor writes the header and Item.Vendor in one unit.
@@ -185,6 +186,11 @@ public:
     TTotals ComputeTotals();
     // Writes COST and FEDTAX of the header.
     void RecalcTotals();
+    // The totals the header shows: the header as saved, moved by the line or
+    // charge being typed as it stands against what it held when saved
+    // (totalsChanged is emitted at each change of its amount, tax code or
+    // state).
+    TTotals ShownTotals();
 
     // ---- whole order ----
     bool KillOrder(); // asks; true when deleted

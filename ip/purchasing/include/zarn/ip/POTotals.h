@@ -2,6 +2,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 
+#include <QList>
 #include <QString>
 
 namespace zarn::ip {
@@ -13,6 +14,15 @@ namespace zarn::ip {
 struct TPOTotals {
     db::Money subTotal, tax;
 };
-TPOTotals ComputePOTotals(db::Connection &con, const QString &number);
+// A line (`extra` false) or charge being typed: it counts as it stands in
+// place of its stored row (`recordNumber`, 0 when not yet stored).
+struct TPOPendingRow {
+    bool extra = false;
+    qint64 recordNumber = 0;
+    db::Money amount;
+    QString taxable;
+    bool cancelled = false;
+};
+TPOTotals ComputePOTotals(db::Connection &con, const QString &number, const QList<TPOPendingRow> &pending = {});
 
 } // namespace zarn::ip

@@ -189,9 +189,16 @@ private:
 // "Word left visible": the saved file opened with the desktop's program for
 // it. Under ZARN_PROMPT_SCRIPT nothing is launched: the file is recorded
 // (ShownDocuments, and a line in ZARN_PROMPT_LOG when set). A hook set by
-// tests replaces both.
+// tests replaces both. When the desktop has no program for it, the handler
+// the program installed is told the file (nothing else is done without one).
 void ShowDocument(const QString &path);
 void SetShowDocumentHook(std::function<void(const QString &path)> hook);
 QStringList ShownDocuments();
+void SetDocumentNotOpenedHandler(std::function<void(const QString &path)> handler);
+
+// A file or folder handed to the desktop's program for it; false when no
+// program took it. Tests may replace the opener (null restores the desktop).
+bool OpenOnDesktop(const QString &path);
+void SetDesktopOpener(std::function<bool(const QString &path)> opener);
 
 } // namespace zarn::docx

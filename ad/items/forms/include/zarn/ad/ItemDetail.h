@@ -92,7 +92,8 @@ QByteArray PictureAsPng(const QString &fileName);
 
 class TfrmItemDetail;
 
-// Opens one more item detail window in the main window.
+// Opens one more item detail window in the main window, freed when closed;
+// the main window's Edit Item is off while it is open.
 void OpenItemDetail();
 // Registers "Edit &Item" / "Edit Item File" with the Administration shell.
 void InstallADItemDetail();
