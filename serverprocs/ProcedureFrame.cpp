@@ -1,4 +1,5 @@
 #include "zarn/serverprocs/ProcedureFrame.h"
+#include "zarn/serverprocs/Sessions.h"
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
@@ -138,9 +139,15 @@ void RegisterProcedure(const char *name, std::vector<InputColumn> columns, Proce
     db::registerProcedure(procedure, [procedure, columns = std::move(columns), body = std::move(body),
                                       reportsRows](db::Connection &con, const QVariantList &args) {
         db::ProcedureResult result;
+        // No session, no call: there is no session connection to report through.
+        TAdsAEPSessionMgr *registry = SessionRegistry();
+        const quint32 id = ServerConnectionId(con);
+        if (!registry)
+            throw db::DbError(QStringLiteral("Session not found."), {}, int(kSessionNotFound));
+        db::Connection &dataConn = registry->SessionModule(id).DataConn();
         try {
             const InputRow input(procedure, columns, args);
-            const int rows = body(con, input);
+            const int rows = body(dataConn, input);
             if (reportsRows)
                 result.rowsAffected = rows;
         } catch (const db::DbError &e) {

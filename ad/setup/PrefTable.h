@@ -35,6 +35,9 @@ struct PrefDef {
     const char *column;
     PrefKind kind;
     const char *items = ""; // choices, a format or a default
+    // Never shown, loaded and saved all the same: a group or one control the
+    // window keeps out of sight (every control of a hidden tab is hidden).
+    bool hidden = false;
 };
 
 using K = PrefKind;
@@ -51,6 +54,11 @@ inline const PrefDef kPrefs[] = {
     {"General", "Company Information", "Fax :", "edtFax", "FAX", K::Text},
     {"General", "Company Information", "GST No. :", "edtFedID", "FEDID", K::Text},
     {"General", "Company Information", "ACN No. :", "edtACNID", "ACNNUMBER", K::Text},
+    {"General", "Delivery Information", "Address :", "edtWAddr1", "WADDRESS1", K::Text, "", true},
+    {"General", "Delivery Information", "", "edtWAddr2", "WADDRESS2", K::Text, "", true},
+    {"General", "Delivery Information", "City, Postcode :", "edtWCity", "WCITY", K::Text, "", true},
+    {"General", "Delivery Information", "State :", "edtWState", "WSTATE", K::Text, "", true},
+    {"General", "Delivery Information", "Postcode :", "edtWZIP", "WZIP", K::Text, "", true},
     // GL
     {"GL", "General Accounts", "Cash :", "medCash", "CSHACCT", K::Account},
     {"GL", "General Accounts", "Petty Cash :", "medPettyCash", "PtyCshAcct", K::Account},
@@ -61,6 +69,7 @@ inline const PrefDef kPrefs[] = {
     {"GL", "Tax Accounts", "GST Out :", "medFederal", "FEDTXACCT", K::Account},
     {"GL", "Tax Accounts", "W/Holding Tax :", "medWHTax", "WHOLDTAXGL", K::Account},
     {"GL", "Tax Accounts", "W/Holding Tax % :", "cedWHTaxPC", "WHOLDTAXPC", K::Amount, "0.00"},
+    {"GL", "Tax Accounts", "Sales Tax :", "medSales", "SLSTXACCT", K::Account, "", true},
     {"GL", "A/R Accounts", "A/R :", "medAR1", "ARACCT", K::Account},
     {"GL", "A/R Accounts", "Late Charges :", "medLate", "LATEACCT", K::Account},
     {"GL", "A/R Accounts", "Discounts :", "medDisc", "ARDISCACCT", K::Account},
@@ -68,6 +77,7 @@ inline const PrefDef kPrefs[] = {
     {"GL", "A/P Accounts", "A/P :", "medAP1", "APACCT", K::Account},
     {"GL", "A/P Accounts", "Holding :", "medAPHolding", "APHoldAcct", K::Account},
     {"GL", "A/P Accounts", "Discounts :", "medAPDiscount", "APDiscountAcct", K::Account},
+    {"GL", "A/P Accounts", "Batch Mode :", "cbBatchMode", "BATCH", K::Check, "", true},
     {"GL", "Financial Year Start Month", "Month :", "cmbStartingMonth", "YEARSTART", K::Month},
     {"GL", "Reports", "Suppress Zero Accounts", "ckbSupZero", "GLSUPPRESS", K::Check},
     {"GL", "Reports", "Roll Up Cheques", "ckbRollUp", "ROLLUPCHKS", K::Check},
@@ -126,8 +136,17 @@ inline const PrefDef kPrefs[] = {
     {"Invoices", "Margins", "Minimum Invoice Margin :", "cedMinMargin", "MININVMGN", K::Margin, "#0.000"},
     {"Invoices", "Margins", "Use Margin for Cost + :", "ckbCostPMargin", "COSTPMRGN", K::Check},
     {"Invoices", "Margins", "Default Cost + %age :", "cedDefCostPlus", "DEFCOSTMGN", K::Amount, "#0.000"},
+    {"Invoices", "Printing", "CPI Top :", "edtICPI1", "ICPI1", K::Whole, "", true},
+    {"Invoices", "Printing", "CPI Left :", "edtICPI2", "ICPI2", K::Whole, "", true},
+    {"Invoices", "Printing", "CPI Right :", "edtICPI3", "ICPI3", K::Whole, "", true},
+    {"Invoices", "Printing", "Type :", "edtInvType", "INVTYPE", K::Whole, "", true},
+    {"Invoices", "Printing", "Print Notes :", "ckbPrintNotes", "INVJOURNAL", K::Check, "", true},
     // Statements
     {"Statements", "Other", "Minimum Balance To Print :", "cedLateCutOff", "ARCUTOFF", K::Amount, "#0.00"},
+    {"Statements", "Printing", "CPI Top :", "edtSCPI1", "SCPI1", K::Whole, "", true},
+    {"Statements", "Printing", "CPI Left :", "edtSCPI2", "SCPI2", K::Whole, "", true},
+    {"Statements", "Printing", "CPI Right :", "edtSCPI3", "SCPI3", K::Whole, "", true},
+    {"Statements", "Printing", "Type :", "edtStmtType", "STATTYPE", K::Whole, "", true},
     {"Statements", "Accounts Receivable", "Monthly Late Charge (%) :", "cedLateFee", "ARLATEFEE", K::Amount, "0.00"},
     {"Statements", "Accounts Receivable", "Minimum Late Charge To Charge :", "cedMinLate", "LATEFEEMIN", K::Amount, "#0.00"},
     {"Statements", "Accounts Receivable", "     Prefix AR Invoices :", "ckbPrefxARInv", "PREFXARINV", K::Check},
@@ -180,11 +199,28 @@ inline const PrefDef kPrefs[] = {
     {"Scheduler", "Day Length", "Finishes :", "cmbSDEnd", "SDFTIME", K::Time, "17:00"},
     {"Scheduler", "Other", "Show Notes :", "ckbSDBknFrmMore", "SDBKFMMORE", K::Check},
     {"Scheduler", "Schedule from Invoices", "Use Scheduler", "ckbSDFromNewInv", "NewInvLayers", K::Layers},
+    // Payroll (a tab never shown)
+    {"Payroll", "", "State ID:", "edtStateID", "STATEID", K::Text, "", true},
+    {"Payroll", "Limits / Rates", "Social Security :", "cedSSLimit", "SSWGLMT", K::Amount, ",0.00", true},
+    {"Payroll", "Limits / Rates", "", "cedSSRate", "SSRATE", K::Amount, "0.000", true},
+    {"Payroll", "Limits / Rates", "Medicare :", "cedMedLimit", "MEDIWGLMT", K::Amount, ",0.00", true},
+    {"Payroll", "Limits / Rates", "", "cedMedRate", "MEDIRATE", K::Amount, "0.000", true},
+    {"Payroll", "Limits / Rates", "FUTA :", "cedFUTALimit", "FUTAWGLMT", K::Amount, ",0.00", true},
+    {"Payroll", "Limits / Rates", "", "cedFUTARate", "FUTARATE", K::Amount, "0.000", true},
+    {"Payroll", "Limits / Rates", "SUTA :", "cedSUTALimit", "SUTAWGLMT", K::Amount, ",0.00", true},
+    {"Payroll", "Limits / Rates", "", "cedSUTARate", "SUTARATE", K::Amount, "0.000", true},
+    {"Payroll", "Posting Accounts", "Liability :", "medLiab", "LIABACCT", K::Account, "", true},
+    {"Payroll", "Posting Accounts", "FICA :", "medFICA", "FICAACCT", K::Account, "", true},
+    {"Payroll", "Posting Accounts", "Medicare :", "medMedi", "MEDIACCT", K::Account, "", true},
+    {"Payroll", "Posting Accounts", "FUTA :", "medFUTA", "FUTAACCT", K::Account, "", true},
+    {"Payroll", "Posting Accounts", "SUTA :", "medSUTA", "SUTAACCT", K::Account, "", true},
 };
 
-inline const char *const kTabs[] = {"General", "GL", "OE / IP", "Invoices", "Statements",
-                                    "IP", "Output", "Messages", "Item", "Scheduler"};
-inline const char *const kTabNames[] = {"tsGeneral", "tsGL", "tsOEIP", "tsInvoices", "tsStatements",
-                                        "tsIP", "tsOutput", "tsMessages", "tsItem", "tsSD"};
+inline const char *const kTabs[] = {"General", "GL",       "OE / IP", "Invoices",  "Statements", "IP",
+                                    "Output",  "Messages", "Item",    "Scheduler", "Payroll"};
+inline const char *const kTabNames[] = {"tsGeneral", "tsGL",       "tsOEIP", "tsInvoices", "tsStatements", "tsIP",
+                                        "tsOutput",  "tsMessages", "tsItem", "tsSD",       "tsPR"};
+// The tabs shown; those after them are loaded and saved but never shown.
+inline constexpr int kShownTabs = 10;
 
 } // namespace zarn::ad::detail

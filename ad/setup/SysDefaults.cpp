@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -250,6 +251,9 @@ bool blankAccount(const QString &text)
     return t.isEmpty();
 }
 
+// Checked first on saving, when the payroll program is installed.
+const char *const kPayrollDuplicates[] = {"LIABACCT", "FICAACCT", "MEDIACCT", "FUTAACCT", "SUTAACCT"};
+
 const char *const kGLDuplicates[] = {"CSHACCT",   "PtyCshAcct", "REACCT",    "ARACCT",     "APACCT",    "LATEACCT",
                                      "ARDISCACCT", "ARHOLDACCT", "INVSRKACCT", "FEDTXACCT",  "FEDTXACCTI", "SLSTXACCT",
                                      "WHOLDTAXGL", "SUSPACCT",   "APHoldAcct", "APDiscountAcct"};
@@ -291,10 +295,15 @@ void TfrmPrefs::build()
     pcMain->setObjectName(QStringLiteral("pcMain"));
     QMap<QString, QWidget *> pages;
     QMap<QString, QGridLayout *> grids;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < int(std::size(detail::kTabs)); ++i) {
         auto *page = new QWidget;
         page->setObjectName(QLatin1String(detail::kTabNames[i]));
-        pcMain->addTab(page, QLatin1String(detail::kTabs[i]));
+        if (i < detail::kShownTabs) {
+            pcMain->addTab(page, QLatin1String(detail::kTabs[i]));
+        } else {
+            page->setParent(this);
+            page->hide();
+        }
         pages.insert(QLatin1String(detail::kTabs[i]), page);
         grids.insert(QLatin1String(detail::kTabs[i]), new QGridLayout(page));
     }
@@ -305,6 +314,7 @@ void TfrmPrefs::build()
         length = qMax(1, dm->Sys()[QStringLiteral("LENGTH")].asInteger());
     }
     QMap<QString, QFormLayout *> groups;
+    QSet<QFormLayout *> shownGroups;
     QMap<QString, int> groupCount;
     cmbMessage = nullptr;
     QGroupBox *messageGroup = nullptr;
@@ -424,8 +434,16 @@ void TfrmPrefs::build()
         }
         }
         c->widget->setObjectName(QLatin1String(def.name));
+        if (def.hidden)
+            form->setRowVisible(c->widget, false);
+        else
+            shownGroups.insert(form);
         controls_.push_back(std::move(c));
     }
+    // A group of hidden controls only is hidden whole.
+    for (QFormLayout *form : std::as_const(groups))
+        if (!shownGroups.contains(form))
+            form->parentWidget()->hide();
     // The booking interval decides the times offered.
     PrefControl *interval = nullptr;
     for (auto &c : controls_)
@@ -536,13 +554,19 @@ QWidget *TfrmPrefs::ControlOf(const QString &column) const
 
 bool TfrmPrefs::WarnDuplicateAccounts(bool onSave)
 {
+    QStringList columns;
+    const int payroll = ModuleIndex(QStringLiteral("PR"));
+    if (onSave && payroll >= 0 && ModuleInstalled(payroll))
+        for (const char *column : kPayrollDuplicates)
+            columns << QLatin1String(column);
+    for (const char *column : kGLDuplicates)
+        if (!onSave || QLatin1String(column) != QLatin1String("WHOLDTAXGL"))
+            columns << QLatin1String(column);
     QStringList seen;
-    for (const char *column : kGLDuplicates) {
-        if (onSave && QLatin1String(column) == QLatin1String("WHOLDTAXGL"))
-            continue;
-        auto *e = qobject_cast<QLineEdit *>(ControlOf(QLatin1String(column)));
+    for (const QString &column : std::as_const(columns)) {
+        auto *e = qobject_cast<QLineEdit *>(ControlOf(column));
         if (!e)
-            continue; // a hidden account is not shown here
+            continue;
         const QString text = e->text();
         if (blankAccount(text))
             continue;

@@ -111,6 +111,26 @@ TEST_F(ADProgramOnShop, TheDefaultsTakeANewPdfFolderAndThePeriodsWindowClosesLas
     }
 }
 
+// The settings the window keeps out of sight stay as stored through an OK
+// of the tabs a clerk can open.
+TEST_F(ADProgramOnShop, TheDefaultsKeepTheirUnseenSettingsThroughOK)
+{
+    con->execute(QStringLiteral("UPDATE Sys SET STATEID = 'ST-0042', WADDRESS1 = '12 Dock Road', "
+                                "SLSTXACCT = '01-00-2290', ICPI1 = 12, SSRATE = 6.2"));
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                {QStringLiteral("do mnuSysSetDefaults"), QStringLiteral("yes"), QStringLiteral("do tsGL"),
+                 QStringLiteral("do tsInvoices"), QStringLiteral("do tsStatements"), QStringLiteral("do actOK"),
+                 QStringLiteral("do Exit1")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n')));
+    const QVariantList kept = con->row(QStringLiteral("SELECT STATEID, WADDRESS1, SLSTXACCT, ICPI1, SSRATE FROM Sys"));
+    ASSERT_EQ(kept.size(), 5);
+    EXPECT_EQ(kept[0].toString().trimmed(), QStringLiteral("ST-0042"));
+    EXPECT_EQ(kept[1].toString().trimmed(), QStringLiteral("12 Dock Road"));
+    EXPECT_EQ(kept[2].toString().trimmed(), QStringLiteral("01-00-2290"));
+    EXPECT_EQ(kept[3].toInt(), 12);
+    EXPECT_DOUBLE_EQ(kept[4].toDouble(), 6.2);
+}
+
 } // namespace
 
 namespace {

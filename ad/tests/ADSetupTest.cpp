@@ -293,6 +293,99 @@ TEST_F(ADSetup, DuplicateAccountsWarnAndAMissingFolderIsRefusedOnLeaving)
     delete w;
 }
 
+// The delivery address, the sales-tax account, batch mode, the printing
+// groups and the payroll tab are never shown, but each control holds its
+// column as stored and a first row is written from them with the others.
+TEST_F(ADSetup, TheHiddenGroupsAndThePayrollTabHoldTheirColumnsUnseenAndAFirstRowTakesThem)
+{
+    setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SprdSheet = NULL, MailTemp = NULL, XLPriceLst = NULL, "
+                          "PlanPath = NULL, WADDRESS1 = '12 Dock Road', WCITY = 'Onehunga', SLSTXACCT = '01-00-2290', "
+                          "BATCH = TRUE, ICPI1 = 12, INVJOURNAL = TRUE, STATTYPE = 3, STATEID = 'ST-0042', "
+                          "SSRATE = 6.2, SUTAWGLMT = 7000, LIABACCT = '01-00-2400', SUTAACCT = '01-00-2450', "
+                          "LENGTH = 10, EDITMASK = NULL"));
+    dm->Sys().refresh(); // the account edits take their length from it
+    ui::ScopedScriptedPrompter p({QStringLiteral("ok"), QStringLiteral("ok")}); // a duplicate account's warning
+    auto *w = new TfrmPrefs(dm->MainCon());
+    w->show();
+    QStringList tabs;
+    for (int i = 0; i < w->pcMain->count(); ++i)
+        tabs << w->pcMain->tabText(i);
+    EXPECT_EQ(tabs.size(), 10);
+    EXPECT_FALSE(tabs.contains(QStringLiteral("Payroll")));
+    const struct {
+        const char *column;
+        const char *shown;
+    } cases[] = {
+        {"WADDRESS1", "12 Dock Road"}, {"WCITY", "Onehunga"}, {"SLSTXACCT", "01-00-2290"}, {"BATCH", "true"},
+        {"ICPI1", "12"},               {"INVJOURNAL", "true"}, {"STATTYPE", "3"},           {"STATEID", "ST-0042"},
+        {"SSRATE", "6.200"},           {"SUTAWGLMT", "7000.00"}, {"LIABACCT", "01-00-2400"}, {"SUTAACCT", "01-00-2450"},
+    };
+    const auto text = [](QWidget *c) {
+        if (auto *box = qobject_cast<QCheckBox *>(c))
+            return QString::fromLatin1(box->isChecked() ? "true" : "false");
+        return qobject_cast<QLineEdit *>(c)->text();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        QWidget *control = w->ControlOf(QLatin1String(c.column));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(text(control), QLatin1String(c.shown));
+        // Not on any tab the user can open.
+        for (int i = 0; i < w->pcMain->count(); ++i) {
+            w->pcMain->setCurrentIndex(i);
+            EXPECT_FALSE(control->isVisible()) << "shown on " << qPrintable(w->pcMain->tabText(i));
+        }
+    }
+    w->pcMain->setCurrentIndex(0);
+    EXPECT_TRUE(w->ControlOf(QStringLiteral("COMPANY"))->isVisible());
+
+    // A first row is written from every control, the hidden ones too.
+    con().execute(QStringLiteral("DELETE FROM Sys"));
+    EXPECT_TRUE(w->Save());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QVariant v = sys(QLatin1String(c.column));
+        bool number = false;
+        const double figure = QString::fromLatin1(c.shown).toDouble(&number);
+        if (QLatin1String(c.shown) == QLatin1String("true"))
+            EXPECT_TRUE(v.toBool());
+        else if (number)
+            EXPECT_DOUBLE_EQ(v.toDouble(), figure);
+        else
+            EXPECT_EQ(v.toString().trimmed(), QLatin1String(c.shown));
+    }
+    delete w;
+}
+
+// Two payroll accounts alike warn on OK only where the payroll program is
+// installed (here a stand-in where the module rules look for it).
+TEST_F(ADSetup, TwoPayrollAccountsAlikeWarnOnOKOnlyWithThePayrollProgram)
+{
+    setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SprdSheet = NULL, MailTemp = NULL, XLPriceLst = NULL, "
+                          "PlanPath = NULL, LIABACCT = '01-00-2400', FUTAACCT = '01-00-2400', LENGTH = 10, EDITMASK = NULL"));
+    dm->Sys().refresh();
+    const auto warnings = [&](bool payroll) {
+        QTemporaryDir stand;
+        QDir(stand.path()).mkpath(QStringLiteral("bin"));
+        if (payroll) {
+            QDir(stand.path()).mkpath(QStringLiteral("pr"));
+            QFile standIn(stand.path() + QStringLiteral("/pr/kvopr"));
+            EXPECT_TRUE(standIn.open(QIODevice::WriteOnly));
+        }
+        const QString was = QDir::currentPath();
+        QDir::setCurrent(stand.path() + QStringLiteral("/bin"));
+        ui::ScopedScriptedPrompter p({QStringLiteral("ok"), QStringLiteral("ok")});
+        auto *w = new TfrmPrefs(dm->MainCon());
+        const bool saved = w->Save();
+        delete w;
+        QDir::setCurrent(was);
+        EXPECT_TRUE(saved) << "warned, saved all the same";
+        return setupNumbers(*p);
+    };
+    EXPECT_EQ(warnings(false), QList<int>{});
+    EXPECT_EQ(warnings(true), QList<int>{8089});
+}
+
 TEST_F(ADSetup, AFolderRefusedOnLeavingItsEditIsRefusedAgainByOKAndNeverStored)
 {
     setSys(QStringLiteral("YEARSTART = 0, PDFPath = NULL, SprdSheet = NULL, MailTemp = NULL, XLPriceLst = NULL, PlanPath = NULL"));

@@ -754,8 +754,13 @@ void TInvBatchRules::validateEntity(db::Field &f)
     const QString ref = (*invoices_)[rs("REFERENCE")].asString();
     try {
         db::Transaction tx(Con());
-        db::Query q(sys_.MainCon(), QStringLiteral("SELECT %1 RN, ACCT, [DESC] FROM APBtchDT WHERE REFERENCE = :R")
-                                        .arg(QLatin1String(db::RecNoColumn)));
+        // Each rebuilt account is held to every rule a typed one meets, as
+        // the lines are generated (the discount line keeps its account).
+        generating_ = true;
+        const auto done = qScopeGuard([this] { generating_ = false; });
+        db::Query q(sys_.MainCon(),
+                    QStringLiteral("SELECT %1 RN, ACCT, [DESC], STOCKPO, IPDetExtraID FROM APBtchDT WHERE REFERENCE = :R")
+                        .arg(QLatin1String(db::RecNoColumn)));
         q.setParam(rs("R"), ref);
         q.open();
         const QString taxNatural = AccountOfAccount(layout, sys_.Sys()[rs("FEDTXACCTI")].asString());
@@ -765,8 +770,7 @@ void TInvBatchRules::validateEntity(db::Field &f)
             const QString old = q[rs("ACCT")].asString();
             const QString acct =
                 BuildFullAccount(layout, entity, CostCentreOfAccount(layout, old), AccountOfAccount(layout, old));
-            if (Con().scalar(rs("SELECT COUNT(*) FROM ACCT WHERE UPPER(ACCT) = :A"), {{rs("A"), acct.toUpper()}}).toInt() == 0)
-                throw EZarnException(6006, {kAccountLabel});
+            checkAccount(acct, {q[rs("STOCKPO")].asString(), q[rs("IPDetExtraID")].asLargeInt(), entity}, false);
             QString desc = q[rs("DESC")].asString();
             if (AccountOfAccount(layout, acct) == taxNatural && desc.contains(QLatin1String(kTaxText)))
                 desc = QLatin1String(kTaxText) + EntityOfAccount(layout, acct) + rs(" for Inv : ") + invNo;
@@ -1215,7 +1219,12 @@ bool TInvBatchRules::discountLine() const
     return !stored.trimmed().isEmpty() && natural(stored) == natural(sys_.Sys()[rs("APDiscountAcct")].asString());
 }
 
-void TInvBatchRules::checkAccount(const QString &acct, bool remember)
+TInvBatchRules::TLineFacts TInvBatchRules::currentLineFacts() const
+{
+    return {(*lines_)[rs("STOCKPO")].asString(), (*lines_)[rs("IPDetExtraID")].asLargeInt(), invoiceEntity()};
+}
+
+void TInvBatchRules::checkAccount(const QString &acct, const TLineFacts &line, bool remember)
 {
     const AccountLayout layout = AccountLayout::Of(sys_);
     const QString nat = natural(acct);
@@ -1231,8 +1240,7 @@ void TInvBatchRules::checkAccount(const QString &acct, bool remember)
         throw EZarnException(6202, {kAccountLabel, 35});
     if (nat == sysNatural("APDiscountAcct") && !generating_ && !loading_)
         throw EZarnException(6202, {kAccountLabel, 536});
-    if (nat == sysNatural("APHoldAcct") &&
-        ((*lines_)[rs("STOCKPO")].asString().trimmed().isEmpty() || (*lines_)[rs("IPDetExtraID")].asInteger() != 0))
+    if (nat == sysNatural("APHoldAcct") && (line.stockPO.trimmed().isEmpty() || line.extraChargeId != 0))
         throw EZarnException(6202, {kAccountLabel, 513});
     if ((VendorContractor() || !(*invoices_)[rs("HasPO")].asBoolean()) && sys_.IsInventoryAccount(acct))
         throw EZarnException(rs("Account is an Item Inventory Account."));
@@ -1247,14 +1255,14 @@ void TInvBatchRules::checkAccount(const QString &acct, bool remember)
                 continue;
             const QString sysAcct = sys_.Sys()[QLatin1String(s.field)].asString();
             if (EntityOfAccount(layout, sysAcct).trimmed().toUpper().startsWith(QLatin1Char('E'))) {
-                if (own != invoiceEntity().trimmed())
+                if (own != line.entity.trimmed())
                     throw EZarnException(6203, {kAccountLabel, kInvoiceLabel});
             } else if (acct != sysAcct) {
                 throw EZarnException(6245, {kAccountLabel, s.label});
             }
             return;
         }
-        if (own != invoiceEntity().trimmed())
+        if (own != line.entity.trimmed())
             throw EZarnException(6203, {kAccountLabel, kInvoiceLabel});
         return;
     }

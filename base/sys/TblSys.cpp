@@ -2,6 +2,7 @@
 
 #include "zarn/base/KvoUtil.h"
 
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Errors.h"
@@ -443,6 +444,30 @@ bool QueryHasRows(const QStringList &lines, const QVariantMap &params)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+bool ExecSQLLines(db::Connection &con, const QStringList &lines, const db::Params &params, QString *failure)
+{
+    // Under a savepoint: inside a unit of work a failed statement undoes only
+    // itself, and the unit can go on or stop as its caller decides.
+    try {
+        return con.executeIgnoringError(lines.join(QLatin1Char('\n')), params, failure);
+    } catch (const std::exception &e) {
+        if (failure)
+            *failure = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool ExecSQLLines(const QStringList &lines, const db::Params &params, QString *failure)
+{
+    TdmSys *dm = dmSys();
+    if (!dm || !dm->MainCon()) {
+        if (failure)
+            *failure = LoadZarnResString(6017);
+        return false;
+    }
+    return ExecSQLLines(*dm->MainCon(), lines, params, failure);
 }
 
 bool IsDateInPeriod(db::Table &periods, const QString &period, const QDate &date)

@@ -203,11 +203,15 @@ TEST_F(YearEnd, AFailingDeleteChangesNothing)
         QSqlQuery t = con().execDirect(
             rs("CREATE TRIGGER gl_nodelete BEFORE DELETE ON gl FOR EACH ROW EXECUTE FUNCTION gl_nodelete()"), rs("test"));
     }
-    EXPECT_THROW(form().PurgeYearWork(), std::exception);
+    // Both deletes stop their unit and say why.
+    EXPECT_EQ(refused([&] { form().PurgeYearWork(); }), 6049);
+    gl("T-BANK", "9003", "0", "300.00", true);
+    EXPECT_EQ(refused([&] { form().UndoYearEndWork(); }), 6049);
+    EXPECT_EQ(scalar(rs("SELECT COUNT(*) FROM GL WHERE PERIOD = '9003' AND CLOSING = :T"), {{rs("T"), true}}).toInt(), 1);
     EXPECT_TRUE(scalar(rs("SELECT REINIT FROM Sys")).toBool());
     EXPECT_EQ(money(rs("SELECT BEGDR FROM ACCT WHERE ACCT = 'T-BANK'")), Money());
     EXPECT_EQ(money(rs("SELECT CURDR FROM ACCT WHERE ACCT = 'T-BANK'")), m("7.00"));
-    EXPECT_EQ(scalar(rs("SELECT COUNT(*) FROM GL WHERE PERIOD = '9003'")).toInt(), 1);
+    EXPECT_EQ(scalar(rs("SELECT COUNT(*) FROM GL WHERE PERIOD = '9003'")).toInt(), 2);
 }
 
 } // namespace

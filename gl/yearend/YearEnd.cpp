@@ -27,6 +27,7 @@ QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kInUse = 6115;
 constexpr int kAccountsText = 1003;
+constexpr int kOperationFailed = 6049;
 
 // Closes the please-wait box however the work ends.
 struct PleaseWaitScope {
@@ -91,11 +92,21 @@ bool TfrmEOYClose::ClosingBatchExists()
 // here until the first has committed, and then sees what it wrote.
 void TfrmEOYClose::claimSys() { con_->execute(rs("UPDATE Sys SET GLPERIOD = GLPERIOD")); }
 
+// A delete that fails stops the unit, which then leaves the ledger as it
+// was: a year closed or purged with its old rows still in place would be
+// wrong without a word.
+void TfrmEOYClose::deleteLines(const QStringList &lines, const db::Params &params)
+{
+    QString failure;
+    if (!ExecSQLLines(*con_, lines, params, &failure))
+        throw EZarnException(kOperationFailed, {}, {failure});
+}
+
 int TfrmEOYClose::removeClosingEntries(const TClosingYear &y)
 {
     con_->execute(rs("UPDATE Sys SET REINIT = :F"), {{rs("F"), false}});
-    con_->execute(rs("DELETE FROM GL WHERE PERIOD BETWEEN :S AND :E AND CLOSING = :T"),
-                  {{rs("S"), y.first()}, {rs("E"), y.last()}, {rs("T"), true}});
+    deleteLines({rs("DELETE FROM GL"), rs("WHERE PERIOD BETWEEN :S AND :E AND CLOSING = :T")},
+                {{rs("S"), y.first()}, {rs("E"), y.last()}, {rs("T"), true}});
     return con_->scalar(rs("SELECT COUNT(*) FROM GL G WHERE G.PERIOD >= :S AND G.PERIOD <= :E"),
                         {{rs("S"), y.first()}, {rs("E"), y.last()}})
         .toInt();
@@ -249,7 +260,7 @@ void TfrmEOYClose::PurgeYearWork()
                          "WHERE ACCT = :A"),
                       {{rs("D"), QVariant::fromValue(m.debit)}, {rs("C"), QVariant::fromValue(m.credit)},
                        {rs("A"), m.acct}});
-    con_->execute(rs("DELETE FROM GL WHERE PERIOD BETWEEN :S AND :E"), range);
+    deleteLines({rs("DELETE FROM GL WHERE PERIOD BETWEEN :S AND :E")}, range);
     con_->execute(rs("UPDATE ACCT SET BEGDR = 0, BEGCR = 0, CURDR = 0, CURCR = 0, OLDDR = 0, OLDCR = 0 "
                      "WHERE \"TYPE\" IN ('IN', 'CS', 'EX')"));
     con_->execute(rs("UPDATE ACCT SET "

@@ -8,11 +8,21 @@
 #include "zarn/db/Errors.h"
 #include "zarn/ip/ReceiptDialogs.h"
 #include "zarn/ip/ReceiptWizardForms.h"
+#include "zarn/picklists/ItemPicks.h"
+#include "zarn/picklists/LocationPresetKitPicks.h"
+#include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -51,6 +61,39 @@ struct TRollQtyWritable {
     }
     db::Table &t_;
 };
+
+// The roll grid's titles: the two costs' titles stand to the right, over
+// their right-aligned figures.
+class TRollTitles : public QHeaderView {
+public:
+    explicit TRollTitles(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsClickable(false); }
+    bool rightAligned(int logical) const
+    {
+        const auto *grid = qobject_cast<const ui::DBGrid *>(parentWidget());
+        const db::Field *f = grid && grid->dataSetModel() ? grid->dataSetModel()->fieldAt(logical) : nullptr;
+        return f && (f->name().compare(s2("TrueCost"), Qt::CaseInsensitive) == 0 ||
+                     f->name().compare(s2("BuffCost"), Qt::CaseInsensitive) == 0);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logical;
+        opt.text = model()->headerData(logical, orientation()).toString();
+        opt.textAlignment = (rightAligned(logical) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
+    }
+};
+
+constexpr int kRollColumnWidth = 63;
+constexpr int kSampleColumnWidth = 120;
 
 } // namespace
 
@@ -96,6 +139,8 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     grdLines = new ui::DBGrid(tblIPDet_.get(), gbLines->title(), gbLines);
     grdLines->setObjectName(s2("grdLines"));
     grdLines->dataSetModel()->setColumns({s2("Item"), s2("RealQty"), s2("Desc")});
+    // The description takes what the grid has left.
+    grdLines->horizontalHeader()->setStretchLastSection(true);
     grdLines->setMinimumHeight(140);
     linesBox->addWidget(grdLines);
     top->addWidget(gbLines);
@@ -141,16 +186,23 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     rollsBox->addWidget(lblRolls);
     grdRolls = new ui::DBGrid(tblRolls_.get(), gbRolls->title(), gbRolls);
     grdRolls->setObjectName(s2("grdRolls"));
+    grdRolls->setHorizontalHeader(new TRollTitles(grdRolls));
     grdRolls->setEditing(true);
     grdRolls->setMinimumHeight(140);
-    rollsBox->addWidget(grdRolls);
-    top->addWidget(gbRolls);
+    grdRolls->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mniSplit = new QAction(s2("Split Roll"), grdRolls);
+    mniSplit->setObjectName(s2("mniSplit"));
+    grdRolls->addAction(mniSplit);
+    rollsBox->addWidget(grdRolls, 0, Qt::AlignLeft);
+    top->addWidget(gbRolls, 0, Qt::AlignLeft);
 
     auto *buttons = new QHBoxLayout;
     bbnHelp = s2Button(this, "bbnHelp", 2003);
     bbnHelp->setEnabled(false);
     bbnPick = s2Button(this, "bbnPick", 2002);
     bbnPick->setEnabled(false);
+    // Pressing it leaves the focus on the roll cell it picks for.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
     bbnPrev = s2Button(this, "bbnPrev", 2041);
     bbnNext = s2Button(this, "bbnNext", 2040);
     bbnNext->setEnabled(false);
@@ -169,12 +221,27 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     connect(bbnPrev, &QPushButton::clicked, this, [this] { finish(wrBack); });
     connect(bbnCancel, &QPushButton::clicked, this, [this] { finish(wrCancel); });
     connect(tblIPDet_.get(), &db::DataSet::scrolled, this, [this] { dataChange(); });
+    connect(mniSplit, &QAction::triggered, this, [this] { ui::runGuarded([this] { mniSplitClick(); }); });
+    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPickExecute(); }); });
+    connect(grdRolls, &QAbstractItemView::doubleClicked, this, [this] {
+        actPickUpdate();
+        if (bbnPick->isEnabled())
+            ui::runGuarded([this] { actPickExecute(); });
+    });
+    connect(grdRolls->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { actPickUpdate(); });
+    // The grid's own widths come back with every reload; these follow them.
+    connect(grdRolls->dataSetModel(), &QAbstractItemModel::modelReset, this, [this] { sizeRollGrid(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { actPickUpdate(); });
     resize(760, 560);
     CenterFormOnScreen(this);
 }
 
 TfrmWizardStage2Stock::~TfrmWizardStage2Stock()
 {
+    // Focus moves while the children go; nothing of this form is asked then.
+    disconnect(qApp, nullptr, this, nullptr);
+    grdRolls->selectionModel()->disconnect(this);
+    grdRolls->dataSetModel()->disconnect(this);
     try {
         tblRolls_.reset();
         tblIPDet_.reset();
@@ -204,6 +271,18 @@ void TfrmWizardStage2Stock::declareTables()
     tblIPDet_ = std::make_unique<db::Table>(con.shared_from_this(), linesName_);
     tblIPDet_->open();
     tblRolls_ = std::make_unique<db::Table>(con.shared_from_this(), rollsName_);
+    // The names the roll grid shows for the location, class and category.
+    tblItemLoc_ = std::make_unique<db::Table>(con.shared_from_this(), s2("ItemLocations"));
+    tblClasses_ = std::make_unique<db::Table>(con.shared_from_this(), s2("ITEMCLASS"));
+    tblItemCat_ = std::make_unique<db::Table>(con.shared_from_this(), s2("ItemCat"));
+    for (db::Table *t : {tblItemLoc_.get(), tblClasses_.get(), tblItemCat_.get()})
+        t->open();
+    tblRolls_->addLookupField(s2("ShortName"), db::FieldType::String, 5, tblItemLoc_.get(), s2("ItemLoc"), s2("ID"),
+                              s2("ShortName"));
+    tblRolls_->addLookupField(s2("SampleClassDesc"), db::FieldType::String, 20, tblClasses_.get(), s2("SampleClass"),
+                              s2("CLASS"), s2("CLASSDESC"));
+    tblRolls_->addLookupField(s2("SampleCatDesc"), db::FieldType::String, 50, tblItemCat_.get(), s2("SampleCat"),
+                              s2("CatID"), s2("Descript"));
     tblRolls_->open();
     db::Table &l = *tblIPDet_;
     l[s2("Item")].displayLabel = LoadZarnResString(3008);
@@ -226,6 +305,9 @@ void TfrmWizardStage2Stock::declareTables()
     r[s2("Entity")].displayLabel = LoadZarnResString(3006);
     r[s2("TrueCost")].displayLabel = LoadZarnResString(3234);
     r[s2("BuffCost")].displayLabel = LoadZarnResString(3233);
+    r[s2("ShortName")].displayLabel = LoadZarnResString(3131);
+    r[s2("SampleClassDesc")].displayLabel = LoadZarnResString(3145);
+    r[s2("SampleCatDesc")].displayLabel = LoadZarnResString(3248);
     for (const auto &[name, label] : {std::pair{"TrueCost", 128}, std::pair{"BuffCost", 129}}) {
         db::Field &f = r[s2(name)];
         f.displayFormat = sys.GetPriceDisplayFormat();
@@ -450,19 +532,92 @@ void TfrmWizardStage2Stock::dataChange()
     grdRolls->setEnabled(!assigned);
     // The roll columns of the line's kind.
     QStringList cols{s2("Qty"), s2("RealQty")};
-    if (IsStockItem(t))
-        cols << s2("TrueCost") << s2("BuffCost");
-    else if (IsExpenseItem(t))
+    if (IsStockItem(t) || IsExpenseItem(t))
         cols << s2("TrueCost") << s2("BuffCost");
     else if (sample)
-        cols << s2("TrueCost") << s2("BuffCost") << s2("SampleCat") << s2("SampleClass");
+        cols << s2("TrueCost") << s2("BuffCost") << s2("SampleCatDesc") << s2("SampleClassDesc");
     else
         cols << s2("Roll") << s2("DyeBatch") << s2("BinLoc") << s2("TrueCost") << s2("BuffCost");
     if (dm_.Sys().MultiAcct() && !IsStockItem(t) && !IsExpenseItem(t))
         cols << s2("Entity");
     if (dm_.Sys().MultiLoc() && (IsStockItem(t) || (!sample && !IsExpenseItem(t))))
-        cols << s2("ItemLoc");
+        cols << s2("ShortName");
     grdRolls->dataSetModel()->setColumns(cols);
+    sizeRollGrid();
+    mniSplit->setEnabled(SplitAllowed());
+    actPickUpdate();
+}
+
+void TfrmWizardStage2Stock::sizeRollGrid()
+{
+    ui::DataSetModel *model = grdRolls->dataSetModel();
+    int width = grdRolls->verticalHeader()->isVisible() ? grdRolls->verticalHeader()->width() : 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString name = model->fieldAt(c)->name();
+        grdRolls->setColumnTextWidth(c, name.startsWith(s2("Sample"), Qt::CaseInsensitive) ? kSampleColumnWidth
+                                                                                             : kRollColumnWidth);
+        width += grdRolls->columnWidth(c);
+    }
+    // The grid and its box as wide as the columns, the scroll bar beside them.
+    grdRolls->setFixedWidth(width + 2 * grdRolls->frameWidth() + grdRolls->verticalScrollBar()->sizeHint().width());
+}
+
+QString TfrmWizardStage2Stock::pickColumn() const
+{
+    const db::Field *f = grdRolls->dataSetModel()->fieldAt(grdRolls->currentIndex().column());
+    if (!f)
+        return {};
+    // By the names this form gives them, whatever case the backend keeps.
+    for (const char *name : {"Entity", "ShortName", "SampleClassDesc", "SampleCatDesc"})
+        if (f->name().compare(s2(name), Qt::CaseInsensitive) == 0)
+            return s2(name);
+    return {};
+}
+
+void TfrmWizardStage2Stock::actPickUpdate()
+{
+    if (!tblRolls_ || !tblRolls_->isActive())
+        return;
+    bbnPick->setEnabled(grdRolls->hasFocus() && grdRolls->isEnabled() && !tblRolls_->isEmpty() &&
+                        !pickColumn().isEmpty());
+}
+
+void TfrmWizardStage2Stock::actPickExecute()
+{
+    const QString column = pickColumn();
+    if (column.isEmpty() || tblRolls_->isEmpty() || tblIPDet_->isEmpty())
+        return;
+    const db::ConnectionPtr con = dm_.MainCon().shared_from_this();
+    db::Table &r = *tblRolls_;
+    QString field;
+    QVariant value;
+    if (column == s2("Entity")) {
+        const QString e = picklists::CallPickEntity(con);
+        if (e.isEmpty())
+            return;
+        field = s2("Entity");
+        value = e;
+    } else if (column == s2("ShortName")) {
+        int loc = r[s2("ItemLoc")].asInteger();
+        const QString item = IsStockItem(lineType()) ? (*tblIPDet_)[s2("Item")].asString() : QString();
+        if (!picklists::CallPickLocation(con, loc, item))
+            return;
+        field = s2("ItemLoc");
+        value = loc;
+    } else {
+        const bool cls = column == s2("SampleClassDesc");
+        QString code;
+        if (!(cls ? picklists::CallPickItemClass(con, code) : picklists::CallPickItemCat(con, code)))
+            return;
+        field = cls ? s2("SampleClass") : s2("SampleCat");
+        value = code;
+    }
+    // As if typed into the roll: stored as the row is left, where the
+    // roll's own checks run.
+    if (r.state() == db::DataSetState::Browse)
+        r.edit();
+    r[field].setValue(value);
+    grdRolls->viewport()->update();
 }
 
 void TfrmWizardStage2Stock::enableNext()

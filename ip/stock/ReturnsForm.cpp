@@ -23,6 +23,7 @@
 #include "zarn/ip/SetIPDispatchDate.h"
 #include "zarn/ip/StockReturns.h"
 #include "zarn/orders/EditorDialogs.h"
+#include "zarn/orders/ItemPictures.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -44,6 +45,9 @@ QString rf(const char *s)
 {
     return QString::fromLatin1(s);
 }
+
+// The item-type pictures of the lines, in pixels.
+constexpr int kItemTypePicture = 15;
 
 } // namespace
 
@@ -131,11 +135,13 @@ TfrmReturns::TfrmReturns(const QString &poNumber, QWidget *parent) : QDialog(par
     dbgLines->installEventFilter(this);
     connect(&l, &db::DataSet::scrolled, this, [this] { showCurrent(); });
     connect(&l, &db::DataSet::stateChanged, this, [this] { RefreshCommands(); });
-    const std::map<QString, int> widths{{rf("Item"), 110},   {rf("ItemType"), 85}, {rf("ShortName"), 70}, {rf("Desc"), 250},
+    const std::map<QString, int> widths{{rf("Item"), 110},   {rf("ItemType"), 27}, {rf("ShortName"), 70}, {rf("Desc"), 250},
                                         {rf("UofM"), 40},    {rf("Qty"), 60},      {rf("Cost"), 60},      {rf("Extend"), 70},
                                         {rf("ReturnQty"), 60}, {rf("Tick"), 30}};
     for (int c = 0; c < columns.size(); ++c)
         dbgLines->setColumnTextWidth(c, widths.at(columns[c]));
+    // The item type as its picture, not its name.
+    orders::ShowItemTypePictures(*dbgLines, l, rf("ItemType"), kItemTypePicture);
     StretchGridColumn(dbgLines, &l[rf("Desc")]);
     resize(1000, 480);
     CenterFormOnScreen(this);

@@ -12,10 +12,13 @@
 #include "zarn/ip/ReceiptWizardForms.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <iostream>
 #include "zarn/test/Racers.h"
 
@@ -608,6 +611,149 @@ TEST_F(ReceiptStock, AStockItemLineKeepsItsOneRollWhenAnotherQuantityArrives)
     ASSERT_FALSE(r.eof());
     EXPECT_DOUBLE_EQ(r[rs("Qty")].asFloat(), 45);
     EXPECT_EQ(w.lblReason->text(), FormatZarnMessage(14075));
+}
+
+} // namespace receiptruntest
+
+namespace receiptruntest {
+
+// Stage two's roll grid as a clerk works it: the columns of a product line
+// at their widths, Pick offered only on the location column and filling it,
+// and the grid's pop-up splitting the roll.
+TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu)
+{
+    con().execute(rs("UPDATE Sys SET MULTILOC = :T"), {{rs("T"), true}});
+    dm->Sys().refresh();
+    const int whse = value(rs("SELECT ID FROM ItemLocations WHERE ShortName = 'WHSE'")).toInt();
+    ui::ScopedScriptedPrompter p({rs("pick ") + QString::number(whse), rs("focus edQty"), rs("key Ctrl+A"),
+                                  rs("type 10"), rs("key Tab"), rs("do bbnAdd"), rs("focus edQty"), rs("key Ctrl+A"),
+                                  rs("type 20"), rs("key Tab"), rs("do bbnOK")});
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "the focus needs the window active";
+    w.LoadStage();
+    // The lines' description stretches to the grid's edge.
+    ui::DBGrid *lines = w.grdLines;
+    EXPECT_GE(lines->columnViewportPosition(2) + lines->columnWidth(2), lines->viewport()->width() - 1);
+    ui::DBGrid *grid = w.grdRolls;
+    ui::DataSetModel *m = grid->dataSetModel();
+    QStringList names;
+    int columns = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        names << m->fieldAt(c)->name().toLower();
+        const QString title = m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(grid->columnWidth(c), 63) << qPrintable(title);
+        EXPECT_LT(grid->horizontalHeader()->fontMetrics().horizontalAdvance(title), grid->columnWidth(c))
+            << qPrintable(title) << " is cut";
+        columns += grid->columnWidth(c);
+    }
+    EXPECT_EQ(names, (QStringList{rs("qty"), rs("realqty"), rs("roll"), rs("dyebatch"), rs("binloc"), rs("truecost"),
+                                  rs("buffcost"), rs("shortname")}));
+    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("binloc")))), 63) << "a short title keeps the set width";
+    EXPECT_GE(grid->width(), columns);
+    EXPECT_LT(grid->width(), columns + 40) << "the grid is as wide as its columns";
+
+    const auto pickOfferedAt = [&](const char *field) {
+        grid->setCurrentIndex(m->index(0, int(names.indexOf(QString::fromLatin1(field).toLower()))));
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        return w.bbnPick->isEnabled();
+    };
+    // The roll's costs typed first, as its checks ask.
+    db::Table &r = w.Rolls();
+    r.edit();
+    r[rs("TrueCost")].setText(rs("12.50"));
+    r[rs("BuffCost")].setText(rs("13.00"));
+    r.post();
+    EXPECT_FALSE(pickOfferedAt("Roll"));
+    EXPECT_FALSE(pickOfferedAt("TrueCost"));
+    ASSERT_TRUE(pickOfferedAt("ShortName"));
+    w.bbnPick->click();
+    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("shortname")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
+    EXPECT_EQ(r[rs("ItemLoc")].asInteger(), whse);
+    r.post(); // the clerk leaves the row
+    m->reload();
+    EXPECT_EQ(m->data(m->index(0, int(names.indexOf(rs("shortname")))), Qt::DisplayRole).toString().trimmed(), rs("WHSE"));
+    EXPECT_EQ(grid->columnWidth(int(names.indexOf(rs("binloc")))), 63) << "the widths stay as the grid reloads";
+
+    ASSERT_TRUE(grid->actions().contains(w.mniSplit));
+    EXPECT_EQ(w.mniSplit->text(), rs("Split Roll"));
+    ASSERT_TRUE(w.mniSplit->isEnabled());
+    w.mniSplit->trigger();
+    EXPECT_EQ(p->remaining(), 0);
+    EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 2"));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_FALSE(w.ckbAssign->isEnabled()) << "two rolls cannot go onto one item";
+    EXPECT_TRUE(m->data(m->index(1, int(names.indexOf(rs("shortname")))), Qt::DisplayRole).toString().trimmed().isEmpty())
+        << "a new roll starts without a location";
+}
+
+// Split Roll is not offered while the line has not arrived.
+TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
+{
+    line().DiffArrived = true;
+    line().DiffAction = daNotArrived;
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    EXPECT_FALSE(w.mniSplit->isEnabled());
+}
+
+} // namespace receiptruntest
+
+namespace receiptruntest {
+
+// A line going to samples, with several entities: Pick fills the sample
+// category, the class and the entity, each shown by its name, the two
+// descriptions 120 pixels wide.
+TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
+{
+    con().execute(rs("UPDATE Sys SET MULTIACCT = :T"), {{rs("T"), true}});
+    dm->Sys().refresh();
+    const QString entity = value(rs("SELECT MIN(ENTITY) FROM ENTITY")).toString().trimmed();
+    ASSERT_FALSE(entity.isEmpty());
+    line().ToSample = true;
+    const struct {
+        const char *column, *key;
+        QString shown;
+    } cases[] = {{"samplecatdesc", "FLR", rs("Flooring")}, {"sampleclassdesc", "CPT", rs("Carpet")},
+                 {"entity", "", entity}};
+    QStringList script;
+    for (const auto &c : cases)
+        script << rs("pick ") + (*c.key ? QLatin1String(c.key) : entity);
+    ui::ScopedScriptedPrompter p(script);
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.LoadStage();
+    ui::DBGrid *grid = w.grdRolls;
+    ui::DataSetModel *m = grid->dataSetModel();
+    QStringList names;
+    for (int c = 0; c < m->columnCount(); ++c)
+        names << m->fieldAt(c)->name().toLower();
+    EXPECT_EQ(names, (QStringList{rs("qty"), rs("realqty"), rs("truecost"), rs("buffcost"), rs("samplecatdesc"),
+                                  rs("sampleclassdesc"), rs("entity")}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = int(names.indexOf(QLatin1String(c.column)));
+        ASSERT_GE(column, 0);
+        if (QLatin1String(c.column).startsWith(QLatin1String("sample"))) {
+            EXPECT_EQ(grid->columnWidth(column), 120);
+        }
+        // Back in the window the pick dialog left.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        grid->setCurrentIndex(m->index(0, column));
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.bbnPick->isEnabled());
+        w.bbnPick->click();
+        EXPECT_EQ(m->data(m->index(0, column), Qt::DisplayRole).toString().trimmed(), c.shown);
+    }
+    EXPECT_EQ(p->remaining(), 0);
+    EXPECT_EQ(w.Rolls()[rs("SampleCat")].asString().trimmed(), rs("FLR"));
+    EXPECT_EQ(w.Rolls()[rs("SampleClass")].asString().trimmed(), rs("CPT"));
 }
 
 } // namespace receiptruntest

@@ -1,5 +1,9 @@
 #include "zarn/orders/ItemPictures.h"
 
+#include "zarn/common/ItemTypes.h"
+#include "zarn/ui/DataControls.h"
+
+#include <QIcon>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPainterPath>
@@ -172,6 +176,29 @@ void TItemLegend::paintEvent(QPaintEvent *)
         p.drawPixmap(x, y, e.typeCode >= 0 ? ItemKindPicture(e.typeCode, 16) : ItemOverlayPicture(e.overlay, 16));
         p.drawText(QRect(x + 18, y, width() / 2 - 20, 16), Qt::AlignVCenter | Qt::AlignLeft, e.text);
     }
+}
+
+void ShowItemTypePictures(ui::DBGrid &grid, db::DataSet &ds, const QString &typeField, int size)
+{
+    db::Field &type = ds.fieldByName(typeField);
+    type.displayLabel = QStringLiteral(" "); // a picture column, no title
+    type.onGetText = [](const db::Field &) { return QString(); };
+    ui::DataSetModel *model = grid.dataSetModel();
+    if (!model)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) == &type)
+            grid.setColumnWidth(c, size + 12);
+    grid.setIconSize(QSize(size, size));
+    model->cellDecoration = [typeField, size](const ui::DataSetModel &m, int row, int column) -> QVariant {
+        const db::Field *f = m.fieldAt(column);
+        if (!f || f->name().compare(typeField, Qt::CaseInsensitive) != 0)
+            return {};
+        const QVariant v = m.valueAt(row, column);
+        if (v.isNull() || v.toInt() < 0 || v.toInt() > itKit)
+            return {};
+        return QIcon(ItemPicture(v.toInt(), ovNone, size));
+    };
 }
 
 } // namespace zarn::orders

@@ -4,8 +4,11 @@
 
 #include "ServerProcsFixture.h"
 #include "zarn/serverprocs/ProcedureFrame.h"
+#include "zarn/serverprocs/Sessions.h"
 
 #include "zarn/db/Errors.h"
+
+#include <thread>
 
 namespace zarn::aep::test {
 namespace {
@@ -144,6 +147,75 @@ TEST_F(ProcedureFrame, OnlyTheBookingPurgeAndTheCriticalPathUpdateReportRows)
     EXPECT_EQ(con->execute(QStringLiteral("EXECUTE PROCEDURE BookingPurge(:C)"), {{QStringLiteral("C"), kCurrentEnd}}), 1);
     con->execute(QStringLiteral("UPDATE Sys SET LASTCPUD = NULL"));
     EXPECT_EQ(con->execute(QStringLiteral("EXECUTE PROCEDURE UpdateCP")), 0) << "no critical path is overdue";
+}
+
+// A procedure every connection can run at no cost: nothing is older than 1900.
+int purgeNothing(db::Connection &c)
+{
+    return c.execute(QStringLiteral("EXECUTE PROCEDURE BookingPurge(:C)"), {{QStringLiteral("C"), QDate(1900, 1, 1)}});
+}
+
+TEST(ProcedureSessions, TheInterfaceVersionIsTwo) { EXPECT_EQ(GetInterfaceVersion(), 2u); }
+
+TEST_F(ProcedureFrame, EachConnectionWorksInASessionOfItsOwnAndOneShutDownSaysSessionNotFound)
+{
+    EXPECT_EQ(purgeNothing(*con), 0);
+    const quint32 mine = ServerConnectionId(*con);
+    ASSERT_NE(SessionRegistry(), nullptr);
+    EXPECT_EQ(&SessionRegistry()->SessionModule(mine).DataConn(), con.get());
+
+    // A second connection, and a third on a thread of its own meanwhile.
+    db::ConnectionPtr other = ds.connect();
+    EXPECT_EQ(purgeNothing(*other), 0);
+    const quint32 theirs = ServerConnectionId(*other);
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(&SessionRegistry()->SessionModule(theirs).DataConn(), other.get());
+    quint32 threads = 0;
+    bool ownModule = false;
+    std::thread worker([&] {
+        db::ConnectionPtr c = ds.connect();
+        purgeNothing(*c);
+        threads = ServerConnectionId(*c);
+        ownModule = &SessionRegistry()->SessionModule(threads).DataConn() == c.get();
+    });
+    worker.join();
+    EXPECT_TRUE(ownModule);
+    EXPECT_NE(threads, mine);
+    EXPECT_NE(threads, theirs);
+    EXPECT_EQ(&SessionRegistry()->SessionModule(mine).DataConn(), con.get());
+
+    // Shut down, the session is gone: its next procedure is refused with
+    // 5121, and a second Shutdown says the same; the other goes on.
+    EXPECT_EQ(Shutdown(mine, nullptr), 0u);
+    try {
+        purgeNothing(*con);
+        ADD_FAILURE() << "ran without a session";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.code(), int(kSessionNotFound));
+        EXPECT_EQ(e.message(), QStringLiteral("Session not found."));
+    }
+    EXPECT_EQ(Shutdown(mine, nullptr), kSessionNotFound);
+    EXPECT_EQ(purgeNothing(*other), 0);
+
+    // A connection that has ended has its session shut down by the next call.
+    other.reset();
+    auto third = ds.connect();
+    EXPECT_EQ(purgeNothing(*third), 0);
+    EXPECT_EQ(Shutdown(theirs, nullptr), kSessionNotFound);
+}
+
+TEST_F(ProcedureFrame, OnceTheLibrarysEndHasFreedTheRegistryShutdownAnswersZero)
+{
+    EXPECT_EQ(purgeNothing(*con), 0);
+    const quint32 id = ServerConnectionId(*con);
+    LibraryEnd();
+    EXPECT_EQ(SessionRegistry(), nullptr);
+    EXPECT_EQ(Shutdown(id, nullptr), 0u);
+    EXPECT_EQ(Shutdown(id + 1000, nullptr), 0u);
+    LibraryStart();
+    // A library loaded again starts the connection's session anew.
+    EXPECT_EQ(purgeNothing(*con), 0);
+    EXPECT_EQ(&SessionRegistry()->SessionModule(ServerConnectionId(*con)).DataConn(), con.get());
 }
 
 } // namespace

@@ -331,28 +331,6 @@ void markEdits(QLineEdit *edit, QObject *owner, bool &dirty, const std::function
 
 } // namespace
 
-void ShowItemTypeIcons(ui::DBGrid &grid, db::Query &q)
-{
-    db::Field &type = q.fieldByName(L("TYPE"));
-    type.displayLabel = QStringLiteral(" "); // a picture column, no title
-    type.onGetText = [](const db::Field &) { return QString(); };
-    ui::DataSetModel *model = grid.dataSetModel();
-    if (!model)
-        return;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldAt(c) == &type)
-            grid.setColumnWidth(c, 28);
-    model->cellDecoration = [](const ui::DataSetModel &m, int row, int column) -> QVariant {
-        const db::Field *f = m.fieldAt(column);
-        if (!f || f->name().compare(L("TYPE"), Qt::CaseInsensitive) != 0)
-            return {};
-        const QVariant v = m.valueAt(row, column);
-        if (v.isNull() || v.toInt() < 0 || v.toInt() > itKit)
-            return {};
-        return QIcon(orders::ItemPicture(v.toInt(), 0, 16));
-    };
-}
-
 namespace {
 
 TfrmEditItemLine::Rules kitLineRules(db::Connection &con)
@@ -803,7 +781,7 @@ void showItemLines(ui::DBGrid &grid, db::Query &lines, const char *itemField, co
     lines.fieldByName(L("Qty")).displayFormat = L("0.00");
     widths(lines, {{itemField, 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     grid.bind(&lines);
-    ShowItemTypeIcons(grid, lines);
+    orders::ShowItemTypePictures(grid, lines, L("TYPE"), 16);
 }
 
 // Saving a record of a described list (presets, invoice templates) when
@@ -1095,7 +1073,7 @@ void TfrmLineOptions::RefreshList()
     label(*list_, "Default", L("D"));
     widths(*list_, {{"Item", 15}, {"Descr", 24}, {"Default", 2}});
     grid->bind(list_.get());
-    ShowItemTypeIcons(*grid, *list_);
+    orders::ShowItemTypePictures(*grid, *list_, L("TYPE"), 16);
     disconnect(rowMoved_);
     rowMoved_ = connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
     updateButtons();

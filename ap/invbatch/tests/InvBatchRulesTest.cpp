@@ -558,7 +558,7 @@ TEST_F(APInvoiceBatch, AStockOrderLineGoesThroughTheHoldingAccountAndAJobLineIsC
     rules->CancelLine();
 }
 
-TEST_F(APInvoiceBatch, WithSeveralEntitiesALineTakesTheInvoicesEntity)
+TEST_F(APInvoiceBatch, WithSeveralEntitiesALineTakesTheInvoicesEntityAndMovesWithItOnlyWhereEveryAccountRuleHolds)
 {
     setSys(s("MULTIACCT = TRUE"));
     con().execute(s("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES ('02', 'Second shop')"));
@@ -594,6 +594,25 @@ TEST_F(APInvoiceBatch, WithSeveralEntitiesALineTakesTheInvoicesEntity)
     EXPECT_EQ(raised([&] { rules->Invoices()[s("ENTITY")].setText(s("01")); }), 0);
     rules->PostInvoice();
     EXPECT_EQ(lines().value(1).acct, s("01-01-5000")) << "the lines follow the invoice's entity";
+    // Every account of the new entity exists, but the expense account there
+    // is a header: the move is refused whole, as a typed header would be.
+    con().execute(s("INSERT INTO ENTITY (ENTITY, [DESC]) VALUES ('03', 'Third shop')"));
+    for (const char *a : {"03-01-5000", "03-01-2210"})
+        con().execute(s("INSERT INTO ACCT (ACCT, [DESC], [TYPE], HEADER, InvAcct) VALUES (:A, 'Third', 'CS', :H, FALSE)"),
+                      {{s("A"), s(a)}, {s("H"), QString::fromLatin1(a).endsWith(s("5000"))}});
+    setSys(s("FEDTXACCTI = 'E1-01-2210'"));
+    rules->Invoices().edit();
+    EXPECT_EQ(raised([&] { rules->Invoices()[s("ENTITY")].setText(s("03")); }, &with), 6236);
+    EXPECT_EQ(with, QList<int>{90});
+    rules->CancelInvoice();
+    EXPECT_EQ(lines().value(0).acct, s("01-01-2210"));
+    EXPECT_EQ(lines().value(1).acct, s("01-01-5000")) << "no line moved";
+    con().execute(s("UPDATE ACCT SET HEADER = FALSE WHERE ACCT = '03-01-5000'"));
+    rules->Invoices().edit();
+    EXPECT_EQ(raised([&] { rules->Invoices()[s("ENTITY")].setText(s("03")); }), 0);
+    rules->PostInvoice();
+    EXPECT_EQ(lines().value(0).acct, s("03-01-2210")) << "the placeholder tax account follows the entity";
+    EXPECT_EQ(lines().value(1).acct, s("03-01-5000"));
 }
 
 // ---- order, find, holds -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -347,4 +348,37 @@ TEST(TdmSys, AQueryHasRowsOnlyWhenItRunsAndReturnsOne)
     };
     for (const auto &c : cases)
         EXPECT_EQ(QueryHasRows(c.lines, {{QStringLiteral("P"), c.period}}), c.rows) << qPrintable(c.lines.join(' '));
+}
+
+// A multi-line statement runs on the program's connection; one that cannot
+// run answers false with the server's reason and, inside a unit of work,
+// undoes only itself.
+TEST(TdmSys, ExecSQLLinesRunsTheLinesAsOneStatementAndAFailureNeitherRaisesNorSpoilsTheUnit)
+{
+    SysDataset data;
+    auto dm = TdmSys::Create(data.ds.path());
+    ASSERT_EQ(dmSys(), dm.get());
+    const auto count = [&] { return data.con->scalar(QStringLiteral("SELECT COUNT(*) FROM Periods WHERE PERIOD = '2503'")).toInt(); };
+    data.con->execute(QStringLiteral("INSERT INTO Periods (PERIOD, START, \"END\") VALUES ('2503', :S, :E)"),
+                      {{QStringLiteral("S"), QDate(2025, 3, 1)}, {QStringLiteral("E"), QDate(2025, 3, 31)}});
+    QString failure;
+    EXPECT_FALSE(ExecSQLLines({QStringLiteral("DELETE FROM Nowhere"), QStringLiteral("WHERE PERIOD = :P")},
+                              {{QStringLiteral("P"), QStringLiteral("2503")}}, &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(count(), 1);
+    {
+        db::Transaction tx(*dm->MainCon());
+        dm->MainCon()->execute(QStringLiteral("UPDATE Periods SET \"END\" = :E WHERE PERIOD = '2503'"),
+                               {{QStringLiteral("E"), QDate(2025, 3, 30)}});
+        EXPECT_FALSE(ExecSQLLines({QStringLiteral("UPDATE Periods"), QStringLiteral("SET NOSUCH = 1")}));
+        EXPECT_TRUE(ExecSQLLines({QStringLiteral("UPDATE Periods"), QStringLiteral("SET START = :S WHERE PERIOD = '2503'")},
+                                 {{QStringLiteral("S"), QDate(2025, 3, 2)}}));
+        tx.commit();
+    }
+    const QVariantList row = data.con->row(QStringLiteral("SELECT START, \"END\" FROM Periods WHERE PERIOD = '2503'"));
+    EXPECT_EQ(row.value(0).toDate(), QDate(2025, 3, 2));
+    EXPECT_EQ(row.value(1).toDate(), QDate(2025, 3, 30));
+    EXPECT_TRUE(ExecSQLLines({QStringLiteral("DELETE FROM Periods"), QStringLiteral("WHERE PERIOD = :P")},
+                             {{QStringLiteral("P"), QStringLiteral("2503")}}));
+    EXPECT_EQ(count(), 0);
 }

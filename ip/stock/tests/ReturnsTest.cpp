@@ -13,8 +13,13 @@
 #include "zarn/ip/EditPORules.h"
 #include "zarn/ip/Returns.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/orders/ItemPictures.h"
+#include "zarn/common/ItemTypes.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
+#include <QSet>
 
 namespace zarn::iptest {
 namespace {
@@ -179,6 +184,53 @@ TEST_F(Returns, TickingCountsTheLineUntickingClearsItAndAQuantityIsNeeded)
     EXPECT_THROW(l.append(), db::SilentAbort);
     EXPECT_THROW(l.deleteRecord(), db::SilentAbort);
     EXPECT_EQ(l.recordCount(), n);
+}
+
+// The type column shows each line's kind as its 15-pixel picture, with no
+// name and no title, as the clerk sees it drawn in the grid.
+TEST_F(Returns, EachLinesItemTypeShowsAsItsPictureNotItsName)
+{
+    ip::TfrmReturns form(keys.stockPO);
+    form.show();
+    ui::DataSetModel *m = form.dbgLines->dataSetModel();
+    int column = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->fieldAt(c)->name().compare(QStringLiteral("ItemType"), Qt::CaseInsensitive) == 0)
+            column = c;
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(m->headerData(column, Qt::Horizontal).toString().trimmed(), QString());
+    EXPECT_LT(form.dbgLines->columnWidth(column), 40) << "a picture's width, not a name's";
+    QSet<int> kinds;
+    ASSERT_GT(m->rowCount(), 0);
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QModelIndex cell = m->index(row, column);
+        SCOPED_TRACE(row);
+        EXPECT_EQ(m->data(cell, Qt::DisplayRole).toString(), QString()) << "no type name";
+        const int type = m->valueAt(row, column).toInt();
+        kinds << type;
+        const QIcon icon = m->data(cell, Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(15, 15).toImage().convertToFormat(QImage::Format_ARGB32),
+                  orders::ItemPicture(type, orders::ovNone, 15).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_GE(kinds.size(), 2) << "a product's rolls and a stock item";
+    // Drawn: the last line's type cell (not the current, highlighted one)
+    // holds the picture's colours.
+    const int last = m->rowCount() - 1;
+    ASSERT_NE(form.dbgLines->currentIndex().row(), last);
+    const QRect r = form.dbgLines->visualRect(m->index(last, column));
+    const QImage shot = form.dbgLines->viewport()->grab(r).toImage();
+    const QImage picture = orders::ItemPicture(m->valueAt(last, column).toInt(), orders::ovNone, 15).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                colours << picture.pixel(x, y);
+    int found = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            found += colours.contains(shot.pixel(x, y) | 0xff000000u) ? 1 : 0;
+    EXPECT_GT(found, 10) << "the picture is drawn in its cell";
 }
 
 TEST_F(Returns, AUnitChangeFromOneToThreeReturnsAThirdAtThreeTimesTheCost)

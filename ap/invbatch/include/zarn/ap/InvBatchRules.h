@@ -287,7 +287,16 @@ private:
     void lineBeforePost(db::DataSet &ds);
     void lineAfterPost(db::DataSet &ds);
     QString typedAccount(const QString &typed) const;
-    void checkAccount(const QString &acct, bool remember);
+    // What the account rules read of the line and its invoice besides the
+    // account itself.
+    struct TLineFacts {
+        QString stockPO;
+        qint64 extraChargeId = 0;
+        QString entity;
+    };
+    TLineFacts currentLineFacts() const;
+    void checkAccount(const QString &acct, bool remember) { checkAccount(acct, currentLineFacts(), remember); }
+    void checkAccount(const QString &acct, const TLineFacts &line, bool remember);
     void checkJob(const QString &job);
     bool lineLinked() const;
     bool discountLine() const;

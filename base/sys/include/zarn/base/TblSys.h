@@ -174,6 +174,14 @@ QDate PeriodDefaultDate(const QDate &start, const QDate &end, const QDate &today
 // failure is not reported). Values reach it bound, through `params`.
 bool QueryHasRows(const QStringList &lines, const QVariantMap &params = {});
 
+// Runs the statement made of `lines` (joined as its lines) on `con`, or on
+// the program's connection; False when it cannot run, never a raise. The
+// failure's text goes to `failure` when asked, so a caller that must not go
+// on past a failed statement can say why it stopped.
+bool ExecSQLLines(db::Connection &con, const QStringList &lines, const db::Params &params = {},
+                  QString *failure = nullptr);
+bool ExecSQLLines(const QStringList &lines, const db::Params &params = {}, QString *failure = nullptr);
+
 // What opening the Sys row settles, for every system data module: an empty
 // DATEFORMAT gets the locale's short date picture (under the 5-second edit
 // retry); the process's short date format follows DATEFORMAT when

@@ -55,6 +55,7 @@ public:
 
 private:
     void claimSys();
+    void deleteLines(const QStringList &lines, const db::Params &params);
     int removeClosingEntries(const TClosingYear &y);
     void appendClosingLines(const QString &acct, const QString &desc, db::Money a, db::Money b);
 

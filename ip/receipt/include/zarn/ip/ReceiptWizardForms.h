@@ -135,9 +135,13 @@ public:
     void ckbDiffClick();
     void ckbAssignClick();
     void bbnNextClick();
-    // "Split Roll" of the roll grid.
+    // "Split Roll" of the roll grid's pop-up menu.
     void mniSplitClick();
     bool SplitAllowed();
+    // Pick (the button, or a double click in the roll grid) on the roll
+    // grid's entity, location, sample category or class column.
+    void actPickExecute();
+    void actPickUpdate();
     // Moves to the line with this index (0-based) as a click in the grid.
     void GoToLine(int index);
     int NotArrived() const { return notArrived_; }
@@ -151,10 +155,13 @@ public:
     QCheckBox *ckbDiff, *ckbAssign;
     ui::DBEdit *edDocket;
     QPushButton *bbnPick, *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
+    QAction *mniSplit;
 
 private:
     void declareTables();
     void dataChange();
+    void sizeRollGrid();
+    QString pickColumn() const;
     void refreshRolls();
     int rollCount();
     int lineType();
@@ -164,6 +171,7 @@ private:
     void afterDifference();
     TWizardStageTwoStock &two() const { return static_cast<TWizardStageTwoStock &>(data_); }
 
+    std::unique_ptr<db::Table> tblItemLoc_, tblClasses_, tblItemCat_;
     std::unique_ptr<db::Table> tblIPDet_, tblRolls_;
     QString linesName_, rollsName_;
     int notArrived_ = 0;

@@ -6,6 +6,13 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace zarn::db {
+class DataSet;
+}
+namespace zarn::ui {
+class DBGrid;
+}
+
 namespace zarn::orders {
 
 enum TItemOverlay { ovNone = -1, ovDiscontinued = 0, ovZeroOnHand = 1, ovOnSpecial = 2 };
@@ -17,6 +24,11 @@ QPixmap ItemOverlayPicture(int overlay, int size);
 QPixmap ItemPicture(int typeCode, int overlay, int size);
 // The folder picture of the tree's grouping nodes.
 QPixmap FolderPicture(int size);
+
+// Shows the grid's column of `typeField` (an item type code) as the kind's
+// picture of `size` pixels: no text, a blank title, the column as wide as
+// the picture and its margins.
+void ShowItemTypePictures(ui::DBGrid &grid, db::DataSet &ds, const QString &typeField, int size);
 
 // One legend row: a kind (type code) or an overlay, and its text.
 struct TLegendEntry {

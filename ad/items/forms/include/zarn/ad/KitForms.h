@@ -34,9 +34,6 @@ class DBGrid;
 
 namespace zarn::ad {
 
-// Shows the item-type picture in the grid's TYPE column (its text hidden).
-void ShowItemTypeIcons(ui::DBGrid &grid, db::Query &q);
-
 // ---- a kit line or preset line -------------------------------------------------
 
 // The line dialog of a kit or a preset: item (checked when left, its
