@@ -231,7 +231,7 @@ TEST(ProgramHelp, EveryProgramPrintsItsUsageAndEnvironmentAndEnds)
             EXPECT_EQ(r.exitCode, 0) << program << option << r.err.toStdString();
             EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: %1 ").arg(QLatin1String(program)))) << r.out.toStdString();
             for (const char *variable : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "ZARN_PROMPT_SCRIPT", "ZARN_PROMPT_LOG",
-                                         "ZARN_PDF_PRINTER"})
+                                         "ZARN_PDF_PRINTER", "ZARN_SHOT_DIR"})
                 EXPECT_TRUE(r.out.contains(QLatin1String(variable))) << program << " lacks " << variable;
             EXPECT_TRUE(r.err.isEmpty()) << program << r.err.toStdString();
             EXPECT_TRUE(r.log.isEmpty()) << program;

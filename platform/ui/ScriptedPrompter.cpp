@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -35,7 +37,7 @@
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off, Shot };
     Type type = Type::Button;
     Button button = Button::None;
     QString value;
@@ -115,6 +117,9 @@ bool midCommand()
 {
     return g_firingLevel >= 0 && loopLevel() == g_firingLevel;
 }
+
+// Defined with the window helpers below.
+QString saveShot(QWidget &window, const QString &file);
 
 } // namespace
 
@@ -220,6 +225,9 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.type = Answer::Type::Escape;
     } else if (word == QLatin1String("off")) {
         a.type = Answer::Type::Off;
+        a.value = value.trimmed();
+    } else if (word == QLatin1String("shot")) {
+        a.type = Answer::Type::Shot;
         a.value = value.trimmed();
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
@@ -526,6 +534,10 @@ int ScriptedPrompter::doRunModal(QDialog &dialog)
             }
             break;
         }
+        case Answer::Type::Shot:
+            if (const QString why = saveShot(dialog, a.value); !why.isEmpty())
+                fail(ExitScriptMismatch, QStringLiteral("form %1: %2").arg(name, why));
+            break;
         case Answer::Type::Escape:
             if (!showsSomething(dialog))
                 fail(ExitScriptMismatch, QStringLiteral("form %1 shows nothing").arg(name));
@@ -550,15 +562,32 @@ QWidget *scriptScope()
     return scope ? scope : QApplication::activeWindow();
 }
 
+// The control of that name a user can see: in the active window first, then
+// in any window shown. A window closed but not yet gone may still hold a
+// control of the name; it is taken only when no shown one has it, so that the
+// caller can say it cannot take the focus.
 QWidget *findWidget(const QString &objectName)
 {
-    QWidget *scope = scriptScope();
-    QWidget *w = scope ? scope->findChild<QWidget *>(objectName) : nullptr;
-    if (!w)
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && (w = top->objectName() == objectName ? top : top->findChild<QWidget *>(objectName)))
-                break;
-    return w;
+    QWidget *hidden = nullptr;
+    const auto shownIn = [&](QWidget *top) -> QWidget * {
+        QList<QWidget *> named = top->findChildren<QWidget *>(objectName);
+        if (top->objectName() == objectName)
+            named.prepend(top);
+        for (QWidget *w : std::as_const(named))
+            if (w->isVisible())
+                return w;
+        if (!hidden && !named.isEmpty())
+            hidden = named.first();
+        return nullptr;
+    };
+    if (QWidget *scope = scriptScope())
+        if (QWidget *w = shownIn(scope))
+            return w;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (QWidget *w = shownIn(top))
+                return w;
+    return hidden;
 }
 
 // The widget a user's keys would reach: the focused one, else the one the
@@ -665,6 +694,22 @@ QWidget *frontWindow()
         if (top->isVisible() && !isMdiFrame(top) && (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog))
             return top;
     return nullptr;
+}
+
+// `shot <file>`: the picture of `window` saved as PNG; what went wrong, or
+// empty. A relative name lands in the folder the run names for pictures,
+// so one script serves a test and the guide's pictures alike.
+QString saveShot(QWidget &window, const QString &file)
+{
+    const QString dir = qEnvironmentVariable("ZARN_SHOT_DIR");
+    const QString path = QDir::isAbsolutePath(file) || dir.isEmpty() ? file : QDir(dir).filePath(file);
+    if (path.isEmpty())
+        return QStringLiteral("'shot' names no file");
+    QCoreApplication::processEvents();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!window.grab().save(path, "PNG", 0)) // the smallest file: the guide keeps them
+        return QStringLiteral("the picture of '%1' cannot be saved to %2").arg(windowName(window), path);
+    return {};
 }
 
 } // namespace
@@ -802,9 +847,10 @@ void ScriptedPrompter::idleStep()
     };
 
     // Lines that act on the program as a whole wait for a command still
-    // running.
-    if (midCommand() &&
-        (word == QLatin1String("quit") || word == QLatin1String("esc") || word == QLatin1String("off"))) {
+    // running; a picture too, so that it shows what the command leaves in
+    // front, not a please-wait box on the way.
+    if (midCommand() && (word == QLatin1String("quit") || word == QLatin1String("esc") ||
+                         word == QLatin1String("off") || word == QLatin1String("shot"))) {
         scheduleIdle(20);
         return;
     }
@@ -859,6 +905,16 @@ void ScriptedPrompter::idleStep()
         ++next_;
         scheduleIdle(0);
         front->close();
+        return;
+    }
+    if (word == QLatin1String("shot")) {
+        QWidget *front = frontWindow();
+        if (!front)
+            return notYet(QStringLiteral("no window in front for 'shot'"));
+        if (const QString why = saveShot(*front, value.trimmed()); !why.isEmpty())
+            fail(ExitScriptMismatch, why);
+        ++next_;
+        scheduleIdle(0);
         return;
     }
     if (word == QLatin1String("off")) {

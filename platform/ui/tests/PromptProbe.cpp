@@ -80,6 +80,11 @@ int main(int argc, char **argv)
         QWidget window;
         auto *hello = new QPushButton(QStringLiteral("&Hello"), &window);
         hello->setObjectName(QStringLiteral("btnHello"));
+        // A control of the same name left hidden, as a closed window leaves
+        // one behind: a script's focus takes the one shown.
+        auto *left = new QLineEdit(&window);
+        left->setObjectName(QStringLiteral("edName"));
+        left->hide();
         // A typed name is printed when Return is pressed in its edit.
         auto *name = new QLineEdit(&window);
         name->setObjectName(QStringLiteral("edName"));

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ struct ProbeRun {
     qint64 ms = 0;
 };
 
-ProbeRun runProbe(const QStringList &args, const QStringList &script)
+ProbeRun runProbe(const QStringList &args, const QStringList &script, const QString &shotDir = QString())
 {
     QTemporaryDir dir;
     const QString scriptPath = dir.filePath(QStringLiteral("script.txt"));
@@ -35,6 +36,9 @@ ProbeRun runProbe(const QStringList &args, const QStringList &script)
     env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptPath);
     env.insert(QStringLiteral("ZARN_PROMPT_LOG"), logPath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("ZARN_SHOT_DIR"));
+    if (!shotDir.isEmpty())
+        env.insert(QStringLiteral("ZARN_SHOT_DIR"), shotDir);
     p.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -93,7 +97,8 @@ TEST(Unattended, ScriptAnswersAndLog)
          "hello=ok\n",
          {"info\t42\tHello", "error\t-\tprompt script: the program is idle and the script has no more lines"}},
         {{"window"}, {"do btnHello"}, 3, "", {"info\t42\tHello", "error\t-\tprompt script: no scripted answer for: Hello"}},
-        // Keys reach the focused control, as a user's would.
+        // Keys reach the focused control, as a user's would: the one shown,
+        // not a hidden one of the same name.
         {{"window"}, {"focus edName", "type Fred 2", "key Return", "quit"}, 0, "typed=Fred 2\n", {}},
         // What the focused control shows is read, and a difference ends the run.
         {{"window"}, {"focus edName", "type Fred", "shows Fred", "key Return", "quit"}, 0, "typed=Fred\n", {}},
@@ -152,4 +157,43 @@ TEST(Unattended, MainWindowCommandsOffOnEscapedAndASilentEnd)
         // Ended at once, not after the script's idle limit of 30 s.
         EXPECT_LT(r.ms, 15000);
     }
+}
+
+// `shot` saves the window in front as a PNG picture, a relative name in the
+// folder ZARN_SHOT_DIR names; the picture shows the window (its button and
+// edit drawn, not one blank colour). One that cannot be saved ends the run,
+// saying where.
+TEST(Unattended, AShotSavesThePictureOfTheWindowInFrontAndOneThatCannotBeSavedEndsTheRun)
+{
+    QTemporaryDir dir;
+    const QString absolute = dir.filePath(QStringLiteral("front.png"));
+    const ProbeRun r = runProbe({QStringLiteral("window")},
+                                {QStringLiteral("shot ") + absolute, QStringLiteral("shot pictures/named.png"),
+                                 QStringLiteral("quit")},
+                                dir.path());
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.log.isEmpty()) << qPrintable(r.log.join(QLatin1Char('\n')));
+    for (const QString &file : {absolute, dir.filePath(QStringLiteral("pictures/named.png"))}) {
+        const QImage picture(file);
+        ASSERT_FALSE(picture.isNull()) << qPrintable(file);
+        EXPECT_GT(picture.width(), 20);
+        EXPECT_GT(picture.height(), 20);
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = picture.pixel(x, y) != picture.pixel(0, 0);
+        EXPECT_TRUE(drawn) << qPrintable(file) << " is one colour";
+    }
+
+    // A file where the folder should be.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unsaveable = dir.filePath(QStringLiteral("blocker/x.png"));
+    const ProbeRun refused = runProbe({QStringLiteral("window")}, {QStringLiteral("shot ") + unsaveable, QStringLiteral("quit")});
+    EXPECT_EQ(refused.exitCode, 4);
+    ASSERT_FALSE(refused.log.isEmpty());
+    EXPECT_TRUE(refused.log.last().startsWith(QStringLiteral("error\t-\tprompt script: the picture of ")))
+        << qPrintable(refused.log.last());
+    EXPECT_TRUE(refused.log.last().endsWith(unsaveable)) << qPrintable(refused.log.last());
 }

@@ -11,6 +11,10 @@
 //     ends the run.
 //   off <objectName>: the action or button is there and off; one that is on
 //     ends the run.
+//   shot <file>: the window in front (as for esc), or the form being run,
+//     saved as a PNG picture once the command before it has finished; a
+//     relative name is taken in the folder ZARN_SHOT_DIR names, else in the
+//     current one. A picture that cannot be saved ends the run.
 // A `do` of a command that its window's update handler holds off ends the
 // run at once (exit code 4), as a `do` inside a form does; and a program
 // whose event loop ends with lines of its script still to come ends with

@@ -125,7 +125,10 @@ protected:
         s.close();
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A run that takes pictures for people (ZARN_SHOT_DIR) keeps the
+        // display it was given; every other run is off screen.
+        if (!env.contains(QStringLiteral("ZARN_SHOT_DIR")) || !env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("ZARN_PROMPT_SCRIPT"), scriptFile);
