@@ -468,9 +468,11 @@ void TfrmMainMenu::showBuildDate()
 
 void TfrmMainMenu::closeEvent(QCloseEvent *e)
 {
-    // Not while a module program of this session runs.
+    // Not while a module program of this session runs; said, so a clerk
+    // whose Exit does nothing knows why.
     if (AnyModuleRunning(programFolder_)) {
         e->ignore();
+        ui::showMessage(ui::MessageKind::Info, 19492, LoadZarnResString(19492));
         return;
     }
     if (messages_)

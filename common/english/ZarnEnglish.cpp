@@ -2138,6 +2138,7 @@ constexpr Text kTexts[] = {
     {19489, "The log-on name %s was locked for %s minutes after repeated wrong passwords. If these were not the user's own tries, someone may be guessing the password."},
     {19490, "The letter was saved as %s, but no program on this computer opens it. Open the folder it was saved in?"},
     {19491, "No program on this computer opens the folder %s. The letter is there."},
+    {19492, "Tarrowdale stays open while a program started from it is running. Close that program first."},
 };
 
 constexpr bool sortedById()

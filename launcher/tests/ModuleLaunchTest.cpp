@@ -144,7 +144,7 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     // Fixed Assets is no program of this suite, so nothing else runs it.
     const QString program = QDir(modules.path()).filePath(QStringLiteral("kvofa"));
     install(program);
-    ui::ScopedScriptedPrompter p;
+    ui::ScopedScriptedPrompter p({QStringLiteral("ok")});
     TfrmMainMenu window(modules.path());
     QProcess module;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -169,8 +169,13 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     otherWindow.CheckModulesRunning();
     EXPECT_FALSE(otherWindow.ModuleAction(ModuleIndex(QStringLiteral("fa")))->isChecked());
     QCloseEvent refused;
+    p->clearRecords();
     QCoreApplication::sendEvent(&window, &refused);
     EXPECT_FALSE(refused.isAccepted());
+    // The refusal says why.
+    ASSERT_EQ(p->records().size(), 1);
+    EXPECT_EQ(p->records().front().number, 19492);
+    EXPECT_EQ(p->records().front().text, LoadZarnResString(19492));
 
     module.kill();
     module.waitForFinished();
@@ -178,8 +183,10 @@ TEST_F(ModuleLaunch, NoClosingWhileAModuleOfTheSessionRuns)
     EXPECT_FALSE(IsProgramRunning(program, list));
     // Module programs of other folders (other tests) do not hold it open.
     QCloseEvent allowed;
+    p->clearRecords();
     QCoreApplication::sendEvent(&window, &allowed);
     EXPECT_TRUE(allowed.isAccepted());
+    EXPECT_TRUE(p->records().isEmpty());
 }
 
 namespace {
