@@ -88,6 +88,12 @@ TEST(TdmSys, NoEntityLengthTurnsMultipleEntitiesOffOnOpen)
 
 TEST(TdmSys, EmptyDateFormatIsFilledOnceAndAStoredOneIsKept)
 {
+    // A data module sets the process's date format; the next test of the
+    // process must not inherit this dataset's odd one.
+    struct RestoreFormat {
+        QString format = db::shortDateFormat();
+        ~RestoreFormat() { db::setShortDateFormat(format); }
+    } restore;
     SysRow row;
     row.dateFormat.clear();
     SysDataset data(row);
