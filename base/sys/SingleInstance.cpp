@@ -2,6 +2,8 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/PrivateFiles.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -120,8 +122,22 @@ QString InstancePath(const QString &title)
     const QString settings = ZarnIniFolder();
     const QByteArray key =
         QStringList{title, db::currentOsLogin(), installation, settings}.join(QLatin1Char('\n')).toUtf8();
-    return dir + QStringLiteral("/zarn-")
-           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString name = QStringLiteral("/zarn-")
+                         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    // A local socket's path holds at most 107 bytes: past that the first copy
+    // could not listen and no second could call it forward. A private folder
+    // of this user under /tmp serves instead.
+    if (QFile::encodeName(dir + name).size() > 107) {
+        const QString shortDir = QStringLiteral("/tmp/zarn-%1").arg(db::currentOsLogin());
+        try {
+            db::MakePrivateFolder(shortDir);
+            dir = shortDir;
+        } catch (const db::DbError &) {
+            // Taken by another user or a link: keep the long path; the copy
+            // still runs, it just cannot be called forward.
+        }
+    }
+    return dir + name;
 }
 
 QString DataSetPlace(const IniDataSet &dataSet)

@@ -270,6 +270,29 @@ TEST(SingleInstanceGuard, ASecondGuardOfTheTitleAndSettingsCallsTheFirstForwardA
     EXPECT_EQ(third.runningCopy().dataSet, QStringLiteral("Where it works"));
 }
 
+// A runtime folder too deep for a local socket's path still lets a second
+// copy call the first forward.
+TEST(SingleInstanceGuard, ARuntimeFolderTooDeepForASocketStillLetsTheSecondCallTheFirst)
+{
+    QTemporaryDir base, config;
+    const QString runtime = base.path() + QStringLiteral("/") + QString(110, QLatin1Char('r'));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    // Qt takes a runtime folder only this user may enter.
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime);
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
+    QDir().mkpath(ZarnIniFolder());
+    WriteIniDataSet({QStringLiteral("/data/shop.db"), QStringLiteral("Shop")});
+    EXPECT_LE(QFile::encodeName(InstancePath(QStringLiteral("Order Entry"))).size(), 107)
+        << InstancePath(QStringLiteral("Order Entry")).toStdString();
+    SingleInstanceGuard first(QStringLiteral("Order Entry"));
+    ASSERT_FALSE(first.IsAlreadyRunning());
+    SingleInstanceGuard second(QStringLiteral("Order Entry"));
+    EXPECT_TRUE(second.IsAlreadyRunning());
+    EXPECT_TRUE(second.runningCopy().answered);
+    EXPECT_EQ(second.runningCopy().dataSet, QStringLiteral("Shop (/data/shop.db)"));
+}
+
 // Runs the probe module program as a real process.
 class ModuleProgram : public ::testing::Test {
 protected:
