@@ -68,6 +68,24 @@ RunningCopy readAnswer(const QByteArray &line)
 
 // Asks the copy listening at `path` to come forward. A copy that holds the
 // lock may not listen yet: it is called again for up to `patienceMs`.
+// A local socket's path holds at most 107 bytes: past that the first copy
+// could not listen and no second could call it forward, so the socket of a
+// deeper instance path lies in a private folder of this user under /tmp
+// (its lock stays where the path says).
+QString socketPath(const QString &instancePath)
+{
+    if (QFile::encodeName(instancePath).size() <= 107)
+        return instancePath;
+    const QString shortDir = QStringLiteral("/tmp/zarn-%1").arg(db::currentOsLogin());
+    try {
+        db::MakePrivateFolder(shortDir);
+    } catch (const db::DbError &) {
+        return instancePath; // another user's or a link: run uncalled rather than trust it
+    }
+    return shortDir + QStringLiteral("/zarn-")
+           + QString::fromLatin1(QCryptographicHash::hash(instancePath.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+}
+
 bool callForward(QLocalSocket &socket, const QString &path, int patienceMs)
 {
     const QDeadlineTimer patience(patienceMs);
@@ -122,22 +140,8 @@ QString InstancePath(const QString &title)
     const QString settings = ZarnIniFolder();
     const QByteArray key =
         QStringList{title, db::currentOsLogin(), installation, settings}.join(QLatin1Char('\n')).toUtf8();
-    const QString name = QStringLiteral("/zarn-")
-                         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
-    // A local socket's path holds at most 107 bytes: past that the first copy
-    // could not listen and no second could call it forward. A private folder
-    // of this user under /tmp serves instead.
-    if (QFile::encodeName(dir + name).size() > 107) {
-        const QString shortDir = QStringLiteral("/tmp/zarn-%1").arg(db::currentOsLogin());
-        try {
-            db::MakePrivateFolder(shortDir);
-            dir = shortDir;
-        } catch (const db::DbError &) {
-            // Taken by another user or a link: keep the long path; the copy
-            // still runs, it just cannot be called forward.
-        }
-    }
-    return dir + name;
+    return dir + QStringLiteral("/zarn-")
+           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 QString DataSetPlace(const IniDataSet &dataSet)
@@ -177,9 +181,10 @@ bool SingleInstanceGuard::IsAlreadyRunning()
     lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     lock_->setStaleLockTime(0); // held for the program's life; only a dead holder frees it
     if (lock_->tryLock(0)) {
-        QLocalServer::removeServer(path);
+        const QString socket = socketPath(path);
+        QLocalServer::removeServer(socket);
         server_.setSocketOptions(QLocalServer::UserAccessOption);
-        server_.listen(path); // without it the copy still runs; it just cannot be called forward
+        server_.listen(socket); // without it the copy still runs; it just cannot be called forward
         return false;
     }
     const bool heldElsewhere = lock_->error() == QLockFile::LockFailedError;
@@ -187,7 +192,7 @@ bool SingleInstanceGuard::IsAlreadyRunning()
     if (!heldElsewhere)
         return false; // the lock cannot be made at all: do not stop the user
     QLocalSocket socket;
-    runningCopy_ = callForward(socket, path, 1000) ? awaitAnswer(socket) : RunningCopy{};
+    runningCopy_ = callForward(socket, socketPath(path), 1000) ? awaitAnswer(socket) : RunningCopy{};
     hangUp(socket);
     return true;
 }
@@ -213,7 +218,7 @@ void SingleInstanceGuard::readRequest()
 bool RequestRaise(const QString &title)
 {
     QLocalSocket socket;
-    const bool sent = callForward(socket, InstancePath(title), 0);
+    const bool sent = callForward(socket, socketPath(InstancePath(title)), 0);
     hangUp(socket);
     return sent;
 }

@@ -283,8 +283,6 @@ TEST(SingleInstanceGuard, ARuntimeFolderTooDeepForASocketStillLetsTheSecondCallT
     ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
     QDir().mkpath(ZarnIniFolder());
     WriteIniDataSet({QStringLiteral("/data/shop.db"), QStringLiteral("Shop")});
-    EXPECT_LE(QFile::encodeName(InstancePath(QStringLiteral("Order Entry"))).size(), 107)
-        << InstancePath(QStringLiteral("Order Entry")).toStdString();
     SingleInstanceGuard first(QStringLiteral("Order Entry"));
     ASSERT_FALSE(first.IsAlreadyRunning());
     SingleInstanceGuard second(QStringLiteral("Order Entry"));
