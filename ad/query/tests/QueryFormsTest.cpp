@@ -249,19 +249,27 @@ TEST_F(SQForms, BracketsAreOfferedFromThreeConditionsAndFollowRemovalButNotMoves
 
 namespace {
 
-class SQFocus : public querytest::QueryFixture {};
+class SQFocus : public querytest::QueryFixture {
+protected:
+    // The query window shown and active, a BALANCE condition chosen and its
+    // first number box holding the focus.
+    static void focusFirstNumber(TfrmSQMain &f)
+    {
+        f.show();
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        f.lbAvailable->setCurrentItem(f.lbAvailable->findItems(s("BALANCE"), Qt::MatchExactly).first());
+        f.bbnAdd->click();
+        f.lbSearching->setCurrentRow(0);
+        f.edNum1->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
 
 TEST_F(SQFocus, ANumberBoxTakesOnlyDigitsTypedAndLeftForOkWithPastedTextSays6097Once)
 {
     TfrmSQMain f(dm->MainCon(), s("CustBal"));
-    f.show();
-    f.activateWindow();
-    QApplication::setActiveWindow(&f);
-    f.lbAvailable->setCurrentItem(f.lbAvailable->findItems(s("BALANCE"), Qt::MatchExactly).first());
-    f.bbnAdd->click();
-    f.lbSearching->setCurrentRow(0);
-    f.edNum1->setFocus();
-    QCoreApplication::processEvents();
+    focusFirstNumber(f);
     QTest::keyClicks(f.edNum1, s("1a2-.5"));
     EXPECT_EQ(f.edNum1->text(), s("12.5"));
     f.edNum1->setText(s("abc")); // pasted
@@ -282,13 +290,7 @@ TEST_F(SQFocus, ANumberBoxTakesOnlyDigitsTypedAndLeftForOkWithPastedTextSays6097
 TEST_F(SQFocus, AnotherWindowTakingTheFocusChecksNothing)
 {
     TfrmSQMain f(dm->MainCon(), s("CustBal"));
-    f.show();
-    QApplication::setActiveWindow(&f);
-    f.lbAvailable->setCurrentItem(f.lbAvailable->findItems(s("BALANCE"), Qt::MatchExactly).first());
-    f.bbnAdd->click();
-    f.lbSearching->setCurrentRow(0);
-    f.edNum1->setFocus();
-    QCoreApplication::processEvents();
+    focusFirstNumber(f);
     ASSERT_EQ(QApplication::focusWidget(), f.edNum1);
     f.edNum1->setText(s("abc"));
     ui::ScopedScriptedPrompter p({s("ok")});
