@@ -285,6 +285,13 @@ void TfrmWizardStage2Stock::declareTables()
                               s2("CatID"), s2("Descript"));
     tblRolls_->open();
     db::Table &l = *tblIPDet_;
+    // Leaving a line stores the roll typed into: the roll grid shows one
+    // line's rolls, and showing another's would drop the typing. A roll its
+    // checks refuse keeps the clerk on the line.
+    l.beforeScroll = [this](db::DataSet &) {
+        if (!internal_)
+            tblRolls_->checkBrowseMode();
+    };
     l[s2("Item")].displayLabel = LoadZarnResString(3008);
     l[s2("Item")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
     l[s2("RealQty")].displayLabel = s2("Order Qty");

@@ -689,6 +689,43 @@ TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu
         << "a new roll starts without a location";
 }
 
+// Choosing another line stores the roll being typed; a roll its checks
+// refuse (the demo's line has no buffer cost) keeps the clerk on the line
+// with what was typed, told why.
+TEST_F(ReceiptStock, ARollTheClerkTypedIntoIsStoredOnLeavingItsLineOrRefusedKeepingTheLine)
+{
+    iptest::addTasmanLineTo5001(con());
+    wiz.LoadStockLines();
+    ui::ScopedScriptedPrompter p({rs("ok")});
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    ui::DataSetModel *rolls = w.grdRolls->dataSetModel();
+    ui::DataSetModel *lines = w.grdLines->dataSetModel();
+    ASSERT_EQ(lines->rowCount(), 2);
+    const auto cell = [&](const char *field) {
+        for (int c = 0; c < rolls->columnCount(); ++c)
+            if (rolls->fieldAt(c)->name().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return rolls->index(0, c);
+        return QModelIndex();
+    };
+    const auto shownLine = [&] { return w.Lines()[rs("Item")].asString().trimmed(); };
+    ASSERT_TRUE(rolls->setData(cell("Roll"), rs("R-9")));
+    w.grdLines->setCurrentIndex(lines->index(1, 0));
+    EXPECT_EQ(shown(p), QList<int>{6009});
+    EXPECT_EQ(shownLine(), rs("ASPEN-OAT")) << "the refused roll keeps its line";
+    EXPECT_EQ(rolls->data(cell("Roll")).toString(), rs("R-9"));
+
+    ASSERT_TRUE(rolls->setData(cell("BuffCost"), rs("80")));
+    w.grdLines->setCurrentIndex(lines->index(1, 0));
+    EXPECT_EQ(shownLine(), rs("TASMAN-SLATE"));
+    EXPECT_TRUE(rolls->data(cell("Roll")).toString().isEmpty());
+    w.grdLines->setCurrentIndex(lines->index(0, 0));
+    EXPECT_EQ(shownLine(), rs("ASPEN-OAT"));
+    EXPECT_EQ(rolls->data(cell("Roll")).toString(), rs("R-9"));
+    EXPECT_EQ(rolls->data(cell("BuffCost")).toString(), rs("80.00"));
+    EXPECT_EQ(p->remaining(), 0);
+}
+
 // Split Roll is not offered while the line has not arrived.
 TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
 {
