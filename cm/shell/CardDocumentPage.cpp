@@ -139,7 +139,7 @@ void TfrmContactEdt::AttachPlan()
 {
     if (!pageRows(CardPage::OE))
         return;
-    const QString folder = dmSys()->MainCon()->scalar(QStringLiteral("SELECT PlanPath FROM Sys")).toString();
+    const QString folder = dmSys()->Sys()[QStringLiteral("PlanPath")].asString();
     const auto file = ui::prompter().openFile(QStringLiteral("Open"), folder, PlanFileFilter());
     if (!file)
         return;

@@ -70,7 +70,7 @@ void TfrmContactEdt::EnterNotes()
     const QString field = whichNotes_->currentIndex() == 0 ? QStringLiteral("NOTES") : QStringLiteral("APPRONOTES");
     if (names_->state() == db::DataSetState::Browse)
         names_->edit();
-    const bool reverse = dmSys()->MainCon()->scalar(QStringLiteral("SELECT ReverseNotes FROM Sys")).toBool();
+    const bool reverse = dmSys()->Sys()[QStringLiteral("ReverseNotes")].asBoolean();
     QString text = (*names_)[field].asString();
     const int caret = StampNotes(text, CardNotesStamp(QDateTime::currentDateTime(), CurrentModuleUser().userName), reverse);
     (*names_)[field].setAsString(text);

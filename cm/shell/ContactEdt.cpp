@@ -298,7 +298,7 @@ QWidget *TfrmContactEdt::addPage(CardPage p)
 
 bool TfrmContactEdt::multiAccount() const
 {
-    return dmSys()->MainCon()->scalar(QStringLiteral("SELECT MULTIACCT FROM Sys")).toBool();
+    return dmSys()->MultiAcct();
 }
 
 CardPage TfrmContactEdt::pageAt(int index) const

@@ -275,6 +275,7 @@ TEST_F(CardPages, TheButtonsOfEachPageAreThoseOfTheRuleAndTheCustomerListNeverDe
 TEST_F(CardPages, EnteringTheNotesTwiceWithReverseNotesWritesTwoStampsOnTopAndTheReportPrintsThem)
 {
     con->execute(QStringLiteral("UPDATE Sys SET ReverseNotes = :T"), {{QStringLiteral("T"), true}});
+    dm->Sys().refresh();
     con->execute(QStringLiteral("UPDATE CUST SET NOTES = 'Old line' WHERE ID = '  1603'"));
     {
         cm::TfrmContactEdt card(true, QString());
@@ -431,6 +432,7 @@ TEST_F(CardPages, AUserOfOneEntitySeesOnlyThatEntitysDocumentsAndPurchaseOrders)
     } cases[] = {{false, "01", 2}, {true, "01", 1}, {true, "", 2}};
     for (const auto &c : cases) {
         con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = :M"), {{QStringLiteral("M"), c.multi}});
+        dm->Sys().refresh();
         cm::TfrmContactEdt card(true, QLatin1String(c.entity));
         stand(card, "  1601");
         ASSERT_TRUE(card.ShowPage(CardPage::OE));
