@@ -21,6 +21,27 @@ namespace zarn::cm {
 
 using namespace cardparts;
 
+namespace {
+
+// The room a value of the aging detail needs in `fm` for the longest text
+// its kind can show: a date in the short date format, an amount to
+// 9,999,999.99 of either sign in `money`, each digit as the font's widest.
+int agingValueWidth(const QFontMetrics &fm, bool date, const QString &money)
+{
+    QString text = date ? QDate(2026, 12, 28).toString(db::shortDateFormat())
+                        : db::formatValue(db::FieldType::Money, QVariant::fromValue(-db::Money::fromRaw(99999999900)), money);
+    QChar widest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    for (QChar &c : text)
+        if (c.isDigit())
+            c = widest;
+    return fm.horizontalAdvance(text);
+}
+
+} // namespace
+
 void TfrmContactEdt::buildAccountPage(QWidget *page)
 {
     auto *l = static_cast<QVBoxLayout *>(page->layout());
@@ -43,14 +64,15 @@ void TfrmContactEdt::buildAccountPage(QWidget *page)
     grids_.insert(int(CardPage::AR), grid);
     middle->addWidget(grid, 3);
     agingBox_ = new QGroupBox(QStringLiteral("Aging Detail"), page);
-    agingBox_->setMaximumWidth(340);
     agingBox_->setObjectName(QStringLiteral("gbAging"));
     auto *al = new QGridLayout(agingBox_);
     al->addWidget(new QLabel(QStringLiteral("Data Current Through Last Aging Report"), agingBox_), 0, 0, 1, 4);
     const char *const items[][2] = {{"Last Payment :", "LASTPMT"}, {"Current :", "CURRENT"},     {"Balance :", "BALANCE"},
                                     {"Last Sale Amount :", "LSTSALEAMT"}, {"Over 30 :", "OVER30"}, {"Over 60 :", "OVER60"},
                                     {"Over 90 :", "OVER90"},         {"Future :", "FUTURE"},       {"Last Sale :", "LASTSALEDT"},
-                                    {"Credit :", "CREDIT"},          {"YTD Sales :", "YTDSLS"},    {"W.I.P. :", "WIP"}};
+                                    {"Credit :", "CREDIT"},          {"YTD Sales :", "YTDSLS"},    {"W.I.P. :", "WIP"},
+                                    {"C.I.V. :", "TOTAL"}};
+    const QString money = dmSys()->GetPriceDisplayFormat();
     int row = 1;
     int col = 0;
     for (const auto &item : items) {
@@ -59,7 +81,9 @@ void TfrmContactEdt::buildAccountPage(QWidget *page)
         value->setObjectName(QStringLiteral("lbAging") + QLatin1String(item[1]));
         value->setAccessibleName(QString::fromLatin1(item[0]).remove(QStringLiteral(" :")));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("9,999.99")));
+        const QMargins m = value->contentsMargins();
+        const bool date = qstrcmp(item[1], "LASTPMT") == 0 || qstrcmp(item[1], "LASTSALEDT") == 0;
+        value->setMinimumWidth(agingValueWidth(value->fontMetrics(), date, money) + m.left() + m.right() + 2 * value->margin());
         al->addWidget(value, row, col + 1);
         agingValues_.insert(QLatin1String(item[1]), value);
         col += 2;

@@ -88,6 +88,7 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
                                                              "G.LASTSALEDT, G.LSTSALEAMT, G.BALANCE, G.LASTPMT FROM ARAGING G "
                                                              "WHERE G.ID = :ID"));
     custBal_ = std::make_unique<db::Query>(con, QStringLiteral("SELECT * FROM CustBal WHERE CUSTID = :ID"));
+    AddBalanceFields(*custBal_);
     documents_ = std::make_unique<db::Query>(con);
     AddDocumentFields(*documents_, &lookupsOpen_);
     purchaseOrders_ = std::make_unique<db::Query>(con);
