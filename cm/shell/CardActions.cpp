@@ -159,7 +159,7 @@ void TfrmContactEdt::New()
         if (!ui::confirm(5040, FormatZarnMessage(5040, QList<int>{word}, QVariantList{})))
             return;
         names_->append();
-        const QVariantMap defaults = dm_.NewRowDefaults(entity_);
+        const QVariantMap defaults = dm_.NewRowDefaults(entity_, dmSys()->Sys());
         for (auto it = defaults.begin(); it != defaults.end(); ++it)
             names_->fieldByName(it.key()).setValue(it.value());
         // The number is used up even when the dialog is cancelled.

@@ -108,7 +108,7 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
     complaints_ = std::make_unique<db::Query>(con);
     complaints_->setRequestLive(true);
     AddComplaintRules(*complaints_, userNames_);
-    sampleRules_ = std::make_unique<TSampleRules>(*con, SampleSettings::Read(*con, entity_));
+    sampleRules_ = std::make_unique<TSampleRules>(*con, SampleSettings::From(dmSys()->Sys(), entity_));
     samples_ = std::make_unique<TSampleTable>(con, *sampleRules_);
     samples_->setIndexName(isCustomer ? QStringLiteral("FK_CUSTID") : QStringLiteral("FK_ProspectID"));
     samples_->setMasterSource(list_.get(), QStringLiteral("ID"), isCustomer ? QStringLiteral("ID") : QStringLiteral("ProspectID"));
