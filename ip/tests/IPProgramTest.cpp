@@ -303,9 +303,10 @@ TEST_F(IPProgramOnShop, ANewUserReceivesTheAspenOrderAsOneRoll)
 }
 
 // Stage two's roll details as a clerk types them: roll number, dye batch
-// and bin typed on the Aspen roll, the order's second line chosen and the
-// first chosen again: the typed values are still in their cells, and the
-// receipt stores them on the new roll item.
+// and bin typed on the Aspen roll, Enter going on to the next cell each
+// time, the order's second line chosen and the first chosen again: the
+// typed values are still in their cells, and the receipt stores them on the
+// new roll item.
 TEST_F(IPProgramOnShop, TheRollDetailsTypedOnALineOutliveChoosingAnotherLineAndTheReceiptStoresThem)
 {
     iptest::addTasmanLineTo5001(*con);
@@ -317,16 +318,13 @@ TEST_F(IPProgramOnShop, TheRollDetailsTypedOnALineOutliveChoosingAnotherLineAndT
                           QStringLiteral("key Right"),
                           QStringLiteral("type R-77"),
                           QStringLiteral("key Return"),
-                          QStringLiteral("key Right"),
                           QStringLiteral("type DB-1"),
                           QStringLiteral("key Return"),
-                          QStringLiteral("key Right"),
                           QStringLiteral("type BIN-3"),
                           QStringLiteral("key Return"),
-                          QStringLiteral("key Right"),
                           QStringLiteral("shows 78.50"),
                           // The demo's line has no buffer cost, which a roll needs.
-                          QStringLiteral("key Right"),
+                          QStringLiteral("key Return"),
                           QStringLiteral("type 80"),
                           QStringLiteral("key Return"),
                           // The Tasman line, then the Aspen line again.

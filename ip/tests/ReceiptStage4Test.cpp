@@ -741,8 +741,8 @@ TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
 namespace receiptruntest {
 
 // A line going to samples, with several entities: Pick fills the sample
-// category, the class and the entity, each shown by its name, the two
-// descriptions 120 pixels wide.
+// category, the class and the entity (that one by a double click on its
+// cell), each shown by its name, the two descriptions 120 pixels wide.
 TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
 {
     con().execute(rs("UPDATE Sys SET MULTIACCT = :T"), {{rs("T"), true}});
@@ -753,8 +753,9 @@ TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
     const struct {
         const char *column, *key;
         QString shown;
-    } cases[] = {{"samplecatdesc", "FLR", rs("Flooring")}, {"sampleclassdesc", "CPT", rs("Carpet")},
-                 {"entity", "", entity}};
+        bool doubleClick;
+    } cases[] = {{"samplecatdesc", "FLR", rs("Flooring"), false}, {"sampleclassdesc", "CPT", rs("Carpet"), false},
+                 {"entity", "", entity, true}};
     QStringList script;
     for (const auto &c : cases)
         script << rs("pick ") + (*c.key ? QLatin1String(c.key) : entity);
@@ -785,7 +786,10 @@ TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
         grid->setFocus();
         QCoreApplication::processEvents();
         ASSERT_TRUE(w.bbnPick->isEnabled());
-        w.bbnPick->click();
+        if (c.doubleClick)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, column)).center());
+        else
+            w.bbnPick->click();
         EXPECT_EQ(m->data(m->index(0, column), Qt::DisplayRole).toString().trimmed(), c.shown);
     }
     EXPECT_EQ(p->remaining(), 0);
