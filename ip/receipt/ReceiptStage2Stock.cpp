@@ -285,13 +285,8 @@ void TfrmWizardStage2Stock::declareTables()
     // line's rolls, and showing another's would drop the typing. A roll its
     // checks refuse keeps the clerk on the line.
     l.beforeScroll = [this](db::DataSet &) {
-        if (internal_)
-            return;
-        // A click on another line comes before the cell's editor notices it
-        // has lost the focus.
-        if (rollEditor && rollEditor->isTyping() && !rollEditor->finishTyping())
-            throw db::SilentAbort();
-        tblRolls_->checkBrowseMode();
+        if (!internal_)
+            storeTypedRoll();
     };
     l[s2("Item")].displayLabel = LoadZarnResString(3008);
     l[s2("Item")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
@@ -635,6 +630,20 @@ void TfrmWizardStage2Stock::storeRollCell(int row, const QString &field, const Q
     grdRolls->viewport()->update();
 }
 
+void TfrmWizardStage2Stock::storeTypedRoll()
+{
+    // A click elsewhere comes before the cell's editor notices it has lost
+    // the focus.
+    if (rollEditor && rollEditor->isTyping() && !rollEditor->finishTyping())
+        throw db::SilentAbort(); // refused, and said so, by the roll's rule
+    tblRolls_->checkBrowseMode();
+}
+
+bool TfrmWizardStage2Stock::rollStored()
+{
+    return ui::runGuarded([this] { storeTypedRoll(); });
+}
+
 void TfrmWizardStage2Stock::actPickUpdate()
 {
     if (!tblRolls_ || !tblRolls_->isActive() || !rollEditor)
@@ -750,6 +759,11 @@ void TfrmWizardStage2Stock::ckbDiffClick()
 {
     if (internal_ || tblIPDet_->isEmpty())
         return;
+    if (!rollStored()) {
+        const QSignalBlocker block(ckbDiff);
+        ckbDiff->setChecked(!ckbDiff->isChecked());
+        return;
+    }
     db::Table &l = *tblIPDet_;
     if (ckbDiff->isChecked()) {
         TDiffQtyRec diff;
@@ -797,7 +811,7 @@ bool TfrmWizardStage2Stock::SplitAllowed()
 
 void TfrmWizardStage2Stock::mniSplitClick()
 {
-    if (!SplitAllowed())
+    if (!SplitAllowed() || !rollStored())
         return;
     db::Table &r = *tblRolls_;
     Money total;
@@ -820,6 +834,11 @@ void TfrmWizardStage2Stock::ckbAssignClick()
 {
     if (internal_ || tblIPDet_->isEmpty() || IsExpenseItem(lineType()))
         return;
+    if (!rollStored()) {
+        const QSignalBlocker block(ckbAssign);
+        ckbAssign->setChecked(!ckbAssign->isChecked());
+        return;
+    }
     db::Table &l = *tblIPDet_, &r = *tblRolls_;
     const bool on = ckbAssign->isChecked();
     if (on) {
@@ -867,8 +886,9 @@ void TfrmWizardStage2Stock::bbnNextClick()
     TdmSys &sys = dm_.Sys();
     if (l.state() != db::DataSetState::Browse)
         l.post();
-    if (r.state() != db::DataSetState::Browse)
-        r.post();
+    // A roll its rule refuses keeps the stage, with what was typed.
+    if (!rollStored())
+        return;
     QStringList warnings;
     r.setFiltered(false);
     struct Refilter {

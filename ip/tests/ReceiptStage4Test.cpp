@@ -726,6 +726,45 @@ TEST_F(ReceiptStock, ARollTheClerkTypedIntoIsStoredOnLeavingItsLineOrRefusedKeep
     EXPECT_EQ(p->remaining(), 0);
 }
 
+// A roll its rule refuses (the demo's line has no buffer cost) is stored
+// before anything else reads the rolls: each command then says why and
+// changes nothing, the typed roll number still in its cell.
+TEST_F(ReceiptStock, ARefusedRollKeepsTheStageAsItWasWhateverTheClerkDoesNext)
+{
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    ui::DataSetModel *rolls = w.grdRolls->dataSetModel();
+    int roll = -1;
+    for (int c = 0; c < rolls->columnCount(); ++c)
+        if (rolls->fieldAt(c)->name().compare(rs("Roll"), Qt::CaseInsensitive) == 0)
+            roll = c;
+    ASSERT_TRUE(rolls->setData(rolls->index(0, roll), rs("R-9")));
+    const struct {
+        const char *what;
+        std::function<void()> does;
+        QCheckBox *box;
+    } cases[] = {
+        {"Next", [&] { w.bbnNextClick(); }, nullptr},
+        {"Different Quantity Arrived", [&] { w.ckbDiff->click(); }, w.ckbDiff},
+        {"Assign to Item", [&] { w.ckbAssign->click(); }, w.ckbAssign},
+        {"Split Roll", [&] { w.mniSplit->trigger(); }, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ScopedScriptedPrompter p({rs("ok")});
+        c.does();
+        EXPECT_EQ(shown(p), QList<int>{6009});
+        if (c.box) {
+            EXPECT_FALSE(c.box->isChecked());
+        }
+        EXPECT_NE(w.WizardResult(), wrNext);
+        EXPECT_FALSE(w.Lines()[rs("DiffArrived")].asBoolean());
+        EXPECT_FALSE(w.Lines()[rs("AssignToItem")].asBoolean());
+        EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 1"));
+        EXPECT_EQ(rolls->data(rolls->index(0, roll)).toString(), rs("R-9"));
+    }
+}
+
 // Split Roll is not offered while the line has not arrived.
 TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
 {

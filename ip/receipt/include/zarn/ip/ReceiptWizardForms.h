@@ -166,6 +166,10 @@ private:
     void declareTables();
     void declareRollTyping();
     void storeRollCell(int row, const QString &field, const QString &text);
+    // Stores the roll the clerk is typing into (throws its refusal), and
+    // says whether it was stored, any refusal shown.
+    void storeTypedRoll();
+    bool rollStored();
     void dataChange();
     void sizeRollGrid();
     void refreshRolls();
