@@ -422,6 +422,31 @@ TEST_F(OwnRowsGrid, ARefusedStoreSaysWhyAndKeepsWhatWasTyped)
     EXPECT_EQ(at(), QPoint(0, cAmount));
 }
 
+// A value the calculator or a pick puts that the store refuses is said once
+// and waits in the cell's editor, to be mended.
+TEST_F(OwnRowsGrid, ARefusedCalculatorResultIsSaidOnceAndWaitsInTheCell)
+{
+    ScopedScriptedPrompter script({"ok"});
+    TestCalculator calc;
+    calc.answer = QStringLiteral("-1");
+    grid.setCurrentCell(0, cQty);
+    QTest::keyClick(&grid, Qt::Key_F5);
+    EXPECT_EQ(script->records().size(), 1);
+    ASSERT_TRUE(cellEdit());
+    EXPECT_EQ(cellEdit()->text(), QStringLiteral("-1"));
+    EXPECT_EQ(rows[0][cQty], QStringLiteral("1"));
+}
+
+TEST_F(OwnRowsGrid, ACellsEditorIsAsWideAsItsCell)
+{
+    grid.setColumnWidth(cItem, 260);
+    grid.setCurrentCell(0, cItem);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(cellEdit());
+    QTest::keyClicks(cellEdit(), QStringLiteral("X")); // an editor that grows with its text
+    EXPECT_GE(cellEdit()->width(), grid.visualRect(grid.currentIndex()).width());
+}
+
 TEST_F(OwnRowsGrid, AColumnIsAsWideAsItsStoredWidthInTheGridsFont)
 {
     for (const int points : {7, 10, 15}) {
