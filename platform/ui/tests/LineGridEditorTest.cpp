@@ -337,8 +337,16 @@ TEST_F(OwnRowsGrid, F5OpensTheCalculatorOnAnAmountOrQuantityAndItsResultLandsInT
         EXPECT_EQ(rows[0][std::size_t(c.column)], QStringLiteral("12.50"));
         EXPECT_EQ(grid.item(0, c.column)->text(), QStringLiteral("12.50"));
     }
+    // A money column that keeps the result as it comes.
+    QList<LineGridColumn> cols = columns();
+    cols[cAmount].unrounded();
+    make(cols);
+    grid.setCurrentCell(0, cAmount);
+    QTest::keyClick(&grid, Qt::Key_F5);
+    EXPECT_FALSE(calc.round2);
     // Closed without a result: the cell keeps its value.
     calc.answer.reset();
+    calc.opened = 0;
     grid.setCurrentCell(1, cAmount);
     QTest::keyClick(&grid, Qt::Key_F5);
     EXPECT_EQ(calc.opened, 1);
