@@ -30,16 +30,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarn::ip {
 
@@ -55,6 +59,24 @@ int accessLevel()
 }
 
 QString money(Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), sysModule().GetPriceDisplayFormat()); }
+
+// The grids' columns, as the pages build them.
+enum LineColumn { cItem, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus, cLineColumns };
+enum ExtraColumn { xDesc, xAcct, xCost, xTax, xStatus, cExtraColumns };
+
+// Where Enter goes from each column as a clerk types a line or a charge;
+// kNewRow: past the last cell, a new row.
+constexpr int kNewRow = -1;
+constexpr int kLineEnter[cLineColumns] = {cQty, cQty, cQty, cCost, cCost, kNewRow, kNewRow, kNewRow, kNewRow};
+constexpr int kExtraEnter[cExtraColumns] = {xAcct, xCost, xTax, kNewRow, kNewRow};
+
+// A row put into edit for a value a command sets: the one shown, or a new
+// one when the grid has none.
+void editForCommand(db::DataSet &ds)
+{
+    if (ds.state() == db::DataSetState::Browse)
+        ds.isEmpty() ? ds.append() : ds.edit();
+}
 
 } // namespace
 
@@ -238,6 +260,11 @@ void TfrmEditPO::buildForm()
     dbgExtras->setObjectName(QStringLiteral("dbgExtras"));
     dbgExtras->dataSetModel()->setColumns({rs("Descript"), rs("Acct"), rs("Cost"), rs("Taxable"), rs("Status")});
     dbgExtras->setEditing(true);
+    dbgExtras->installEventFilter(this);
+    for (ui::DBGrid *grid : {dbgItems, dbgExtras}) {
+        grid->viewport()->installEventFilter(this);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { RefreshCommands(); });
+    }
     const int extraWidths[] = {300, 150, 80, 45, 20};
     for (int c = 0; c < 5; ++c)
         dbgExtras->setColumnTextWidth(c, extraWidths[c]);
@@ -438,7 +465,15 @@ void TfrmEditPO::RefreshCommands()
     actDeleteA->setEnabled((page_ == pgItems && r.CanDeleteLine()) || (page_ == pgExtras && r.CanDeleteExtra()));
     actKillA->setEnabled(r.CanKill(list));
     actPrintA->setEnabled(!list && !r.IP.isEmpty());
-    actPickA->setEnabled(!list && !r.IP.isEmpty() && !r.Posted());
+    // Pick is for the cell under the cursor: an item of a stock order, an
+    // account, a tax code.
+    const auto pickable = [this](ui::DBGrid *grid, std::initializer_list<const char *> fields) {
+        const db::Field *f = currentField(grid);
+        return f && std::any_of(fields.begin(), fields.end(), [f](const char *n) { return f->name() == QLatin1String(n); });
+    };
+    actPickA->setEnabled(!r.IP.isEmpty() && !r.Posted()
+                         && ((page_ == pgItems && r.IsStockOrder() && pickable(dbgItems, {"ITEM", "Taxable"}))
+                             || (page_ == pgExtras && pickable(dbgExtras, {"Acct", "Taxable"}))));
     actCancelLineA->setEnabled(page_ == pgItems && r.CanCancelLine());
     actChangeA->setEnabled(r.CanChangeVendor(list));
     // The returns form is another unit's; until it registers, the command is off.
@@ -452,6 +487,7 @@ void TfrmEditPO::RefreshCommands()
     mniPickOrderFactor->setEnabled(page_ == pgItems && r.CanPickOrderFactor());
     const bool posted = r.Posted() || !r.IsStockOrder();
     dbgItems->setEditing(!posted);
+    dbgItems->setColumnHidden(cSample, !r.IsStockOrder());
     dbgExtras->setEditing(!r.Posted());
     if (!r.IPDet.isEmpty() && !r.IPDet[rs("UOfM")].isNull()) {
         const QString qf = sysModule().GetQtyDisplayFormat();
@@ -565,8 +601,10 @@ void TfrmEditPO::actPick()
     TEditPORules &r = *rules_;
     if (r.Posted())
         return;
+    // The chosen value lands in the cell, and the cursor moves on as the
+    // clerk would go next.
     if (page_ == pgItems) {
-        db::Field *f = dbgItems->dataSetModel()->fieldAt(dbgItems->currentIndex().column());
+        db::Field *f = currentField(dbgItems);
         if (!f)
             return;
         if (f->name() == QLatin1String("ITEM") && r.IsStockOrder()) {
@@ -575,19 +613,19 @@ void TfrmEditPO::actPick()
                              r.Vendor(), item);
             if (item.trimmed().isEmpty())
                 return;
-            if (r.IPDet.state() == db::DataSetState::Browse)
-                r.IPDet.isEmpty() ? r.IPDet.append() : r.IPDet.edit();
+            editForCommand(r.IPDet);
             r.IPDet[rs("ITEM")].setAsString(item);
-        } else if (f->name() == QLatin1String("Taxable")) {
+            goToColumn(dbgItems, cQty);
+        } else if (f->name() == QLatin1String("Taxable") && r.IsStockOrder()) {
             QString code = f->asString();
             if (picklists::CallPickGSTRate(sysModule().MainCon(), code)) {
-                if (r.IPDet.state() == db::DataSetState::Browse)
-                    r.IPDet.edit();
+                editForCommand(r.IPDet);
                 r.IPDet[rs("Taxable")].setAsString(code);
+                goToColumn(dbgItems, cTax + 1);
             }
         }
     } else if (page_ == pgExtras) {
-        db::Field *f = dbgExtras->dataSetModel()->fieldAt(dbgExtras->currentIndex().column());
+        db::Field *f = currentField(dbgExtras);
         if (!f)
             return;
         if (f->name() == QLatin1String("Acct")) {
@@ -595,15 +633,15 @@ void TfrmEditPO::actPick()
             acctpick::PickNonInventoryAcct(f->asString(), CurrentModuleUser().entity, acct);
             if (acct.isEmpty())
                 return;
-            if (r.IPDetExtra.state() == db::DataSetState::Browse)
-                r.IPDetExtra.isEmpty() ? r.IPDetExtra.append() : r.IPDetExtra.edit();
+            editForCommand(r.IPDetExtra);
             r.IPDetExtra[rs("Acct")].setText(acct);
+            goToColumn(dbgExtras, xAcct + 1);
         } else if (f->name() == QLatin1String("Taxable")) {
             QString code = f->asString();
             if (picklists::CallPickGSTRate(sysModule().MainCon(), code)) {
-                if (r.IPDetExtra.state() == db::DataSetState::Browse)
-                    r.IPDetExtra.edit();
+                editForCommand(r.IPDetExtra);
                 r.IPDetExtra[rs("Taxable")].setText(code);
+                goToColumn(dbgExtras, xTax + 1);
             }
         }
     }
@@ -669,47 +707,110 @@ void TfrmEditPO::actFindAgain()
 
 bool TfrmEditPO::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dbgItems && event->type() == QEvent::KeyPress) {
+    if ((watched == dbgItems || watched == dbgExtras) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Esc leaves the row as it is stored.
+        db::DataSet *ds = static_cast<ui::DBGrid *>(watched)->dataSetModel()->dataSet();
+        if (key->key() == Qt::Key_Escape && ds->state() != db::DataSetState::Browse) {
+            ui::runGuarded([ds] { ds->cancel(); });
+            return true;
+        }
         bool taken = false;
-        ui::runGuarded([&] { taken = lineGridKey(key->key(), key->modifiers()); });
+        ui::runGuarded([&] {
+            taken = watched == dbgItems ? lineGridKey(key->key(), key->modifiers())
+                                        : extraGridKey(key->key(), key->modifiers());
+        });
         if (taken)
             return true;
     }
+    // A double click picks (or marks a sample) and never opens the cell's editor.
+    for (ui::DBGrid *grid : {dbgItems, dbgExtras})
+        if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            const QModelIndex at = grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (at.isValid())
+                ui::runGuarded([&] { gridDoubleClick(grid, at); });
+            RefreshCommands();
+            return true;
+        }
     return QWidget::eventFilter(watched, event);
+}
+
+db::Field *TfrmEditPO::currentField(ui::DBGrid *grid) const
+{
+    const QModelIndex at = grid->currentIndex();
+    return at.isValid() ? grid->dataSetModel()->fieldAt(at.column()) : nullptr;
+}
+
+void TfrmEditPO::goToColumn(ui::DBGrid *grid, int column)
+{
+    const QModelIndex at = grid->currentIndex();
+    const int row = at.isValid() ? at.row() : grid->model()->rowCount() - 1;
+    if (row >= 0 && column < grid->model()->columnCount())
+        grid->setCurrentIndex(grid->model()->index(row, column));
+}
+
+void TfrmEditPO::gridEnter(ui::DBGrid *grid, const int *next, int columns, bool canAdd)
+{
+    const QModelIndex at = grid->currentIndex();
+    const int column = at.isValid() ? at.column() : 0;
+    const int to = column < columns ? next[column] : kNewRow;
+    if (to != kNewRow) {
+        grid->setCurrentIndex(grid->model()->index(at.row(), to));
+        return;
+    }
+    if (!canAdd)
+        return;
+    // A new row starts only once the one being typed is saved.
+    db::DataSet *ds = grid->dataSetModel()->dataSet();
+    if (ds->state() != db::DataSetState::Browse)
+        ds->post();
+    actAdd();
+    grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+}
+
+void TfrmEditPO::gridDoubleClick(ui::DBGrid *grid, const QModelIndex &at)
+{
+    grid->setCurrentIndex(at);
+    if (grid == dbgItems && at.column() == cSample)
+        toggleSample();
+    else
+        actPick();
+}
+
+void TfrmEditPO::toggleSample()
+{
+    db::Table &lines = rules_->IPDet;
+    if (lines.isEmpty() || rules_->Posted() || !rules_->IsStockOrder())
+        return;
+    if (lines.state() == db::DataSetState::Browse)
+        lines.edit();
+    db::Field &sample = lines[QStringLiteral("ForSample")];
+    sample.setAsBoolean(!sample.asBoolean());
+}
+
+bool TfrmEditPO::extraGridKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        gridEnter(dbgExtras, kExtraEnter, cExtraColumns, rules_->CanAddExtra());
+        return true;
+    }
+    // A charge's cost is kept to the cent, as typed costs are.
+    if (key == Qt::Key_F5 && !rules_->Posted())
+        return CalcGridField(dbgExtras, key, modifiers, true);
+    return false;
 }
 
 bool TfrmEditPO::lineGridKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    // The grid's columns, as set when the page was built.
-    enum { cItem, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus };
     const QModelIndex at = dbgItems->currentIndex();
     const int column = at.isValid() ? at.column() : cItem;
     db::Table &lines = rules_->IPDet;
-    const auto goTo = [this](int row, int col) {
-        dbgItems->setCurrentIndex(dbgItems->model()->index(row, col));
-    };
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (column <= cUnit) {
-            goTo(at.row(), cQty);
-        } else if (column <= cSample) {
-            goTo(at.row(), cCost);
-        } else if (rules_->CanAddLine()) {
-            // A new line starts only once the one being typed is saved.
-            if (lines.state() != db::DataSetState::Browse)
-                lines.post();
-            actAdd();
-            goTo(dbgItems->model()->rowCount() - 1, cItem);
-        }
+        gridEnter(dbgItems, kLineEnter, cLineColumns, rules_->CanAddLine());
         return true;
     }
     if (key == Qt::Key_Space && column == cSample) {
-        if (!lines.isEmpty() && !rules_->Posted() && rules_->IsStockOrder()) {
-            if (lines.state() == db::DataSetState::Browse)
-                lines.edit();
-            db::Field &sample = lines[QStringLiteral("ForSample")];
-            sample.setAsBoolean(!sample.asBoolean());
-        }
+        toggleSample();
         return true;
     }
     if (key == Qt::Key_F5 && (modifiers & Qt::ShiftModifier) && column == cQty) {

@@ -609,6 +609,20 @@ protected:
     {
         SetCurrentModuleUser({QStringLiteral("BUYER"), QStringLiteral("Buyer"), QStringLiteral("E1"), QLatin1Char('7')});
     }
+    // The window on the demo's unposted stock order 5002, on its Extras page
+    // with a freight charge of `cost` stored to the expense account.
+    static void openWithCharge(ip::TfrmEditPO &w, const char *cost)
+    {
+        w.show();
+        ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+        w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
+        db::Table &extra = w.Rules().IPDetExtra;
+        extra.append();
+        extra[rs("Descript")].setAsString(QStringLiteral("Freight"));
+        extra[rs("Acct")].setText(QStringLiteral("01-01-6000"));
+        extra[rs("Cost")].setText(QLatin1String(cost));
+        extra.post();
+    }
     static void shoot(QWidget &w, const QString &name)
     {
         const QString dir = QDir::temp().filePath(QStringLiteral("zarn-editpo"));
@@ -839,6 +853,184 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     grid->setCurrentIndex(model->index(0, 4));
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(line.state(), db::DataSetState::Browse);
+}
+
+// Where Enter takes the cursor as a clerk types, on each grid of the demo's
+// unposted stock order: from the line's item, description or unit to the
+// quantity, from the quantity or sample to the cost, from any later column
+// a new line; from a charge's description to its account, to its cost, to
+// its tax code, and from the tax code or status a new charge.
+TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTypesNext)
+{
+    ip::TfrmEditPO w;
+    openWithCharge(w, "25"); // a stored charge to walk along
+    constexpr int kNew = -1;
+    struct Walk {
+        int page, from, to;
+    };
+    const Walk walks[] = {
+        {ip::TfrmEditPO::pgItems, 0, 3},     {ip::TfrmEditPO::pgItems, 1, 3},     {ip::TfrmEditPO::pgItems, 2, 3},
+        {ip::TfrmEditPO::pgItems, 3, 5},     {ip::TfrmEditPO::pgItems, 4, 5},     {ip::TfrmEditPO::pgItems, 5, kNew},
+        {ip::TfrmEditPO::pgItems, 6, kNew},  {ip::TfrmEditPO::pgItems, 7, kNew},  {ip::TfrmEditPO::pgItems, 8, kNew},
+        {ip::TfrmEditPO::pgExtras, 0, 1},    {ip::TfrmEditPO::pgExtras, 1, 2},    {ip::TfrmEditPO::pgExtras, 2, 3},
+        {ip::TfrmEditPO::pgExtras, 3, kNew}, {ip::TfrmEditPO::pgExtras, 4, kNew},
+    };
+    for (const Walk &walk : walks) {
+        SCOPED_TRACE(testing::Message() << "page " << walk.page << " column " << walk.from);
+        w.pcMain->setCurrentIndex(walk.page);
+        ASSERT_EQ(w.pcMain->currentIndex(), walk.page);
+        ui::DBGrid *grid = walk.page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        db::DataSet &rows = *grid->dataSetModel()->dataSet();
+        QAbstractItemModel *model = grid->model();
+        const int stored = model->rowCount();
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(0, walk.from));
+        QTest::keyClick(grid, Qt::Key_Return);
+        if (walk.to == kNew) {
+            EXPECT_EQ(model->rowCount(), stored + 1) << "a new row";
+            EXPECT_EQ(rows.state(), db::DataSetState::Insert);
+            EXPECT_EQ(grid->currentIndex().row(), stored);
+            EXPECT_EQ(grid->currentIndex().column(), 0);
+            // Esc: the new row goes, nothing stored.
+            QTest::keyClick(grid, Qt::Key_Escape);
+            ASSERT_EQ(rows.state(), db::DataSetState::Browse);
+            EXPECT_EQ(model->rowCount(), stored);
+        } else {
+            EXPECT_EQ(grid->currentIndex().column(), walk.to);
+            EXPECT_EQ(grid->currentIndex().row(), 0);
+            EXPECT_EQ(model->rowCount(), stored);
+        }
+    }
+    // A posted order's grids add nothing.
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    for (int page : {int(ip::TfrmEditPO::pgItems), int(ip::TfrmEditPO::pgExtras)}) {
+        w.pcMain->setCurrentIndex(page);
+        ui::DBGrid *grid = page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        const int stored = grid->model()->rowCount();
+        ASSERT_GT(stored, 0) << page;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, page == ip::TfrmEditPO::pgItems ? 7 : 3));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->model()->rowCount(), stored) << page;
+        EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page;
+    }
+}
+
+// A double click as the Parts say: on the sample column it ticks the line's
+// sample mark; on a cell with a pick it opens that pick, the choice lands in
+// the cell and the cursor moves where the clerk goes next; on any other cell
+// it opens nothing (and no cell editor); on a posted order nothing at all.
+TEST_F(EditPOWindow, ADoubleClickTicksTheSampleOrOpensTheCellsPickAndItsChoiceLands)
+{
+    // A buyer of the demo's entity, whose accounts the account pick lists.
+    SetCurrentModuleUser({QStringLiteral("BUYER"), QStringLiteral("Buyer"), QStringLiteral("01"), QLatin1Char('7')});
+    ip::TfrmEditPO w;
+    openWithCharge(w, "25"); // a stored charge to pick on
+    w.Rules().Ask().orderFactor = [this](const QString &item, int &id) {
+        id = con().scalar(rs("SELECT MIN(FactorID) FROM ItemFactors WHERE Item = :I"), {{rs("I"), item}}).toInt();
+        return id > 0;
+    };
+    const QString item = w.Rules().IPDet[rs("ITEM")].asString().trimmed();
+    const auto doubleClick = [](ui::DBGrid *grid, int column) {
+        const QModelIndex at = grid->model()->index(0, column);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+    };
+    struct Case {
+        int page, column;
+        const char *answer; // the pick's answer; null: no pick opens
+        const char *field, *lands;
+        int cursorTo;
+    };
+    const Case cases[] = {
+        {ip::TfrmEditPO::pgItems, 0, "item", "ITEM", nullptr, 3},
+        {ip::TfrmEditPO::pgItems, 7, "pick Z", "Taxable", "Z", 8},
+        {ip::TfrmEditPO::pgItems, 1, nullptr, nullptr, nullptr, 1},
+        {ip::TfrmEditPO::pgItems, 3, nullptr, nullptr, nullptr, 3},
+        {ip::TfrmEditPO::pgExtras, 1, "pick 01-01-6000", "Acct", "01-01-6000", 2},
+        {ip::TfrmEditPO::pgExtras, 3, "pick Z", "Taxable", "Z", 4},
+        {ip::TfrmEditPO::pgExtras, 0, nullptr, nullptr, nullptr, 0},
+        {ip::TfrmEditPO::pgExtras, 2, nullptr, nullptr, nullptr, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " column " << c.column);
+        w.pcMain->setCurrentIndex(c.page);
+        ui::DBGrid *grid = c.page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        db::DataSet &rows = *grid->dataSetModel()->dataSet();
+        grid->setFocus();
+        const QString answer = !c.answer ? QString()
+                               : QLatin1String(c.answer) == QLatin1String("item") ? QStringLiteral("pick ") + item
+                                                                                  : QLatin1String(c.answer);
+        const ui::ScopedScriptedPrompter p(answer.isEmpty() ? QStringList{} : QStringList{answer});
+        doubleClick(grid, c.column);
+        EXPECT_EQ(p->remaining(), 0) << "the pick opened";
+        EXPECT_EQ(grid->currentIndex().column(), c.cursorTo);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        if (c.field) {
+            const QString expected = c.lands ? QLatin1String(c.lands) : item;
+            EXPECT_EQ(rows[QLatin1String(c.field)].asString().trimmed(), expected);
+            EXPECT_EQ(grid->model()->index(0, c.column).data().toString().trimmed(), expected) << "the cell shows the choice";
+        } else {
+            EXPECT_TRUE(p->records().isEmpty()) << "nothing opens";
+            EXPECT_EQ(rows.state(), db::DataSetState::Browse) << "and no cell editor";
+            EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+        }
+        if (rows.state() != db::DataSetState::Browse)
+            rows.cancel();
+    }
+
+    // The sample column: ticked and unticked.
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgItems);
+    db::Table &line = w.Rules().IPDet;
+    const bool sample = line[rs("ForSample")].asBoolean();
+    doubleClick(w.dbgItems, 4);
+    EXPECT_EQ(line[rs("ForSample")].asBoolean(), !sample);
+    doubleClick(w.dbgItems, 4);
+    EXPECT_EQ(line[rs("ForSample")].asBoolean(), sample);
+    line.cancel();
+
+    // A posted order: nothing opens, nothing is marked.
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    for (const auto &[page, column] : {std::pair{int(ip::TfrmEditPO::pgItems), 7}, std::pair{int(ip::TfrmEditPO::pgItems), 4},
+                                       std::pair{int(ip::TfrmEditPO::pgExtras), 1}}) {
+        w.pcMain->setCurrentIndex(page);
+        ui::DBGrid *grid = page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        const ui::ScopedScriptedPrompter p(QStringList{});
+        doubleClick(grid, column);
+        EXPECT_TRUE(p->records().isEmpty()) << page << " " << column;
+        EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page << " " << column;
+    }
+}
+
+// F5 on a charge's cost: the calculator opens on the cost and its result,
+// to the cent, is the charge's cost; on a posted order's charge it opens
+// nothing.
+TEST_F(EditPOWindow, F5OnAChargesCostPutsTheCalculatorsResultInTheCell)
+{
+    ip::TfrmEditPO w;
+    openWithCharge(w, "25.50");
+    db::Table &extra = w.Rules().IPDetExtra;
+    ui::DBGrid *grid = w.dbgExtras;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("do btnDivide"), QStringLiteral("do btn3"),
+                                            QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
+        QTest::keyClick(grid, Qt::Key_F5);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(extra[rs("Cost")].asMoney(), m("8.50"));
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("8.50")) << "the cell shows the result";
+    extra.post();
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT Cost FROM IPDetExtra WHERE Number = '      5002'")).toDouble(), 8.50);
+
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    const ui::ScopedScriptedPrompter p(QStringList{});
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_TRUE(p->records().isEmpty());
+    EXPECT_EQ(extra.state(), db::DataSetState::Browse);
 }
 
 // The demo's orders for a customer's document: the carpet cut three times,

@@ -15,6 +15,7 @@
 
 #include "zarn/ip/EditPORules.h"
 
+#include <QModelIndex>
 #include <QWidget>
 #include <memory>
 
@@ -26,6 +27,10 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+
+namespace zarn::db {
+class Field;
+}
 
 namespace zarn::ui {
 class DBGrid;
@@ -96,6 +101,19 @@ private:
     void buildForm();
     // The line grid's own keys; true when the key was taken.
     bool lineGridKey(int key, Qt::KeyboardModifiers modifiers);
+    // The charge grid's own keys; true when the key was taken.
+    bool extraGridKey(int key, Qt::KeyboardModifiers modifiers);
+    // Enter on `grid`: on to the column `next` names for the current one,
+    // or, past the last, a new row (the one typed saved first).
+    void gridEnter(ui::DBGrid *grid, const int *next, int columns, bool canAdd);
+    // A double click on a cell of either grid: the sample mark toggled on
+    // its column, the pick command anywhere else.
+    void gridDoubleClick(ui::DBGrid *grid, const QModelIndex &at);
+    void toggleSample();
+    // The field of the grid's current column, none when there is none.
+    db::Field *currentField(ui::DBGrid *grid) const;
+    // Moves the grid's cursor to `column` of its current row.
+    void goToColumn(ui::DBGrid *grid, int column);
     void pageChanging(int to);
     void refreshHeader();
     void refreshList();
