@@ -1001,6 +1001,20 @@ TEST_F(EditPOWindow, ADoubleClickTicksTheSampleOrOpensTheCellsPickAndItsChoiceLa
     }
 }
 
+// The sample mark is for stock orders only: a customer's order shows no
+// sample column.
+TEST_F(EditPOWindow, TheSampleColumnIsShownOnlyForAStockOrder)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    const std::pair<const char *, bool> orders[] = {{"      5002", true}, {"      5009", false}, {"      5002", true}};
+    for (const auto &[number, shown] : orders) {
+        ASSERT_TRUE(w.ShowOrder(QLatin1String(number)));
+        EXPECT_EQ(w.dbgItems->isColumnHidden(4), !shown) << number;
+        EXPECT_EQ(w.dbgItems->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("S"));
+    }
+}
+
 // F5 on a charge's cost: the calculator opens on the cost and its result,
 // to the cent, is the charge's cost; on a posted order's charge it opens
 // nothing.
