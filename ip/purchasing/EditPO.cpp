@@ -111,6 +111,11 @@ TfrmEditPO::TfrmEditPO(QWidget *parent) : QWidget(parent)
     rules_ = std::make_unique<TEditPORules>(sysModule(), CurrentModuleUser().userName, accessLevel(), this);
     buildForm();
     connect(rules_.get(), &TEditPORules::totalsChanged, this, [this] { refreshHeader(); });
+    // A line with a cost correction stands out in red.
+    dbgItems->dataSetModel()->rowColour = [this](const ui::DataSetModel &m, int row) {
+        return corrected_.contains(m.fieldValueAt(row, rs("RecID")).toLongLong()) ? QColor(Qt::red) : QColor();
+    };
+    connect(&rules_->IP, &db::DataSet::scrolled, this, [this] { corrected_ = rules_->LinesWithCostCorrection(); });
     for (db::DataSet *ds : {static_cast<db::DataSet *>(&rules_->IP), static_cast<db::DataSet *>(&rules_->IPDet),
                             static_cast<db::DataSet *>(&rules_->IPDetExtra)}) {
         connect(ds, &db::DataSet::stateChanged, this, [this] { RefreshCommands(); });
@@ -684,6 +689,7 @@ void TfrmEditPO::actCorrectCost()
     if (!r.CanCorrectCost())
         return;
     ExecuteCorrectCost(r.IPDet[rs("RecID")].asLargeInt(), this);
+    corrected_ = r.LinesWithCostCorrection();
     r.IPDet.refresh();
 }
 

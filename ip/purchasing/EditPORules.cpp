@@ -234,6 +234,20 @@ int TEditPORules::SupplierInvoiceLines()
     return Con().scalar(rs("SELECT COUNT(*) FROM APBtchDT WHERE STOCKPO = :N"), {{rs("N"), Number()}}).toInt();
 }
 
+QSet<qint64> TEditPORules::LinesWithCostCorrection()
+{
+    QSet<qint64> lines;
+    if (IP.isEmpty())
+        return lines;
+    db::Query q(Con().shared_from_this(), rs("SELECT DISTINCT x.DetailID FROM APBtchDtExtra x INNER JOIN IPDet d ON d.RecID = x.DetailID "
+                                             "WHERE d.NUMBER = :N"));
+    q.setParam(rs("N"), Number());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        lines.insert(q[rs("DetailID")].asLargeInt());
+    return lines;
+}
+
 bool TEditPORules::CanChangeVendor(bool listPage)
 {
     if (listPage || IP.isEmpty() || flag(IP, "APDOCKET") || Cancelled())

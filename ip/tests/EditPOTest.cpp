@@ -1015,6 +1015,29 @@ TEST_F(EditPOWindow, TheSampleColumnIsShownOnlyForAStockOrder)
     }
 }
 
+// The demo's arrived blinds carry a cost correction: that line is drawn in
+// red, the others of the order and of another order in the grid's own colour.
+TEST_F(EditPOWindow, ALineWithACostCorrectionIsDrawnInRed)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    int red = 0;
+    for (const char *number : {"      5002", "      5010", "      5002"}) {
+        ASSERT_TRUE(w.ShowOrder(QLatin1String(number)));
+        QAbstractItemModel *lines = w.dbgItems->model();
+        ASSERT_GT(lines->rowCount(), 0);
+        for (int row = 0; row < lines->rowCount(); ++row) {
+            const QString item = lines->index(row, 0).data().toString().trimmed();
+            const bool corrected = QLatin1String(number).trimmed() == QLatin1String("5010") && item == QLatin1String("BLD-VENET50");
+            const QVariant colour = lines->index(row, 1).data(Qt::ForegroundRole);
+            const bool shownRed = colour.isValid() && colour.value<QBrush>().color() == QColor(Qt::red);
+            EXPECT_EQ(shownRed, corrected) << number << " " << qPrintable(item);
+            red += shownRed;
+        }
+    }
+    EXPECT_EQ(red, 1) << "the corrected blind, once";
+}
+
 // F5 on a charge's cost: the calculator opens on the cost and its result,
 // to the cent, is the charge's cost; on a posted order's charge it opens
 // nothing.

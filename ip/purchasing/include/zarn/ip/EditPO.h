@@ -16,6 +16,7 @@
 #include "zarn/ip/EditPORules.h"
 
 #include <QModelIndex>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 
@@ -125,6 +126,8 @@ private:
     bool newOrder_ = false;
     bool listOutOfDate_ = false;
     bool switching_ = false;
+    // The current order's lines with a cost correction, drawn in red.
+    QSet<qint64> corrected_;
 };
 
 } // namespace zarn::ip
