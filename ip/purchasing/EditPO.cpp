@@ -18,6 +18,7 @@
 #include "zarn/db/Errors.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/ItemPick.h"
+#include "zarn/orders/ItemPictures.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
@@ -61,13 +62,13 @@ int accessLevel()
 QString money(Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), sysModule().GetPriceDisplayFormat()); }
 
 // The grids' columns, as the pages build them.
-enum LineColumn { cItem, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus, cLineColumns };
+enum LineColumn { cItem, cImage, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus, cLineColumns };
 enum ExtraColumn { xDesc, xAcct, xCost, xTax, xStatus, cExtraColumns };
 
 // Where Enter goes from each column as a clerk types a line or a charge;
 // kNewRow: past the last cell, a new row.
 constexpr int kNewRow = -1;
-constexpr int kLineEnter[cLineColumns] = {cQty, cQty, cQty, cCost, cCost, kNewRow, kNewRow, kNewRow, kNewRow};
+constexpr int kLineEnter[cLineColumns] = {cQty, cQty, cQty, cQty, cCost, cCost, kNewRow, kNewRow, kNewRow, kNewRow};
 constexpr int kExtraEnter[cExtraColumns] = {xAcct, xCost, xTax, kNewRow, kNewRow};
 
 // A row put into edit for a value a command sets: the one shown, or a new
@@ -237,13 +238,14 @@ void TfrmEditPO::buildForm()
     lines[rs("Status")].readOnly = true;
     dbgItems = new ui::DBGrid(&lines, QStringLiteral("Items"), tsItems);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
-    dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"), rs("COST"),
-                                          rs("EXTEND"), rs("Taxable"), rs("Status")});
+    dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("ItemType"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"),
+                                          rs("COST"), rs("EXTEND"), rs("Taxable"), rs("Status")});
     dbgItems->setEditing(true);
     dbgItems->installEventFilter(this);
-    const int lineWidths[] = {110, 260, 50, 70, 20, 70, 80, 45, 20};
-    for (int c = 0; c < 9; ++c)
+    const int lineWidths[cLineColumns] = {110, 0, 260, 50, 70, 20, 70, 80, 45, 20};
+    for (int c = 0; c < cLineColumns; ++c)
         dbgItems->setColumnTextWidth(c, lineWidths[c]);
+    orders::ShowItemTypePictures(*dbgItems, lines, rs("ItemType"), 16);
     ip->addWidget(dbgItems, 1);
     lblFactor = new QLabel(tsItems);
     lblFactor->setObjectName(QStringLiteral("lblFactor"));

@@ -159,6 +159,7 @@ TEditPORules::TEditPORules(TdmSys &sys, const QString &userName, int accessLevel
     IPDet.setIndexName(rs("FK_NUMBER"));
     IPDetExtra.setIndexName(rs("FK_NUMBER"));
     IPDet.addCalculatedField(rs("Status"), db::FieldType::String, 1);
+    IPDet.addCalculatedField(rs("ItemType"), db::FieldType::Integer);
     IPDetExtra.addCalculatedField(rs("Status"), db::FieldType::String, 1);
     IP.open();
     IPDet.setMasterSource(&IP, rs("NUMBER"), rs("NUMBER"));
@@ -304,6 +305,12 @@ void TEditPORules::attach()
     IPDet.onCalcFields = [this](db::DataSet &ds) {
         ds[rs("Status")].setAsString(QString(posting::IPLineStatus(Flags(), flag(ds, "CANCELLED"),
                                                                    !ds[rs("QtyRec")].isNull(), flag(ds, "PaidFor"))));
+        // The line's item kind, which the grid draws as its picture.
+        const QVariant type = blank(ds[rs("ITEM")]) ? QVariant()
+                                                     : Con().scalar(rs("SELECT TYPE FROM ITEM WHERE ITEM = :I"),
+                                                                    {{rs("I"), ds[rs("ITEM")].asString()}});
+        if (type.isValid() && !type.isNull())
+            ds[rs("ItemType")].setAsInteger(type.toInt());
     };
     IPDetExtra.onCalcFields = [this](db::DataSet &ds) {
         ds[rs("Status")].setAsString(QString(posting::IPExtraStatus(Flags(), flag(ds, "Cancelled"), flag(ds, "PaidFor"))));

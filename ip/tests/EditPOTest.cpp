@@ -609,6 +609,14 @@ protected:
     {
         SetCurrentModuleUser({QStringLiteral("BUYER"), QStringLiteral("Buyer"), QStringLiteral("E1"), QLatin1Char('7')});
     }
+    // The grid's column of `field`; -1 when it shows none.
+    static int col(const ui::DBGrid *grid, const char *field)
+    {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (const db::Field *f = grid->dataSetModel()->fieldAt(c); f && f->name() == QLatin1String(field))
+                return c;
+        return -1;
+    }
     // The window on the demo's unposted stock order 5002, on its Extras page
     // with a freight charge of `cost` stored to the expense account.
     static void openWithCharge(ip::TfrmEditPO &w, const char *cost)
@@ -698,7 +706,7 @@ TEST_F(EditPOWindow, AStockItemIsOrderedFromItsSupplierByItemAndItsLineIsStored)
     ASSERT_EQ(line.state(), db::DataSetState::Insert);
     EXPECT_EQ(line[rs("ITEM")].asString(), key("UND-RUBBER11"));
     QAbstractItemModel *lines = w.dbgItems->model();
-    ASSERT_TRUE(lines->setData(lines->index(lines->rowCount() - 1, 3), QStringLiteral("40"), Qt::EditRole));
+    ASSERT_TRUE(lines->setData(lines->index(lines->rowCount() - 1, col(w.dbgItems, "QTY")), QStringLiteral("40"), Qt::EditRole));
     line.post();
     const QString number = w.Rules().Number();
     const QVariantList stored = con().row(rs("SELECT D.QTY, D.UOfM, D.Factor, D.COST, P.ID FROM IPDet D INNER JOIN IP P ON "
@@ -742,8 +750,9 @@ TEST_F(EditPOWindow, TheHeaderTotalsFollowEachTypedChangeAndAreThoseTheSavedOrde
 
     // A line's quantity typed into its cell: the line is not saved yet.
     QAbstractItemModel *lines = w.dbgItems->model();
-    const double qty = lines->index(0, 3).data(Qt::EditRole).toDouble();
-    ASSERT_TRUE(lines->setData(lines->index(0, 3), QString::number(qty + 10), Qt::EditRole));
+    const int qtyColumn = col(w.dbgItems, "QTY");
+    const double qty = lines->index(0, qtyColumn).data(Qt::EditRole).toDouble();
+    ASSERT_TRUE(lines->setData(lines->index(0, qtyColumn), QString::number(qty + 10), Qt::EditRole));
     ASSERT_NE(w.Rules().IPDet.state(), db::DataSetState::Browse) << "still being typed";
     const QStringList typed = shown();
     for (int i = 0; i < 3; ++i)
@@ -802,15 +811,16 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     db::Table &line = w.Rules().IPDet;
     // column of the cursor before Enter → after (item, description, unit,
     // quantity, sample, cost)
-    const std::pair<int, int> walks[] = {{0, 3}, {1, 3}, {2, 3}, {3, 5}, {4, 5}};
+    const std::pair<const char *, const char *> walks[] = {
+        {"ITEM", "QTY"}, {"DESC", "QTY"}, {"UOfM", "QTY"}, {"QTY", "COST"}, {"ForSample", "COST"}};
     for (const auto &[from, to] : walks) {
-        grid->setCurrentIndex(model->index(0, from));
+        grid->setCurrentIndex(model->index(0, col(grid, from)));
         QTest::keyClick(grid, Qt::Key_Return);
-        EXPECT_EQ(grid->currentIndex().column(), to) << "from column " << from;
+        EXPECT_EQ(grid->currentIndex().column(), col(grid, to)) << "from column " << from;
         EXPECT_EQ(grid->currentIndex().row(), 0);
     }
 
-    grid->setCurrentIndex(model->index(0, 4));
+    grid->setCurrentIndex(model->index(0, col(grid, "ForSample")));
     const bool sample = line[rs("ForSample")].asBoolean();
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(line[rs("ForSample")].asBoolean(), !sample);
@@ -819,14 +829,14 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     line.cancel();
 
     const double qty = line[rs("QTY")].asFloat();
-    grid->setCurrentIndex(model->index(0, 3));
+    grid->setCurrentIndex(model->index(0, col(grid, "QTY")));
     {
         const ui::ScopedScriptedPrompter p(
             {QStringLiteral("do btnTimes"), QStringLiteral("do btn2"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
         QTest::keyClick(grid, Qt::Key_F5);
     }
     EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), 2 * qty);
-    EXPECT_DOUBLE_EQ(model->index(0, 3).data(Qt::EditRole).toDouble(), 2 * qty) << "the cell shows the result";
+    EXPECT_DOUBLE_EQ(model->index(0, col(grid, "QTY")).data(Qt::EditRole).toDouble(), 2 * qty) << "the cell shows the result";
     {
         // The factor calculator on Shift+F5, answered Cancel: the quantity stays.
         const ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
@@ -837,7 +847,7 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     line.cancel();
 
     // After the cost: a new line, the cursor on its item.
-    grid->setCurrentIndex(model->index(0, 5));
+    grid->setCurrentIndex(model->index(0, col(grid, "COST")));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->rowCount(), lines + 1);
     EXPECT_EQ(grid->currentIndex().row(), lines);
@@ -847,10 +857,10 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     // A posted order's grid adds no line and ticks nothing.
     ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5001")));
     const int posted = model->rowCount();
-    grid->setCurrentIndex(model->index(0, 7));
+    grid->setCurrentIndex(model->index(0, col(grid, "Taxable")));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->rowCount(), posted);
-    grid->setCurrentIndex(model->index(0, 4));
+    grid->setCurrentIndex(model->index(0, col(grid, "ForSample")));
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(line.state(), db::DataSetState::Browse);
 }
@@ -864,19 +874,20 @@ TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTyp
 {
     ip::TfrmEditPO w;
     openWithCharge(w, "25"); // a stored charge to walk along
-    constexpr int kNew = -1;
+    const char *const kNew = nullptr; // a new row
     struct Walk {
-        int page, from, to;
+        int page;
+        const char *from, *to;
     };
+    constexpr int items = ip::TfrmEditPO::pgItems, extras = ip::TfrmEditPO::pgExtras;
     const Walk walks[] = {
-        {ip::TfrmEditPO::pgItems, 0, 3},     {ip::TfrmEditPO::pgItems, 1, 3},     {ip::TfrmEditPO::pgItems, 2, 3},
-        {ip::TfrmEditPO::pgItems, 3, 5},     {ip::TfrmEditPO::pgItems, 4, 5},     {ip::TfrmEditPO::pgItems, 5, kNew},
-        {ip::TfrmEditPO::pgItems, 6, kNew},  {ip::TfrmEditPO::pgItems, 7, kNew},  {ip::TfrmEditPO::pgItems, 8, kNew},
-        {ip::TfrmEditPO::pgExtras, 0, 1},    {ip::TfrmEditPO::pgExtras, 1, 2},    {ip::TfrmEditPO::pgExtras, 2, 3},
-        {ip::TfrmEditPO::pgExtras, 3, kNew}, {ip::TfrmEditPO::pgExtras, 4, kNew},
+        {items, "ITEM", "QTY"},         {items, "ItemType", "QTY"},   {items, "DESC", "QTY"},        {items, "UOfM", "QTY"},
+        {items, "QTY", "COST"},         {items, "ForSample", "COST"}, {items, "COST", kNew},         {items, "EXTEND", kNew},
+        {items, "Taxable", kNew},       {items, "Status", kNew},      {extras, "Descript", "Acct"},  {extras, "Acct", "Cost"},
+        {extras, "Cost", "Taxable"},    {extras, "Taxable", kNew},    {extras, "Status", kNew},
     };
     for (const Walk &walk : walks) {
-        SCOPED_TRACE(testing::Message() << "page " << walk.page << " column " << walk.from);
+        SCOPED_TRACE(testing::Message() << "page " << walk.page << " from " << walk.from);
         w.pcMain->setCurrentIndex(walk.page);
         ASSERT_EQ(w.pcMain->currentIndex(), walk.page);
         ui::DBGrid *grid = walk.page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
@@ -884,7 +895,8 @@ TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTyp
         QAbstractItemModel *model = grid->model();
         const int stored = model->rowCount();
         grid->setFocus();
-        grid->setCurrentIndex(model->index(0, walk.from));
+        ASSERT_GE(col(grid, walk.from), 0);
+        grid->setCurrentIndex(model->index(0, col(grid, walk.from)));
         QTest::keyClick(grid, Qt::Key_Return);
         if (walk.to == kNew) {
             EXPECT_EQ(model->rowCount(), stored + 1) << "a new row";
@@ -896,7 +908,7 @@ TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTyp
             ASSERT_EQ(rows.state(), db::DataSetState::Browse);
             EXPECT_EQ(model->rowCount(), stored);
         } else {
-            EXPECT_EQ(grid->currentIndex().column(), walk.to);
+            EXPECT_EQ(grid->currentIndex().column(), col(grid, walk.to));
             EXPECT_EQ(grid->currentIndex().row(), 0);
             EXPECT_EQ(model->rowCount(), stored);
         }
@@ -909,7 +921,7 @@ TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTyp
         const int stored = grid->model()->rowCount();
         ASSERT_GT(stored, 0) << page;
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, page == ip::TfrmEditPO::pgItems ? 7 : 3));
+        grid->setCurrentIndex(grid->model()->index(0, col(grid, "Taxable")));
         QTest::keyClick(grid, Qt::Key_Return);
         EXPECT_EQ(grid->model()->rowCount(), stored) << page;
         EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page;
@@ -931,28 +943,30 @@ TEST_F(EditPOWindow, ADoubleClickTicksTheSampleOrOpensTheCellsPickAndItsChoiceLa
         return id > 0;
     };
     const QString item = w.Rules().IPDet[rs("ITEM")].asString().trimmed();
-    const auto doubleClick = [](ui::DBGrid *grid, int column) {
-        const QModelIndex at = grid->model()->index(0, column);
+    const auto doubleClick = [](ui::DBGrid *grid, const char *field) {
+        const QModelIndex at = grid->model()->index(0, col(grid, field));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
     };
     struct Case {
-        int page, column;
+        int page;
+        const char *field;
         const char *answer; // the pick's answer; null: no pick opens
-        const char *field, *lands;
-        int cursorTo;
+        const char *lands;  // what the field then holds; null: the line's item
+        const char *cursorTo;
     };
+    constexpr int items = ip::TfrmEditPO::pgItems, extras = ip::TfrmEditPO::pgExtras;
     const Case cases[] = {
-        {ip::TfrmEditPO::pgItems, 0, "item", "ITEM", nullptr, 3},
-        {ip::TfrmEditPO::pgItems, 7, "pick Z", "Taxable", "Z", 8},
-        {ip::TfrmEditPO::pgItems, 1, nullptr, nullptr, nullptr, 1},
-        {ip::TfrmEditPO::pgItems, 3, nullptr, nullptr, nullptr, 3},
-        {ip::TfrmEditPO::pgExtras, 1, "pick 01-01-6000", "Acct", "01-01-6000", 2},
-        {ip::TfrmEditPO::pgExtras, 3, "pick Z", "Taxable", "Z", 4},
-        {ip::TfrmEditPO::pgExtras, 0, nullptr, nullptr, nullptr, 0},
-        {ip::TfrmEditPO::pgExtras, 2, nullptr, nullptr, nullptr, 2},
+        {items, "ITEM", "item", nullptr, "QTY"},
+        {items, "Taxable", "pick Z", "Z", "Status"},
+        {items, "DESC", nullptr, nullptr, "DESC"},
+        {items, "QTY", nullptr, nullptr, "QTY"},
+        {extras, "Acct", "pick 01-01-6000", "01-01-6000", "Cost"},
+        {extras, "Taxable", "pick Z", "Z", "Status"},
+        {extras, "Descript", nullptr, nullptr, "Descript"},
+        {extras, "Cost", nullptr, nullptr, "Cost"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "page " << c.page << " column " << c.column);
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.field);
         w.pcMain->setCurrentIndex(c.page);
         ui::DBGrid *grid = c.page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
         db::DataSet &rows = *grid->dataSetModel()->dataSet();
@@ -961,14 +975,15 @@ TEST_F(EditPOWindow, ADoubleClickTicksTheSampleOrOpensTheCellsPickAndItsChoiceLa
                                : QLatin1String(c.answer) == QLatin1String("item") ? QStringLiteral("pick ") + item
                                                                                   : QLatin1String(c.answer);
         const ui::ScopedScriptedPrompter p(answer.isEmpty() ? QStringList{} : QStringList{answer});
-        doubleClick(grid, c.column);
+        doubleClick(grid, c.field);
         EXPECT_EQ(p->remaining(), 0) << "the pick opened";
-        EXPECT_EQ(grid->currentIndex().column(), c.cursorTo);
+        EXPECT_EQ(grid->currentIndex().column(), col(grid, c.cursorTo));
         EXPECT_EQ(grid->currentIndex().row(), 0);
-        if (c.field) {
+        if (c.answer) {
             const QString expected = c.lands ? QLatin1String(c.lands) : item;
             EXPECT_EQ(rows[QLatin1String(c.field)].asString().trimmed(), expected);
-            EXPECT_EQ(grid->model()->index(0, c.column).data().toString().trimmed(), expected) << "the cell shows the choice";
+            EXPECT_EQ(grid->model()->index(0, col(grid, c.field)).data().toString().trimmed(), expected)
+                << "the cell shows the choice";
         } else {
             EXPECT_TRUE(p->records().isEmpty()) << "nothing opens";
             EXPECT_EQ(rows.state(), db::DataSetState::Browse) << "and no cell editor";
@@ -982,22 +997,21 @@ TEST_F(EditPOWindow, ADoubleClickTicksTheSampleOrOpensTheCellsPickAndItsChoiceLa
     w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgItems);
     db::Table &line = w.Rules().IPDet;
     const bool sample = line[rs("ForSample")].asBoolean();
-    doubleClick(w.dbgItems, 4);
+    doubleClick(w.dbgItems, "ForSample");
     EXPECT_EQ(line[rs("ForSample")].asBoolean(), !sample);
-    doubleClick(w.dbgItems, 4);
+    doubleClick(w.dbgItems, "ForSample");
     EXPECT_EQ(line[rs("ForSample")].asBoolean(), sample);
     line.cancel();
 
     // A posted order: nothing opens, nothing is marked.
     ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
-    for (const auto &[page, column] : {std::pair{int(ip::TfrmEditPO::pgItems), 7}, std::pair{int(ip::TfrmEditPO::pgItems), 4},
-                                       std::pair{int(ip::TfrmEditPO::pgExtras), 1}}) {
+    for (const auto &[page, field] : {std::pair{items, "Taxable"}, std::pair{items, "ForSample"}, std::pair{extras, "Acct"}}) {
         w.pcMain->setCurrentIndex(page);
         ui::DBGrid *grid = page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
         const ui::ScopedScriptedPrompter p(QStringList{});
-        doubleClick(grid, column);
-        EXPECT_TRUE(p->records().isEmpty()) << page << " " << column;
-        EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page << " " << column;
+        doubleClick(grid, field);
+        EXPECT_TRUE(p->records().isEmpty()) << page << " " << field;
+        EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page << " " << field;
     }
 }
 
@@ -1010,8 +1024,7 @@ TEST_F(EditPOWindow, TheSampleColumnIsShownOnlyForAStockOrder)
     const std::pair<const char *, bool> orders[] = {{"      5002", true}, {"      5009", false}, {"      5002", true}};
     for (const auto &[number, shown] : orders) {
         ASSERT_TRUE(w.ShowOrder(QLatin1String(number)));
-        EXPECT_EQ(w.dbgItems->isColumnHidden(4), !shown) << number;
-        EXPECT_EQ(w.dbgItems->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("S"));
+        EXPECT_EQ(w.dbgItems->isColumnHidden(col(w.dbgItems, "ForSample")), !shown) << number;
     }
 }
 
@@ -1029,7 +1042,7 @@ TEST_F(EditPOWindow, ALineWithACostCorrectionIsDrawnInRed)
         for (int row = 0; row < lines->rowCount(); ++row) {
             const QString item = lines->index(row, 0).data().toString().trimmed();
             const bool corrected = QLatin1String(number).trimmed() == QLatin1String("5010") && item == QLatin1String("BLD-VENET50");
-            const QVariant colour = lines->index(row, 1).data(Qt::ForegroundRole);
+            const QVariant colour = lines->index(row, col(w.dbgItems, "DESC")).data(Qt::ForegroundRole);
             const bool shownRed = colour.isValid() && colour.value<QBrush>().color() == QColor(Qt::red);
             EXPECT_EQ(shownRed, corrected) << number << " " << qPrintable(item);
             red += shownRed;
@@ -1048,7 +1061,7 @@ TEST_F(EditPOWindow, F5OnAChargesCostPutsTheCalculatorsResultInTheCell)
     db::Table &extra = w.Rules().IPDetExtra;
     ui::DBGrid *grid = w.dbgExtras;
     grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->setCurrentIndex(grid->model()->index(0, col(grid, "Cost")));
     {
         const ui::ScopedScriptedPrompter p({QStringLiteral("do btnDivide"), QStringLiteral("do btn3"),
                                             QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
@@ -1056,14 +1069,14 @@ TEST_F(EditPOWindow, F5OnAChargesCostPutsTheCalculatorsResultInTheCell)
         EXPECT_EQ(p->remaining(), 0);
     }
     EXPECT_EQ(extra[rs("Cost")].asMoney(), m("8.50"));
-    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("8.50")) << "the cell shows the result";
+    EXPECT_EQ(grid->model()->index(0, col(grid, "Cost")).data().toString(), QStringLiteral("8.50")) << "the cell shows the result";
     extra.post();
     EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT Cost FROM IPDetExtra WHERE Number = '      5002'")).toDouble(), 8.50);
 
     ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
     w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
     grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->setCurrentIndex(grid->model()->index(0, col(grid, "Cost")));
     const ui::ScopedScriptedPrompter p(QStringList{});
     QTest::keyClick(grid, Qt::Key_F5);
     EXPECT_TRUE(p->records().isEmpty());

@@ -236,7 +236,8 @@ TEST_F(IPProgramOnShop, ANewOrderAndItsTypedNoteOutliveClosingTheProgramWithTheE
 namespace {
 
 // A line typed into the grid as a user would: ASPEN-OAT (its one order
-// factor taken), 30 of it, saved when the Notes page is opened.
+// factor taken), Enter to its quantity, 30 of it, saved when the Notes page
+// is opened.
 TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCost)
 {
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
@@ -244,8 +245,7 @@ TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCo
                        QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
                        QStringLiteral("yes"), QStringLiteral("pick 2001"), QStringLiteral("do bbnAutogen"),
                        QStringLiteral("do actAdd"), QStringLiteral("focus dbgItems"), QStringLiteral("type ASPEN-OAT"),
-                       QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("key Tab"),
-                       QStringLiteral("type 30"), QStringLiteral("key Tab"), QStringLiteral("do tsNotes"),
+                       QStringLiteral("key Return"), QStringLiteral("type 30"), QStringLiteral("key Tab"), QStringLiteral("do tsNotes"),
                        QStringLiteral("do actOK"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     const QVariantList line = con->row(QStringLiteral("SELECT d.QTY, d.COST, d.EXTEND, d.UOfM, h.POSTED FROM IPDet d "
