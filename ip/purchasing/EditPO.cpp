@@ -8,7 +8,6 @@
 #include "zarn/ip/SetIPDispatchDate.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/base/Calc.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -23,6 +22,7 @@
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -32,10 +32,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -60,24 +60,6 @@ int accessLevel()
 }
 
 QString money(Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), sysModule().GetPriceDisplayFormat()); }
-
-// The grids' columns, as the pages build them.
-enum LineColumn { cItem, cImage, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus, cLineColumns };
-enum ExtraColumn { xDesc, xAcct, xCost, xTax, xStatus, cExtraColumns };
-
-// Where Enter goes from each column as a clerk types a line or a charge;
-// kNewRow: past the last cell, a new row.
-constexpr int kNewRow = -1;
-constexpr int kLineEnter[cLineColumns] = {cQty, cQty, cQty, cQty, cCost, cCost, kNewRow, kNewRow, kNewRow, kNewRow};
-constexpr int kExtraEnter[cExtraColumns] = {xAcct, xCost, xTax, kNewRow, kNewRow};
-
-// A row put into edit for a value a command sets: the one shown, or a new
-// one when the grid has none.
-void editForCommand(db::DataSet &ds)
-{
-    if (ds.state() == db::DataSetState::Browse)
-        ds.isEmpty() ? ds.append() : ds.edit();
-}
 
 } // namespace
 
@@ -240,10 +222,8 @@ void TfrmEditPO::buildForm()
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
     dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("ItemType"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"),
                                           rs("COST"), rs("EXTEND"), rs("Taxable"), rs("Status")});
-    dbgItems->setEditing(true);
-    dbgItems->installEventFilter(this);
-    const int lineWidths[cLineColumns] = {110, 0, 260, 50, 70, 20, 70, 80, 45, 20};
-    for (int c = 0; c < cLineColumns; ++c)
+    const int lineWidths[] = {110, 0, 260, 50, 70, 20, 70, 80, 45, 20};
+    for (int c = 0; c < int(std::size(lineWidths)); ++c)
         dbgItems->setColumnTextWidth(c, lineWidths[c]);
     orders::ShowItemTypePictures(*dbgItems, lines, rs("ItemType"), 16);
     ip->addWidget(dbgItems, 1);
@@ -266,17 +246,14 @@ void TfrmEditPO::buildForm()
     dbgExtras = new ui::DBGrid(&extras, QStringLiteral("Extras"), tsExtras);
     dbgExtras->setObjectName(QStringLiteral("dbgExtras"));
     dbgExtras->dataSetModel()->setColumns({rs("Descript"), rs("Acct"), rs("Cost"), rs("Taxable"), rs("Status")});
-    dbgExtras->setEditing(true);
-    dbgExtras->installEventFilter(this);
-    for (ui::DBGrid *grid : {dbgItems, dbgExtras}) {
-        grid->viewport()->installEventFilter(this);
+    for (ui::DBGrid *grid : {dbgItems, dbgExtras})
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { RefreshCommands(); });
-    }
     const int extraWidths[] = {300, 150, 80, 45, 20};
     for (int c = 0; c < 5; ++c)
         dbgExtras->setColumnTextWidth(c, extraWidths[c]);
     ep->addWidget(dbgExtras, 1);
     pcMain->addTab(tsExtras, QStringLiteral("Extras"));
+    buildGridKeys();
 
     tsNotes = new QWidget;
     tsNotes->setObjectName(QStringLiteral("tsNotes"));
@@ -474,13 +451,7 @@ void TfrmEditPO::RefreshCommands()
     actPrintA->setEnabled(!list && !r.IP.isEmpty());
     // Pick is for the cell under the cursor: an item of a stock order, an
     // account, a tax code.
-    const auto pickable = [this](ui::DBGrid *grid, std::initializer_list<const char *> fields) {
-        const db::Field *f = currentField(grid);
-        return f && std::any_of(fields.begin(), fields.end(), [f](const char *n) { return f->name() == QLatin1String(n); });
-    };
-    actPickA->setEnabled(!r.IP.isEmpty() && !r.Posted()
-                         && ((page_ == pgItems && r.IsStockOrder() && pickable(dbgItems, {"ITEM", "Taxable"}))
-                             || (page_ == pgExtras && pickable(dbgExtras, {"Acct", "Taxable"}))));
+    actPickA->setEnabled(!r.IP.isEmpty() && !r.Posted() && buttonPick(pageEditor()));
     actCancelLineA->setEnabled(page_ == pgItems && r.CanCancelLine());
     actChangeA->setEnabled(r.CanChangeVendor(list));
     // The returns form is another unit's; until it registers, the command is off.
@@ -492,10 +463,7 @@ void TfrmEditPO::RefreshCommands()
     actCorrectCostA->setEnabled(page_ == pgItems && r.CanCorrectCost());
     mniPickCost->setEnabled(page_ == pgItems && r.CanPickCostLevel());
     mniPickOrderFactor->setEnabled(page_ == pgItems && r.CanPickOrderFactor());
-    const bool posted = r.Posted() || !r.IsStockOrder();
-    dbgItems->setEditing(!posted);
-    dbgItems->setColumnHidden(cSample, !r.IsStockOrder());
-    dbgExtras->setEditing(!r.Posted());
+    dbgItems->setColumnHidden(linesEditor_->columnOf(rs("ForSample")), !r.IsStockOrder());
     if (!r.IPDet.isEmpty() && !r.IPDet[rs("UOfM")].isNull()) {
         const QString qf = sysModule().GetQtyDisplayFormat();
         const double f = r.IPDet[rs("Factor")].isNull() ? 0 : r.IPDet[rs("Factor")].value().toDouble();
@@ -605,53 +573,10 @@ void TfrmEditPO::actPrint()
 
 void TfrmEditPO::actPick()
 {
-    TEditPORules &r = *rules_;
-    if (r.Posted())
+    if (rules_->Posted())
         return;
-    // The chosen value lands in the cell, and the cursor moves on as the
-    // clerk would go next.
-    if (page_ == pgItems) {
-        db::Field *f = currentField(dbgItems);
-        if (!f)
-            return;
-        if (f->name() == QLatin1String("ITEM") && r.IsStockOrder()) {
-            QString item;
-            orders::PickItem(f->asString().trimmed(), TItemTypes{itProduct, itStockItem, itExpenseItem}, false, true,
-                             r.Vendor(), item);
-            if (item.trimmed().isEmpty())
-                return;
-            editForCommand(r.IPDet);
-            r.IPDet[rs("ITEM")].setAsString(item);
-            goToColumn(dbgItems, cQty);
-        } else if (f->name() == QLatin1String("Taxable") && r.IsStockOrder()) {
-            QString code = f->asString();
-            if (picklists::CallPickGSTRate(sysModule().MainCon(), code)) {
-                editForCommand(r.IPDet);
-                r.IPDet[rs("Taxable")].setAsString(code);
-                goToColumn(dbgItems, cTax + 1);
-            }
-        }
-    } else if (page_ == pgExtras) {
-        db::Field *f = currentField(dbgExtras);
-        if (!f)
-            return;
-        if (f->name() == QLatin1String("Acct")) {
-            QString acct;
-            acctpick::PickNonInventoryAcct(f->asString(), CurrentModuleUser().entity, acct);
-            if (acct.isEmpty())
-                return;
-            editForCommand(r.IPDetExtra);
-            r.IPDetExtra[rs("Acct")].setText(acct);
-            goToColumn(dbgExtras, xAcct + 1);
-        } else if (f->name() == QLatin1String("Taxable")) {
-            QString code = f->asString();
-            if (picklists::CallPickGSTRate(sysModule().MainCon(), code)) {
-                editForCommand(r.IPDetExtra);
-                r.IPDetExtra[rs("Taxable")].setText(code);
-                goToColumn(dbgExtras, xTax + 1);
-            }
-        }
-    }
+    if (ui::LineGridEditor *editor = pageEditor(); buttonPick(editor))
+        editor->pickCurrent();
 }
 
 void TfrmEditPO::actCancelLine()
@@ -713,76 +638,116 @@ void TfrmEditPO::actFindAgain()
     }
 }
 
+// ---- the grids' keys -------------------------------------------------------
+
+void TfrmEditPO::buildGridKeys()
+{
+    using ui::CellKind;
+    using ui::LineGridColumn;
+    const unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
+    const auto taxCode = [](int, const QString &current) -> std::optional<QString> {
+        QString code = current.trimmed();
+        if (!picklists::CallPickGSTRate(sysModule().MainCon(), code))
+            return std::nullopt;
+        return code;
+    };
+    // Each editor is its grid's child, so it goes with the grid.
+    // A line: item, description or unit, then quantity, then cost; past the
+    // cost a new line.
+    linesEditor_ = new ui::LineGridEditor(
+        dbgItems,
+        {LineGridColumn(rs("ITEM"))
+             .then(rs("QTY"))
+             .picked([this](int, const QString &typed) { return pickLineItem(typed); }, picks)
+             .pickGoesTo(rs("QTY")),
+         LineGridColumn(rs("ItemType"), CellKind::ReadOnly).then(rs("QTY")),
+         LineGridColumn(rs("DESC")).then(rs("QTY")),
+         LineGridColumn(rs("UOfM"), CellKind::ReadOnly).then(rs("QTY")),
+         LineGridColumn(rs("QTY"), CellKind::Quantity)
+             .then(rs("COST"))
+             .picked([this](int, const QString &) { return convertQuantity(); }, ui::PickByKey,
+                     QKeySequence(Qt::SHIFT | Qt::Key_F5)),
+         // The sample mark is the window's (Space, a double click).
+         LineGridColumn(rs("ForSample"), CellKind::ReadOnly).then(rs("COST")),
+         // A line's cost is stored as the calculator gives it; a charge's,
+         // like its typed text, to the cent.
+         LineGridColumn(rs("COST"), CellKind::Money).unrounded().thenNewLine(),
+         LineGridColumn(rs("EXTEND"), CellKind::ReadOnly).thenNewLine(),
+         LineGridColumn(rs("Taxable")).thenNewLine().picked(taxCode, picks).pickGoesTo(rs("Status")),
+         LineGridColumn(rs("Status"), CellKind::ReadOnly).thenNewLine()});
+    // After the editor's, so it sees the sample column's keys first.
+    dbgItems->installEventFilter(this);
+    dbgItems->viewport()->installEventFilter(this);
+    linesEditor_->setAllowed([this](int, const QString &) { return !rules_->Posted() && rules_->IsStockOrder(); });
+    linesEditor_->setAppend([this] { return appendRow(rules_->IPDet, rules_->CanAddLine()); });
+    // A charge: description, account, cost, tax code; past it a new charge.
+    extrasEditor_ = new ui::LineGridEditor(
+        dbgExtras,
+        {LineGridColumn(rs("Descript")).then(rs("Acct")),
+         LineGridColumn(rs("Acct"))
+             .then(rs("Cost"))
+             .picked([](int, const QString &current) -> std::optional<QString> {
+                 QString acct;
+                 acctpick::PickNonInventoryAcct(current, CurrentModuleUser().entity, acct);
+                 if (acct.isEmpty())
+                     return std::nullopt;
+                 return acct;
+             }, picks)
+             .pickGoesTo(rs("Cost")),
+         LineGridColumn(rs("Cost"), CellKind::Money).then(rs("Taxable")),
+         LineGridColumn(rs("Taxable")).thenNewLine().picked(taxCode, picks).pickGoesTo(rs("Status")),
+         LineGridColumn(rs("Status"), CellKind::ReadOnly).thenNewLine()});
+    extrasEditor_->setAllowed([this](int, const QString &) { return !rules_->Posted(); });
+    extrasEditor_->setAppend([this] { return appendRow(rules_->IPDetExtra, rules_->CanAddExtra()); });
+}
+
+ui::LineGridEditor *TfrmEditPO::pageEditor() const
+{
+    return page_ == pgItems ? linesEditor_ : page_ == pgExtras ? extrasEditor_ : nullptr;
+}
+
+bool TfrmEditPO::buttonPick(const ui::LineGridEditor *editor) const
+{
+    if (!editor || !editor->currentHasPick())
+        return false;
+    const ui::LineGridColumn *c = editor->columnAt(editor->view()->currentIndex().column());
+    return c && (c->pickTriggers & ui::PickByButton);
+}
+
+bool TfrmEditPO::appendRow(db::DataSet &rows, bool canAdd)
+{
+    if (!canAdd)
+        return false;
+    // A new row starts only once the one being typed is saved.
+    if (rows.state() != db::DataSetState::Browse)
+        rows.post();
+    actAdd();
+    return true;
+}
+
+std::optional<QString> TfrmEditPO::pickLineItem(const QString &typed)
+{
+    QString item;
+    orders::PickItem(typed.trimmed(), TItemTypes{itProduct, itStockItem, itExpenseItem}, false, true, rules_->Vendor(), item);
+    if (item.trimmed().isEmpty())
+        return std::nullopt;
+    return item.trimmed();
+}
+
 bool TfrmEditPO::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == dbgItems || watched == dbgExtras) && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Esc leaves the row as it is stored.
-        db::DataSet *ds = static_cast<ui::DBGrid *>(watched)->dataSetModel()->dataSet();
-        if (key->key() == Qt::Key_Escape && ds->state() != db::DataSetState::Browse) {
-            ui::runGuarded([ds] { ds->cancel(); });
-            return true;
-        }
-        bool taken = false;
-        ui::runGuarded([&] {
-            taken = watched == dbgItems ? lineGridKey(key->key(), key->modifiers())
-                                        : extraGridKey(key->key(), key->modifiers());
-        });
-        if (taken)
-            return true;
+    const int sampleColumn = linesEditor_ ? linesEditor_->columnOf(rs("ForSample")) : -1;
+    const bool space = watched == dbgItems && event->type() == QEvent::KeyPress
+                       && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+                       && dbgItems->currentIndex().column() == sampleColumn;
+    const bool doubleClick =
+        watched == dbgItems->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && dbgItems->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).column() == sampleColumn;
+    if (sampleColumn >= 0 && (space || doubleClick)) {
+        ui::runGuarded([this] { toggleSample(); });
+        return true;
     }
-    // A double click picks (or marks a sample) and never opens the cell's editor.
-    for (ui::DBGrid *grid : {dbgItems, dbgExtras})
-        if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-            const QModelIndex at = grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (at.isValid())
-                ui::runGuarded([&] { gridDoubleClick(grid, at); });
-            RefreshCommands();
-            return true;
-        }
     return QWidget::eventFilter(watched, event);
-}
-
-db::Field *TfrmEditPO::currentField(ui::DBGrid *grid) const
-{
-    const QModelIndex at = grid->currentIndex();
-    return at.isValid() ? grid->dataSetModel()->fieldAt(at.column()) : nullptr;
-}
-
-void TfrmEditPO::goToColumn(ui::DBGrid *grid, int column)
-{
-    const QModelIndex at = grid->currentIndex();
-    const int row = at.isValid() ? at.row() : grid->model()->rowCount() - 1;
-    if (row >= 0 && column < grid->model()->columnCount())
-        grid->setCurrentIndex(grid->model()->index(row, column));
-}
-
-void TfrmEditPO::gridEnter(ui::DBGrid *grid, const int *next, int columns, bool canAdd)
-{
-    const QModelIndex at = grid->currentIndex();
-    const int column = at.isValid() ? at.column() : 0;
-    const int to = column < columns ? next[column] : kNewRow;
-    if (to != kNewRow) {
-        grid->setCurrentIndex(grid->model()->index(at.row(), to));
-        return;
-    }
-    if (!canAdd)
-        return;
-    // A new row starts only once the one being typed is saved.
-    db::DataSet *ds = grid->dataSetModel()->dataSet();
-    if (ds->state() != db::DataSetState::Browse)
-        ds->post();
-    actAdd();
-    grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
-}
-
-void TfrmEditPO::gridDoubleClick(ui::DBGrid *grid, const QModelIndex &at)
-{
-    grid->setCurrentIndex(at);
-    if (grid == dbgItems && at.column() == cSample)
-        toggleSample();
-    else
-        actPick();
 }
 
 void TfrmEditPO::toggleSample()
@@ -796,48 +761,21 @@ void TfrmEditPO::toggleSample()
     sample.setAsBoolean(!sample.asBoolean());
 }
 
-bool TfrmEditPO::extraGridKey(int key, Qt::KeyboardModifiers modifiers)
+std::optional<QString> TfrmEditPO::convertQuantity()
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        gridEnter(dbgExtras, kExtraEnter, cExtraColumns, rules_->CanAddExtra());
-        return true;
-    }
-    // A charge's cost is kept to the cent, as typed costs are.
-    if (key == Qt::Key_F5 && !rules_->Posted())
-        return CalcGridField(dbgExtras, key, modifiers, true);
-    return false;
-}
-
-bool TfrmEditPO::lineGridKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    const QModelIndex at = dbgItems->currentIndex();
-    const int column = at.isValid() ? at.column() : cItem;
+    // The quantity typed in another of the item's units, converted to the line's.
     db::Table &lines = rules_->IPDet;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        gridEnter(dbgItems, kLineEnter, cLineColumns, rules_->CanAddLine());
-        return true;
+    if (lines.isEmpty() || rules_->Posted() || lines[QStringLiteral("ITEM")].asString().trimmed().isEmpty())
+        return std::nullopt;
+    const double factor = lines[QStringLiteral("Factor")].asFloat();
+    double quantity = lines[QStringLiteral("QTY")].asFloat();
+    if (CallFactorCalc(lines[QStringLiteral("ITEM")].asString(), lines[QStringLiteral("UOfM")].asString(), quantity,
+                       factor == 0 ? 1.0 : factor)) {
+        if (lines.state() == db::DataSetState::Browse)
+            lines.edit();
+        lines[QStringLiteral("QTY")].setAsFloat(quantity);
     }
-    if (key == Qt::Key_Space && column == cSample) {
-        toggleSample();
-        return true;
-    }
-    if (key == Qt::Key_F5 && (modifiers & Qt::ShiftModifier) && column == cQty) {
-        // The quantity typed in another of the item's units, converted to the line's.
-        if (lines.isEmpty() || rules_->Posted() || lines[QStringLiteral("ITEM")].asString().trimmed().isEmpty())
-            return true;
-        const double factor = lines[QStringLiteral("Factor")].asFloat();
-        double quantity = lines[QStringLiteral("QTY")].asFloat();
-        if (CallFactorCalc(lines[QStringLiteral("ITEM")].asString(), lines[QStringLiteral("UOfM")].asString(), quantity,
-                           factor == 0 ? 1.0 : factor)) {
-            if (lines.state() == db::DataSetState::Browse)
-                lines.edit();
-            lines[QStringLiteral("QTY")].setAsFloat(quantity);
-        }
-        return true;
-    }
-    if (key == Qt::Key_F5 && !rules_->Posted())
-        return CalcGridField(dbgItems, key, modifiers & ~Qt::ShiftModifier, false);
-    return false;
+    return std::nullopt; // stored here, unrounded, as the calculator gave it
 }
 
 void TfrmEditPO::closeEvent(QCloseEvent *event)

@@ -260,6 +260,36 @@ TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCo
     EXPECT_FALSE(line[4].toBool()) << "under Unposted Orders.";
 }
 
+// A freight charge typed on the demo's unposted order as a clerk would: its
+// description, Enter to the account, the account picked (the cursor then on
+// the cost), the cost typed and doubled on the calculator, Enter to the tax
+// code, the zero-rate code picked, Enter (the charge saved, a new one begun),
+// Esc (the new one dropped). The order holds the one charge as typed.
+TEST_F(IPProgramOnShop, AChargeTypedAsAClerkTakesItsPicksAndTheCalculatorAndEscDropsTheNextOne)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do rbFind1"),
+                       QStringLiteral("focus edFind"), QStringLiteral("type 5002"), QStringLiteral("do bbnFind"),
+                       QStringLiteral("do tsExtras"), QStringLiteral("do actAdd"), QStringLiteral("type Freight"),
+                       QStringLiteral("key Return"), QStringLiteral("do actPick"), QStringLiteral("pick 01-01-6000"),
+                       QStringLiteral("type 12"), QStringLiteral("key F5"), QStringLiteral("do btnTimes"),
+                       QStringLiteral("do btn2"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut"),
+                       QStringLiteral("key Return"), QStringLiteral("do actPick"), QStringLiteral("pick Z"),
+                       QStringLiteral("key Return"), QStringLiteral("key Escape"), QStringLiteral("do actOK"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const db::Params order{{QStringLiteral("N"), QStringLiteral("      5002")}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDetExtra WHERE Number = :N"), order).toInt(), 1)
+        << "the charge begun after it was dropped";
+    const QVariantList charge =
+        con->row(QStringLiteral("SELECT Descript, Acct, Cost, Taxable FROM IPDetExtra WHERE Number = :N"), order);
+    ASSERT_EQ(charge.size(), 4) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(charge[0].toString().trimmed(), QStringLiteral("Freight"));
+    EXPECT_EQ(charge[1].toString(), QStringLiteral("01-01-6000"));
+    EXPECT_DOUBLE_EQ(charge[2].toDouble(), 24.00);
+    EXPECT_EQ(charge[3].toString().trimmed(), QStringLiteral("Z"));
+}
+
 // Tried as a new user would: "Receipt in Stock" on the demo's Aspen order,
 // thirty metres as its one roll. The warnings of the roll details are
 // answered Yes, the review and the receipt go on, Done leaves. A new roll

@@ -15,10 +15,10 @@
 
 #include "zarn/ip/EditPORules.h"
 
-#include <QModelIndex>
 #include <QSet>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -30,12 +30,13 @@ class QTabWidget;
 class QTreeWidget;
 
 namespace zarn::db {
-class Field;
+class DataSet;
 }
 
 namespace zarn::ui {
 class DBGrid;
 class DBMemo;
+class LineGridEditor;
 } // namespace zarn::ui
 
 namespace zarn::ip {
@@ -96,25 +97,24 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Space and a double click on the sample column.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();
-    // The line grid's own keys; true when the key was taken.
-    bool lineGridKey(int key, Qt::KeyboardModifiers modifiers);
-    // The charge grid's own keys; true when the key was taken.
-    bool extraGridKey(int key, Qt::KeyboardModifiers modifiers);
-    // Enter on `grid`: on to the column `next` names for the current one,
-    // or, past the last, a new row (the one typed saved first).
-    void gridEnter(ui::DBGrid *grid, const int *next, int columns, bool canAdd);
-    // A double click on a cell of either grid: the sample mark toggled on
-    // its column, the pick command anywhere else.
-    void gridDoubleClick(ui::DBGrid *grid, const QModelIndex &at);
+    // The keys of both grids: where Enter goes, F5, and each cell's pick.
+    void buildGridKeys();
+    // The grid editor of the page shown; none on the list and notes pages.
+    ui::LineGridEditor *pageEditor() const;
+    // Whether the Pick button opens the current cell's pick.
+    bool buttonPick(const ui::LineGridEditor *editor) const;
+    // Enter past a line's last cell: the row typed saved, a new one added.
+    bool appendRow(db::DataSet &rows, bool canAdd);
+    std::optional<QString> pickLineItem(const QString &typed);
+    // The sample mark of the current line toggled (Space, a double click).
     void toggleSample();
-    // The field of the grid's current column, none when there is none.
-    db::Field *currentField(ui::DBGrid *grid) const;
-    // Moves the grid's cursor to `column` of its current row.
-    void goToColumn(ui::DBGrid *grid, int column);
+    // Shift+F5 on a quantity: typed in another unit of the item.
+    std::optional<QString> convertQuantity();
     void pageChanging(int to);
     void refreshHeader();
     void refreshList();
@@ -126,6 +126,7 @@ private:
     bool newOrder_ = false;
     bool listOutOfDate_ = false;
     bool switching_ = false;
+    ui::LineGridEditor *linesEditor_ = nullptr, *extrasEditor_ = nullptr;
     // The current order's lines with a cost correction, drawn in red.
     QSet<qint64> corrected_;
 };
