@@ -14,6 +14,7 @@
 #include "zarn/ip/POFactorPicks.h"
 #include "zarn/picklists/PickListTypes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include "zarn/test/QuantityCases.h"
@@ -926,6 +927,44 @@ TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTyp
         EXPECT_EQ(grid->model()->rowCount(), stored) << page;
         EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page;
     }
+}
+
+// Esc as the clerk uses it on a stored line: a quantity being typed is
+// dropped; one typed and entered (the line in edit) goes back to what is
+// stored, and nothing is written.
+TEST_F(EditPOWindow, EscLeavesAStoredLineAsItIsStored)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+    ui::DBGrid *grid = w.dbgItems;
+    db::Table &line = w.Rules().IPDet;
+    const double stored = con().scalar(rs("SELECT QTY FROM IPDet WHERE RecID = :R"), {{rs("R"), line[rs("RecID")].asLargeInt()}}).toDouble();
+    // Keys go where the focus is: the cell's editor once one is open.
+    const auto focused = [grid]() -> QWidget * { return QApplication::focusWidget() ? QApplication::focusWidget() : grid; };
+    const auto type = [&focused](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(focused(), c.toLatin1());
+    };
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, col(grid, "QTY")));
+    // Being typed: Esc drops it.
+    type(QStringLiteral("99"));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(line.state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), stored);
+    // Typed and entered: in the line, not yet stored; Esc puts it back.
+    type(QStringLiteral("99"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(line[rs("QTY")].asFloat(), 99);
+    EXPECT_EQ(grid->currentIndex().column(), col(grid, "COST"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(line.state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), stored);
+    EXPECT_DOUBLE_EQ(grid->model()->index(0, col(grid, "QTY")).data(Qt::EditRole).toDouble(), stored) << "the cell shows it";
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT QTY FROM IPDet WHERE RecID = :R"), {{rs("R"), line[rs("RecID")].asLargeInt()}}).toDouble(),
+                     stored);
 }
 
 // A double click as the Parts say: on the sample column it ticks the line's
