@@ -290,6 +290,34 @@ TEST_F(IPProgramOnShop, AChargeTypedAsAClerkTakesItsPicksAndTheCalculatorAndEscD
     EXPECT_EQ(charge[3].toString().trimmed(), QStringLiteral("Z"));
 }
 
+// The demo's unposted order's line worked as a clerk would: the zero-rate
+// tax code picked by a double click on its cell, the quantity typed and
+// quadrupled on the calculator, Enter to the cost, Enter (the line saved, a
+// new one begun), Esc (the new one dropped). The line holds what was put.
+TEST_F(IPProgramOnShop, ALineWorkedAsAClerkTakesItsPickAndTheCalculatorAndEscDropsTheNextOne)
+{
+    const db::Params order{{QStringLiteral("N"), QStringLiteral("      5002")}};
+    const int lines = con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE NUMBER = :N"), order).toInt();
+    ASSERT_EQ(lines, 1);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do rbFind1"),
+                       QStringLiteral("focus edFind"), QStringLiteral("type 5002"), QStringLiteral("do bbnFind"),
+                       QStringLiteral("do tsItems"), QStringLiteral("focus dbgItems"), QStringLiteral("cell 1 Tax Code"),
+                       QStringLiteral("dblclick"), QStringLiteral("pick Z"), QStringLiteral("cell 1 Quantity"),
+                       QStringLiteral("type 6"), QStringLiteral("key F5"), QStringLiteral("do btnTimes"),
+                       QStringLiteral("do btn4"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut"),
+                       QStringLiteral("key Return"), QStringLiteral("key Return"), QStringLiteral("key Escape"),
+                       QStringLiteral("do actOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE NUMBER = :N"), order).toInt(), lines)
+        << "the line begun after it was dropped";
+    const QVariantList line = con->row(QStringLiteral("SELECT QTY, Taxable, EXTEND, COST FROM IPDet WHERE NUMBER = :N"), order);
+    ASSERT_EQ(line.size(), 4) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(line[0].toDouble(), 24.0) << "the demo's 20 typed over with 6, times 4";
+    EXPECT_EQ(line[1].toString().trimmed(), QStringLiteral("Z")) << "was S";
+    EXPECT_DOUBLE_EQ(line[2].toDouble(), 24.0 * line[3].toDouble());
+}
+
 // Tried as a new user would: "Receipt in Stock" on the demo's Aspen order,
 // thirty metres as its one roll. The warnings of the roll details are
 // answered Yes, the review and the receipt go on, Done leaves. A new roll
