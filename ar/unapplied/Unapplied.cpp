@@ -2,6 +2,7 @@
 
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ar/BatchRows.h"
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -21,9 +22,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,7 +41,10 @@ constexpr int kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
 constexpr int kBadDate = 6023, kNoARPeriod = 6105, kARPeriodLabel = 157, kReset = 10048;
 constexpr int kAmountColumn = 4;
 
-QString money(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
+QString money(db::Money m, const QString &format)
+{
+    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), format);
+}
 
 QDate dateOf(const QString &text) { return QDate::fromString(text.trimmed(), db::shortDateFormat()); }
 
@@ -259,6 +263,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
 {
     setObjectName(ua("frmUnapplied"));
     setWindowTitle(ua("Unapplied Payments"));
+    priceFormat_ = sys.GetPriceDisplayFormat();
     const QDate start = rules_.DefaultDate();
     auto *outer = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
@@ -363,6 +368,10 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         ui::runGuarded([this] { rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), QString(), QString()); });
         fill();
     });
+    // Enter moves on as Tab does, and a double-click picks.
+    for (QLineEdit *edit : {medID_, edDate_})
+        edit->installEventFilter(this);
+    connect(medID_, &QLineEdit::textChanged, this, [this] { takenID_.clear(); });
     connect(medID_, &QLineEdit::editingFinished, this, &TfrmUnapplied::medIDExit);
     connect(edDate_, &QLineEdit::editingFinished, this, &TfrmUnapplied::edDateExit);
     connect(edDate_, &QLineEdit::textChanged, this, &TfrmUnapplied::UpdateTotals);
@@ -372,23 +381,25 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         medID_->setText(first.trimmed());
         try {
             rules_.SetCustomer(first);
+            takenID_ = medID_->text();
         } catch (const EZarnException &) {
             // an inactive first customer still shows its lists
         }
     }
     fill();
     resize(720, 560);
+    CenterFormOnScreen(this);
 }
 
 void TfrmUnapplied::fill()
 {
     filling_ = true;
-    const auto rows = [](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
+    const auto rows = [this](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
         g->setRowCount(int(list.size()));
         for (int i = 0; i < int(list.size()); ++i) {
             const TUnappliedRow &r = list[std::size_t(i)];
             const bool neg = paymentSide && r.negated();
-            const auto shown = [neg](db::Money m) { return money(neg ? -m : m); };
+            const auto shown = [neg, this](db::Money m) { return money(neg ? -m : m, priceFormat_); };
             QString invNo = r.invNo.trimmed();
             if (!paymentSide)
                 invNo = r.type.startsWith(QLatin1Char('I')) ? invNo
@@ -443,48 +454,91 @@ void TfrmUnapplied::cellEdited(QTableWidget *grid, int row, int column)
 
 void TfrmUnapplied::UpdateTotals()
 {
-    lblApplied_->setText(money(rules_.AppliedPayments()));
-    lblTotalPayments_->setText(money(rules_.TotalPayments()));
-    lblCharges_->setText(money(rules_.AppliedCharges()));
-    lblTotalCharges_->setText(money(rules_.TotalCharges()));
+    lblApplied_->setText(money(rules_.AppliedPayments(), priceFormat_));
+    lblTotalPayments_->setText(money(rules_.TotalPayments(), priceFormat_));
+    lblCharges_->setText(money(rules_.AppliedCharges(), priceFormat_));
+    lblTotalCharges_->setText(money(rules_.TotalCharges(), priceFormat_));
     medID_->setEnabled(!rules_.Marking());
     bbnPost_->setEnabled(rules_.CanPost(edDate_->text()));
 }
 
 void TfrmUnapplied::Pick()
 {
-    if (medID_->hasFocus()) {
-        // Leaving the edit chooses the customer as typed; the pick replaces it.
+    // The edit the pick is for, even while another window is in front.
+    if (focusWidget() == medID_) {
         QString id = medID_->text();
         TdmSys &sys = *dmSys();
-        if (picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false)) {
-            medID_->setText(id.trimmed());
-            medIDExit();
-        }
+        if (!picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false))
+            return;
+        medID_->setText(id.trimmed());
+        medID_->selectAll();
+        medIDExit();
+        if (takenID_ == medID_->text())
+            focusNextChild();
         return;
     }
+    if (focusWidget() != edDate_)
+        return;
     const QString picked = PickCalendar1(edDate_->text());
     if (!picked.isEmpty())
         edDate_->setText(picked);
 }
 
+void TfrmUnapplied::refocus(QLineEdit *edit)
+{
+    // After the focus has gone where it was going.
+    QMetaObject::invokeMethod(
+        edit,
+        [edit] {
+            edit->setFocus();
+            edit->selectAll();
+        },
+        Qt::QueuedConnection);
+}
+
 void TfrmUnapplied::medIDExit()
 {
-    if (!medID_->isEnabled())
+    if (!medID_->isEnabled() || (!takenID_.isEmpty() && takenID_ == medID_->text()))
         return;
-    ui::runGuarded([this] { rules_.SetCustomer(medID_->text()); });
-    medID_->setText(rules_.Customer().trimmed());
+    const bool taken = ui::runGuarded([this] { rules_.SetCustomer(medID_->text()); });
+    // An inactive customer is current, and its lists show, but is refused too.
     lblCompany_->setText(rules_.Customer().isEmpty()
                              ? QString()
                              : BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
     fill();
+    if (!taken) {
+        refocus(medID_);
+        return;
+    }
+    medID_->setText(rules_.Customer().trimmed());
+    takenID_ = medID_->text();
 }
 
 void TfrmUnapplied::edDateExit()
 {
     UpdateTotals();
     if (!ui::runGuarded([this] { rules_.CheckDate(edDate_->text()); }))
-        edDate_->selectAll();
+        refocus(edDate_);
+}
+
+bool TfrmUnapplied::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && (edit == medID_ || edit == edDate_)) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            // Leaving the edit checks what it holds.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            edit->setFocus();
+            QMetaObject::invokeMethod(this, [this] { ui::runGuarded([this] { Pick(); }); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmUnapplied::bbnPostClick()

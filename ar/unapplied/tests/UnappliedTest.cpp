@@ -215,6 +215,68 @@ TEST_F(Unapplied, PickFollowsTheFocusAndTheInvoiceNumberMenuOnlyAPaymentOnAccoun
     }
 }
 
+// Enter in an edit moves on as Tab does and leaving it checks it: a refused
+// customer or date takes the focus back with its text selected, a known one
+// lets it go; a double-click in either edit opens its pick.
+TEST_F(Unapplied, EnterInAnEditMovesOnARefusalTakesTheFocusBackAndADoubleClickPicks)
+{
+    TfrmUnapplied dlg(*dm);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto *id = dlg.findChild<QLineEdit *>(s("medID"));
+    auto *date = dlg.findChild<QLineEdit *>(s("edDate"));
+    const auto typeInto = [](QLineEdit *edit, const char *text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const std::string before = QDate(1990, 1, 1).toString(db::shortDateFormat()).toStdString(),
+                      today = QDate::currentDate().toString(db::shortDateFormat()).toStdString();
+    const struct {
+        QLineEdit *edit;
+        const char *typed;
+        int refused; // 0: taken; -1: a text of its own
+    } cases[] = {{id, "9999", 6006},         {id, "9902", 6545},          {id, "9901", 0},
+                 {date, "not a date", 6023}, {date, before.c_str(), -1}, {date, today.c_str(), 0}};
+    for (const auto &c : cases) {
+        const std::string what = c.typed;
+        ui::ScopedScriptedPrompter p(c.refused ? QStringList{s("ok")} : QStringList{});
+        typeInto(c.edit, c.typed);
+        if (c.refused) {
+            ASSERT_EQ(p->records().size(), 1) << what;
+            EXPECT_EQ(p->records()[0].number, c.refused) << what;
+            EXPECT_EQ(QApplication::focusWidget(), c.edit) << what;
+            EXPECT_EQ(c.edit->selectedText(), c.edit->text()) << what;
+            EXPECT_EQ(c.edit->text(), QLatin1String(c.typed)) << what;
+        } else {
+            EXPECT_TRUE(p->records().isEmpty()) << what;
+            EXPECT_NE(QApplication::focusWidget(), c.edit) << what;
+        }
+    }
+    EXPECT_EQ(dlg.Rules().Customer(), s("  9901"));
+    EXPECT_EQ(dlg.findChild<QTableWidget *>(s("dbgUnapplied"))->rowCount(), 2);
+
+    // A double-click picks: the customer from the list, the date from the calendar.
+    {
+        ui::ScopedScriptedPrompter p({s("pick 1006")});
+        QTest::mouseDClick(id, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(p->remaining(), 0) << "the customer pick was opened";
+        EXPECT_EQ(id->text(), s("1006"));
+        EXPECT_EQ(dlg.Rules().Customer(), s("  1006"));
+        EXPECT_NE(QApplication::focusWidget(), id) << "a picked customer moves the focus on";
+    }
+    {
+        ui::ScopedScriptedPrompter p({s("date 2026-03-04")});
+        QTest::mouseDClick(date, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(p->remaining(), 0) << "the calendar was opened";
+        EXPECT_EQ(date->text(), QDate(2026, 3, 4).toString(db::shortDateFormat()));
+    }
+}
+
 // Closing with marks that do not balance asks 10048; No keeps them stored.
 TEST_F(Unapplied, ClosingUnbalancedAsksTheResetAndNoKeepsTheMarks)
 {

@@ -106,9 +106,12 @@ public:
 
 protected:
     void done(int r) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();
+    // A refused edit takes the focus back with its text selected.
+    void refocus(QLineEdit *edit);
     void cellEdited(QTableWidget *grid, int row, int column);
     void enableInvoiceMenu();
 
@@ -119,6 +122,10 @@ private:
     QTableWidget *dbgUnapplied_ = nullptr, *dbgCharges_ = nullptr;
     QPushButton *bbnPost_ = nullptr, *bbnPick_ = nullptr;
     bool filling_ = false;
+    // The customer text last taken, so that leaving the edit again after
+    // Enter or a pick does not take it twice; cleared by any change.
+    QString takenID_;
+    QString priceFormat_;
 };
 
 void ShowUnappliedPayments();
