@@ -440,6 +440,13 @@ void LineGridEditor::moveNext()
         return;
     QHeaderView *header = view_->horizontalHeader();
     const LineGridColumn *here = columnAt(at.column());
+    if (here && here->enter) {
+        bool taken = false;
+        const int line = at.row();
+        runGuarded([&] { taken = here->enter(line); });
+        if (taken)
+            return;
+    }
     if (here && !here->next.isEmpty()) {
         if (const int next = columnOf(here->next); next >= 0) {
             goToCell(*view_, at.row(), next);

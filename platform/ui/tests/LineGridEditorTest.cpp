@@ -180,6 +180,42 @@ TEST_F(OwnRowsGrid, ShiftEnterGoesBackAndALineEndHookTakesEnterAtTheLinesEnd)
     EXPECT_EQ(at(), QPoint(0, cQty));
 }
 
+// A column's own Enter step: asked on Enter from its cell, after what was
+// typed is stored; when it declines, Enter moves on as usual.
+TEST(LineGridColumnEnter, AColumnsOwnStepTakesEnterFromItsCellOrLeavesTheUsualMove)
+{
+    QTableWidget grid(2, 3);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setItem(r, c, new QTableWidgetItem);
+    std::vector<std::pair<int, QString>> steps;
+    bool take = true;
+    QString stored;
+    auto *editor = new LineGridEditor(
+        &grid, {LineGridColumn(QStringLiteral("A")).at(0),
+                LineGridColumn(QStringLiteral("B")).at(1).entered([&](int row) {
+                    steps.push_back({row, stored});
+                    return take;
+                }),
+                LineGridColumn(QStringLiteral("C")).at(2)});
+    editor->setStore([&](int, const QString &, const QString &text) { stored = text; });
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);
+    QTest::keyClicks(&grid, QStringLiteral("7"));
+    QTest::keyClick(editor->cellEditor(), Qt::Key_Return);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0], (std::pair<int, QString>{1, QStringLiteral("7")})) << "asked after the store";
+    EXPECT_EQ(grid.currentColumn(), 1) << "taken: the step decides where the grid goes";
+    take = false;
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(steps.size(), 2u);
+    EXPECT_EQ(grid.currentColumn(), 2) << "declined: the usual move";
+    grid.setCurrentCell(0, 0);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(steps.size(), 2u) << "another column's Enter asks nothing";
+}
+
 TEST_F(OwnRowsGrid, TabStoresTheCellAndOpensTheNextOnesEditorUnlessTheGridSaysTabOnlyStores)
 {
     ScopedScriptedPrompter script;

@@ -97,6 +97,13 @@ struct LineGridColumn {
         widthChars = stored;
         return *this;
     }
+    // Enter on this column's cell asks `step` first (after what was typed is
+    // stored); true when it took the step, false for the usual move.
+    LineGridColumn &entered(std::function<bool(int row)> step)
+    {
+        enter = std::move(step);
+        return *this;
+    }
     // A money column whose calculator result is stored as it comes.
     LineGridColumn &unrounded()
     {
@@ -124,6 +131,8 @@ struct LineGridColumn {
     int widthChars = 0;
     // Money: the calculator's result rounded to 2 decimals.
     bool rounded = true;
+    // Enter's own step from this column; empty: the usual move.
+    std::function<bool(int row)> enter;
 };
 
 // The calculator every grid's F5 opens: on `start` (a cell's text, blank
