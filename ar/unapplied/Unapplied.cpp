@@ -14,6 +14,7 @@
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -308,7 +309,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         foot->addStretch(1);
         lay->addLayout(foot);
         left->addWidget(box);
-        connect(g, &QTableWidget::cellChanged, this, [this, g](int r, int c) { cellEdited(g, r, c); });
+        attachEditor(g);
         connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int r, int) {
             ui::runGuarded([&] {
                 if (g == dbgUnapplied_)
@@ -393,7 +394,6 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
 
 void TfrmUnapplied::fill()
 {
-    filling_ = true;
     const auto rows = [this](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
         g->setRowCount(int(list.size()));
         for (int i = 0; i < int(list.size()); ++i) {
@@ -425,7 +425,6 @@ void TfrmUnapplied::fill()
     for (QTableWidget *g : {dbgUnapplied_, dbgCharges_})
         if (g->rowCount() > 0)
             g->setCurrentCell(std::max(g->currentRow(), 0), kAmountColumn);
-    filling_ = false;
     enableInvoiceMenu();
     UpdateTotals();
 }
@@ -439,17 +438,28 @@ void TfrmUnapplied::enableInvoiceMenu()
         a->setEnabled(un);
 }
 
-void TfrmUnapplied::cellEdited(QTableWidget *grid, int row, int column)
+void TfrmUnapplied::attachEditor(QTableWidget *grid)
 {
-    if (filling_ || column != kAmountColumn)
-        return;
-    ui::runGuarded([&] {
-        if (grid == dbgUnapplied_)
-            rules_.SetPaymentMark(row, grid->item(row, column)->text());
-        else
-            rules_.SetChargeMark(row, grid->item(row, column)->text());
+    // Only the amount to apply is typed; F5 opens the calculator on it.
+    auto *editor =
+        new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(kAmountColumn)}, this);
+    // Enter moves on to the next control, as in the rest of the dialog.
+    editor->setLineEnd([this](int) {
+        focusNextChild();
+        return true;
     });
-    fill();
+    editor->setStore([this, grid](int row, const QString &, const QString &text) {
+        if (grid == dbgUnapplied_)
+            rules_.SetPaymentMark(row, text);
+        else
+            rules_.SetChargeMark(row, text);
+    });
+    connect(editor, &ui::LineGridEditor::cellStored, this, &TfrmUnapplied::fill, Qt::QueuedConnection);
+    // The grid stays on its amount column.
+    connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row, int column) {
+        if (row >= 0 && column != kAmountColumn)
+            grid->setCurrentCell(row, kAmountColumn);
+    });
 }
 
 void TfrmUnapplied::UpdateTotals()

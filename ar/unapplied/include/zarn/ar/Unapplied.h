@@ -112,7 +112,8 @@ private:
     void fill();
     // A refused edit takes the focus back with its text selected.
     void refocus(QLineEdit *edit);
-    void cellEdited(QTableWidget *grid, int row, int column);
+    // Typing, Enter and F5 in a grid's amount column.
+    void attachEditor(QTableWidget *grid);
     void enableInvoiceMenu();
 
     TUnappliedRules rules_;
@@ -121,7 +122,6 @@ private:
            *lblTotalCharges_ = nullptr;
     QTableWidget *dbgUnapplied_ = nullptr, *dbgCharges_ = nullptr;
     QPushButton *bbnPost_ = nullptr, *bbnPick_ = nullptr;
-    bool filling_ = false;
     // The customer text last taken, so that leaving the edit again after
     // Enter or a pick does not take it twice; cleared by any change.
     QString takenID_;
