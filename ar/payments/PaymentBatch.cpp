@@ -359,10 +359,10 @@ void TfrmPaymentBatch::attachEditors()
         {Column(rs("OEDT")),
          Column(rs("INVNO"))
              .picked([this](int, const QString &) { return pickDocument(); }, picks)
-             .entered([this, stores](int row) {
+             .onEnter([this, stores](int row) {
                  return rules_->Allocations()[rs("ARREF")].asString().trimmed().isEmpty() && stores(row);
              }),
-         Column(rs("PDTODAY"), ui::CellKind::Money).entered(stores), Column(rs("DISCOUNT"), ui::CellKind::Money)},
+         Column(rs("PDTODAY"), ui::CellKind::Money).onEnter(stores), Column(rs("DISCOUNT"), ui::CellKind::Money)},
         this);
     // The kind comes from the document only.
     detEditor_->setAllowed([](int, const QString &field) { return field != QLatin1String("OEDT"); });

@@ -51,6 +51,15 @@ bool matches(const QKeySequence &wanted, const QKeyEvent &key)
     return !wanted.isEmpty() && wanted[0] == QKeyCombination(key.modifiers(), Qt::Key(key.key()));
 }
 
+// Onto a cell; a dataset grid that reloads its rows as it leaves a posted line
+// comes back to the line's first column, so the column is set again.
+void goToCell(QTableView &view, int row, int column)
+{
+    view.setCurrentIndex(view.model()->index(row, column));
+    if (view.currentIndex().row() == row && view.currentIndex().column() != column)
+        view.setCurrentIndex(view.model()->index(row, column));
+}
+
 // A number as the calculator reads it: no group separators.
 QString plainNumber(const QString &text)
 {
@@ -76,6 +85,10 @@ class LineGridEditor::Typing {
 public:
     QPointer<QWidget> editor;
     QPersistentModelIndex index;
+    // The cell as numbers too: a store that reads the rows again makes a new
+    // model, and the index dies with the old one.
+    int row = -1;
+    int column = -1;
     QString field;
     QString original;
     // A store, a pick or the calculator is running: a focus lost to it is
@@ -90,14 +103,36 @@ LineGridEditor::LineGridEditor(QTableView *view, QList<LineGridColumn> columns, 
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
-    if (view_->model())
-        connect(view_->model(), &QAbstractItemModel::modelReset, this, [this] {
+    followModel();
+}
+
+// The view's model as it is now: a grid bound again has a new one, whose
+// resets and moves the editor follows from then on.
+void LineGridEditor::followModel()
+{
+    if (!view_ || (view_->model() == model_ && view_->selectionModel() == selection_))
+        return;
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    if (selection_)
+        disconnect(selection_, nullptr, this, nullptr);
+    model_ = view_->model();
+    selection_ = view_->selectionModel();
+    if (model_)
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+            // A view being destroyed (its type already no view) resets the
+            // model it deletes: nothing to put back.
+            if (!qobject_cast<QTableView *>(static_cast<QObject *>(view_.data()))) {
+                typing_.reset();
+                return;
+            }
             cancelTyping();
             applyWidths();
         });
-    if (view_->selectionModel())
-        connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updatePickButton(); });
+    if (selection_)
+        connect(selection_, &QItemSelectionModel::currentChanged, this, [this] { updatePickButton(); });
     applyWidths();
+    updatePickButton();
 }
 
 LineGridEditor::~LineGridEditor() = default;
@@ -148,15 +183,21 @@ const LineGridColumn *LineGridEditor::currentColumn() const
     return view_ ? columnAt(view_->currentIndex().column()) : nullptr;
 }
 
-bool LineGridEditor::typable(const QModelIndex &index) const
+bool LineGridEditor::writable(const QModelIndex &index) const
 {
     const LineGridColumn *c = index.isValid() ? columnAt(index.column()) : nullptr;
-    if (!c || !typed(c->kind))
+    if (!c)
         return false;
     // Through the model, only what it lets be written.
     if (!store_ && !index.flags().testFlag(Qt::ItemIsEditable))
         return false;
     return !allowed_ || allowed_(index.row(), c->field);
+}
+
+bool LineGridEditor::typable(const QModelIndex &index) const
+{
+    const LineGridColumn *c = index.isValid() ? columnAt(index.column()) : nullptr;
+    return c && typed(c->kind) && c->takesTyping && writable(index);
 }
 
 QWidget *LineGridEditor::cellEditor() const
@@ -223,6 +264,8 @@ void LineGridEditor::openEditor(const QString &start)
         return;
     typing_ = std::make_unique<Typing>();
     typing_->index = index;
+    typing_->row = index.row();
+    typing_->column = index.column();
     typing_->field = c->field;
     typing_->original = cellText(index, !store_);
     QWidget *editor = nullptr;
@@ -334,7 +377,7 @@ void LineGridEditor::cancelTyping()
     if (!typing_)
         return;
     const std::unique_ptr<Typing> gone = std::move(typing_);
-    const int column = gone->index.column();
+    const int column = gone->column;
     if (QWidget *editor = gone->editor) {
         editor->removeEventFilter(this);
         editor->setObjectName(QString()); // gone, though deleted later
@@ -344,7 +387,7 @@ void LineGridEditor::cancelTyping()
     if (!view_)
         return;
     // Back on the cell (a store may have reloaded the rows).
-    const int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : gone->index.row();
+    const int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : gone->row;
     if (view_->model() && row >= 0 && row < view_->model()->rowCount() && column >= 0)
         view_->setCurrentIndex(view_->model()->index(row, column));
     view_->setFocus();
@@ -353,7 +396,7 @@ void LineGridEditor::cancelTyping()
 bool LineGridEditor::currentHasPick() const
 {
     const LineGridColumn *c = currentColumn();
-    return c && c->pick && view_->currentIndex().isValid();
+    return c && c->pick && writable(view_->currentIndex());
 }
 
 bool LineGridEditor::pickCurrent()
@@ -371,9 +414,14 @@ bool LineGridEditor::pickCurrent()
     runGuarded([&] { chosen = pick(index.row(), current); });
     if (typing_)
         typing_->busy = false;
-    if (!chosen)
+    if (!chosen || !putResult(*chosen))
         return false;
-    return putResult(*chosen);
+    // The column may send the cursor on (the pick's column found again: the
+    // store may have read the rows afresh).
+    if (const LineGridColumn *picked = columnAt(index.column()); picked && !picked->afterPick.isEmpty())
+        if (const int to = columnOf(picked->afterPick); to >= 0 && view_->currentIndex().isValid())
+            goToCell(*view_, view_->currentIndex().row(), to);
+    return true;
 }
 
 bool LineGridEditor::calculateCurrent()
@@ -382,7 +430,7 @@ bool LineGridEditor::calculateCurrent()
     const QModelIndex index = view_ ? view_->currentIndex() : QModelIndex();
     if (!c || !calculable(c->kind) || !index.isValid())
         return false;
-    if (!isTyping() && !typable(index))
+    if (!isTyping() && !writable(index))
         return false;
     const GridCalculator &calculator = gridCalculator();
     if (!calculator) {
@@ -416,24 +464,11 @@ bool LineGridEditor::putResult(const QString &text)
     return finishTyping();
 }
 
-namespace {
-
-// Onto a cell; a dataset grid that reloads its rows as it leaves a posted line
-// comes back to the line's first column, so the column is set again.
-void goToCell(QTableView &view, int row, int column)
-{
-    view.setCurrentIndex(view.model()->index(row, column));
-    if (view.currentIndex().row() == row && view.currentIndex().column() != column)
-        view.setCurrentIndex(view.model()->index(row, column));
-}
-
-} // namespace
 
 void LineGridEditor::moveNext()
 {
     if (!view_ || !view_->model())
         return;
-    QAbstractItemModel *model = view_->model();
     const QModelIndex at = view_->currentIndex();
     const QList<int> order = typedColumnsInOrder();
     if (!at.isValid() || order.isEmpty())
@@ -442,10 +477,15 @@ void LineGridEditor::moveNext()
     const LineGridColumn *here = columnAt(at.column());
     if (here && here->enter) {
         bool taken = false;
+        const auto enter = here->enter;
         const int line = at.row();
-        runGuarded([&] { taken = here->enter(line); });
-        if (taken)
+        runGuarded([&] { taken = enter(line); });
+        if (taken || !view_ || !view_->model())
             return;
+    }
+    if (here && here->nextNewLine) {
+        appendLine(order.first());
+        return;
     }
     if (here && !here->next.isEmpty()) {
         if (const int next = columnOf(here->next); next >= 0) {
@@ -468,18 +508,26 @@ void LineGridEditor::moveNext()
         if (taken)
             return;
     }
-    int row = at.row() + 1;
+    const int row = at.row() + 1;
+    QAbstractItemModel *model = view_->model();
     if (row >= model->rowCount() && model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
-    if (row >= model->rowCount()) {
-        bool added = false;
-        if (append_)
-            runGuarded([&] { added = append_(); });
-        if (!added || model->rowCount() == 0)
-            return;
-        row = model->rowCount() - 1;
-    }
-    goToCell(*view_, row, order.first());
+    if (row >= model->rowCount())
+        appendLine(order.first());
+    else
+        goToCell(*view_, row, order.first());
+}
+
+// A new line from the append hook, the cursor on its `column`.
+void LineGridEditor::appendLine(int column)
+{
+    bool added = false;
+    if (append_)
+        runGuarded([&] { added = append_(); });
+    // The hook may have read the rows again into a new model.
+    if (!added || !view_ || !view_->model() || view_->model()->rowCount() == 0)
+        return;
+    goToCell(*view_, view_->model()->rowCount() - 1, column);
 }
 
 QList<int> LineGridEditor::typedColumnsInOrder() const
@@ -492,6 +540,11 @@ QList<int> LineGridEditor::typedColumnsInOrder() const
         if (c && typed(c->kind) && !view_->isColumnHidden(column))
             order << column;
     }
+    // A list with nothing to type: Enter walks its shown cells.
+    if (order.isEmpty())
+        for (int v = 0; v < header->count(); ++v)
+            if (const int column = header->logicalIndex(v); columnAt(column) && !view_->isColumnHidden(column))
+                order << column;
     return order;
 }
 
@@ -561,6 +614,7 @@ bool LineGridEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (!view_)
         return QObject::eventFilter(watched, event);
+    followModel();
     QWidget *editor = cellEditor();
     if (watched == view_ && event->type() == QEvent::FontChange)
         QTimer::singleShot(0, this, [this] { applyWidths(); });

@@ -63,19 +63,44 @@ protected:
         grid.setColumnCount(cCount);
         grid.setHorizontalHeaderLabels({"Item", "Class", "Qty", "Amount", "Note"});
         show();
+        make(columns());
+        grid.resize(700, 300);
+        grid.show();
+        grid.setFocus();
+        grid.setCurrentCell(0, cItem);
+    }
+
+    // The rows as the window shows them.
+    void show()
+    {
+        grid.setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < cCount; ++c)
+                grid.setItem(r, c, new QTableWidgetItem(rows.at(std::size_t(r)).at(std::size_t(c))));
+    }
+
+    // The columns as most tests take them; a test changes one and makes the
+    // editor again.
+    QList<LineGridColumn> columns()
+    {
         const auto pick = [this](int row, const QString &current) -> std::optional<QString> {
             picked.push_back({row, current});
             return pickAnswer;
         };
-        editor = new LineGridEditor(
-            &grid, {LineGridColumn(QStringLiteral("Item"))
-                        .at(cItem)
-                        .picked(pick, PickByButton | PickByKey | PickByDoubleClick, QKeySequence(Qt::Key_F4))
-                        .chars(15),
-                    LineGridColumn(QStringLiteral("Class"), CellKind::Choice).at(cClass),
-                    LineGridColumn(QStringLiteral("Qty"), CellKind::Quantity).at(cQty),
-                    LineGridColumn(QStringLiteral("Amount"), CellKind::Money).at(cAmount),
-                    LineGridColumn(QStringLiteral("Note"), CellKind::ReadOnly).at(cNote)});
+        return {LineGridColumn(QStringLiteral("Item"))
+                    .at(cItem)
+                    .picked(pick, PickByButton | PickByKey | PickByDoubleClick, QKeySequence(Qt::Key_F4))
+                    .chars(15),
+                LineGridColumn(QStringLiteral("Class"), CellKind::Choice).at(cClass),
+                LineGridColumn(QStringLiteral("Qty"), CellKind::Quantity).at(cQty),
+                LineGridColumn(QStringLiteral("Amount"), CellKind::Money).at(cAmount),
+                LineGridColumn(QStringLiteral("Note"), CellKind::ReadOnly).at(cNote)};
+    }
+
+    void make(const QList<LineGridColumn> &cols)
+    {
+        delete editor;
+        editor = new LineGridEditor(&grid, cols);
         editor->setStore([this](int row, const QString &field, const QString &text) {
             if (field == QLatin1String("Qty") && (text.toDouble() <= 0))
                 throw EZarnException(QStringLiteral("The quantity must be more than nothing."));
@@ -95,19 +120,6 @@ protected:
             escaped.push_back(row);
             return false;
         });
-        grid.resize(700, 300);
-        grid.show();
-        grid.setFocus();
-        grid.setCurrentCell(0, cItem);
-    }
-
-    // The rows as the window shows them.
-    void show()
-    {
-        grid.setRowCount(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < cCount; ++c)
-                grid.setItem(r, c, new QTableWidgetItem(rows.at(std::size_t(r)).at(std::size_t(c))));
     }
 
     QLineEdit *cellEdit() const { return qobject_cast<QLineEdit *>(editor->cellEditor()); }
@@ -180,42 +192,6 @@ TEST_F(OwnRowsGrid, ShiftEnterGoesBackAndALineEndHookTakesEnterAtTheLinesEnd)
     EXPECT_EQ(at(), QPoint(0, cQty));
 }
 
-// A column's own Enter step: asked on Enter from its cell, after what was
-// typed is stored; when it declines, Enter moves on as usual.
-TEST(LineGridColumnEnter, AColumnsOwnStepTakesEnterFromItsCellOrLeavesTheUsualMove)
-{
-    QTableWidget grid(2, 3);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            grid.setItem(r, c, new QTableWidgetItem);
-    std::vector<std::pair<int, QString>> steps;
-    bool take = true;
-    QString stored;
-    auto *editor = new LineGridEditor(
-        &grid, {LineGridColumn(QStringLiteral("A")).at(0),
-                LineGridColumn(QStringLiteral("B")).at(1).entered([&](int row) {
-                    steps.push_back({row, stored});
-                    return take;
-                }),
-                LineGridColumn(QStringLiteral("C")).at(2)});
-    editor->setStore([&](int, const QString &, const QString &text) { stored = text; });
-    grid.show();
-    grid.setFocus();
-    grid.setCurrentCell(1, 1);
-    QTest::keyClicks(&grid, QStringLiteral("7"));
-    QTest::keyClick(editor->cellEditor(), Qt::Key_Return);
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0], (std::pair<int, QString>{1, QStringLiteral("7")})) << "asked after the store";
-    EXPECT_EQ(grid.currentColumn(), 1) << "taken: the step decides where the grid goes";
-    take = false;
-    QTest::keyClick(&grid, Qt::Key_Return);
-    EXPECT_EQ(steps.size(), 2u);
-    EXPECT_EQ(grid.currentColumn(), 2) << "declined: the usual move";
-    grid.setCurrentCell(0, 0);
-    QTest::keyClick(&grid, Qt::Key_Return);
-    EXPECT_EQ(steps.size(), 2u) << "another column's Enter asks nothing";
-}
-
 TEST_F(OwnRowsGrid, TabStoresTheCellAndOpensTheNextOnesEditorUnlessTheGridSaysTabOnlyStores)
 {
     ScopedScriptedPrompter script;
@@ -245,6 +221,67 @@ TEST_F(OwnRowsGrid, TabStoresTheCellAndOpensTheNextOnesEditorUnlessTheGridSaysTa
     EXPECT_EQ(at(), QPoint(1, cQty));
     EXPECT_FALSE(editor->isTyping());
     EXPECT_TRUE(script->records().isEmpty());
+}
+
+// What a column says of Enter and of its pick: a new line from any line, a
+// step of the window's own, the cell a pick sends the cursor to; a column
+// visited but not typed.
+TEST_F(OwnRowsGrid, AColumnSendsEnterToANewLineOrItsOwnStepAndAPickOnToAnotherCell)
+{
+    ScopedScriptedPrompter script;
+    std::vector<int> entered;
+    bool takeEnter = true;
+    QList<LineGridColumn> cols = columns();
+    cols[cItem].pickGoesTo(QStringLiteral("Qty"));
+    cols[cClass].untyped();
+    cols[cQty].thenNewLine();
+    cols[cAmount].onEnter([&](int row) {
+        entered.push_back(row);
+        return takeEnter;
+    });
+    make(cols);
+
+    grid.setCurrentCell(0, cQty);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_EQ(rows.size(), 3u); // from the first of two lines
+    EXPECT_EQ(at(), QPoint(2, cItem));
+
+    grid.setCurrentCell(0, cAmount);
+    typeAndEnter(QStringLiteral("5"));
+    EXPECT_EQ(rows[0][cAmount], QStringLiteral("5")); // stored before the step is asked
+    EXPECT_EQ(entered, std::vector<int>{0});
+    EXPECT_EQ(at(), QPoint(0, cAmount));
+    takeEnter = false;
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), QPoint(1, cItem)); // the usual step
+
+    QTest::keyClick(&grid, Qt::Key_F4);
+    EXPECT_EQ(rows[1][cItem], QStringLiteral("UNDERLAY"));
+    EXPECT_EQ(at(), QPoint(1, cQty));
+
+    grid.setCurrentCell(1, cItem);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), QPoint(1, cClass)); // visited
+    QTest::keyClick(&grid, 'c');
+    EXPECT_FALSE(editor->isTyping()); // but not typed
+    EXPECT_EQ(rows[1][cClass], QStringLiteral("B"));
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+// A list: no column typed, Enter walks its cells, line after line.
+TEST_F(OwnRowsGrid, EnterWalksTheCellsOfAListWithNothingToType)
+{
+    QList<LineGridColumn> cols;
+    for (const char *name : {"Item", "Class", "Qty", "Amount", "Note"})
+        cols << LineGridColumn(QLatin1String(name), CellKind::ReadOnly).at(int(cols.size()));
+    make(cols);
+    grid.setCurrentCell(0, cAmount);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), QPoint(0, cNote));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(at(), QPoint(1, cItem));
+    QTest::keyClick(&grid, 'x');
+    EXPECT_FALSE(editor->isTyping());
 }
 
 TEST_F(OwnRowsGrid, AShownOnlyCellOrOneTheWindowHoldsTakesNoTyping)
@@ -475,6 +512,56 @@ TEST_F(DataSetGrid, TypingWritesTheFieldEnterFollowsTheColumnsNextAndLeavingTheL
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
     EXPECT_EQ(stored(QStringLiteral("Name"), 1), QStringLiteral("Berber"));
     EXPECT_EQ(storedAmount(QStringLiteral("Balance"), 1), 12.5);
+    EXPECT_TRUE(script->records().isEmpty());
+}
+
+// A grid bound again by a hook (the lines read afresh) is followed: Enter
+// past the last line lands on the new line, widths hold on the new model, and
+// a pick opens only where the field may be written.
+TEST_F(DataSetGrid, AGridBoundAgainIsFollowedAndAPickOpensOnlyWhereTheFieldIsWritable)
+{
+    ScopedScriptedPrompter script;
+    int picks = 0;
+    delete editor;
+    editor = new LineGridEditor(
+        grid.get(), {LineGridColumn(QStringLiteral("Name"))
+                         .chars(18)
+                         .picked([&](int, const QString &) -> std::optional<QString> {
+                             ++picks;
+                             return QStringLiteral("Picked");
+                         }),
+                     LineGridColumn(QStringLiteral("Balance"), CellKind::Money)});
+    editor->setAppend([&] {
+        lines->checkBrowseMode();
+        grid->bind(lines.get());
+        grid->dataSetModel()->setColumns({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Rep"),
+                                          QStringLiteral("Balance")});
+        lines->append();
+        lines->fieldByName(QStringLiteral("ID")).setAsInteger(3);
+        return true;
+    });
+    grid->setCurrentIndex(grid->model()->index(1, 3));
+    QTest::keyClick(grid.get(), Qt::Key_Return);
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 1));
+    QTest::keyClicks(grid.get(), QStringLiteral("N"));
+    QTest::keyClicks(editor->cellEditor(), QStringLiteral("ew"));
+    QTest::keyClick(editor->cellEditor(), Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 3));
+    lines->post();
+    EXPECT_EQ(stored(QStringLiteral("Name"), 3), QStringLiteral("New"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(1), textWidthForChars(grid->fontMetrics(), 18));
+
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_TRUE(editor->currentHasPick());
+    EXPECT_TRUE(editor->pickCurrent());
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Picked"));
+    lines->cancel();
+    lines->fieldByName(QStringLiteral("Name")).readOnly = true;
+    EXPECT_FALSE(editor->currentHasPick());
+    EXPECT_FALSE(editor->pickCurrent());
+    EXPECT_EQ(picks, 1);
     EXPECT_TRUE(script->records().isEmpty());
 }
 

@@ -31,7 +31,15 @@
 //   - a column given a width in characters is that wide in the grid's font
 //     (never narrower than its title), kept when the model resets or the
 //     font changes.
-// Cells of columns not listed, and read-only columns, take no typing.
+// Cells of columns not listed, and read-only columns, take no typing; a
+// grid with no typed column at all (a list) is walked by Enter over its
+// read-only columns. A pick, F5 and typing open only where the cell may be
+// written now: the store hook is set or the model lets it be written, and
+// the allowed hook agrees (a read-only column with a pick and a store hook
+// is picked, not typed).
+// A window's own filter on the view, installed after the editor, sees keys
+// first; a double click on a cell without a double-click pick is left to
+// the window. A DBGrid bound again (a new model) is followed.
 // The editor lives as long as its view (or the parent given).
 
 #include <QKeySequence>
@@ -40,13 +48,13 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QTableView>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QAbstractButton;
 class QModelIndex;
-class QTableView;
 class QWidget;
 
 namespace zarn::ui {
@@ -85,6 +93,20 @@ struct LineGridColumn {
         next = std::move(nextField);
         return *this;
     }
+    // Enter from this column goes to a new line (the append hook), whatever
+    // line the cursor is on.
+    LineGridColumn &thenNewLine()
+    {
+        nextNewLine = true;
+        return *this;
+    }
+    // Enter on this column, once what was typed is stored, asks `step`
+    // first; true: it took the step (stored the line, went elsewhere).
+    LineGridColumn &onEnter(std::function<bool(int row)> step)
+    {
+        enter = std::move(step);
+        return *this;
+    }
     LineGridColumn &picked(Pick opens, unsigned triggers = PickByButton, QKeySequence key = {})
     {
         pick = std::move(opens);
@@ -92,16 +114,22 @@ struct LineGridColumn {
         pickKey = std::move(key);
         return *this;
     }
+    // Where the cursor goes on the same line once a pick's value is stored.
+    LineGridColumn &pickGoesTo(QString nextField)
+    {
+        afterPick = std::move(nextField);
+        return *this;
+    }
+    // The column takes no typing (printable keys and F2 do nothing) but is
+    // visited by Enter and keeps its F5 and its pick.
+    LineGridColumn &untyped()
+    {
+        takesTyping = false;
+        return *this;
+    }
     LineGridColumn &chars(int stored)
     {
         widthChars = stored;
-        return *this;
-    }
-    // Enter on this column's cell asks `step` first (after what was typed is
-    // stored); true when it took the step, false for the usual move.
-    LineGridColumn &entered(std::function<bool(int row)> step)
-    {
-        enter = std::move(step);
         return *this;
     }
     // A money column whose calculator result is stored as it comes.
@@ -121,18 +149,23 @@ struct LineGridColumn {
     // The field whose cell Enter goes to from this one, on the same line;
     // empty: the next typed column on the right (past the last, the next line).
     QString next;
+    bool nextNewLine = false;
+    // Enter's own step for this column; empty: the editor's.
+    std::function<bool(int row)> enter;
     // Opens the column's pick for `row` on the cell's text; the value chosen,
     // or nothing when the user chose nothing. Empty: the column has no pick.
     Pick pick;
     unsigned pickTriggers = PickByButton;
     // With PickByKey: the key that opens the pick (say Qt::Key_F4).
     QKeySequence pickKey;
+    // The field the cursor goes to once a pick's value is stored; empty: it
+    // stays.
+    QString afterPick;
+    bool takesTyping = true;
     // The column's stored width in characters; 0: the grid's own width.
     int widthChars = 0;
     // Money: the calculator's result rounded to 2 decimals.
     bool rounded = true;
-    // Enter's own step from this column; empty: the usual move.
-    std::function<bool(int row)> enter;
 };
 
 // The calculator every grid's F5 opens: on `start` (a cell's text, blank
@@ -222,12 +255,15 @@ protected:
 private:
     class Typing;
     const LineGridColumn *currentColumn() const;
+    bool writable(const QModelIndex &index) const;
     bool typable(const QModelIndex &index) const;
+    void followModel();
     bool store(const QModelIndex &index, const QString &text);
     bool putResult(const QString &text);
     bool escapeRow();
     QList<int> typedColumnsInOrder() const;
     void tabTo(int step);
+    void appendLine(int column);
     void openEditor(const QString &start);
     void updatePickButton();
 
@@ -241,6 +277,8 @@ private:
     Allowed allowed_;
     Choices choices_;
     QPointer<QAbstractButton> pickButton_;
+    QPointer<QAbstractItemModel> model_;
+    QPointer<QItemSelectionModel> selection_;
     std::unique_ptr<Typing> typing_;
 };
 
