@@ -413,13 +413,12 @@ void TfrmInvoiceBatch::attachEditors()
     if (rules_->MultiAcct())
         invoice.insert(3, Column(rs("ENTITY")).picked(
                               [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
-    invEditor_ = new ui::LineGridEditor(invGrid_, invoice, this);
+    invEditor_ = new ui::LineGridEditor(invGrid_, invoice);
     lineEditor_ = new ui::LineGridEditor(
         lineGrid_,
         {Column(rs("ACCT")).picked([this](int, const QString &current) { return pickAccount(current); }, picks),
          Column(rs("DESC")), Column(rs("AMOUNT"), ui::CellKind::Money),
-         Column(rs("TAXCODE")).picked([this](int, const QString &) { return pickTaxCode(); }, picks)},
-        this);
+         Column(rs("TAXCODE")).picked([this](int, const QString &) { return pickTaxCode(); }, picks)});
     // Enter on the amount stores the invoice, on the tax code the line, and goes on.
     invEditor_->setLineEnd([this](int) {
         run([this] { invoiceEntered(); });

@@ -338,7 +338,7 @@ void TfrmPaymentBatch::attachEditors()
     if (rules_->MultiAcct())
         payment.insert(2, Column(rs("ENTITY")).picked(
                               [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
-    payEditor_ = new ui::LineGridEditor(payGrid_, payment, this);
+    payEditor_ = new ui::LineGridEditor(payGrid_, payment);
     // The method and the hold flag take their own keys.
     payEditor_->setAllowed([](int, const QString &field) {
         return field != QLatin1String("PayMethod") && field != QLatin1String("HOLD");
@@ -362,8 +362,7 @@ void TfrmPaymentBatch::attachEditors()
              .onEnter([this, stores](int row) {
                  return rules_->Allocations()[rs("ARREF")].asString().trimmed().isEmpty() && stores(row);
              }),
-         Column(rs("PDTODAY"), ui::CellKind::Money).onEnter(stores), Column(rs("DISCOUNT"), ui::CellKind::Money)},
-        this);
+         Column(rs("PDTODAY"), ui::CellKind::Money).onEnter(stores), Column(rs("DISCOUNT"), ui::CellKind::Money)});
     // The kind comes from the document only.
     detEditor_->setAllowed([](int, const QString &field) { return field != QLatin1String("OEDT"); });
     for (ui::LineGridEditor *editor : {payEditor_, detEditor_})

@@ -442,7 +442,7 @@ void TfrmUnapplied::attachEditor(QTableWidget *grid)
 {
     // Only the amount to apply is typed; F5 opens the calculator on it.
     auto *editor =
-        new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(kAmountColumn)}, this);
+        new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(kAmountColumn)});
     // Enter moves on to the next control, as in the rest of the dialog.
     editor->setLineEnd([this](int) {
         focusNextChild();
