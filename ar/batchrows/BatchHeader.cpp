@@ -172,6 +172,16 @@ void RunBatchPick(const QWidget *focus, db::Table &header, const QList<ui::LineG
     editor->pickCurrent();
 }
 
+std::function<bool(int row)> EscapeBy(db::DataSet &rows, std::function<void()> cancel)
+{
+    return [&rows, cancel = std::move(cancel)](int) {
+        if (rows.state() == db::DataSetState::Browse)
+            return false;
+        cancel();
+        return true;
+    };
+}
+
 std::optional<QString> PickBatchCustomer(TdmSys &sys, const QString &current)
 {
     QString id = current.trimmed();

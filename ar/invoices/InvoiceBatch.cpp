@@ -428,6 +428,9 @@ void TfrmInvoiceBatch::attachEditors()
         run([this] { lineEntered(); });
         return true;
     });
+    // Esc puts back the row being changed as it is stored.
+    invEditor_->setEscape(EscapeBy(rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
+    lineEditor_->setEscape(EscapeBy(rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
     for (ui::LineGridEditor *editor : {invEditor_, lineEditor_})
         connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
             refreshTotals();
