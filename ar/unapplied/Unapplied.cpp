@@ -444,8 +444,14 @@ void TfrmUnapplied::attachEditor(QTableWidget *grid)
     auto *editor =
         new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(kAmountColumn)});
     // Enter moves on to the next control, as in the rest of the dialog.
-    editor->setLineEnd([this](int) {
-        focusNextChild();
+    editor->setLineEnd([grid](int) {
+        // The control after the grid in the dialog's tab order (a grid's own
+        // Tab would only move it to its next cell).
+        QWidget *next = grid->nextInFocusChain();
+        while (next != grid && (grid->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) ||
+                                !next->isEnabled() || !next->isVisible()))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
         return true;
     });
     editor->setStore([this, grid](int row, const QString &, const QString &text) {

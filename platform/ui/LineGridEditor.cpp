@@ -376,6 +376,10 @@ void LineGridEditor::cancelTyping()
     if (QWidget *editor = gone->editor) {
         editor->removeEventFilter(this);
         editor->setObjectName(QString()); // gone, though deleted later
+        // The focus back to the grid first: an editor hidden with the focus
+        // hands it on as Tab does, which moves the grid to its next cell.
+        if (view_ && editor->hasFocus())
+            view_->setFocus();
         editor->hide();
         editor->deleteLater();
     }

@@ -313,13 +313,16 @@ TEST_F(Unapplied, AMarkIsTypedEnteredCalculatedAndEscapedInItsGrid)
 
     typeKeys(dlg, s("60"));
     press(dlg, Qt::Key_Return);
+    EXPECT_EQ(payments->currentRow(), un) << "Enter keeps the grid's line";
     EXPECT_EQ(db::Money::fromDouble(stored("UA0001").toDouble()), m("60"));
     EXPECT_FALSE(payments->isAncestorOf(dlg.focusWidget()) || dlg.focusWidget() == payments)
         << "Enter moves on to the next control";
 
     // F5 on the mark: 60 halved by the calculator.
     payments->setFocus();
-    payments->setCurrentCell(un, 4);
+    QApplication::processEvents();
+    EXPECT_EQ(payments->currentRow(), un) << "the grid keeps its line when the focus comes back";
+    EXPECT_EQ(payments->currentColumn(), 4);
     script->addAnswers({s("do btnDivide"), s("do btn2"), s("do btnEquals"), s("do btnPut")});
     press(dlg, Qt::Key_F5);
     EXPECT_EQ(script->remaining(), 0) << "the calculator was opened";
