@@ -13,6 +13,9 @@
 #include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QAbstractItemView>
+#include <algorithm>
+
 namespace zarn::ar {
 
 namespace {
@@ -172,12 +175,16 @@ void RunBatchPick(const QWidget *focus, db::Table &header, const QList<ui::LineG
     editor->pickCurrent();
 }
 
-std::function<bool(int row)> EscapeBy(db::DataSet &rows, std::function<void()> cancel)
+std::function<bool(int row)> EscapeBy(QAbstractItemView *grid, db::DataSet &rows, std::function<void()> cancel)
 {
-    return [&rows, cancel = std::move(cancel)](int) {
+    return [grid, &rows, cancel = std::move(cancel)](int) {
         if (rows.state() == db::DataSetState::Browse)
             return false;
+        const int column = grid->currentIndex().column();
         cancel();
+        // The rows read again put the cursor on the first column.
+        if (column >= 0 && grid->model() && grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(std::max(0, grid->currentIndex().row()), column));
         return true;
     };
 }

@@ -429,8 +429,8 @@ void TfrmInvoiceBatch::attachEditors()
         return true;
     });
     // Esc puts back the row being changed as it is stored.
-    invEditor_->setEscape(EscapeBy(rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
-    lineEditor_->setEscape(EscapeBy(rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
+    invEditor_->setEscape(EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
+    lineEditor_->setEscape(EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
     for (ui::LineGridEditor *editor : {invEditor_, lineEditor_})
         connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
             refreshTotals();

@@ -366,8 +366,8 @@ void TfrmPaymentBatch::attachEditors()
     // The kind comes from the document only.
     detEditor_->setAllowed([](int, const QString &field) { return field != QLatin1String("OEDT"); });
     // Esc puts back the row being changed as it is stored.
-    payEditor_->setEscape(EscapeBy(rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
-    detEditor_->setEscape(EscapeBy(rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
+    payEditor_->setEscape(EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
+    detEditor_->setEscape(EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
     for (ui::LineGridEditor *editor : {payEditor_, detEditor_})
         connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
             refreshTotals();

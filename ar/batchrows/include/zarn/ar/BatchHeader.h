@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace zarn::ui {
@@ -65,8 +66,9 @@ bool BatchPickOn(const QWidget *focus, const db::Table &header, const QList<ui::
 void RunBatchPick(const QWidget *focus, db::Table &header, const QList<ui::LineGridEditor *> &editors,
                   bool firstEmpty, const std::function<void(const QString &)> &begin);
 // A batch grid's Esc: `cancel` (the rules' own, which keeps the totals) while
-// `rows` has a row being changed; true when it ran.
-std::function<bool(int row)> EscapeBy(db::DataSet &rows, std::function<void()> cancel);
+// `rows` has a row being changed, the grid staying on its column; true when
+// it ran.
+std::function<bool(int row)> EscapeBy(QAbstractItemView *grid, db::DataSet &rows, std::function<void()> cancel);
 // The customer pick of a batch grid's customer column, from `current`: the
 // customer chosen, or nothing.
 std::optional<QString> PickBatchCustomer(TdmSys &sys, const QString &current);
