@@ -301,13 +301,9 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
         startEdit();
         dbeMPDToday->setText(result);
     });
-    connect(bbnPick, &QPushButton::clicked, this, [this] {
-        const QString picked = PickCalendar1(dbeCKDate->text());
-        if (!picked.isEmpty()) {
-            startEdit();
-            dbeCKDate->setText(picked);
-        }
-    });
+    connect(bbnPick, &QPushButton::clicked, this, &TfrmManChk::pickDate);
+    // A double-click on the date picks as Pick does.
+    dbeCKDate->installEventFilter(this);
     connect(edFind, &QLineEdit::textChanged, this, [this](const QString &t) {
         bbnFind->setEnabled(!t.trimmed().isEmpty());
         if (t.isEmpty())
@@ -367,6 +363,24 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
     connect(bbnCancel, &QPushButton::clicked, this, &QWidget::close);
     fill();
     resize(820, 520);
+}
+
+bool TfrmManChk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbeCKDate && event->type() == QEvent::MouseButtonDblClick) {
+        pickDate();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmManChk::pickDate()
+{
+    const QString picked = PickCalendar1(dbeCKDate->text());
+    if (!picked.isEmpty()) {
+        startEdit();
+        dbeCKDate->setText(picked);
+    }
 }
 
 void TfrmManChk::Find()

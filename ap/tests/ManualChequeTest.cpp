@@ -10,6 +10,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -178,6 +179,21 @@ TEST_F(ManualCheques, AnEntryTypedInTheWindowIsDatedTodayAndPostedByOK)
     EXPECT_EQ(manualRows(), QStringList{mt("   APMAN|2008|5150|250.00|8C0002")});
 }
 
+
+TEST_F(ManualCheques, ADoubleClickOnTheChequeDateOpensTheCalendarAsPickDoes)
+{
+    ap::TfrmManChk w(*dm);
+    const int row = rowOf(w.Rules(), "MC0001");
+    ASSERT_GE(row, 0);
+    w.dbgInvoices->setCurrentCell(row, 0);
+    ui::ScopedScriptedPrompter script({mt("date 2026-11-27")});
+    QTest::mouseDClick(w.dbeCKDate, Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(w.dbeCKDate->text(), QDate(2026, 11, 27).toString(db::shortDateFormat()));
+    w.dbeMPDToday->setText(mt("40"));
+    ASSERT_TRUE(w.PostEntry());
+    EXPECT_EQ(con().scalar(mt("SELECT CKDate FROM AP WHERE REFERENCE = 'MC0001'")).toDate(), QDate(2026, 11, 27));
+}
 
 TEST_F(ManualCheques, MovingToAnotherInvoicePostsThePendingEntryAndARefusedOneKeepsTheRow)
 {

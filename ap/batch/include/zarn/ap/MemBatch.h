@@ -65,6 +65,9 @@ public:
     QAction *mniChangeInvNo = nullptr;
     void changeInvoiceNumber();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool customers() const;
     bool takesMemo(const Item &item) const;

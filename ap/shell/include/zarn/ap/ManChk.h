@@ -92,8 +92,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Pick (or a double-click on the date): the calendar on the cheque date.
+    void pickDate();
     void fill();
     void showCurrent();
     void startEdit();
