@@ -15,6 +15,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
@@ -99,6 +100,13 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
         dbgItems->setColumnWidth(c, widths[c]);
     dbgItems->setMinimumSize(660, 240);
     recordLay->addWidget(dbgItems);
+    // The items are the ledger's posted rows, shown only: Enter walks their
+    // cells, and nothing here writes them (F5 has no cell to put a result in).
+    QList<ui::LineGridColumn> columns;
+    const char *const fields[] = {"INVNODISP", "TYPE", "DATE", "DESC", "AMT", "BALDISP"};
+    for (int c = 0; c < 6; ++c)
+        columns << ui::LineGridColumn(QLatin1String(fields[c]), ui::CellKind::ReadOnly).at(c);
+    new ui::LineGridEditor(dbgItems, columns, this);
 
     bbnOK = button("bbnOK", 2000);
     bbnAdd = button("bbnAdd", 2006);

@@ -281,6 +281,27 @@ TEST_F(Memo, TheWindowsPickBelongsToTheIDBoxAndEnterThereLooksTheCodeUpAndMovesO
     EXPECT_EQ(w.code(), QStringLiteral("  2001"));
 }
 
+TEST_F(Memo, EnterWalksTheItemListCellByCellAndOnToTheNextItem)
+{
+    addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
+    addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
+    ap::TfrmMemo w(false);
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
+    w.dbgItems->setCurrentCell(0, 0);
+    QTest::keyClick(w.dbgItems, Qt::Key_Return);
+    EXPECT_EQ(w.dbgItems->currentColumn(), 1);
+    w.dbgItems->setCurrentCell(0, 5);
+    QTest::keyClick(w.dbgItems, Qt::Key_Return);
+    EXPECT_EQ(w.dbgItems->currentRow(), 1);
+    EXPECT_EQ(w.dbgItems->currentColumn(), 0);
+    // F5 writes nothing into the posted items.
+    w.dbgItems->setCurrentCell(0, 4);
+    ui::ScopedScriptedPrompter none;
+    QTest::keyClick(w.dbgItems, Qt::Key_F5);
+    EXPECT_TRUE(none->records().isEmpty());
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT AMT FROM AP WHERE REFERENCE = 'T00001'")).toDouble(), 100.0);
+}
+
 TEST_F(Memo, TheInvoiceNumberOfAnInvoiceIsChangedFromTheGridsPopUp)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
