@@ -37,6 +37,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -387,6 +388,12 @@ void TfrmInvBatch2::setLineColumns()
     if (ModuleInstalled(kJobCosting))
         columns.append({rs("TAXCODE"), 3125, 25});
     SetGridColumns(lineGrid_, rules_->Lines(), columns);
+    // The description takes what the other columns leave, so every column
+    // of a line is in view.
+    QHeaderView *header = lineGrid_->horizontalHeader();
+    for (int c = 0; c < columns.size(); ++c)
+        header->setSectionResizeMode(c, columns[c].field == QLatin1String("DESC") ? QHeaderView::Stretch
+                                                                                : QHeaderView::Interactive);
 }
 
 void TfrmInvBatch2::refreshTotals()

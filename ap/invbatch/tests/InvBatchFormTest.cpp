@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -456,6 +457,21 @@ TEST_F(APInvoiceWindows, EnterOnAnInvoicesLastColumnStoresItAndGoesToItsLines)
     EXPECT_EQ(QApplication::focusWidget(), form.LineGrid());
     QCoreApplication::processEvents();
     EXPECT_EQ(tax->remaining(), 0) << "the lines ask the tax question of an invoice without lines";
+}
+
+TEST_F(APInvoiceWindows, EveryColumnOfALineIsInViewTheDescriptionTakingWhatIsLeft)
+{
+    TfrmInvBatch2 form(*dm, s("5"), true);
+    form.show();
+    QCoreApplication::processEvents();
+    ui::DBGrid *lines = form.LineGrid();
+    QHeaderView *header = lines->horizontalHeader();
+    ASSERT_GE(header->count(), 3);
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), lines->viewport()->width())
+            << lines->dataSetModel()->fieldAt(c)->name().toStdString();
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(lines->dataSetModel()->fieldAt(1)->name(), s("DESC"));
 }
 
 // ---- the tax question -------------------------------------------------------------------------
