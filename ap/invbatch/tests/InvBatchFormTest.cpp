@@ -416,6 +416,15 @@ TEST_F(APInvoiceWindows, ALinesCellsAreTypedMovedCalculatedPickedAndPutBackAsThe
         EXPECT_EQ(pick->remaining(), 0);
     }
     EXPECT_EQ(l[s("ACCT")].asString(), acct);
+    {
+        // Pick clicked with the mouse acts on the line's cell, where the clerk is.
+        const QString other = con().scalar(s("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Window Furnishings'")).toString();
+        ui::ScopedScriptedPrompter pick({s("pick ") + other});
+        QTest::mouseClick(button(&form, "btnPick"), Qt::LeftButton);
+        EXPECT_EQ(pick->remaining(), 0);
+        EXPECT_EQ(l[s("ACCT")].asString(), other);
+        EXPECT_EQ(form.focusWidget(), lines);
+    }
     // Enter on the line's last column stores it and opens a next line on
     // its account for the 40.00 left.
     EXPECT_EQ(stored(), 1);
