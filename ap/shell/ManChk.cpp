@@ -205,7 +205,6 @@ void TManChkRules::BuildManualCheques()
 
 TfrmManChk::~TfrmManChk()
 {
-    delete gridEditor_;
     for (QWidget *w : findChildren<QWidget *>())
         w->blockSignals(true);
 }
@@ -261,7 +260,7 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
         columns << (c == 5 ? ui::LineGridColumn(mc(fields[c]), ui::CellKind::Money).untyped()
                            : ui::LineGridColumn(mc(fields[c]), ui::CellKind::ReadOnly))
                        .at(c);
-    auto *grid = gridEditor_ = new ui::LineGridEditor(dbgInvoices, columns, this);
+    auto *grid = new ui::LineGridEditor(dbgInvoices, columns, this);
     grid->setAllowed([this](int row, const QString &) {
         return row >= 0 && row < int(rules_.Invoices().size()) && rules_.Invoices()[std::size_t(row)].canEnter();
     });

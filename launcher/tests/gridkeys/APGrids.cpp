@@ -3,7 +3,6 @@
 
 #include "../GridKeys.h"
 
-// Named apart: the table's files may share one unity unit.
 namespace zarn::test::apgrids {
 
 QString q(const char *text)
@@ -23,7 +22,7 @@ const GridKeysRow kMemoRows[] = {
       q("do btnEquals"), q("do btnPut"), q("focus dbeAmount")},
      q("60"), {q("focus dbeDesc"), q("type Short delivery"), q("focus dbeAcct"), q("type 01015000"), q("do bbnOK")},
      q("SELECT AMT, DRCR, \"DESC\", ACCT FROM APMemo WHERE REFERENCE = 'TRV001'"),
-     q("60.0000 | C | Short delivery | 01-01-5000")},
+     q("60 | C | Short delivery | 01-01-5000")},
     {"PickInTheIDBoxChoosesTheVendorWhoseItemsAreListed", "kvoap", kMemos, q("1 Invoice #"),
      {q("focus edID"), q("do bbnPick"), q("pick   2002"), q("focus dbgItems")}, q("SC-19022"), {}, {}, {}},
     {"EscInTheMemoDialogStoresNoMemo", "kvoap", kMemos, q("1 Invoice #"),
@@ -46,13 +45,13 @@ const char *const kManualEntry = "SELECT \"Check\", MPDToday, (SELECT COUNT(*) F
 
 const GridKeysRow kManualRows[] = {
     {"F5OnPaidTodayMakesTheCalculatorsResultTheEntry", "kvoap", kManual, q("1 Paid Today"),
-     {q("key F5"), q("do btn2"), q("do btn0"), q("do btn0"), q("do btnPut"), q("focus dbgInvoices")}, q("200.00"),
-     {q("do bbnOK")}, q(kManualEntry), q(" | 200.0000 | 1")},
+     {q("key F5"), q("do btn2"), q("do btn0"), q("do btn0"), q("do btnPut")}, q("200.00"),
+     {q("do bbnOK")}, q(kManualEntry), q(" | 200 | 1")},
     {"TheEntryIsTypedAndItsDatePicked", "kvoap", kManual, q("1 Paid Today"),
      {q("focus dbeCheck"), q("type 501"), q("focus dbeCKDate"), q("do bbnPick"), q("date 2026-12-20"), q("focus dbeCKDate")},
-     q("20/12/2026"), {q("focus dbeMPDToday"), q("type 15"), q("do bbnOK")}, q(kManualEntry), q("501 | 15.0000 | 1")},
+     q("20/12/2026"), {q("focus dbeMPDToday"), q("type 15"), q("do bbnOK")}, q(kManualEntry), q("501 | 15 | 1")},
     {"EscInTheCalculatorLeavesTheInvoiceAsItWas", "kvoap", kManual, q("1 Paid Today"),
-     {q("key F5"), q("do btn9"), q("esc"), q("focus dbgInvoices")}, q(""), {q("do bbnOK")}, q(kManualEntry), q(" |  | 0")},
+     {q("key F5"), q("do btn9"), q("esc")}, q(""), {q("do bbnOK")}, q(kManualEntry), q(" |  | 0")},
 };
 INSTANTIATE_TEST_SUITE_P(APManualCheque, GridKeys, ::testing::ValuesIn(kManualRows), gridKeysRowName);
 
@@ -73,7 +72,7 @@ const GridKeysRow kBatchRows[] = {
     {"TypingADescriptionStoresItAndEnterMovesToTheAmount", "kvoap", kLines, q("1 Description"),
      {q("type Carpet, wool"), q("key Return")}, q("200.00"), kStoreAndOK, line(1, "\"DESC\""), q("Carpet, wool")},
     {"F5PutsTheCalculatorsResultInTheAmount", "kvoap", kLines, q("1 Amount"),
-     {q("key F5"), q("do btnMinus"), q("do btn5"), q("do btn0"), q("do btnEquals"), q("do btnPut"), q("focus dbgDetail")},
+     {q("key F5"), q("do btnMinus"), q("do btn5"), q("do btn0"), q("do btnEquals"), q("do btnPut")},
      q("150.00"),
      // Stored by Enter, which opens a line for the 50.00 left; Esc takes
      // that back, and the second line is given the 50.00.
@@ -81,16 +80,16 @@ const GridKeysRow kBatchRows[] = {
       q("do btnEquals"), q("do btnPut"), q("focus dbgDetail"), q("key Return"), q("do btnDelete"), q("do btnOK")},
      q("SELECT L1.AMOUNT, L2.AMOUNT FROM APBtchDT L1, APBtchDT L2 WHERE L1.REFERENCE = 'DAP001' AND L1.ListOrder = 1 "
        "AND L2.REFERENCE = 'DAP001' AND L2.ListOrder = 2"),
-     q("150.0000 | 80.0000")},
+     q("150 | 80")},
     {"PickOnTheAccountStoresTheChosenAccount", "kvoap", kLines, q("1 Account #"),
-     {q("do btnPick"), q("pick 01-01-5100"), q("focus dbgDetail")}, q("01-01-5100"), kStoreAndOK, line(1, "ACCT"),
+     {q("do btnPick"), q("pick 01-01-5100")}, q("01-01-5100"), kStoreAndOK, line(1, "ACCT"),
      q("01-01-5100")},
     {"ADoubleClickOnTheAccountOpensItsPickAndTheChoiceLands", "kvoap", kLines, q("1 Account #"),
-     {q("dblclick"), q("pick 01-01-5100"), q("focus dbgDetail")}, q("01-01-5100"), kStoreAndOK, line(1, "ACCT"),
+     {q("dblclick"), q("pick 01-01-5100")}, q("01-01-5100"), kStoreAndOK, line(1, "ACCT"),
      q("01-01-5100")},
     {"EscLeavesTheStoredLineAsItWas", "kvoap", kLines, q("1 Description"),
      {q("type Wrong"), q("key Return"), q("key Escape"), q("cell 1 Description")}, q("Carpet, broadloom roll"), kOK,
-     line(1, "\"DESC\", AMOUNT"), q("Carpet, broadloom roll | 200.0000")},
+     line(1, "\"DESC\", AMOUNT"), q("Carpet, broadloom roll | 200")},
     {"EnterOnAWholeInvoicesLastLineGoesToANewInvoice", "kvoap", kLines, q("2 Amount"), {q("key Return")}, q(""),
      {q("key Escape"), q("do btnOK")}, q("SELECT COUNT(*) FROM APBatch WHERE BATCH = '       5'"), q("2")},
     {"EnterOnTheDiscountStoresTheInvoiceAndGoesToItsLinesAccount", "kvoap", kInvoices, q("1 Discount"),

@@ -30,10 +30,7 @@ class QTableWidget;
 
 namespace zarn {
 class TdmSys;
-namespace ui {
-class LineGridEditor;
 }
-} // namespace zarn
 
 namespace zarn::ap {
 
@@ -113,7 +110,6 @@ private:
     void startEdit();
 
     TManChkRules rules_;
-    ui::LineGridEditor *gridEditor_ = nullptr;
     int current_ = -1;
     bool pending_ = false, filling_ = false, done_ = false;
 };
