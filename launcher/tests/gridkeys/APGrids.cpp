@@ -30,10 +30,23 @@ const GridKeysRow kMemoRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(APMemoWindow, GridKeys, ::testing::ValuesIn(kMemoRows), gridKeysRowName);
 
-// The receivables program's memo window: customer 1001's items.
+// The receivables program's memo window: customer 1001's items (DAR101 ...).
+const QStringList kARMemos{q("do mnuPayCRDRMemos"), q("focus dbgItems")};
+
 const GridKeysRow kARMemoRows[] = {
-    {"EnterWalksTheItemsToTheNextCell", "kvoar", {q("do mnuPayCRDRMemos"), q("focus dbgItems")}, q("1 Date"),
-     {q("key Return")}, q("Carpet supplied and laid, lounge"), {}, {}, {}},
+    {"EnterWalksTheItemsToTheNextCell", "kvoar", kARMemos, q("1 Date"), {q("key Return")},
+     q("Carpet supplied and laid, lounge"), {}, {}, {}},
+    // DAR101 has the demo's credit memo of 15.00.
+    {"F5InTheMemosAmountPutsTheCalculatorsResultWhichIsStored", "kvoar", kARMemos, q("1 Invoice #"),
+     {q("do bbnEdit"), q("focus dbeAmount"), q("key F5"), q("do btnTimes"), q("do btn4"), q("do btnEquals"),
+      q("do btnPut"), q("focus dbeAmount")},
+     q("60"), {q("do bbnOK")}, q("SELECT AMT, DRCR, \"TYPE\" FROM ARMemo WHERE REFERENCE = 'DAR101'"), q("60 | C | IN")},
+    {"PickInTheIDBoxChoosesTheCustomerWhoseItemsAreListed", "kvoar", kARMemos, q("1 Invoice #"),
+     {q("focus edID"), q("do bbnPick"), q("pick   1002"), q("focus dbgItems")}, q("AR0901"), {}, {}, {}},
+    {"EscInTheMemoDialogLeavesTheStoredMemo", "kvoar", kARMemos, q("1 Invoice #"),
+     {q("do bbnEdit"), q("focus dbeAmount"), q("key F5"), q("do btnTimes"), q("do btn4"), q("do btnEquals"),
+      q("do btnPut"), q("esc")},
+     {}, {}, q("SELECT AMT FROM ARMemo WHERE REFERENCE = 'DAR101'"), q("15")},
 };
 INSTANTIATE_TEST_SUITE_P(ARMemoWindow, GridKeys, ::testing::ValuesIn(kARMemoRows), gridKeysRowName);
 
