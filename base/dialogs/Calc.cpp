@@ -2,8 +2,10 @@
 #include "zarn/base/Calc.h"
 
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -437,5 +439,19 @@ QStringList TapePrintout(const QStringList &tape, const QDateTime &when)
     lines << QString() << QStringLiteral("*** End ***");
     return lines;
 }
+
+namespace {
+
+// Every line grid's F5 opens this calculator, at the rate of the program's
+// own dataset; installed as the kit is loaded, so no window wires it.
+[[maybe_unused]] const bool gridCalculatorInstalled = [] {
+    ui::SetGridCalculator([](const QString &start, bool round2, QString &result) {
+        const TdmSys *sys = dmSys();
+        return CalcCellText(start, round2, result, sys ? sys->MainCon() : db::ConnectionPtr());
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace zarn

@@ -96,6 +96,15 @@ void AddAccountFields(db::DataSet &accounts)
     };
 }
 
+void AddBalanceFields(db::DataSet &balances)
+{
+    balances.addCalculatedField(QStringLiteral("TOTAL"), db::FieldType::Money);
+    balances.onCalcFields = [](db::DataSet &d) {
+        d[QStringLiteral("TOTAL")].setAsMoney(d[QStringLiteral("BALANCE")].asMoney() + d[QStringLiteral("FUTURE")].asMoney() +
+                                              d[QStringLiteral("WIP")].asMoney() - d[QStringLiteral("CREDIT")].asMoney());
+    };
+}
+
 QString CardDocumentsSql(bool byEntity)
 {
     QStringList sql{QStringLiteral("SELECT O.ID, O.TYPE, O.\"DATE\", O.NUMBER, O.JOBNO, O.SALESMAN, O.SUBTOTAL, O.SALESTAX, "

@@ -6,6 +6,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
 namespace zarn::cm {
@@ -15,24 +16,26 @@ namespace {
 const QString kI = QStringLiteral("I");
 const QString kL = QStringLiteral("L");
 
-bool sysFlag(db::Connection &con, const char *field)
-{
-    return con.scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(field))).toBool();
-}
-
 } // namespace
 
-SampleSettings SampleSettings::Read(db::Connection &con, const QString &userEntity)
+SampleSettings SampleSettings::From(const db::DataSet &sys, const QString &userEntity)
 {
     SampleSettings s;
-    s.invSample = sysFlag(con, "INVSAMPLE");
-    s.multiLoc = sysFlag(con, "MULTILOC");
-    s.multiAcct = sysFlag(con, "MULTIACCT");
-    s.showPrices = sysFlag(con, "ShowApproPrices");
-    s.samDays = con.scalar(QStringLiteral("SELECT SAMDAYS FROM Sys")).toInt();
+    s.invSample = sys[QStringLiteral("INVSAMPLE")].asBoolean();
+    s.multiLoc = sys[QStringLiteral("MULTILOC")].asBoolean();
+    s.multiAcct = sys[QStringLiteral("MULTIACCT")].asBoolean();
+    s.showPrices = sys[QStringLiteral("ShowApproPrices")].asBoolean();
+    s.samDays = sys[QStringLiteral("SAMDAYS")].asInteger();
     if (s.multiAcct)
         s.entity = userEntity.trimmed();
     return s;
+}
+
+SampleSettings SampleSettings::Read(db::Connection &con, const QString &userEntity)
+{
+    db::Query sys(con.shared_from_this(), QStringLiteral("SELECT INVSAMPLE, MULTILOC, MULTIACCT, ShowApproPrices, SAMDAYS FROM Sys"));
+    sys.open();
+    return From(sys, userEntity);
 }
 
 QDate SampleDueDate(const QDate &out, int samDays)

@@ -2,6 +2,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/Prompt.h"
 
@@ -116,6 +117,13 @@ QString TdmContEdit::DisplayName(bool busRes, const QString &company, const QStr
 
 QVariantMap TdmContEdit::NewRowDefaults(const QString &entity) const
 {
+    db::Query sys(con_, QStringLiteral("SELECT DefaultLateCharge, DefaultPromptPay, DEFBUSRES, USEGST, MULTIACCT FROM Sys"));
+    sys.open();
+    return NewRowDefaults(entity, sys);
+}
+
+QVariantMap TdmContEdit::NewRowDefaults(const QString &entity, const db::DataSet &settings) const
+{
     QVariantMap row;
     const QVariant terms = con_->scalar(QStringLiteral("SELECT \"DESC\" FROM TERMS WHERE \"DEFAULT\" = :T ORDER BY zrecno"),
                                         {{QStringLiteral("T"), true}});
@@ -128,9 +136,7 @@ QVariantMap TdmContEdit::NewRowDefaults(const QString &entity) const
     row.insert(QStringLiteral("CREDITHOLD"), false);
     row.insert(QStringLiteral("SALESCHECK"), true);
     row.insert(QStringLiteral("AUTOCOMP"), false);
-    const auto sys = [&](const char *field) {
-        return con_->scalar(QStringLiteral("SELECT %1 FROM Sys").arg(QLatin1String(field))).toBool();
-    };
+    const auto sys = [&](const char *field) { return settings[QLatin1String(field)].asBoolean(); };
     row.insert(QStringLiteral("LATE"), sys("DefaultLateCharge"));
     row.insert(QStringLiteral("PROMPTPAY"), sys("DefaultPromptPay"));
     row.insert(QStringLiteral("BUSRES"), sys("DEFBUSRES"));

@@ -4,6 +4,7 @@
 // relations.
 
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/VirtualDisplay.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -16,9 +17,11 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/InvoiceEditor.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTabBar>
@@ -275,6 +279,7 @@ TEST_F(CardPages, TheButtonsOfEachPageAreThoseOfTheRuleAndTheCustomerListNeverDe
 TEST_F(CardPages, EnteringTheNotesTwiceWithReverseNotesWritesTwoStampsOnTopAndTheReportPrintsThem)
 {
     con->execute(QStringLiteral("UPDATE Sys SET ReverseNotes = :T"), {{QStringLiteral("T"), true}});
+    dm->Sys().refresh();
     con->execute(QStringLiteral("UPDATE CUST SET NOTES = 'Old line' WHERE ID = '  1603'"));
     {
         cm::TfrmContactEdt card(true, QString());
@@ -431,6 +436,7 @@ TEST_F(CardPages, AUserOfOneEntitySeesOnlyThatEntitysDocumentsAndPurchaseOrders)
     } cases[] = {{false, "01", 2}, {true, "01", 1}, {true, "", 2}};
     for (const auto &c : cases) {
         con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = :M"), {{QStringLiteral("M"), c.multi}});
+        dm->Sys().refresh();
         cm::TfrmContactEdt card(true, QLatin1String(c.entity));
         stand(card, "  1601");
         ASSERT_TRUE(card.ShowPage(CardPage::OE));
@@ -799,6 +805,98 @@ TEST_F(CardOnShop, TheDemoCustomerShowsItsAccountDocumentsPlanMessagesComplaintA
     }
     shoot(relations, QStringLiteral("customer-relations"));
     EXPECT_EQ(builder->childCount(), 5);
+}
+
+// The aging detail of every aged demo customer, as a clerk sees it: each
+// value shows what the customer's stored rows hold, whole (the day of a
+// date too), and has room for the longest text of it anywhere in the demo
+// and for the widest its kind holds (a date, an amount to 9,999,999.99
+// either way), in the value's own font; C.I.V. is the balance row's
+// balance, future and work in progress less its credit.
+TEST_F(CardOnShop, TheAgingDetailHasRoomForEveryDemoValueAndShowsTheCivOfTheBalanceRow)
+{
+    std::printf("[ aging    ] platform %s\n", qPrintable(QGuiApplication::platformName()));
+    const QString money = dm->GetPriceDisplayFormat();
+    const auto amount = [&](db::Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), money); };
+    const QStringList dates{QStringLiteral("LASTPMT"), QStringLiteral("LASTSALEDT")};
+    const QStringList agedAmounts{QStringLiteral("LSTSALEAMT"), QStringLiteral("YTDSLS")};
+    const QStringList balances{QStringLiteral("CURRENT"), QStringLiteral("BALANCE"), QStringLiteral("OVER30"), QStringLiteral("OVER60"),
+                               QStringLiteral("OVER90"),  QStringLiteral("FUTURE"),  QStringLiteral("CREDIT"), QStringLiteral("WIP")};
+    // What each aged customer's values read, from its stored rows.
+    std::map<QString, std::map<QString, QString>> expected;
+    db::Query aged(con, QStringLiteral("SELECT G.ID, G.LASTPMT, G.LASTSALEDT, G.LSTSALEAMT, G.YTDSLS, B.\"CURRENT\", B.BALANCE, B.OVER30, "
+                                       "B.OVER60, B.OVER90, B.FUTURE, B.CREDIT, B.WIP FROM ARAGING G "
+                                       "INNER JOIN CustBal B ON B.CUSTID = G.ID ORDER BY G.ID"));
+    aged.open();
+    for (; !aged.eof(); aged.next()) {
+        std::map<QString, QString> &row = expected[aged[QStringLiteral("ID")].asString()];
+        for (const QString &f : dates)
+            row[f] = aged[f].asDate().toString(db::shortDateFormat());
+        for (const QString &f : agedAmounts + balances)
+            row[f] = amount(aged[f].asMoney());
+        row[QStringLiteral("TOTAL")] = amount(aged[QStringLiteral("BALANCE")].asMoney() + aged[QStringLiteral("FUTURE")].asMoney() +
+                                              aged[QStringLiteral("WIP")].asMoney() - aged[QStringLiteral("CREDIT")].asMoney());
+    }
+    ASSERT_GE(expected.size(), 5u);
+    // The demo's customer 1002 owes more than ten thousand once its work in
+    // progress is invoiced.
+    ASSERT_EQ(expected[QStringLiteral("  1002")][QStringLiteral("TOTAL")], amount(db::Money(10104) + db::Money::fromRaw(9900)));
+
+    cm::TfrmContactEdt card(true, QString());
+    card.show();
+    const auto value = [&](const QString &field) { return card.findChild<QLabel *>(QStringLiteral("lbAging") + field); };
+    const auto room = [](const QLabel *l) { return l->contentsRect().width() - 2 * l->margin(); };
+    std::map<QString, QString> longest;
+    for (const auto &[id, row] : expected) {
+        card.OpenList(id);
+        ASSERT_EQ(card.CurrentID(), id);
+        ASSERT_TRUE(card.ShowPage(CardPage::AR));
+        ASSERT_TRUE(card.agingBox()->isVisible()) << qPrintable(id);
+        for (const auto &[field, text] : row) {
+            const QLabel *l = value(field);
+            ASSERT_NE(l, nullptr) << qPrintable(field);
+            EXPECT_TRUE(l->isVisible()) << qPrintable(field);
+            EXPECT_EQ(l->text(), text) << qPrintable(id) << " " << qPrintable(field);
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), room(l)) << qPrintable(id) << " " << qPrintable(field);
+            if (l->fontMetrics().horizontalAdvance(text) > l->fontMetrics().horizontalAdvance(longest[field]))
+                longest[field] = text;
+        }
+        // The fit check of the programs finds nothing cut in the box.
+        for (const ui::FitFault &f : ui::fitFaults(card))
+            EXPECT_FALSE(f.object.startsWith(QLatin1String("lbAging")) || f.object == QLatin1String("gbAging")) << qPrintable(f.line());
+        ASSERT_TRUE(card.ShowPage(CardPage::List));
+    }
+    const QString widestDate = QDate(2026, 12, 28).toString(db::shortDateFormat());
+    const QString widestAmount = amount(db::Money(-9999999) - db::Money::fromRaw(9900));
+    ASSERT_EQ(widestAmount.count(QLatin1Char('9')), 9);
+    for (const auto &[field, text] : longest) {
+        const QLabel *l = value(field);
+        for (const QString &needed : {text, dates.contains(field) ? widestDate : widestAmount})
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(needed), room(l)) << qPrintable(field) << " " << qPrintable(needed);
+    }
+    shoot(card, QStringLiteral("card-aging"));
+}
+
+// The same on a real display of 1600x1200, with the window system's fonts
+// and sizes, as the sweep of the programs' windows sees them.
+TEST(CardOnDisplay, TheAgingDetailHasRoomForEveryDemoValueOnARealDisplay)
+{
+    const test::VirtualDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << qPrintable(display.why());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display.display());
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=CardOnShop.TheAgingDetailHasRoomForEveryDemoValueAndShowsTheCivOfTheBalanceRow")});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[ aging    ] platform xcb"))) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
 } // namespace

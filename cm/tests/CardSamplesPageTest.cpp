@@ -201,6 +201,7 @@ TEST_F(CardSamplesPage, DocketsAreAskedOfTheRegisteredRoutinesAndARowWithoutOneS
     };
     // Samples are processed where sample items keep stock.
     con->execute(QStringLiteral("UPDATE Sys SET INVSAMPLE = TRUE"));
+    dm->Sys().refresh();
     con->execute(QStringLiteral("INSERT INTO SAMPLEIO (ID, Item, \"Desc\", DateOut, Due, Price, ApproDockt, Lost) VALUES "
                                 "('  1701', :I, 'Wool rug', :D, :D, 10, '     501', FALSE), "
                                 "('  1701', :I, 'Wool rug', :D, :D, 10, NULL, FALSE)"),
@@ -246,6 +247,7 @@ TEST_F(CardSamplesPage, DocketsAreAskedOfTheRegisteredRoutinesAndARowWithoutOneS
 TEST_F(CardSamplesPage, ThePickListOffersTheSamplesOfTheUsersEntityAndAnotherEntitysItemIsRefused)
 {
     con->execute(QStringLiteral("UPDATE Sys SET MULTIACCT = TRUE"));
+    dm->Sys().refresh();
     con->execute(QStringLiteral("UPDATE CUST SET ENTITY = 'E1'"));
     con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, PARENTITEM, PRICE_A, ENTITY) VALUES "
                                 "(:A, 'Board of another entity', 2, 0, :A, 5, 'E2'), (:B, 'Tile board', 2, 0, :B, 6, NULL)"),

@@ -907,11 +907,17 @@ constexpr int kCellPadding = 12;
 
 } // namespace
 
+void setColumnTextWidth(QTableView &view, int column, int pixels)
+{
+    const QFontMetrics titles(view.horizontalHeader()->font());
+    view.setColumnWidth(column, std::max(pixels, titles.horizontalAdvance(
+                                                     view.model()->headerData(column, Qt::Horizontal).toString()) +
+                                                     kCellPadding));
+}
+
 void DBGrid::setColumnTextWidth(int column, int pixels)
 {
-    const QFontMetrics titles(horizontalHeader()->font());
-    setColumnWidth(column, std::max(pixels, titles.horizontalAdvance(model()->headerData(column, Qt::Horizontal).toString()) +
-                                                kCellPadding));
+    ui::setColumnTextWidth(*this, column, pixels);
 }
 
 void DBGrid::applyColumnWidths()

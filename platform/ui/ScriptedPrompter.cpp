@@ -64,6 +64,15 @@ bool isSkipped(const QString &line)
     return t.isEmpty() || t.startsWith(QLatin1Char('#'));
 }
 
+// The lines that work the control with the focus as a user would.
+bool isKeyboardWord(const QString &word)
+{
+    for (const char *w : {"focus", "type", "key", "cell", "dblclick"})
+        if (word == QLatin1String(w))
+            return true;
+    return false;
+}
+
 // Keyword and value; the value keeps its inner and trailing spaces, as a
 // text answer may need them.
 std::pair<QString, QString> splitLine(const QString &line)
@@ -217,7 +226,7 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
         a.value = value.trimmed();
     } else if (word == QLatin1String("quit")) {
         a.type = Answer::Type::Quit;
-    } else if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
+    } else if (isKeyboardWord(word)) {
         a.type = Answer::Type::Keyboard;
     } else if (word == QLatin1String("shows")) {
         a.type = Answer::Type::Shows;
@@ -765,6 +774,19 @@ bool ScriptedPrompter::canUseKeyboard(const QString &word, const QString &value,
         *why = QStringLiteral("no control has the focus for '%1 %2'").arg(word, value);
         return false;
     }
+    if (word == QLatin1String("cell") || word == QLatin1String("dblclick")) {
+        QAbstractItemView *view = gridOfFocus(keyboardTarget());
+        if (!view) {
+            *why = QStringLiteral("no grid has the focus for '%1 %2'").arg(word, value).trimmed();
+            return false;
+        }
+        if (word == QLatin1String("cell"))
+            return scriptedCell(*view, value, why).isValid();
+        if (!view->currentIndex().isValid()) {
+            *why = QStringLiteral("the grid has no current cell to double-click");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -773,6 +795,17 @@ void ScriptedPrompter::useKeyboard(const QString &word, const QString &value)
     if (word == QLatin1String("focus")) {
         QWidget *w = findWidget(value.trimmed());
         w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (word == QLatin1String("cell")) {
+        QAbstractItemView *view = gridOfFocus(keyboardTarget());
+        QString why;
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(scriptedCell(*view, value, &why));
+        return;
+    }
+    if (word == QLatin1String("dblclick")) {
+        doubleClickCurrentCell(*gridOfFocus(keyboardTarget()));
         return;
     }
     if (word == QLatin1String("key")) {
@@ -860,7 +893,7 @@ void ScriptedPrompter::idleStep()
         QCoreApplication::exit(0);
         return;
     }
-    if (word == QLatin1String("focus") || word == QLatin1String("type") || word == QLatin1String("key")) {
+    if (isKeyboardWord(word)) {
         QString why;
         if (!canUseKeyboard(word, value, &why))
             return notYet(why);

@@ -1,7 +1,10 @@
 #include "zarn/ui/Unattended.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
 #include <iterator>
@@ -49,6 +52,64 @@ bool showsSomething(const QWidget &window)
         return true;
     }
     return false;
+}
+
+QAbstractItemView *gridOfFocus(QWidget *focus)
+{
+    for (QWidget *w = focus; w; w = w->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            return view;
+        else if (w->isWindow())
+            break;
+    return nullptr;
+}
+
+QModelIndex scriptedCell(QAbstractItemView &view, const QString &value, QString *why)
+{
+    QAbstractItemModel *model = view.model();
+    const QString words = value.trimmed();
+    const qsizetype gap = words.indexOf(QLatin1Char(' '));
+    bool isRow = false;
+    const int row = words.left(gap).toInt(&isRow) - 1;
+    const QString columnName = gap < 0 ? QString() : words.mid(gap + 1).trimmed();
+    if (!model || !isRow || row < 0 || columnName.isEmpty()) {
+        *why = QStringLiteral("'cell %1' names no row and column").arg(words);
+        return {};
+    }
+    while (row >= model->rowCount() && model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    if (row >= model->rowCount()) {
+        *why = QStringLiteral("the grid has %1 rows, not %2").arg(model->rowCount()).arg(row + 1);
+        return {};
+    }
+    bool isNumber = false;
+    int column = columnName.toInt(&isNumber) - 1;
+    if (!isNumber)
+        for (int c = 0; c < model->columnCount() && column < 0; ++c) {
+            QString title = model->headerData(c, Qt::Horizontal).toString();
+            title.remove(QLatin1Char('&'));
+            if (title.trimmed().compare(columnName, Qt::CaseInsensitive) == 0)
+                column = c;
+        }
+    if (column < 0 || column >= model->columnCount()) {
+        *why = QStringLiteral("the grid has no column '%1'").arg(columnName);
+        return {};
+    }
+    return model->index(row, column);
+}
+
+void doubleClickCurrentCell(QAbstractItemView &view)
+{
+    const QPoint at = view.visualRect(view.currentIndex()).center();
+    const QPoint global = view.viewport()->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
 } // namespace zarn::ui

@@ -5,10 +5,13 @@
 #include "zarn/db/Table.h"
 #include "zarn/test/TestDataset.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -234,4 +237,20 @@ TEST(Calculator, ACellsTextTakesTheResultAsText)
         EXPECT_EQ(result, QString::fromLatin1(c.result)) << c.text;
         EXPECT_EQ(script->remaining(), 0) << c.text << ": a text that is no number opens no calculator";
     }
+}
+
+// A line grid's F5 opens the kit's calculator with nothing wired by the
+// window, and the result put lands in the cell.
+TEST(Calculator, EveryLineGridsF5OpensTheKitsCalculator)
+{
+    ASSERT_TRUE(ui::gridCalculator());
+    QTableWidget grid(1, 1);
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("10")));
+    ui::LineGridEditor editor(&grid, {ui::LineGridColumn(QStringLiteral("Amount"), ui::CellKind::Money).at(0)});
+    grid.show();
+    grid.setCurrentCell(0, 0);
+    ScopedScriptedPrompter script({"do btnDivide", "do btn4", "do btnEquals", "do btnPut"});
+    QTest::keyClick(&grid, Qt::Key_F5);
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(grid.item(0, 0)->text(), QStringLiteral("2.5"));
 }

@@ -6,6 +6,7 @@
 
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Table.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -86,6 +87,27 @@ TEST_F(ContEdit, ANewRowWithoutEntityOrMultiAccountGetsNoEntity)
     EXPECT_EQ(row.value(QStringLiteral("PRICE_CODE")).toString(), QStringLiteral("A"));
     EXPECT_TRUE(row.value(QStringLiteral("ONACCOUNT")).toBool());
     EXPECT_EQ(dm.NewRowDefaults(QStringLiteral("E2")).value(QStringLiteral("ENTITY")).toString(), QStringLiteral("E2"));
+}
+
+// The late charge, prompt payment, business and tax settings of a new row,
+// each on and off: the same whether the settings row is given (the system
+// data module's) or read.
+TEST_F(ContEdit, ANewRowTakesItsAccountFlagsFromTheSettingsRowGivenOrRead)
+{
+    const struct {
+        const char *setting;
+        const char *field;
+    } cases[] = {{"DefaultLateCharge", "LATE"}, {"DefaultPromptPay", "PROMPTPAY"}, {"DEFBUSRES", "BUSRES"}, {"USEGST", "TAXINC"}};
+    const cm::TdmContEdit dm(con, true);
+    db::Table sys(con, QStringLiteral("Sys"));
+    sys.open();
+    for (const auto &c : cases)
+        for (const bool on : {true, false}) {
+            con->execute(QStringLiteral("UPDATE Sys SET %1 = :V").arg(QLatin1String(c.setting)), {{QStringLiteral("V"), on}});
+            sys.refresh();
+            EXPECT_EQ(dm.NewRowDefaults(QString()).value(QLatin1String(c.field)).toBool(), on) << c.setting << on;
+            EXPECT_EQ(dm.NewRowDefaults(QString(), sys).value(QLatin1String(c.field)).toBool(), on) << c.setting << on;
+        }
 }
 
 TEST_F(ContEdit, UnknownSuburbStateOrAreaIsRefused)

@@ -9,6 +9,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataForm.h"
 #include "zarn/ui/Prompt.h"
+#include "UiTestTables.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -24,27 +25,9 @@
 using namespace zarn::db;
 using namespace zarn::ui;
 using zarn::test::TestDataset;
+using zarn::ui::tests::declareTables;
 
 namespace {
-
-void declareTables()
-{
-    auto &reg = SchemaRegistry::instance();
-    if (reg.find(QStringLiteral("UiCust")))
-        return;
-    reg.add({QStringLiteral("UiCust"),
-             {{QStringLiteral("ID"), FieldType::Integer},
-              {QStringLiteral("Name"), FieldType::String, 20},
-              {QStringLiteral("Active"), FieldType::Boolean},
-              {QStringLiteral("Notes"), FieldType::Memo},
-              {QStringLiteral("Due"), FieldType::Date},
-              {QStringLiteral("Rep"), FieldType::String, 4},
-              {QStringLiteral("Balance"), FieldType::Money}},
-             {{QStringLiteral("PK_ID"), {QStringLiteral("ID")}, true}}});
-    reg.add({QStringLiteral("UiRep"),
-             {{QStringLiteral("Code"), FieldType::String, 4}, {QStringLiteral("RepName"), FieldType::String, 30}},
-             {{QStringLiteral("PK_CODE"), {QStringLiteral("Code")}, true}}});
-}
 
 class DataControlsTest : public ::testing::Test {
 protected:

@@ -2,8 +2,13 @@
 // what it showed to ZARN_PROMPT_LOG, ends with code 3 when the lines run out
 // and with code 4 at once when a line cannot be carried out, saying why.
 #include "zarn/test/TestDataset.h"
+#include "zarn/ui/Prompt.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -196,4 +201,62 @@ TEST(Unattended, AShotSavesThePictureOfTheWindowInFrontAndOneThatCannotBeSavedEn
     EXPECT_TRUE(refused.log.last().startsWith(QStringLiteral("error\t-\tprompt script: the picture of ")))
         << qPrintable(refused.log.last());
     EXPECT_TRUE(refused.log.last().endsWith(unsaveable)) << qPrintable(refused.log.last());
+}
+
+// `cell` puts a grid's current cell by its line and its column's number or
+// title, `dblclick` double-clicks it; a cell the grid does not have ends the
+// run, saying why.
+TEST(Unattended, CellPutsTheGridsCurrentCellAndDblclickDoubleClicksIt)
+{
+    using namespace zarn::ui;
+    struct Lines : QDialog {
+        QTableWidget *grid = new QTableWidget(3, 2, this);
+        QPoint clicked{-1, -1};
+        Lines()
+        {
+            grid->setObjectName(QStringLiteral("grdLines"));
+            grid->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("&Qty")});
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 2; ++c)
+                    grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r + 1).arg(c + 1)));
+            grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            connect(grid, &QAbstractItemView::doubleClicked, this,
+                    [this](const QModelIndex &i) { clicked = {i.row(), i.column()}; });
+            auto *take = new QPushButton(QStringLiteral("Take"), this);
+            take->setObjectName(QStringLiteral("btnTake"));
+            connect(take, &QPushButton::clicked, this, &QDialog::accept);
+            auto *column = new QVBoxLayout(this);
+            column->addWidget(grid);
+            column->addWidget(take);
+        }
+    };
+    {
+        ScopedScriptedPrompter script({"focus grdLines", "cell 2 qty", "shows 2.2", "cell 3 1", "shows 3.1", "dblclick",
+                                       "cell 1 Item", "do btnTake"});
+        Lines dlg;
+        EXPECT_EQ(prompter().runModal(dlg), QDialog::Accepted);
+        EXPECT_EQ(dlg.clicked, QPoint(2, 0));
+        EXPECT_EQ(dlg.grid->currentIndex(), dlg.grid->model()->index(0, 0));
+        EXPECT_EQ(script->remaining(), 0);
+    }
+    struct Refused {
+        const char *line;
+        const char *why;
+    } const refused[] = {
+        {"cell 9 Qty", "the grid has 3 rows, not 9"},
+        {"cell 1 Colour", "the grid has no column 'Colour'"},
+        {"cell Qty", "'cell Qty' names no row and column"},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.line);
+        ScopedScriptedPrompter script({"focus grdLines", r.line});
+        script->setIdleTimeout(200);
+        Lines dlg;
+        try {
+            prompter().runModal(dlg);
+            ADD_FAILURE() << "no refusal";
+        } catch (const PromptScriptError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QLatin1String(r.why))) << e.what();
+        }
+    }
 }

@@ -31,6 +31,11 @@ AccountColumns AccountRowColumns(const QString &type, db::Money total, const QSt
 // Adds DSP, DEBIT and CREDIT to an accounts query before it opens.
 void AddAccountFields(db::DataSet &accounts);
 
+// Adds TOTAL to a query of CustBal rows before it opens: what the customer
+// owes once its work in progress is invoiced (C.I.V.), the balance, future
+// and work in progress less its credit.
+void AddBalanceFields(db::DataSet &balances);
+
 // The customer's documents (:ID), with :Entity when `byEntity`.
 QString CardDocumentsSql(bool byEntity);
 // Adds INVTOTAL, MESSAGES, COMPLAINTS, DT_DSP and HASIMAGE to a documents

@@ -28,6 +28,9 @@ struct SampleSettings {
     int samDays = 0;
     bool showPrices = false;
 
+    // From a row of the settings (the system data module's, which the
+    // program keeps open), or read from the dataset's settings row.
+    static SampleSettings From(const db::DataSet &sys, const QString &userEntity);
     static SampleSettings Read(db::Connection &con, const QString &userEntity);
 };
 

@@ -8,6 +8,7 @@
 // transaction). Every statement binds its values.
 
 #include "zarn/db/Connection.h"
+#include "zarn/db/DataSet.h"
 
 #include <QString>
 #include <functional>
@@ -40,7 +41,10 @@ public:
     static QString DisplayName(bool busRes, const QString &company, const QString &firstName);
 
     // The fields a new row starts with (upper-case names); `entity` is the
-    // main window's.
+    // main window's. The settings come from `sys`, a row of Sys (the system
+    // data module's, which the program keeps open), or are read from the
+    // dataset's settings row.
+    QVariantMap NewRowDefaults(const QString &entity, const db::DataSet &sys) const;
     QVariantMap NewRowDefaults(const QString &entity) const;
 
     // Typed values that must exist in their lookup table; EZarnException 6006

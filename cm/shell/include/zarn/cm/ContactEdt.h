@@ -176,6 +176,7 @@ protected:
 
 private:
     void buildList(QWidget *page);
+    void buildDetailPage(QWidget *page, CardPage p);
     QWidget *addPage(CardPage page);
     void buildAccountPage(QWidget *page);
     void buildDocumentPage(QWidget *page);

@@ -50,6 +50,10 @@ int lineEditWidthForChars(const QLineEdit &edit, int chars);
 // kWidestShownChars), for layouts that squeeze their controls.
 void fitToChars(QLineEdit *edit, int chars);
 
+// Gives `column` of `view` room for `pixels` of text, and never less than
+// its title needs, so a narrow column still shows its caption whole.
+void setColumnTextWidth(QTableView &view, int column, int pixels);
+
 // Ties a control to one field of a dataset by name; the field is looked up
 // again whenever asked, as reopening a dataset makes new fields.
 class FieldLink : public QObject {

@@ -15,6 +15,10 @@
 //     saved as a PNG picture once the command before it has finished; a
 //     relative name is taken in the folder ZARN_SHOT_DIR names, else in the
 //     current one. A picture that cannot be saved ends the run.
+//   cell <row> <column>: makes that cell of the grid with the focus (or of
+//     the grid whose cell editor has it) the current one; the row counted
+//     from 1, the column a number counted from 1 or its title.
+//   dblclick: double-clicks the current cell of that grid.
 // A `do` of a command that its window's update handler holds off ends the
 // run at once (exit code 4), as a `do` inside a form does; and a program
 // whose event loop ends with lines of its script still to come ends with
@@ -25,6 +29,8 @@
 
 #include <functional>
 
+class QAbstractItemView;
+class QModelIndex;
 class QObject;
 class QWidget;
 
@@ -41,6 +47,16 @@ std::function<void()> commandUpdater(const QObject *window);
 // more than a bare frame around others (a label with a text, a button, an
 // edit, a view, a control that paints itself).
 bool showsSomething(const QWidget &window);
+
+// The grid `cell` and `dblclick` work on: `focus` itself or the view that
+// holds it (a cell's editor); null when none.
+QAbstractItemView *gridOfFocus(QWidget *focus);
+// The cell `cell <row> <column>` names in `view`; invalid, with why, when
+// there is none.
+QModelIndex scriptedCell(QAbstractItemView &view, const QString &value, QString *why);
+// Presses, releases and double-clicks the current cell of `view` as the
+// mouse does.
+void doubleClickCurrentCell(QAbstractItemView &view);
 
 // Appends one line `<kind><TAB><number or -><TAB><text>` to the prompt log
 // `file`; nothing when `file` is empty.
