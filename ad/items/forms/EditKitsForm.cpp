@@ -15,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -163,13 +162,20 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     gridLines = namedGrid(lines_.get(), gbLines->title(), gbLines, "grdLines");
     gl->addWidget(gridLines);
     dv->addWidget(gbLines);
-    // A double click on "I" or "Q" turns the mark over; elsewhere it opens the line.
-    wireLineClicks(gridLines, this, [this](int column) { return ToggleLineFlag(column); }, [this] { EditLine(); });
+    // A double click on "I" or "Q" turns the mark over; on the item it acts
+    // as Pick List.
+    wireLineClicks(gridLines, this, [this](int column) { return ToggleLineFlag(column); });
+    // Enter goes item, quantity, "I", "Q"; from "Q" or any other column a
+    // new line is next.
+    linesEditor_ = itemLinesEditor<TKitLine>(
+        *gridLines, "ITEM",
+        {{L("ITEM"), L("Qty")}, {L("Qty"), L("PickItem")}, {L("PickItem"), L("PickQty")}, {L("PickQty"), {}},
+         {L("Descript"), {}}, {L("UOFMSALES"), {}}},
+        [this] { return kitLineAt(*lines_, kit_); }, [this] { return kitLineRules(*sys_.MainCon()); },
+        [this](TKitLine l) { putLine(l); });
+    typeNewRows(linesEditor_, newLine_, *lines_, "ID", [this] { Add(); }, [this] { RefreshLines(); });
+    // After the editor's, so that this window's keys of the grid come first.
     gridLines->installEventFilter(this);
-    auto *typing = typeItemLines<TKitLine>(
-        *gridLines, "ITEM", this, [this] { return kitLineAt(*lines_, kit_); },
-        [this] { return kitLineRules(*sys_.MainCon()); }, [this](TKitLine l) { putLine(l); });
-    escapeDropsNewRow(typing, newLine_, *lines_, "ID", [this] { RefreshLines(); });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -189,6 +195,11 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     connect(bbnRenumber, &QPushButton::clicked, this, [this] { Renumber(); });
     onClick(bbnOptions, this, [this] { AddOptions(); });
     connect(bbnPick, &QPushButton::clicked, this, [this] {
+        // Pick List serves the vendor box and the item cell of the lines.
+        if (!edVendor->hasFocus()) {
+            linesEditor_->pickCurrent();
+            return;
+        }
         ui::runGuarded([this] {
             QString picked = typed(edVendor->text(), 6);
             if (picklists::CallVendorPick(sys_.MainCon(), picked, picklists::TVendorWhat::vwAll)) {
@@ -233,8 +244,11 @@ TfrmEditKits::~TfrmEditKits() = default;
 
 bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edVendor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        bbnPick->setEnabled(event->type() == QEvent::FocusIn);
+    if ((watched == edVendor || watched == gridLines) && focusMoves(event)) {
+        const bool r = QWidget::eventFilter(watched, event);
+        updateButtons();
+        return r;
+    }
     // A double click on the vendor box opens the vendor pick, as Pick does.
     if (watched == edVendor && event->type() == QEvent::MouseButtonDblClick && edVendor->isEnabled()) {
         emit bbnPick->clicked();
@@ -242,15 +256,6 @@ bool TfrmEditKits::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == gridLines && spaceOnFlag(event, *gridLines)) {
         ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
-        return true;
-    }
-    // Enter goes item, quantity, "I", "Q"; from "Q" or any other column a
-    // new line is next.
-    if (watched == gridLines && enterKey(event)) {
-        const QString here = fieldAtColumn(*gridLines, gridLines->currentIndex().column()).toUpper();
-        const QHash<QString, QString> jumps{{L("ITEM"), L("Qty")}, {L("QTY"), L("PickItem")}, {L("PICKITEM"), L("PickQty")}};
-        if (!jumps.contains(here) || !enterMovesOn(*gridLines, jumps, L("PickQty")))
-            ui::runGuarded([this] { Add(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -307,9 +312,7 @@ void TfrmEditKits::RefreshLines()
     lines_->open();
     hideFields(*lines_, {"ID", "NEWROW"});
     showItemLines(*gridLines, *lines_, "ITEM", t(3037));
-    disconnect(rowMoved_);
-    rowMoved_ =
-        connect(gridLines->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
+    followCell(*gridLines, this, rowMoved_, columnMoved_, [this] { updateButtons(); });
     updateButtons();
 }
 
@@ -437,7 +440,7 @@ void TfrmEditKits::updateButtons()
     if (auto *edit = findChild<QPushButton *>(L("bbnEditLine")))
         edit->setEnabled(page == 2 && linesAny);
     edItem->setEnabled(inserting_);
-    bbnPick->setEnabled(edVendor->hasFocus());
+    bbnPick->setEnabled(edVendor->hasFocus() || (page == 2 && linesAny && workingInColumn(*gridLines, "ITEM")));
 }
 
 void TfrmEditKits::Add()
@@ -458,7 +461,7 @@ void TfrmEditKits::Add()
     TKitLine fresh;
     fresh.kitNo = kit_;
     fresh.qty = 1.0;
-    openNewRow(newLine_, fresh, *gridLines, L("ITEM"), [this] { RefreshLines(); });
+    openNewRow(newLine_, fresh, *linesEditor_, L("ITEM"), [this] { RefreshLines(); });
     updateButtons();
 }
 

@@ -25,6 +25,13 @@ using forms::openList;
 using forms::t;
 using namespace kitparts;
 
+namespace {
+
+// The item types a template line's default item may be picked from.
+const TItemTypes kDefaultItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit};
+
+} // namespace
+
 // ================================================================ invoice templates
 
 TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget *parent)
@@ -54,14 +61,8 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     ll->addWidget(gridLines);
     dv->addWidget(gbLines);
     // A double click on "P" turns it over; on the default item it acts as
-    // Pick while Pick is on; elsewhere it opens the line.
-    wireLineClicks(gridLines, this, [this](int column) { return ToggleUsePick(column); },
-                   [this] {
-                       if (workingInColumn(*gridLines, "DEFAULT") && bbnPick->isEnabled())
-                           emit bbnPick->clicked();
-                       else
-                           EditLine();
-                   });
+    // Pick while Pick is on.
+    wireLineClicks(gridLines, this, [this](int column) { return ToggleUsePick(column); });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -71,45 +72,38 @@ TfrmInvTemplateControls::TfrmInvTemplateControls(db::ConnectionPtr con, QWidget 
     bbnAdd = button(2006, this, "bbnAdd");
     auto *editLine = editLineButton(this);
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnDelete, bbnHelp, bbnCopy, bbnAdd, editLine}));
-    // Pick fills the default item cell the grid is on.
-    gridLines->installEventFilter(this);
-    // With "P" the default item is picked when the template is used, so
-    // only its description is typed.
-    auto *typing = new CellTyping(
-        *gridLines, {L("DESC"), L("DEFAULT"), L("CLASS")}, this,
-        [this](const QString &field, const QString &text) {
-            TInvTemplateLine line = lineAt();
-            if (field.compare(L("DEFAULT"), Qt::CaseInsensitive) == 0) {
-                const QString code = typed(text, 15);
-                const QString cls = CheckInvTemplateDefault(*con_, code, line.usePick);
-                line.defaultItem = code;
-                if (!cls.isEmpty())
-                    line.cls = cls;
-            } else if (field.compare(L("CLASS"), Qt::CaseInsensitive) == 0) {
-                line.cls = text.trimmed().left(3);
-            } else {
-                line.desc = text.trimmed().left(50);
-            }
-            putLine(line);
-        },
-        [this](const QString &field) {
-            return field.compare(L("DEFAULT"), Qt::CaseInsensitive) != 0 ||
-                   !lines_->fieldByName(L("USEPICK")).value().toBool();
-        });
+    // "P" is visited by Enter but takes no typing (a blank turns it over);
+    // with "P" the default item is picked when the template is used, so the
+    // default cell takes neither typing nor Pick.
+    linesEditor_ = new ui::LineGridEditor(
+        gridLines,
+        {ui::LineGridColumn(L("DESC")), ui::LineGridColumn(L("USEPICK")).untyped(),
+         ui::LineGridColumn(L("DEFAULT")).picked(itemPick(kDefaultItemTypes), ui::PickByButton | ui::PickByDoubleClick),
+         ui::LineGridColumn(L("CLASS"), ui::CellKind::Choice)});
+    linesEditor_->setTabMoves(false);
+    linesEditor_->setStore([this](int, const QString &field, const QString &text) {
+        TInvTemplateLine line = lineAt();
+        takeCell(line, field, text);
+        putLine(line);
+    });
+    linesEditor_->setAllowed([this](int, const QString &field) {
+        return field.compare(L("DEFAULT"), Qt::CaseInsensitive) != 0 || !lines_->fieldByName(L("USEPICK")).value().toBool();
+    });
     // The class is chosen from the item classes, in the cell itself.
-    typing->choices = [this](const QString &field) {
-        QList<std::pair<QString, QString>> classes;
-        if (field.compare(L("CLASS"), Qt::CaseInsensitive) != 0)
-            return classes;
+    linesEditor_->setChoices([this](const QString &) {
+        QList<QPair<QString, QString>> classes;
         db::Query q(con_, L("SELECT CLASS, CLASSDESC FROM ITEMCLASS ORDER BY CLASS"));
         q.open();
         for (; !q.eof(); q.next())
             classes.append({q.fieldByName(L("CLASS")).value().toString(), q.fieldByName(L("CLASSDESC")).value().toString()});
         return classes;
-    };
-    escapeDropsNewRow(typing, newLine_, *lines_, "DK", [this] { RefreshLines(); });
-    wireLinePick(bbnPick, this, *lines_, "DEFAULT", TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit},
-                 [this](const QString &picked) { PickLineDefault(picked); });
+    });
+    // Enter goes column by column, from the class to the next line's first
+    // column and to a new line after the last.
+    typeNewRows(linesEditor_, newLine_, *lines_, "DK", [this] { Add(); }, [this] { RefreshLines(); });
+    wireLinePick(bbnPick, this, *linesEditor_);
+    // After the editor's, so that this window's keys of the grid come first.
+    gridLines->installEventFilter(this);
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
     onClick(bbnAdd, this, [this] { Add(); });
     onClick(editLine, this, [this] { EditLine(); });
@@ -183,18 +177,6 @@ bool TfrmInvTemplateControls::eventFilter(QObject *watched, QEvent *event)
         ui::runGuarded([this] { ToggleUsePick(gridLines->currentIndex().column()); });
         return true;
     }
-    // Enter goes column by column; from the class to the next line's first
-    // column, a new line after the last.
-    if (watched == gridLines && enterKey(event)) {
-        if (!enterMovesOn(*gridLines, {}, L("CLASS"))) {
-            const int row = gridLines->currentIndex().row();
-            if (row + 1 < gridLines->model()->rowCount())
-                goToField(*gridLines, row + 1, L("DESC"));
-            else
-                ui::runGuarded([this] { Add(); });
-        }
-        return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -225,15 +207,26 @@ bool TfrmInvTemplateControls::PickLineDefault(const QString &item)
 {
     if (pages->currentIndex() != 1 || lines_->isEmpty() || lines_->fieldByName(L("USEPICK")).value().toBool())
         return false;
+    // Taken as if typed: the line takes the item's class.
     TInvTemplateLine line = lineAt();
-    line.usePick = false;
-    line.defaultItem = typed(item, 15);
-    // The line takes the item's class, as when the item is typed.
-    const QString cls = CheckInvTemplateDefault(*con_, line.defaultItem, false);
-    if (!cls.trimmed().isEmpty())
-        line.cls = cls;
+    takeCell(line, L("DEFAULT"), item);
     putLine(line);
     return true;
+}
+
+void TfrmInvTemplateControls::takeCell(TInvTemplateLine &line, const QString &field, const QString &text) const
+{
+    if (field.compare(L("DEFAULT"), Qt::CaseInsensitive) == 0) {
+        const QString code = typed(text, 15);
+        const QString cls = CheckInvTemplateDefault(*con_, code, line.usePick);
+        line.defaultItem = code;
+        if (!cls.isEmpty())
+            line.cls = cls;
+    } else if (field.compare(L("CLASS"), Qt::CaseInsensitive) == 0) {
+        line.cls = text.trimmed().left(3);
+    } else {
+        line.desc = text.trimmed().left(50);
+    }
 }
 
 TInvTemplateLine TfrmInvTemplateControls::lineAt() const
@@ -354,7 +347,7 @@ bool TfrmInvTemplateControls::editLine(TInvTemplateLine &line, bool inserting)
     });
     QObject::connect(pick, &QPushButton::clicked, &dlg, [&] {
         QString picked;
-        orders::PickItem(item, TItemTypes{itProduct, itLabour, itNonInventory, itStockItem, itKit}, false, true, {}, picked);
+        orders::PickItem(item, kDefaultItemTypes, false, true, {}, picked);
         if (!picked.isEmpty())
             setDefault(picked);
     });
@@ -390,7 +383,7 @@ void TfrmInvTemplateControls::Add()
         return;
     TInvTemplateLine fresh;
     fresh.key = key_;
-    openNewRow(newLine_, fresh, *gridLines, L("DESC"), [this] { RefreshLines(); });
+    openNewRow(newLine_, fresh, *linesEditor_, L("DESC"), [this] { RefreshLines(); });
     updateButtons();
 }
 

@@ -92,12 +92,18 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     arrows->addStretch();
     ll->addLayout(arrows);
     dv->addWidget(gbLines);
-    wireLineClicks(gridLines, this, [this](int column) { return ToggleLineFlag(column); }, [this] { EditLine(); });
+    // A double click on "I" or "Q" turns the mark over; on the item it acts
+    // as Pick.
+    wireLineClicks(gridLines, this, [this](int column) { return ToggleLineFlag(column); });
+    // Enter goes from the item to the description and on column by column;
+    // from "Q" a new line is next.
+    linesEditor_ = itemLinesEditor<TPresetLine>(
+        *gridLines, "Item", {{L("Item"), L("Descript")}, {L("PickQty"), {}}},
+        [this] { return presetLineAt(*lines_, preset_); }, [this] { return presetLineRules(*sys_.MainCon()); },
+        [this](TPresetLine l) { putLine(l); });
+    typeNewRows(linesEditor_, newLine_, *lines_, "LineID", [this] { Add(); }, [this] { RefreshLines(); });
+    // After the editor's, so that this window's keys of the grid come first.
     gridLines->installEventFilter(this);
-    auto *typing = typeItemLines<TPresetLine>(
-        *gridLines, "Item", this, [this] { return presetLineAt(*lines_, preset_); },
-        [this] { return presetLineRules(*sys_.MainCon()); }, [this](TPresetLine l) { putLine(l); });
-    escapeDropsNewRow(typing, newLine_, *lines_, "LineID", [this] { RefreshLines(); });
 
     bbnPick = button(2002, this, "bbnPick");
     bbnOK = button(2000, this, "bbnOK");
@@ -110,8 +116,7 @@ TfrmItemPresets::TfrmItemPresets(TdmSys &sys, QWidget *parent) : QWidget(parent)
     auto *editLine = editLineButton(this);
     v->addLayout(buttonRow({bbnPick, bbnOK, bbnAdd, editLine, bbnDelete, bbnOption, bbnHelp, bbnCancel}));
     // Pick fills the item cell the grid is on.
-    wireLinePick(bbnPick, this, *lines_, "Item", presetLineRules(*sys_.MainCon()).pickTypes,
-                 [this](const QString &picked) { PickLineItem(picked); });
+    wireLinePick(bbnPick, this, *linesEditor_);
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
     onClick(bbnAdd, this, [this] { Add(); });
     onClick(editLine, this, [this] { EditLine(); });
@@ -225,7 +230,7 @@ void TfrmItemPresets::Add()
         return;
     TPresetLine fresh;
     fresh.presetId = preset_;
-    openNewRow(newLine_, fresh, *gridLines, L("Item"), [this] { RefreshLines(); });
+    openNewRow(newLine_, fresh, *linesEditor_, L("Item"), [this] { RefreshLines(); });
     updateButtons();
 }
 
@@ -307,13 +312,6 @@ bool TfrmItemPresets::eventFilter(QObject *watched, QEvent *event)
         ui::runGuarded([this] { ToggleLineFlag(gridLines->currentIndex().column()); });
         return true;
     }
-    // Enter goes from the item to the description and on column by column;
-    // from "Q" a new line is next.
-    if (watched == gridLines && enterKey(event)) {
-        if (!enterMovesOn(*gridLines, {{L("ITEM"), L("Descript")}}, L("PickQty")))
-            ui::runGuarded([this] { Add(); });
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -339,12 +337,9 @@ bool TfrmItemPresets::PickLineItem(const QString &item)
 {
     if (lines_->isEmpty() || pages->currentIndex() != 1)
         return false;
+    // Taken as if typed: the item's own description comes with it.
     TPresetLine line = presetLineAt(*lines_, preset_);
-    line.item = typed(item, 15);
-    // The item's own description comes with it, as when it is typed.
-    const QString desc = CheckPresetLineItem(*sys_.MainCon(), line.item);
-    if (!desc.trimmed().isEmpty())
-        line.descript = desc.trimmed();
+    typeIntoLine(line, L("Item"), item, presetLineRules(*sys_.MainCon()));
     putLine(line);
     return true;
 }

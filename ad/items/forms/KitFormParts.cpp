@@ -14,12 +14,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
-#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTabWidget>
@@ -127,62 +125,21 @@ void followCell(ui::DBGrid &grid, QObject *owner, QMetaObject::Connection &row, 
     column = QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentColumnChanged, owner, moved);
 }
 
-void wireLinePick(QPushButton *pick, QObject *owner, db::Query &lines, const char *field, const TItemTypes &types,
-                  const std::function<void(const QString &)> &take)
+std::function<std::optional<QString>(int row, const QString &current)> itemPick(const TItemTypes &types)
+{
+    return [types](int, const QString &current) -> std::optional<QString> {
+        QString picked;
+        orders::PickItem(typed(current, 15), types, false, true, {}, picked);
+        if (picked.isEmpty())
+            return std::nullopt;
+        return picked;
+    };
+}
+
+void wireLinePick(QPushButton *pick, QObject *owner, ui::LineGridEditor &editor)
 {
     pick->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(pick, &QPushButton::clicked, owner, [&lines, field, types, take] {
-        ui::runGuarded([&] {
-            if (lines.isEmpty())
-                return;
-            QString picked;
-            orders::PickItem(lines.fieldByName(QLatin1String(field)).value().toString(), types, false, true, {}, picked);
-            if (!picked.isEmpty())
-                take(picked);
-        });
-    });
-}
-
-QString fieldAtColumn(ui::DBGrid &grid, int column)
-{
-    const db::Field *f = grid.dataSetModel() ? grid.dataSetModel()->fieldAt(column) : nullptr;
-    return f ? f->name() : QString();
-}
-
-bool goToField(ui::DBGrid &grid, int row, const QString &name)
-{
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        if (fieldAtColumn(grid, c).compare(name, Qt::CaseInsensitive) == 0) {
-            grid.setCurrentIndex(grid.model()->index(row, c));
-            return true;
-        }
-    return false;
-}
-
-bool enterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool enterMovesOn(ui::DBGrid &grid, const QHash<QString, QString> &jumps, const QString &last)
-{
-    const QModelIndex at = grid.currentIndex();
-    if (!at.isValid())
-        return false;
-    const QString here = fieldAtColumn(grid, at.column()).toUpper();
-    if (here == last.toUpper())
-        return false;
-    if (const auto j = jumps.constFind(here); j != jumps.constEnd())
-        return goToField(grid, at.row(), *j);
-    for (int c = at.column() + 1; c < grid.model()->columnCount(); ++c)
-        if (fieldAtColumn(grid, c).compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) {
-            grid.setCurrentIndex(grid.model()->index(at.row(), c));
-            return true;
-        }
-    return false;
+    QObject::connect(pick, &QPushButton::clicked, owner, [&editor] { editor.pickCurrent(); });
 }
 
 bool focusMoves(QEvent *event)
@@ -257,15 +214,10 @@ QPushButton *editLineButton(QWidget *owner)
     return b;
 }
 
-void wireLineClicks(ui::DBGrid *grid, QObject *owner, const std::function<bool(int)> &toggle,
-                    const std::function<void()> &otherwise)
+void wireLineClicks(ui::DBGrid *grid, QObject *owner, const std::function<bool(int)> &toggle)
 {
-    QObject::connect(grid, &QAbstractItemView::doubleClicked, owner, [toggle, otherwise](const QModelIndex &at) {
-        ui::runGuarded([&] {
-            if (!toggle(at.column()))
-                otherwise();
-        });
-    });
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, owner,
+                     [toggle](const QModelIndex &at) { ui::runGuarded([&] { toggle(at.column()); }); });
 }
 
 void markEdits(QLineEdit *edit, QObject *owner, bool &dirty, const std::function<void()> &updateButtons)
@@ -281,14 +233,11 @@ bool onNewRow(const db::Query &lines, const char *keyField)
     return lines.isActive() && !lines.isEmpty() && lines.fieldByName(QLatin1String(keyField)).value().toDouble() == 0;
 }
 
-void editNewRow(ui::DBGrid &grid, const QString &firstField)
+void editNewRow(ui::LineGridEditor &editor, const QString &firstField)
 {
-    if (!grid.model() || grid.model()->rowCount() == 0)
-        return;
-    goToField(grid, grid.model()->rowCount() - 1, firstField);
-    grid.setFocus();
-    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QCoreApplication::sendEvent(&grid, &f2);
+    QAbstractItemModel *model = editor.view()->model();
+    if (model && model->rowCount() > 0)
+        editor.editCell(model->rowCount() - 1, firstField);
 }
 
 void showListOrRecord(int page, const std::function<void(int)> &setPage, std::unique_ptr<TRowLock> &lock, bool inserting,
@@ -321,10 +270,14 @@ void showPutLine(ui::DBGrid &grid, db::Query &lines, const std::function<void()>
 {
     const int column = grid.currentIndex().column();
     refresh();
-    if (stillNew)
-        grid.setCurrentIndex(grid.model()->index(grid.model()->rowCount() - 1, column));
-    else
+    if (!stillNew)
         lines.locate(QLatin1String(keyField), {key});
+    // The lines read again are a new model: the grid goes back to the cell.
+    const int row = stillNew                          ? grid.model()->rowCount() - 1
+                    : grid.currentIndex().isValid() ? grid.currentIndex().row()
+                                                    : -1;
+    if (row >= 0 && column >= 0)
+        grid.setCurrentIndex(grid.model()->index(row, column));
 }
 
 void showItemLines(ui::DBGrid &grid, db::Query &lines, const char *itemField, const QString &descCaption)

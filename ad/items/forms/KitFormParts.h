@@ -6,12 +6,13 @@
 #include "zarn/ad/KitForms.h"
 #include "zarn/ad/KitRules.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QCloseEvent;
 class QEvent;
@@ -59,25 +60,13 @@ bool workingInColumn(ui::DBGrid &grid, const char *name);
 void followCell(ui::DBGrid &grid, QObject *owner, QMetaObject::Connection &row, QMetaObject::Connection &column,
                 const std::function<void()> &moved);
 
-// A lines window's own Pick: the item picker over `types` starting at the
-// current line's `field`; what is chosen goes to `take`. The button does not
-// take the focus from the grid, which would turn it off.
-void wireLinePick(QPushButton *pick, QObject *owner, db::Query &lines, const char *field, const TItemTypes &types,
-                  const std::function<void(const QString &)> &take);
+// The pick of an item cell: the item picker over `types` starting at the
+// cell's item; nothing when nothing was chosen.
+std::function<std::optional<QString>(int row, const QString &current)> itemPick(const TItemTypes &types);
 
-// The name of the field a grid column shows; empty for none.
-QString fieldAtColumn(ui::DBGrid &grid, int column);
-
-// Makes the cell of field `name` on row `row` the current one; false when
-// the grid has no such column.
-bool goToField(ui::DBGrid &grid, int row, const QString &name);
-
-bool enterKey(QEvent *event);
-
-// Enter on a lines grid: `jumps` names where some columns lead; from the
-// others the next column is taken, the type icons passed over. False when
-// the current column is `last` or the last one: a new line is next.
-bool enterMovesOn(ui::DBGrid &grid, const QHash<QString, QString> &jumps, const QString &last);
+// A lines window's own Pick: the pick of the lines grid's current cell. The
+// button does not take the focus from the grid, which would turn it off.
+void wireLinePick(QPushButton *pick, QObject *owner, ui::LineGridEditor &editor);
 
 // Focus coming to or leaving a grid, which turns a window's Pick on or off.
 bool focusMoves(QEvent *event);
@@ -112,10 +101,9 @@ QPushButton *helpButton(QWidget *owner);
 // The button that opens the current line's dialog.
 QPushButton *editLineButton(QWidget *owner);
 
-// A double click on a lines grid: `toggle` turns the mark of the column
-// over where it has one; elsewhere `otherwise` runs.
-void wireLineClicks(ui::DBGrid *grid, QObject *owner, const std::function<bool(int)> &toggle,
-                    const std::function<void()> &otherwise);
+// A double click on a lines grid turns the mark of the column over where it
+// has one (`toggle`); elsewhere it does nothing (a cell with a pick opens it).
+void wireLineClicks(ui::DBGrid *grid, QObject *owner, const std::function<bool(int)> &toggle);
 
 // Typing into the description marks the record changed.
 void markEdits(QLineEdit *edit, QObject *owner, bool &dirty, const std::function<void()> &updateButtons);
@@ -124,7 +112,7 @@ void markEdits(QLineEdit *edit, QObject *owner, bool &dirty, const std::function
 bool onNewRow(const db::Query &lines, const char *keyField);
 
 // Puts the grid on the new row (the last) at `firstField` and opens its editor.
-void editNewRow(ui::DBGrid &grid, const QString &firstField);
+void editNewRow(ui::LineGridEditor &editor, const QString &firstField);
 
 // The page flow of a list (page 0) over one record's page: leaving the
 // record saves it (`post`; refused, its page stays); entering it while no
@@ -134,8 +122,8 @@ void showListOrRecord(int page, const std::function<void(int)> &setPage, std::un
                       const db::Query &list, const std::function<bool()> &post, const std::function<void()> &refreshList,
                       const std::function<void()> &hold);
 
-// After a line was put: the lines read again, the grid on the stored line
-// or, while the new row still waits for cells, on the same cell of it.
+// After a line was put: the lines read again, the grid on the same cell of
+// the stored line or, while the new row still waits for cells, of the new row.
 void showPutLine(ui::DBGrid &grid, db::Query &lines, const std::function<void()> &refresh, const char *keyField,
                  const QVariant &key, bool stillNew);
 

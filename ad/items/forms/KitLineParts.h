@@ -4,7 +4,6 @@
 // the line dialogs, and the save of a described record.
 
 #include "KitFormParts.h"
-#include "LineCellTyping.h"
 #include "zarn/ad/ItemDetDM.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
@@ -65,14 +64,14 @@ bool dropNewRow(std::optional<Line> &newLine, const db::Query &lines, const char
 // A new line typed into an empty row at the grid's end (`fresh` its
 // defaults), its first cell in edit; a row already being typed is taken up.
 template <class Line>
-void openNewRow(std::optional<Line> &newLine, const Line &fresh, ui::DBGrid &grid, const QString &firstField,
+void openNewRow(std::optional<Line> &newLine, const Line &fresh, ui::LineGridEditor &editor, const QString &firstField,
                 const std::function<void()> &refreshLines)
 {
     if (!newLine) {
         newLine = fresh;
         refreshLines();
     }
-    editNewRow(grid, firstField);
+    editNewRow(editor, firstField);
 }
 
 // Add on the list of presets or templates: the page of a new one, no row
@@ -273,27 +272,56 @@ void typeIntoLine(Line &line, const QString &field, const QString &text, const T
     }
 }
 
-// Typing into the item, description and quantity cells of kit or preset
-// lines: the line `at` reads takes the text as the line dialog checks it and
-// is put.
+// The typing of kit or preset lines: the item (picked over the rules' types
+// by Pick and a double click), the description and the quantity (F5 its
+// calculator) are typed, each taken by the line `at` reads as the line
+// dialog checks it, and put. The marks "I" and "Q" are visited by Enter but
+// take no typing: a blank or a double click turns a mark over; so is the
+// unit, shown only. `enter` lists where Enter goes from a column: the named
+// column, or an empty name for a new line; from the others, the next column.
 template <class Line>
-CellTyping *typeItemLines(ui::DBGrid &grid, const char *itemField, QObject *owner, const std::function<Line()> &at,
-                          const std::function<TfrmEditItemLine::Rules()> &rules, const std::function<void(Line)> &put)
+ui::LineGridEditor *itemLinesEditor(ui::DBGrid &grid, const char *itemField,
+                                    const QList<QPair<QString, QString>> &enter,
+                                    const std::function<Line()> &at,
+                                    const std::function<TfrmEditItemLine::Rules()> &rules,
+                                    const std::function<void(Line)> &put)
 {
-    return new CellTyping(grid, {L(itemField), L("Descript"), L("Qty")}, owner,
-                          [at, rules, put](const QString &field, const QString &text) {
-                              Line line = at();
-                              typeIntoLine(line, field, text, rules());
-                              put(line);
-                          });
+    QList<ui::LineGridColumn> columns{
+        ui::LineGridColumn(L(itemField)).picked(itemPick(rules().pickTypes), ui::PickByButton | ui::PickByDoubleClick),
+        ui::LineGridColumn(L("Descript")), ui::LineGridColumn(L("UOFMSALES")).untyped(),
+        ui::LineGridColumn(L("Qty"), ui::CellKind::Quantity), ui::LineGridColumn(L("PickItem")).untyped(),
+        ui::LineGridColumn(L("PickQty")).untyped()};
+    for (ui::LineGridColumn &c : columns)
+        for (const auto &[from, to] : enter)
+            if (c.field.compare(from, Qt::CaseInsensitive) == 0) {
+                if (to.isEmpty())
+                    c.thenNewLine();
+                else
+                    c.then(to);
+            }
+    auto *editor = new ui::LineGridEditor(&grid, columns);
+    editor->setStore([at, rules, put](int, const QString &field, const QString &text) {
+        Line line = at();
+        typeIntoLine(line, field, text, rules());
+        put(line);
+    });
+    // Tab stores the cell and stays on it.
+    editor->setTabMoves(false);
+    return editor;
 }
 
-// Escape on the new row being typed drops it.
+// The new row typed at the grid's end: Enter past the last line (or from a
+// column that goes to a new line) opens it by `add`; Esc on it drops it.
 template <class Line>
-void escapeDropsNewRow(CellTyping *typing, std::optional<Line> &newLine, const db::Query &lines, const char *keyField,
-                       const std::function<void()> &refresh)
+void typeNewRows(ui::LineGridEditor *editor, std::optional<Line> &newLine, const db::Query &lines, const char *keyField,
+                 const std::function<void()> &add, const std::function<void()> &refresh)
 {
-    typing->escape = [&newLine, &lines, keyField, refresh] { return dropNewRow(newLine, lines, keyField, refresh); };
+    editor->setAppend([add, &lines, keyField] {
+        add();
+        return onNewRow(lines, keyField);
+    });
+    editor->setEscape(
+        [&newLine, &lines, keyField, refresh](int) { return dropNewRow(newLine, lines, keyField, refresh); });
 }
 
 } // namespace zarn::ad::kitparts
