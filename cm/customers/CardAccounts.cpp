@@ -96,10 +96,17 @@ void AddAccountFields(db::DataSet &accounts)
     };
 }
 
+db::Money OwedOf(const db::DataSet &balances)
+{
+    return balances[QStringLiteral("BALANCE")].asMoney() - balances[QStringLiteral("CREDIT")].asMoney();
+}
+
 void AddBalanceFields(db::DataSet &balances)
 {
+    balances.addCalculatedField(QStringLiteral("OWED"), db::FieldType::Money);
     balances.addCalculatedField(QStringLiteral("TOTAL"), db::FieldType::Money);
     balances.onCalcFields = [](db::DataSet &d) {
+        d[QStringLiteral("OWED")].setAsMoney(OwedOf(d));
         d[QStringLiteral("TOTAL")].setAsMoney(d[QStringLiteral("BALANCE")].asMoney() + d[QStringLiteral("FUTURE")].asMoney() +
                                               d[QStringLiteral("WIP")].asMoney() - d[QStringLiteral("CREDIT")].asMoney());
     };

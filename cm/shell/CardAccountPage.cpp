@@ -148,7 +148,7 @@ void TfrmContactEdt::openAccounts()
     });
     const bool balance = custBal_->isActive() && !custBal_->isEmpty();
     if (balance)
-        owed_->setText(moneyText(*custBal_, "BALANCE"));
+        owed_->setText(moneyText(*custBal_, "OWED"));
     else if (aged)
         owed_->setText(moneyText(*aging_, "BALANCE"));
     for (auto it = agingValues_.begin(); it != agingValues_.end(); ++it) {

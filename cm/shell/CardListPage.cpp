@@ -31,7 +31,7 @@ QString CardListSql(bool isCustomer, const CardListFilter &f, db::Params &params
     QString sql = QStringLiteral("SELECT C.ID, C.COMPANY, C.FIRSTNAME, C.ADDR1, C.CITY, C.PHONE, C.BUSRES, C.Inactive");
     // The balances come with the list, in its one statement.
     if (balance)
-        sql += QStringLiteral(", B.BALANCE");
+        sql += QStringLiteral(", B.BALANCE, B.CREDIT");
     sql += QStringLiteral(" FROM ") + table + QStringLiteral(" C");
     if (balance)
         sql += QStringLiteral(" LEFT JOIN CustBal B ON B.CUSTID = C.ID");
@@ -187,13 +187,13 @@ void TfrmContactEdt::OpenList(const QString &id)
             fld->displayLabel = LoadZarnResString(IsCustomer() ? texts.first : texts.second);
     if (db::Field *fld = list_->findField(QStringLiteral("Inactive")))
         fld->displayLabel = QStringLiteral("I");
-    if (db::Field *fld = list_->findField(QStringLiteral("BALANCE"))) {
+    if (db::Field *fld = list_->findField(QStringLiteral("OWED"))) {
         fld->displayLabel = LoadZarnResString(3076);
         fld->displayFormat = dmSys()->GetPriceDisplayFormat();
     }
     const int phoneWidth = listGrid_->columnWidth(4);
     listGrid_->dataSetModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DISPLAYNAME"), QStringLiteral("ADDR1"),
-                                           QStringLiteral("CITY"), f.balance && IsCustomer() ? QStringLiteral("BALANCE") : QStringLiteral("PHONE"),
+                                           QStringLiteral("CITY"), f.balance && IsCustomer() ? QStringLiteral("OWED") : QStringLiteral("PHONE"),
                                            QStringLiteral("Inactive")});
     // The fifth column keeps its width whichever it shows; its title sits
     // where its values do.

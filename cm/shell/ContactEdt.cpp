@@ -57,7 +57,11 @@ TfrmContactEdt::TfrmContactEdt(bool isCustomer, const QString &entity, QWidget *
     userNames_.load(*con);
     list_ = std::make_unique<db::Query>(con);
     list_->addCalculatedField(QStringLiteral("DISPLAYNAME"), db::FieldType::String, 80);
+    // With the balances shown: what each customer owes.
+    list_->addCalculatedField(QStringLiteral("OWED"), db::FieldType::Money);
     list_->onCalcFields = [](db::DataSet &d) {
+        if (d.findField(QStringLiteral("CREDIT")) && !d[QStringLiteral("BALANCE")].isNull())
+            d[QStringLiteral("OWED")].setAsMoney(OwedOf(d));
         d.fieldByName(QStringLiteral("DISPLAYNAME"))
             .setValue(TdmContEdit::DisplayName(d.fieldByName(QStringLiteral("BUSRES")).asBoolean(),
                                                d.fieldByName(QStringLiteral("COMPANY")).asString(),

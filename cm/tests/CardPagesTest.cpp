@@ -354,6 +354,11 @@ TEST_F(CardPages, TheAccountShowsLedgerRowsAndUnpostedDocumentsByTheShowChoice)
     ASSERT_TRUE(card.ShowPage(CardPage::AR));
     EXPECT_TRUE(card.agingBox()->isVisibleTo(&card));
     EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("lbOwed"))->text(), QStringLiteral("55.00"));
+    // What the customer owes is its balance less its credit.
+    con->execute(QStringLiteral("UPDATE CustBal SET CREDIT = 15 WHERE CUSTID = '  1601'"));
+    ASSERT_TRUE(card.ShowPage(CardPage::List));
+    ASSERT_TRUE(card.ShowPage(CardPage::AR));
+    EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("lbOwed"))->text(), QStringLiteral("40.00"));
 }
 
 TEST_F(CardPages, APlanIsStoredAsPngOrPdfViewedInItsViewerAndRemoved)
@@ -621,9 +626,12 @@ TEST_F(CardPages, ShowBalPutsTheBalanceInThePhonesPlaceAndAGroupTickedComesBackT
     auto *grid = card.findChild<ui::DBGrid *>(QStringLiteral("grdList"));
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), LoadZarnResString(3045));
+    con->execute(QStringLiteral("UPDATE CustBal SET CREDIT = 5.5 WHERE CUSTID = '  1602'"));
+    con->execute(QStringLiteral("DELETE FROM CustBal WHERE CUSTID = '  1603'"));
     card.showBalance()->setChecked(true);
     EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), LoadZarnResString(3076));
-    EXPECT_EQ(column(grid, 4).value(0), QStringLiteral("55.00"));
+    // What each owes: the balance less the credit; no balance row, nothing.
+    EXPECT_EQ(column(grid, 4).mid(0, 3), (QStringList{QStringLiteral("55.00"), QStringLiteral("49.50"), QString()}));
     card.showBalance()->setChecked(false);
     card.groups()->setCurrentIndex(card.groups()->findText(QStringLiteral("Trade")));
     ASSERT_EQ(card.list().recordCount(), 2);
@@ -824,12 +832,14 @@ TEST_F(CardOnShop, TheAgingDetailHasRoomForEveryDemoValueAndShowsTheCivOfTheBala
                                QStringLiteral("OVER90"),  QStringLiteral("FUTURE"),  QStringLiteral("CREDIT"), QStringLiteral("WIP")};
     // What each aged customer's values read, from its stored rows.
     std::map<QString, std::map<QString, QString>> expected;
+    std::map<QString, QString> owed;
     db::Query aged(con, QStringLiteral("SELECT G.ID, G.LASTPMT, G.LASTSALEDT, G.LSTSALEAMT, G.YTDSLS, B.\"CURRENT\", B.BALANCE, B.OVER30, "
                                        "B.OVER60, B.OVER90, B.FUTURE, B.CREDIT, B.WIP FROM ARAGING G "
                                        "INNER JOIN CustBal B ON B.CUSTID = G.ID ORDER BY G.ID"));
     aged.open();
     for (; !aged.eof(); aged.next()) {
         std::map<QString, QString> &row = expected[aged[QStringLiteral("ID")].asString()];
+        owed[aged[QStringLiteral("ID")].asString()] = amount(aged[QStringLiteral("BALANCE")].asMoney() - aged[QStringLiteral("CREDIT")].asMoney());
         for (const QString &f : dates)
             row[f] = aged[f].asDate().toString(db::shortDateFormat());
         for (const QString &f : agedAmounts + balances)
@@ -852,6 +862,10 @@ TEST_F(CardOnShop, TheAgingDetailHasRoomForEveryDemoValueAndShowsTheCivOfTheBala
         ASSERT_EQ(card.CurrentID(), id);
         ASSERT_TRUE(card.ShowPage(CardPage::AR));
         ASSERT_TRUE(card.agingBox()->isVisible()) << qPrintable(id);
+        // "Outstanding Balance" is what it owes now: the balance less its credit.
+        EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("lbOwed"))->text(),
+                  owed.at(id))
+            << qPrintable(id);
         for (const auto &[field, text] : row) {
             const QLabel *l = value(field);
             ASSERT_NE(l, nullptr) << qPrintable(field);

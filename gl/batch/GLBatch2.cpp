@@ -17,6 +17,7 @@
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -523,7 +524,6 @@ void TfrmGLBatch2::buildForm()
     dbgbatch->dataSetModel()->setColumns(
         {QStringLiteral("ACCT"), QStringLiteral("DATE"), QStringLiteral("DEBIT"), QStringLiteral("CREDIT"),
          QStringLiteral("DESC"), QStringLiteral("TAXCODE")});
-    dbgbatch->setEditing(true);
     const int widths[] = {140, 80, 90, 90, 214, 36};
     for (int i = 0; i < 6; ++i)
         dbgbatch->setColumnWidth(i, widths[i]);
@@ -635,11 +635,8 @@ void TfrmGLBatch2::buildForm()
     connect(qApp, &QApplication::focusChanged, this, [this, pickable] { bbnPick->setEnabled(pickable()); });
     connect(dbgbatch->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, pickable] { bbnPick->setEnabled(pickable()); });
-    connect(dbgbatch, &QAbstractItemView::doubleClicked, this, [this] {
-        if (bbnPick->isEnabled())
-            ui::runGuarded([this] { actPick(); });
-    });
     dbgbatch->installEventFilter(this);
+    buildLineKeys();
     bbnPick->setEnabled(false);
     resize(1000, 560);
 }
@@ -994,27 +991,49 @@ void TfrmGLBatch2::actPick()
             tblBatchTTL[QStringLiteral("PERIOD")].setAsString(period);
         return;
     }
-    const int column = dbgbatch->currentIndex().column();
-    if (column == 0) {
+    lineKeys_->pickCurrent();
+}
+
+void TfrmGLBatch2::buildLineKeys()
+{
+    // The account and the tax code chosen land in the cell as typed text
+    // would; the date's calendar writes the line's date itself.
+    const auto pickAcct = [](int, const QString &current) -> std::optional<QString> {
         QString acct;
-        acctpick::PickPostingAcct(qryBatchDet[QStringLiteral("ACCT")].asString(), QString(), acct);
-        if (acct != qryBatchDet[QStringLiteral("ACCT")].asString()) {
-            if (qryBatchDet.state() == db::DataSetState::Browse)
-                qryBatchDet.edit();
-            qryBatchDet[QStringLiteral("ACCT")].setAsString(acct);
-        }
-    } else if (column == 1) {
+        acctpick::PickPostingAcct(current, QString(), acct);
+        return acct != current ? std::optional<QString>(acct) : std::nullopt;
+    };
+    const auto pickDate = [this](int, const QString &) -> std::optional<QString> {
         PickCalendar(qryBatchDet[QStringLiteral("DATE")]);
-    } else if (column == 5) {
+        return std::nullopt;
+    };
+    const auto pickTax = [](int, const QString &) -> std::optional<QString> {
         QVariant id;
-        if (PickRecordExRes(sysModule().MainCon(), QStringLiteral("SELECT G.ID, G.TAXDESC, G.RATE FROM GSTRATES G WHERE 0=0"),
-                            QStringLiteral("Tax Rate"), QStringLiteral("ID"), id, 0, {3127, 3128, 3129},
-                            {QStringLiteral("G.ID"), QStringLiteral("G.TAXDESC")}, {3127, 3128}, {3085})) {
-            if (qryBatchDet.state() == db::DataSetState::Browse)
-                qryBatchDet.edit();
-            qryBatchDet[QStringLiteral("TAXCODE")].setAsString(id.toString());
-        }
-    }
+        if (!PickRecordExRes(sysModule().MainCon(), QStringLiteral("SELECT G.ID, G.TAXDESC, G.RATE FROM GSTRATES G WHERE 0=0"),
+                             QStringLiteral("Tax Rate"), QStringLiteral("ID"), id, 0, {3127, 3128, 3129},
+                             {QStringLiteral("G.ID"), QStringLiteral("G.TAXDESC")}, {3127, 3128}, {3085}))
+            return std::nullopt;
+        return id.toString();
+    };
+    // Enter on the tax code stores the line (a refusal stops there), then a
+    // new line is typed from its account.
+    const auto nextLine = [this](int) {
+        if (lineEditing() && !ui::runGuarded([this] { qryBatchDet.post(); }))
+            return true;
+        actAdd();
+        dbgbatch->setCurrentIndex(dbgbatch->model()->index(dbgbatch->currentIndex().row(), 0));
+        return true;
+    };
+    constexpr unsigned kPickList = ui::PickByButton | ui::PickByDoubleClick;
+    // The calculator's result goes into the amount as it comes.
+    lineKeys_ = new ui::LineGridEditor(
+        dbgbatch, {ui::LineGridColumn(QStringLiteral("ACCT")).picked(pickAcct, kPickList),
+                   ui::LineGridColumn(QStringLiteral("DATE")).picked(pickDate, kPickList),
+                   ui::LineGridColumn(QStringLiteral("DEBIT"), ui::CellKind::Money).unrounded(),
+                   ui::LineGridColumn(QStringLiteral("CREDIT"), ui::CellKind::Money).unrounded(),
+                   ui::LineGridColumn(QStringLiteral("DESC")),
+                   ui::LineGridColumn(QStringLiteral("TAXCODE")).picked(pickTax, kPickList).onEnter(nextLine)},
+        this);
 }
 
 } // namespace zarn::gl

@@ -915,6 +915,13 @@ void setColumnTextWidth(QTableView &view, int column, int pixels)
                                                      kCellPadding));
 }
 
+void goToCell(QAbstractItemView &view, int row, int column)
+{
+    view.setCurrentIndex(view.model()->index(row, column));
+    if (view.currentIndex().row() == row && view.currentIndex().column() != column)
+        view.setCurrentIndex(view.model()->index(row, column));
+}
+
 void DBGrid::setColumnTextWidth(int column, int pixels)
 {
     ui::setColumnTextWidth(*this, column, pixels);

@@ -51,14 +51,6 @@ bool matches(const QKeySequence &wanted, const QKeyEvent &key)
     return !wanted.isEmpty() && wanted[0] == QKeyCombination(key.modifiers(), Qt::Key(key.key()));
 }
 
-// Onto a cell; a dataset grid that reloads its rows as it leaves a posted line
-// comes back to the line's first column, so the column is set again.
-void goToCell(QTableView &view, int row, int column)
-{
-    view.setCurrentIndex(view.model()->index(row, column));
-    if (view.currentIndex().row() == row && view.currentIndex().column() != column)
-        view.setCurrentIndex(view.model()->index(row, column));
-}
 
 // A number as the calculator reads it: no group separators.
 QString plainNumber(const QString &text)
@@ -361,9 +353,12 @@ bool LineGridEditor::finishTyping()
     typing_->busy = false;
     if (!stored) {
         // Refused: the editor stays with what was typed.
+        // A masked cell keeps its cursor where the gap is, to be filled;
+        // plain text is selected, to be typed over.
         if (typing_->editor) {
             typing_->editor->setFocus();
-            if (auto *edit = qobject_cast<QLineEdit *>(typing_->editor.data()))
+            auto *edit = qobject_cast<QLineEdit *>(typing_->editor.data());
+            if (edit && !(mask && mask->isMasked()))
                 edit->selectAll();
         }
         return false;
@@ -414,13 +409,17 @@ bool LineGridEditor::pickCurrent()
     runGuarded([&] { chosen = pick(index.row(), current); });
     if (typing_)
         typing_->busy = false;
-    if (!chosen || !putResult(*chosen))
+    if (!chosen) {
+        backFromWindow();
+        return false;
+    }
+    if (!putResult(*chosen))
         return false;
     // The column may send the cursor on (the pick's column found again: the
     // store may have read the rows afresh).
     if (const LineGridColumn *picked = columnAt(index.column()); picked && !picked->afterPick.isEmpty())
         if (const int to = columnOf(picked->afterPick); to >= 0 && view_->currentIndex().isValid())
-            goToCell(*view_, view_->currentIndex().row(), to);
+            goToCell(*view_.data(), view_->currentIndex().row(), to);
     return true;
 }
 
@@ -444,13 +443,30 @@ bool LineGridEditor::calculateCurrent()
     const bool put = calculator(start, c->kind == CellKind::Money && c->rounded, result);
     if (typing_)
         typing_->busy = false;
-    return put && putResult(result);
+    if (!put) {
+        backFromWindow();
+        return false;
+    }
+    return putResult(result);
+}
+
+// Back from the calculator's or a pick's window: the grid's window is the
+// active one again and the grid (or the cell's editor) has the keys.
+void LineGridEditor::backFromWindow()
+{
+    if (QWidget *window = view_->window(); window && !window->isActiveWindow())
+        window->activateWindow();
+    if (QWidget *editor = cellEditor())
+        editor->setFocus();
+    else
+        view_->setFocus();
 }
 
 // A value the calculator or a pick gave lands in the cell as typed text
 // would; refused, it stays in the cell's editor for the clerk to mend.
 bool LineGridEditor::putResult(const QString &text)
 {
+    backFromWindow();
     if (!isTyping()) {
         if (store(view_->currentIndex(), text))
             return true;
@@ -489,7 +505,7 @@ void LineGridEditor::moveNext()
     }
     if (here && !here->next.isEmpty()) {
         if (const int next = columnOf(here->next); next >= 0) {
-            goToCell(*view_, at.row(), next);
+            goToCell(*view_.data(), at.row(), next);
             return;
         }
     }
@@ -497,7 +513,7 @@ void LineGridEditor::moveNext()
     const int visual = header->visualIndex(at.column());
     for (int i = 0; i < order.size(); ++i)
         if (header->visualIndex(order.at(i)) > visual && (pos < 0 || i > pos)) {
-            goToCell(*view_, at.row(), order.at(i));
+            goToCell(*view_.data(), at.row(), order.at(i));
             return;
         }
     // Past the last cell of the line: the next line, or a new one.
@@ -515,7 +531,7 @@ void LineGridEditor::moveNext()
     if (row >= model->rowCount())
         appendLine(order.first());
     else
-        goToCell(*view_, row, order.first());
+        goToCell(*view_.data(), row, order.first());
 }
 
 // A new line from the append hook, the cursor on its `column`.
@@ -527,7 +543,7 @@ void LineGridEditor::appendLine(int column)
     // The hook may have read the rows again into a new model.
     if (!added || !view_ || !view_->model() || view_->model()->rowCount() == 0)
         return;
-    goToCell(*view_, view_->model()->rowCount() - 1, column);
+    goToCell(*view_.data(), view_->model()->rowCount() - 1, column);
 }
 
 QList<int> LineGridEditor::typedColumnsInOrder() const
@@ -559,7 +575,7 @@ void LineGridEditor::movePrevious()
         if (view_->horizontalHeader()->visualIndex(column) < visual)
             previous = column;
     if (previous >= 0)
-        goToCell(*view_, at.row(), previous);
+        goToCell(*view_.data(), at.row(), previous);
 }
 
 // Tab's step: the next cell on the right (or left), wrapping to the next (or
@@ -585,7 +601,7 @@ void LineGridEditor::tabTo(int step)
         if (!view_->isColumnHidden(header->logicalIndex(visual)))
             break;
     }
-    goToCell(*view_, row, header->logicalIndex(visual));
+    goToCell(*view_.data(), row, header->logicalIndex(visual));
     if (typable(view_->currentIndex()))
         openEditor(QString());
 }
@@ -612,7 +628,9 @@ void LineGridEditor::updatePickButton()
 
 bool LineGridEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!view_)
+    // A view being destroyed (already no view by its type) still sends
+    // events while its children go: none of them is for the editor.
+    if (!qobject_cast<QTableView *>(static_cast<QObject *>(view_.data())))
         return QObject::eventFilter(watched, event);
     followModel();
     QWidget *editor = cellEditor();
@@ -730,7 +748,12 @@ bool LineGridEditor::escapeRow()
     auto *grid = qobject_cast<DBGrid *>(view_.data());
     db::DataSet *ds = grid && grid->dataSetModel() ? grid->dataSetModel()->dataSet() : nullptr;
     if (ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert)) {
+        const int column = view_->currentIndex().column();
         runGuarded([ds] { ds->cancel(); });
+        // On the same cell of the line as stored (a cancelled new line: the
+        // one the grid is left on).
+        if (view_->currentIndex().isValid() && column >= 0)
+            goToCell(*view_.data(), view_->currentIndex().row(), column);
         return true;
     }
     return false;

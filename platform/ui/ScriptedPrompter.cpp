@@ -1,6 +1,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/db/OwnedText.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/FitCheck.h"
 #include "zarn/ui/ScriptableInput.h"
 #include "zarn/ui/Unattended.h"
@@ -801,7 +802,8 @@ void ScriptedPrompter::useKeyboard(const QString &word, const QString &value)
         QAbstractItemView *view = gridOfFocus(keyboardTarget());
         QString why;
         view->setFocus(Qt::OtherFocusReason);
-        view->setCurrentIndex(scriptedCell(*view, value, &why));
+        const QModelIndex cell = scriptedCell(*view, value, &why);
+        goToCell(*view, cell.row(), cell.column());
         return;
     }
     if (word == QLatin1String("dblclick")) {

@@ -31,9 +31,12 @@ AccountColumns AccountRowColumns(const QString &type, db::Money total, const QSt
 // Adds DSP, DEBIT and CREDIT to an accounts query before it opens.
 void AddAccountFields(db::DataSet &accounts);
 
-// Adds TOTAL to a query of CustBal rows before it opens: what the customer
-// owes once its work in progress is invoiced (C.I.V.), the balance, future
-// and work in progress less its credit.
+// What a customer owes by its CustBal row (BALANCE and CREDIT fields of
+// `balances`): the balance less its credit, null fields as none.
+db::Money OwedOf(const db::DataSet &balances);
+// Adds OWED and TOTAL to a query of CustBal rows before it opens: what the
+// customer owes now, and what it owes once its work in progress is invoiced
+// (C.I.V.), the balance, future and work in progress less its credit.
 void AddBalanceFields(db::DataSet &balances);
 
 // The customer's documents (:ID), with :Entity when `byEntity`.

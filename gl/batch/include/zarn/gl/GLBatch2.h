@@ -34,6 +34,7 @@ class QRadioButton;
 namespace zarn::ui {
 class DBEdit;
 class DBGrid;
+class LineGridEditor;
 } // namespace zarn::ui
 
 namespace zarn::gl {
@@ -112,6 +113,8 @@ private:
     void attachHeaderRules();
     void attachLineRules();
     void buildForm();
+    // Typing, Enter, F5 and Pick List in the lines grid.
+    void buildLineKeys();
     void refreshTotals();
     void refreshChecks();
     // Writes the pending line and the header; false (message shown) on a refusal.
@@ -136,6 +139,7 @@ private:
     QString lastDesc_;
     int maxListOrder_ = 0;
     int insertPosition_ = 0; // 0: none pending
+    ui::LineGridEditor *lineKeys_ = nullptr;
 };
 
 } // namespace zarn::gl

@@ -54,6 +54,11 @@ void fitToChars(QLineEdit *edit, int chars);
 // its title needs, so a narrow column still shows its caption whole.
 void setColumnTextWidth(QTableView &view, int column, int pixels);
 
+// Makes that cell of `view` the current one. A dataset grid that reads its
+// rows again as it leaves a posted line comes back on the line's first
+// column, so the column is set again.
+void goToCell(QAbstractItemView &view, int row, int column);
+
 // Ties a control to one field of a dataset by name; the field is looked up
 // again whenever asked, as reopening a dataset makes new fields.
 class FieldLink : public QObject {

@@ -260,6 +260,7 @@ private:
     void followModel();
     bool store(const QModelIndex &index, const QString &text);
     bool putResult(const QString &text);
+    void backFromWindow();
     bool escapeRow();
     QList<int> typedColumnsInOrder() const;
     void tabTo(int step);
