@@ -981,6 +981,10 @@ TEST_F(KitFormsTest, PickOrADoubleClickOnALinesItemCellPicksItsItemAndADoubleCli
         // answer the prompter does not have.
         const int otherColumn = column(c.grid, c.otherColumn);
         c.grid->setCurrentIndex(c.grid->model()->index(0, otherColumn));
+        QApplication::processEvents();
+        if (c.pick) {
+            EXPECT_FALSE(c.pick->isEnabled()) << c.what << ": Pick is off off the item cell";
+        }
         QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, at(c.grid, 0, otherColumn));
         QApplication::processEvents();
         EXPECT_TRUE(shown().isEmpty()) << c.what;
