@@ -86,6 +86,9 @@ public:
     // A store, a pick or the calculator is running: a focus lost to it is
     // no leaving.
     bool busy = false;
+    // The calculator or a pick put the text: stored even where it reads as
+    // the cell did, or a mask counts it as untyped.
+    bool put = false;
 };
 
 LineGridEditor::LineGridEditor(QTableView *view, QList<LineGridColumn> columns, QObject *parent)
@@ -284,21 +287,25 @@ void LineGridEditor::openEditor(const QString &start)
             delete editor;
             editor = nullptr;
         }
+        if (!editor)
+            editor = new QLineEdit(view_->viewport());
+        // Placed before it takes the cell's text: an editor that grows with
+        // its text keeps the width it first has.
+        editor->setGeometry(view_->visualRect(index));
         auto *mask = qobject_cast<MaskEdit *>(editor);
         if (mask && mask->isMasked()) {
             delegate->setEditorData(mask, index);
             typing_->original = mask->value();
         } else {
-            if (!editor)
-                editor = new QLineEdit(view_->viewport());
             static_cast<QLineEdit *>(editor)->setText(typing_->original);
         }
     }
     editor->setObjectName(QStringLiteral("edCell"));
-    QRect cell = view_->visualRect(index);
-    if (qobject_cast<QComboBox *>(editor))
+    if (qobject_cast<QComboBox *>(editor)) {
+        QRect cell = view_->visualRect(index);
         cell.setWidth(std::max(cell.width(), 160));
-    editor->setGeometry(cell);
+        editor->setGeometry(cell);
+    }
     editor->installEventFilter(this);
     typing_->editor = editor;
     editor->show();
@@ -331,12 +338,12 @@ bool LineGridEditor::finishTyping()
         return false;
     QWidget *editor = typing_->editor;
     auto *mask = qobject_cast<MaskEdit *>(editor);
-    if (mask && mask->isMasked() && !mask->isEdited()) {
+    if (mask && mask->isMasked() && !mask->isEdited() && !typing_->put) {
         cancelTyping();
         return true;
     }
     const QString text = editorValue(editor);
-    if (text.trimmed() == typing_->original) {
+    if (text.trimmed() == typing_->original && !typing_->put) {
         cancelTyping();
         return true;
     }
@@ -376,6 +383,10 @@ void LineGridEditor::cancelTyping()
     if (QWidget *editor = gone->editor) {
         editor->removeEventFilter(this);
         editor->setObjectName(QString()); // gone, though deleted later
+        // The focus back to the grid first: an editor hidden with the focus
+        // hands it on as Tab does, which moves the grid to its next cell.
+        if (view_ && editor->hasFocus())
+            view_->setFocus();
         editor->hide();
         editor->deleteLater();
     }
@@ -470,13 +481,16 @@ bool LineGridEditor::putResult(const QString &text)
     if (!isTyping()) {
         if (store(view_->currentIndex(), text))
             return true;
-        if (!typable(view_->currentIndex()))
-            return false;
-        openEditor(QString());
+        // Refused, and said so once: the value waits in the cell's editor.
+        if (typable(view_->currentIndex())) {
+            openEditor(QString());
+            setEditorValue(cellEditor(), text);
+            typing_->put = true;
+        }
+        return false;
     }
     setEditorValue(cellEditor(), text);
-    if (auto *mask = qobject_cast<MaskEdit *>(cellEditor()); mask && mask->isMasked())
-        typing_->original.clear(); // the value put counts as typed
+    typing_->put = true;
     return finishTyping();
 }
 

@@ -3,7 +3,7 @@
 
 #include "../GridKeys.h"
 
-namespace zarn::test {
+namespace zarn::test::glbatchlines {
 namespace {
 
 const QStringList kReach{QStringLiteral("do mnuEntEdit"), QStringLiteral("pick 4"), QStringLiteral("focus dbgbatch")};
@@ -49,4 +49,4 @@ const GridKeysRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(GLBatchLines, GridKeys, ::testing::ValuesIn(kRows), gridKeysRowName);
 
 } // namespace
-} // namespace zarn::test
+} // namespace zarn::test::glbatchlines

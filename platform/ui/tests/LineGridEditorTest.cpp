@@ -337,8 +337,16 @@ TEST_F(OwnRowsGrid, F5OpensTheCalculatorOnAnAmountOrQuantityAndItsResultLandsInT
         EXPECT_EQ(rows[0][std::size_t(c.column)], QStringLiteral("12.50"));
         EXPECT_EQ(grid.item(0, c.column)->text(), QStringLiteral("12.50"));
     }
+    // A money column that keeps the result as it comes.
+    QList<LineGridColumn> cols = columns();
+    cols[cAmount].unrounded();
+    make(cols);
+    grid.setCurrentCell(0, cAmount);
+    QTest::keyClick(&grid, Qt::Key_F5);
+    EXPECT_FALSE(calc.round2);
     // Closed without a result: the cell keeps its value.
     calc.answer.reset();
+    calc.opened = 0;
     grid.setCurrentCell(1, cAmount);
     QTest::keyClick(&grid, Qt::Key_F5);
     EXPECT_EQ(calc.opened, 1);
@@ -420,6 +428,31 @@ TEST_F(OwnRowsGrid, ARefusedStoreSaysWhyAndKeepsWhatWasTyped)
     QTest::keyClick(cellEdit(), Qt::Key_Return);
     EXPECT_EQ(rows[0][cQty], QStringLiteral("3"));
     EXPECT_EQ(at(), QPoint(0, cAmount));
+}
+
+// A value the calculator or a pick puts that the store refuses is said once
+// and waits in the cell's editor, to be mended.
+TEST_F(OwnRowsGrid, ARefusedCalculatorResultIsSaidOnceAndWaitsInTheCell)
+{
+    ScopedScriptedPrompter script({"ok"});
+    TestCalculator calc;
+    calc.answer = QStringLiteral("-1");
+    grid.setCurrentCell(0, cQty);
+    QTest::keyClick(&grid, Qt::Key_F5);
+    EXPECT_EQ(script->records().size(), 1);
+    ASSERT_TRUE(cellEdit());
+    EXPECT_EQ(cellEdit()->text(), QStringLiteral("-1"));
+    EXPECT_EQ(rows[0][cQty], QStringLiteral("1"));
+}
+
+TEST_F(OwnRowsGrid, ACellsEditorIsAsWideAsItsCell)
+{
+    grid.setColumnWidth(cItem, 260);
+    grid.setCurrentCell(0, cItem);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(cellEdit());
+    QTest::keyClicks(cellEdit(), QStringLiteral("X")); // an editor that grows with its text
+    EXPECT_GE(cellEdit()->width(), grid.visualRect(grid.currentIndex()).width());
 }
 
 TEST_F(OwnRowsGrid, AColumnIsAsWideAsItsStoredWidthInTheGridsFont)
