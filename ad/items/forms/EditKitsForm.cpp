@@ -170,7 +170,7 @@ TfrmEditKits::TfrmEditKits(TdmSys &sys, QWidget *parent) : QWidget(parent), sys_
     linesEditor_ = itemLinesEditor<TKitLine>(
         *gridLines, "ITEM",
         {{L("ITEM"), L("Qty")}, {L("Qty"), L("PickItem")}, {L("PickItem"), L("PickQty")}, {L("PickQty"), {}},
-         {L("Descript"), {}}, {L("UOFMSALES"), {}}},
+         {L("TYPE"), {}}, {L("Descript"), {}}, {L("UOFMSALES"), {}}},
         [this] { return kitLineAt(*lines_, kit_); }, [this] { return kitLineRules(*sys_.MainCon()); },
         [this](TKitLine l) { putLine(l); });
     typeNewRows(linesEditor_, newLine_, *lines_, "ID", [this] { Add(); }, [this] { RefreshLines(); });

@@ -276,8 +276,9 @@ void typeIntoLine(Line &line, const QString &field, const QString &text, const T
 // by Pick and a double click), the description and the quantity (F5 its
 // calculator) are typed, each taken by the line `at` reads as the line
 // dialog checks it, and put. The marks "I" and "Q" are visited by Enter but
-// take no typing: a blank or a double click turns a mark over; so is the
-// unit, shown only. `enter` lists where Enter goes from a column: the named
+// take no typing: a blank or a double click turns a mark over; so are the
+// type picture and the unit, shown only (Enter from the item passes over
+// the picture). `enter` lists where Enter goes from a column: the named
 // column, or an empty name for a new line; from the others, the next column.
 template <class Line>
 ui::LineGridEditor *itemLinesEditor(ui::DBGrid &grid, const char *itemField,
@@ -288,7 +289,8 @@ ui::LineGridEditor *itemLinesEditor(ui::DBGrid &grid, const char *itemField,
 {
     QList<ui::LineGridColumn> columns{
         ui::LineGridColumn(L(itemField)).picked(itemPick(rules().pickTypes), ui::PickByButton | ui::PickByDoubleClick),
-        ui::LineGridColumn(L("Descript")), ui::LineGridColumn(L("UOFMSALES")).untyped(),
+        ui::LineGridColumn(L("TYPE")).untyped(), ui::LineGridColumn(L("Descript")),
+        ui::LineGridColumn(L("UOFMSALES")).untyped(),
         ui::LineGridColumn(L("Qty"), ui::CellKind::Quantity), ui::LineGridColumn(L("PickItem")).untyped(),
         ui::LineGridColumn(L("PickQty")).untyped()};
     for (ui::LineGridColumn &c : columns)

@@ -494,19 +494,20 @@ TEST_F(KitFormsTest, EnterMovesAlongTheLineGridsColumnsAndOnTheLastColumnOpensAN
     };
     const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), unitT = LoadZarnResString(3143),
                   qtyT = LoadZarnResString(3038), i = QStringLiteral("I"), q = QStringLiteral("Q");
+    const QString typeT; // the item type's picture column has no title
     const QString lab = makeItem("E-LAB", itLabour);
 
     TfrmEditKits kits(*sys);
     kitWithLine(kits, lab, 1.0);
     activate(kits);
     walk(kits.gridLines, "kit",
-         {{itemT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}, {descT, QString()}});
+         {{itemT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}, {descT, QString()}, {unitT, QString()}, {typeT, QString()}});
 
     TfrmItemPresets presets(*sys);
     presetWithLine(presets, QStringLiteral("Entered"), lab, 1.0);
     activate(presets);
     walk(presets.gridLines, "preset",
-         {{itemT, descT}, {descT, unitT}, {unitT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}});
+         {{itemT, descT}, {typeT, descT}, {descT, unitT}, {unitT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}});
 
     TfrmInvTemplateControls dlg(sys->MainCon());
     dlg.Add();
