@@ -277,9 +277,9 @@ void typeIntoLine(Line &line, const QString &field, const QString &text, const T
 // calculator) are typed, each taken by the line `at` reads as the line
 // dialog checks it, and put. The marks "I" and "Q" are visited by Enter but
 // take no typing: a blank or a double click turns a mark over; so are the
-// type picture and the unit, shown only (Enter from the item passes over
-// the picture). `enter` lists where Enter goes from a column: the named
-// column, or an empty name for a new line; from the others, the next column.
+// type picture and the unit, shown only. `enter` lists where Enter goes
+// from a column: the named column (from the item, past the picture), or an
+// empty name for a new line; from the others, the next column.
 template <class Line>
 ui::LineGridEditor *itemLinesEditor(ui::DBGrid &grid, const char *itemField,
                                     const QList<QPair<QString, QString>> &enter,
