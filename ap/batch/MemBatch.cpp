@@ -15,6 +15,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
@@ -22,7 +23,9 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -97,6 +100,13 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
         dbgItems->setColumnWidth(c, widths[c]);
     dbgItems->setMinimumSize(660, 240);
     recordLay->addWidget(dbgItems);
+    // The items are the ledger's posted rows, shown only: Enter walks their
+    // cells, and nothing here writes them (F5 has no cell to put a result in).
+    QList<ui::LineGridColumn> columns;
+    const char *const fields[] = {"INVNODISP", "TYPE", "DATE", "DESC", "AMT", "BALDISP"};
+    for (int c = 0; c < 6; ++c)
+        columns << ui::LineGridColumn(QLatin1String(fields[c]), ui::CellKind::ReadOnly).at(c);
+    new ui::LineGridEditor(dbgItems, columns, this);
 
     bbnOK = button("bbnOK", 2000);
     bbnAdd = button("bbnAdd", 2006);
@@ -105,6 +115,9 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
     bbnHelp = button("bbnHelp", 2003);
     bbnPick = button("bbnPick", 2002);
     bbnHelp->setEnabled(false);
+    // Pick belongs to the ID box: clicking it leaves the focus there.
+    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPick->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {bbnOK, bbnAdd, bbnEdit, bbnDelete, bbnHelp, bbnPick})
         buttons->addWidget(b);
@@ -123,6 +136,12 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
         if (edID->value().trimmed() != code_.trimmed())
             enterCode(edID->value());
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            bbnPick->setEnabled(now == edID);
+    });
+    for (QWidget *w : {static_cast<QWidget *>(edID), static_cast<QWidget *>(rbVendors), static_cast<QWidget *>(rbCustomers)})
+        w->installEventFilter(this);
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { pick(); }); });
     connect(bbnOK, &QPushButton::clicked, this, &QWidget::close);
     connect(bbnAdd, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { add(); }); });
@@ -147,6 +166,23 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
         enterCode(first);
     edID->selectAll();
     updateButtons();
+}
+
+bool TfrmMemo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter moves on as Tab does; leaving the ID box looks its code up.
+            focusNextChild();
+            return true;
+        }
+    }
+    if (watched == edID && event->type() == QEvent::MouseButtonDblClick && edID->hasFocus()) {
+        ui::runGuarded([this] { pick(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TfrmMemo::customers() const

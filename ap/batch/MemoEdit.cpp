@@ -4,6 +4,7 @@
 
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/base/AcctSegments.h"
+#include "zarn/base/Calc.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +219,12 @@ TfrmMemoEdit::TfrmMemoEdit(bool showAccount, bool receivables, const QString &re
         bbnPick->setEnabled(pickTarget_ != nullptr);
     });
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { pick(); }); });
+    // A double-click on the date or the account picks as Pick does; F5 in
+    // the amount opens the calculator on it.
+    for (QObject *o : {static_cast<QObject *>(edDate), static_cast<QObject *>(edDate->findChild<QLineEdit *>()),
+                       static_cast<QObject *>(edAcct), static_cast<QObject *>(edAmount)})
+        if (o)
+            o->installEventFilter(this);
     connect(bbnOK, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { save(); }); });
     connect(bbnCancel, &QPushButton::clicked, this, &QDialog::reject);
     recalc();
@@ -258,6 +266,34 @@ void TfrmMemoEdit::pick()
         edAcct->setValue(acct);
         edAcct->setFocus();
     }
+}
+
+bool TfrmMemoEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edAmount && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5) {
+        ui::runGuarded([this] { calculateAmount(); });
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        QWidget *target = watched == edAcct ? static_cast<QWidget *>(edAcct)
+                          : watched == edDate || (watched && watched->parent() == edDate) ? static_cast<QWidget *>(edDate)
+                                                                                           : nullptr;
+        if (target && (target != edAcct || showAccount_)) {
+            pickTarget_ = target;
+            ui::runGuarded([this] { pick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmMemoEdit::calculateAmount()
+{
+    QString result;
+    // Unrounded, as a typed amount is taken.
+    if (CalcCellText(QString(edAmount->text()).remove(QLatin1Char(',')), false, result, dmSys()->MainCon()))
+        edAmount->setText(result);
 }
 
 void TfrmMemoEdit::save()

@@ -1,7 +1,8 @@
 #include "InvText.h"
 #include "zarn/ap/InvBatch2.h"
 
-#include "zarn/acctpick/AcctPick.h"
+#include "InvBatchPicks.h"
+
 #include "zarn/ap/APTaxDefaults.h"
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/InvoiceDialogs.h"
@@ -10,7 +11,6 @@
 #include "zarn/ap/ManagePO.h"
 #include "zarn/ap/SaveBtch.h"
 #include "zarn/ap/WorkOrderCheck.h"
-#include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleShell.h"
@@ -18,12 +18,14 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,20 +55,6 @@ using invtext::res;
 using invtext::rs;
 constexpr int kGeneralLedger = 6;
 constexpr int kJobCosting = 8;
-
-DocPickSetup genericPick(const char *sql, const char *title, const char *key, const QList<int> &titles,
-                         const QStringList &fields)
-{
-    DocPickSetup setup;
-    setup.sql = QLatin1String(sql);
-    setup.title = QLatin1String(title);
-    setup.keyFields = QLatin1String(key);
-    setup.columnTitles = ResStrings(titles);
-    setup.findFields = fields;
-    setup.findCaptions = setup.columnTitles;
-    setup.radioCaptions = setup.columnTitles;
-    return setup;
-}
 
 } // namespace
 
@@ -223,8 +212,10 @@ void TfrmInvBatch2::build()
     invGrid_->dataSetModel()->rowColour = [](const ui::DataSetModel &m, int row) {
         return m.fieldValueAt(row, rs("ONHOLD")).toBool() ? QColor(Qt::red) : QColor();
     };
+    invEditor_ = new ui::LineGridEditor(invGrid_, invoiceColumns(), this);
+    invEditor_->setEscape([this](int) { return escapeRow(invGrid_); });
+    invEditor_->setLineEnd([this](int) { return invoiceDone(); });
     invGrid_->installEventFilter(this);
-    connect(invGrid_, &QAbstractItemView::doubleClicked, this, [this] { Pick(); });
     invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *change = new QAction(rs("Change Amount"), this);
     change->setObjectName(rs("mniChangeAmount"));
@@ -268,12 +259,15 @@ void TfrmInvBatch2::build()
         db::Query &l = rules_->Lines();
         l[rs("AMOUNT")].displayFormat = priceFormat_;
         lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"));
+        lineEditor_ = new ui::LineGridEditor(lineGrid_, lineColumns(), this);
+        lineEditor_->setEscape([this](int) { return escapeRow(lineGrid_); });
+        lineEditor_->setLineEnd([this](int) { return lineDone(); });
         lineGrid_->installEventFilter(this);
+        // The stock column's double click takes or drops the stock order; the
+        // other columns' double click is their pick.
         connect(lineGrid_, &QAbstractItemView::doubleClicked, this, [this] {
             if (currentFieldName(lineGrid_) == QLatin1String("STOCKPO"))
                 StockOrder();
-            else
-                Pick();
         });
         lineLay->addWidget(lineGrid_);
         top->addWidget(gbDetails_, 3, 0, 1, 2);
@@ -329,6 +323,8 @@ void TfrmInvBatch2::build()
     btnWO_->setVisible(gl);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmInvBatch2::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmInvBatch2::KillBatch);
+    // Pick acts on the control the clerk is in: clicking it leaves the focus there.
+    btnPick_->setFocusPolicy(Qt::NoFocus);
     connect(btnPick_, &QPushButton::clicked, this, &TfrmInvBatch2::Pick);
     connect(btnAdd_, &QPushButton::clicked, this, &TfrmInvBatch2::add);
     connect(btnDelete_, &QPushButton::clicked, this, &TfrmInvBatch2::remove);
@@ -392,6 +388,12 @@ void TfrmInvBatch2::setLineColumns()
     if (ModuleInstalled(kJobCosting))
         columns.append({rs("TAXCODE"), 3125, 25});
     SetGridColumns(lineGrid_, rules_->Lines(), columns);
+    // The description takes what the other columns leave, so every column
+    // of a line is in view.
+    QHeaderView *header = lineGrid_->horizontalHeader();
+    for (int c = 0; c < columns.size(); ++c)
+        header->setSectionResizeMode(c, columns[c].field == QLatin1String("DESC") ? QHeaderView::Stretch
+                                                                                : QHeaderView::Interactive);
 }
 
 void TfrmInvBatch2::refreshTotals()
@@ -567,7 +569,6 @@ void TfrmInvBatch2::EnterLines()
 void TfrmInvBatch2::Pick()
 {
     run([this] {
-        db::Query &inv = rules_->Invoices();
         const db::ConnectionPtr con = rules_->Sys().MainCon();
         const QWidget *focus = focusWidget();
         db::Table &h = rules_->Header();
@@ -577,84 +578,126 @@ void TfrmInvBatch2::Pick()
             return;
         }
         if (focus && focus->objectName() == QLatin1String("edtPeriod")) {
-            QVariant picked;
-            if (RunDocPick(con,
-                           genericPick("SELECT P.PERIOD, P.START, P.\"END\" FROM PERIODS P WHERE ((CLOSED <> 'Y') OR (CLOSED IS NULL))",
-                                       "AP Period", "PERIOD", {3054, 3055, 3056}, {rs("PERIOD"), rs("START"), rs("END")}),
-                           picked))
-                h[rs("PERIOD")].setText(picked.toString());
+            if (const auto period = invpicks::Period(con))
+                h[rs("PERIOD")].setText(*period);
             return;
         }
         ui::DBGrid *grid = focusedGrid();
-        const QString field = currentFieldName(grid);
-        if (grid == lineGrid_) {
-            db::Query &l = rules_->Lines();
-            const auto editLine = [&] {
-                if (l.state() == db::DataSetState::Browse) {
-                    if (l.isEmpty())
-                        rules_->AddLine();
-                    else
-                        l.edit();
-                }
-            };
-            if (field == QLatin1String("ACCT")) {
-                QString acct;
-                acctpick::PickPostingAcct(l[rs("ACCT")].asString(), inv[rs("ENTITY")].asString(), acct);
-                if (acct.isEmpty() || acct == l[rs("ACCT")].asString())
+        // An empty grid gets the row the choice goes into first.
+        if (grid->model()->rowCount() == 0) {
+            if (grid == lineGrid_) {
+                if (!rules_->AddLine())
                     return;
-                editLine();
-                l[rs("ACCT")].setText(acct);
-            } else if (field == QLatin1String("TAXCODE")) {
-                QVariant picked;
-                if (!RunDocPick(con, genericPick("SELECT G.ID, G.TAXDESC, G.RATE FROM GSTRATES G WHERE 0=0", "Tax Rate", "ID",
-                                                 {3127, 3128, 3129}, {rs("ID"), rs("TAXDESC"), rs("RATE")}),
-                                picked))
-                    return;
-                editLine();
-                l[rs("TAXCODE")].setText(picked.toString());
-            } else if (field == QLatin1String("JOBNO")) {
-                const auto &pickJob = APInvoiceDialogAnswers().pickVendorJobNo;
-                QString job;
-                if (!pickJob || !pickJob(con, inv[rs("ID")].asString(), job))
-                    return;
-                editLine();
-                l[rs("JOBNO")].setText(job);
+                toColumn(lineGrid_, rs("ACCT"));
+            } else {
+                rules_->AddInvoice();
+                toColumn(invGrid_, rs("ID"));
             }
-            return;
         }
-        const auto pickInto = [&](const DocPickSetup &setup, const char *target) {
-            QVariant picked;
-            if (!RunDocPick(con, setup, picked))
-                return;
-            if (inv.state() == db::DataSetState::Browse) {
-                if (inv.isEmpty())
-                    rules_->AddInvoice();
-                else
-                    inv.edit();
-            }
-            inv[QLatin1String(target)].setText(picked.toString());
-        };
-        if (field == QLatin1String("ENTITY")) {
-            pickInto(genericPick("SELECT E.ENTITY, E.\"DESC\" FROM ENTITY E  WHERE 0=0", "Entity", "ENTITY", {3006, 3007},
-                                 {rs("ENTITY"), rs("DESC")}),
-                     "ENTITY");
-            return;
-        }
-        if (field == QLatin1String("DATE") || field == QLatin1String("DUEDATE")) {
-            if (const auto date = ui::prompter().pickDate(res(field == QLatin1String("DATE") ? 3002 : 3078),
-                                                          inv[field].asDate())) {
-                if (inv.state() == db::DataSetState::Browse)
-                    inv.edit();
-                inv[field].setAsDate(*date);
-            }
-            return;
-        }
-        if (field == QLatin1String("ID") || inv.isEmpty()) {
-            pickInto(genericPick("SELECT V.ID, V.COMPANY, V.ACCT, V.CONTRACTOR FROM VEND V WHERE 0=0", "Vendor", "ID",
-                                 {3015, 3016, 3050, 3026}, {rs("ID"), rs("COMPANY")}),
-                     "ID");
-        }
+        (grid == lineGrid_ ? lineEditor_ : invEditor_)->pickCurrent();
     });
+}
+
+QList<ui::LineGridColumn> TfrmInvBatch2::invoiceColumns()
+{
+    using ui::CellKind;
+    using ui::LineGridColumn;
+    const db::ConnectionPtr con = rules_->Sys().MainCon();
+    const auto date = [this](const char *field, int caption) {
+        return [this, field, caption](int, const QString &) {
+            return invpicks::Date(caption, rules_->Invoices()[QLatin1String(field)].asDate());
+        };
+    };
+    return {picked(rs("ID"), [con](int, const QString &) { return invpicks::Vendor(con); }),
+            picked(rs("ENTITY"), [con](int, const QString &) { return invpicks::Entity(con); }),
+            picked(rs("DATE"), date("DATE", 3002)),
+            picked(rs("DUEDATE"), date("DUEDATE", 3078)),
+            LineGridColumn(rs("INVNO")),
+            LineGridColumn(rs("DESC")),
+            LineGridColumn(rs("AMT"), CellKind::Money),
+            LineGridColumn(rs("DISCOUNT"), CellKind::Money)};
+}
+
+QList<ui::LineGridColumn> TfrmInvBatch2::lineColumns()
+{
+    using ui::CellKind;
+    using ui::LineGridColumn;
+    const db::ConnectionPtr con = rules_->Sys().MainCon();
+    return {picked(rs("ACCT"),
+                   [this](int, const QString &) {
+                       return invpicks::Account(rules_->Lines()[rs("ACCT")].asString(),
+                                                rules_->Invoices()[rs("ENTITY")].asString());
+                   }),
+            LineGridColumn(rs("DESC")),
+            picked(rs("JOBNO"),
+                   [this, con](int, const QString &) -> std::optional<QString> {
+                       const auto &pickJob = APInvoiceDialogAnswers().pickVendorJobNo;
+                       QString job;
+                       if (!pickJob || !pickJob(con, rules_->Invoices()[rs("ID")].asString(), job))
+                           return std::nullopt;
+                       return job;
+                   }),
+            LineGridColumn(rs("STOCKPO"), CellKind::ReadOnly),
+            LineGridColumn(rs("AMOUNT"), CellKind::Money),
+            picked(rs("TAXCODE"), [con](int, const QString &) { return invpicks::TaxCode(con); })};
+}
+
+ui::LineGridColumn TfrmInvBatch2::picked(const QString &field, std::function<std::optional<QString>(int, const QString &)> pick)
+{
+    // Pick, or a double click on the cell, opens the column's list.
+    return ui::LineGridColumn(field).picked(std::move(pick), ui::PickByButton | ui::PickByDoubleClick);
+}
+
+bool TfrmInvBatch2::invoiceDone()
+{
+    // Enter on the invoice's last column stores it and goes on to its lines,
+    // or without the ledger to the next invoice.
+    run([this] {
+        rules_->PostInvoice();
+        if (!lineGrid_) {
+            rules_->AddInvoice();
+            toColumn(invGrid_, rs("ID"));
+            return;
+        }
+        lineGrid_->setFocus();
+        toColumn(lineGrid_, rs("ACCT"));
+        if (rules_->LinesPending())
+            QMetaObject::invokeMethod(this, &TfrmInvBatch2::EnterLines, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+bool TfrmInvBatch2::lineDone()
+{
+    // Enter on a line's last column stores it; then a next line while the
+    // invoice is not all distributed, else the next invoice.
+    run([this] {
+        rules_->PostLine();
+        if (!rules_->Remaining().isZero() && rules_->AddLine()) {
+            toColumn(lineGrid_, rs("ACCT"));
+            return;
+        }
+        rules_->AddInvoice();
+        invGrid_->setFocus();
+        toColumn(invGrid_, rs("ID"));
+    });
+    return true;
+}
+
+bool TfrmInvBatch2::escapeRow(ui::DBGrid *grid)
+{
+    // Esc with nothing typed: the row not yet stored goes back to what is.
+    const bool lines = grid == lineGrid_;
+    db::DataSet &ds = lines ? static_cast<db::DataSet &>(rules_->Lines()) : rules_->Invoices();
+    if (ds.state() == db::DataSetState::Browse)
+        return false;
+    run([this, lines] {
+        if (lines)
+            rules_->CancelLine();
+        else
+            rules_->CancelInvoice();
+    });
+    return true;
 }
 
 void TfrmInvBatch2::StockOrder()
@@ -662,18 +705,10 @@ void TfrmInvBatch2::StockOrder()
     run([this] {
         const QString vendor = rules_->Invoices()[rs("ID")].asString();
         rules_->ToggleStockPO([this, &vendor](QString &number) {
-            DocPickSetup setup =
-                genericPick("SELECT DISTINCT P.NUMBER, D.\"DESC\", D.QTY, D.COST, D.EXTEND, D.ITEM FROM IP P "
-                            "INNER JOIN IPDet D ON D.NUMBER = P.NUMBER WHERE P.PORECEIPT = TRUE AND P.CLOSED = TRUE "
-                            "AND ((P.APDOCKET = FALSE) OR (P.APDOCKET IS NULL)) AND ((P.CANCELED = FALSE) OR (P.CANCELED IS NULL)) "
-                            "AND ((P.TYPE IS NULL) OR (P.TYPE = '')) AND (D.QtyRec IS NULL) AND P.ID = :Vendor",
-                            "Stock Purchase Order", "NUMBER", {3035, 3007, 3038, 3039, 3040, 1000}, {rs("P.NUMBER"), rs("D.\"DESC\"")});
-            setup.params = {{rs("Vendor"), vendor}};
-            QVariant picked;
-            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
-                return false;
-            number = picked.toString();
-            return true;
+            const auto picked = invpicks::StockOrder(rules_->Sys().MainCon(), vendor);
+            if (picked)
+                number = *picked;
+            return picked.has_value();
         });
     });
 }
@@ -869,6 +904,9 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
         const QWidget *to = QApplication::focusWidget();
         if (to && isAncestorOf(to) && qobject_cast<const QPushButton *>(to))
             return false;
+        // Nor is the cell's own editor a way out of the grid.
+        if (to && lineGrid_->isAncestorOf(to))
+            return false;
         return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
     };
     if (lineGrid_ && watched == lineGrid_ && event->type() == QEvent::FocusOut && userLeaves()) {
@@ -886,12 +924,7 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(lineGrid_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress && (watched == invGrid_ || watched == lineGrid_)) {
-        auto *grid = static_cast<ui::DBGrid *>(watched);
         auto *e = static_cast<QKeyEvent *>(event);
-        if (e->key() == Qt::Key_F5) {
-            run([this, grid, e] { CalcGridField(grid, e->key(), e->modifiers(), true, rules_->Sys().MainCon()); });
-            return true;
-        }
         if (watched == invGrid_ && e->key() == Qt::Key_Insert) {
             run([this] {
                 rules_->AddInvoice(true);
@@ -903,55 +936,8 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
             StockOrder();
             return true;
         }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            run([this, grid, e] { enterKey(grid, e->modifiers().testFlag(Qt::ShiftModifier)); });
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TfrmInvBatch2::enterKey(ui::DBGrid *grid, bool back)
-{
-    ui::DataSetModel *model = grid->dataSetModel();
-    const int column = std::max(0, grid->currentIndex().column());
-    const auto moveTo = [&](int c) {
-        const int row = std::max(0, grid->currentIndex().row());
-        grid->setCurrentIndex(model->index(row, std::clamp(c, 0, model->columnCount() - 1)));
-    };
-    if (back) {
-        moveTo(column - 1);
-        return;
-    }
-    if (grid == invGrid_) {
-        if (column < model->columnCount() - 1) {
-            moveTo(column + 1);
-            return;
-        }
-        rules_->PostInvoice();
-        if (!lineGrid_) {
-            rules_->AddInvoice();
-            toColumn(invGrid_, rs("ID"));
-            return;
-        }
-        lineGrid_->setFocus();
-        toColumn(lineGrid_, rs("ACCT"));
-        if (rules_->LinesPending())
-            QMetaObject::invokeMethod(this, &TfrmInvBatch2::EnterLines, Qt::QueuedConnection);
-        return;
-    }
-    if (column < model->columnCount() - 1) {
-        moveTo(column + 1);
-        return;
-    }
-    rules_->PostLine();
-    if (!rules_->Remaining().isZero() && rules_->AddLine()) {
-        toColumn(lineGrid_, rs("ACCT"));
-        return;
-    }
-    rules_->AddInvoice();
-    invGrid_->setFocus();
-    toColumn(invGrid_, rs("ID"));
 }
 
 void TfrmInvBatch2::enterText(const QString &text)
@@ -959,7 +945,9 @@ void TfrmInvBatch2::enterText(const QString &text)
     ui::DBGrid *grid = focusedGrid();
     if (!TypeIntoGrid(grid, text))
         return;
-    run([this, grid] { enterKey(grid, false); });
+    // Then Enter, as the clerk presses it.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
 }
 
 void ShowInvoiceBatch(const QString &batch)

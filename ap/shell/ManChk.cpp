@@ -10,10 +10,13 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/Errors.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/GridColumns.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -248,6 +251,27 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
     dbgInvoices->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgInvoices->setColumnWidth(2, 180);
     outer->addWidget(dbgInvoices, 1);
+    // The list is read-only: the entry is typed in the edits below, but F5 on
+    // its amount cell makes the entry from the calculator. The invoice's own
+    // figures are the ledger's and are never written here.
+    QList<ui::LineGridColumn> columns;
+    const char *const fields[] = {"DueDate", "DSP_ID", "Vendor", "InvNo", "Bal", "MPDToday", "Check", "CKDate", "Desc"};
+    for (int c = 0; c < 9; ++c)
+        columns << (c == 5 ? ui::LineGridColumn(mc(fields[c]), ui::CellKind::Money).untyped()
+                           : ui::LineGridColumn(mc(fields[c]), ui::CellKind::ReadOnly))
+                       .at(c);
+    auto *grid = new ui::LineGridEditor(dbgInvoices, columns, this);
+    grid->setAllowed([this](int row, const QString &) {
+        return row >= 0 && row < int(rules_.Invoices().size()) && rules_.Invoices()[std::size_t(row)].canEnter();
+    });
+    grid->setStore([this](int row, const QString &, const QString &text) { storeAmount(row, text); });
+    // Esc puts back an entry not yet posted: the invoice keeps what is stored.
+    grid->setEscape([this](int) {
+        if (!pending_)
+            return false;
+        showCurrent();
+        return true;
+    });
 
     gbManual = new QGroupBox(mc("Manual Cheque"), this);
     auto *stack = new QStackedLayout(gbManual);
@@ -296,18 +320,14 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
     auto *calc = new QShortcut(QKeySequence(Qt::Key_F5), dbeMPDToday, nullptr, nullptr, Qt::WidgetShortcut);
     connect(calc, &QShortcut::activated, this, [this] {
         QString result;
-        if (!CalcCellText(dbeMPDToday->text(), true, result))
+        if (!CalcCellText(QString(dbeMPDToday->text()).remove(QLatin1Char(',')), true, result))
             return;
         startEdit();
         dbeMPDToday->setText(result);
     });
-    connect(bbnPick, &QPushButton::clicked, this, [this] {
-        const QString picked = PickCalendar1(dbeCKDate->text());
-        if (!picked.isEmpty()) {
-            startEdit();
-            dbeCKDate->setText(picked);
-        }
-    });
+    connect(bbnPick, &QPushButton::clicked, this, &TfrmManChk::pickDate);
+    // A double-click on the date picks as Pick does.
+    dbeCKDate->installEventFilter(this);
     connect(edFind, &QLineEdit::textChanged, this, [this](const QString &t) {
         bbnFind->setEnabled(!t.trimmed().isEmpty());
         if (t.isEmpty())
@@ -329,13 +349,13 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
         if (PostEntry() && current_ >= 0 && !rules_.Invoices()[std::size_t(current_)].mpdToday)
             dbgInvoices->setFocus();
     });
-    connect(dbgInvoices, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    connect(dbgInvoices, &QTableWidget::currentCellChanged, this, [this](int row, int column, int previous, int previousColumn) {
         if (filling_)
             return;
         // A pending entry is posted first; refused, the row stays current.
         const bool posted = !pending_ || previous < 0 || PostEntry();
         filling_ = true;
-        dbgInvoices->setCurrentCell(posted ? row : previous, 0);
+        dbgInvoices->setCurrentCell(posted ? row : previous, std::max(0, posted ? column : previousColumn));
         filling_ = false;
         if (!posted)
             return;
@@ -369,6 +389,24 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
     resize(820, 520);
 }
 
+bool TfrmManChk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbeCKDate && event->type() == QEvent::MouseButtonDblClick) {
+        pickDate();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmManChk::pickDate()
+{
+    const QString picked = PickCalendar1(dbeCKDate->text());
+    if (!picked.isEmpty()) {
+        startEdit();
+        dbeCKDate->setText(picked);
+    }
+}
+
 void TfrmManChk::Find()
 {
     if (!PostEntry())
@@ -380,6 +418,7 @@ void TfrmManChk::Find()
 
 void TfrmManChk::fill()
 {
+    const int column = std::max(0, dbgInvoices->currentColumn());
     filling_ = true;
     const std::vector<TManualRow> &rows = rules_.Invoices();
     dbgInvoices->setRowCount(int(rows.size()));
@@ -409,8 +448,9 @@ void TfrmManChk::fill()
         current_ = std::clamp(current_, 0, int(rows.size()) - 1);
     else
         current_ = -1;
+    // The cursor stays on its column.
     if (current_ >= 0)
-        dbgInvoices->setCurrentCell(current_, 0);
+        dbgInvoices->setCurrentCell(current_, column);
     filling_ = false;
     showCurrent();
 }
@@ -447,13 +487,7 @@ bool TfrmManChk::PostEntry()
     if (!pending_ || current_ < 0)
         return true;
     const bool posted = ui::runGuarded([this] {
-        const QString amountText = dbeMPDToday->text().remove(QLatin1Char(',')).trimmed();
-        std::optional<Money> amount;
-        if (!amountText.isEmpty()) {
-            amount = Money::parse(amountText);
-            if (!amount)
-                throw EZarnException(kMcNoAmount);
-        }
+        const std::optional<Money> amount = typedAmount(dbeMPDToday->text());
         QDate date;
         if (!dbeCKDate->text().trimmed().isEmpty()) {
             date = db::readShortDate(dbeCKDate->text().trimmed()).value_or(QDate());
@@ -469,6 +503,27 @@ bool TfrmManChk::PostEntry()
     fill();
     current_ = keep;
     return true;
+}
+
+std::optional<Money> TfrmManChk::typedAmount(const QString &text)
+{
+    // Read by the one rule of typed money; nothing typed is no entry.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    if (const std::optional<Money> amount = db::typedMoney(text.trimmed()))
+        return amount;
+    throw EZarnException(kMcNoAmount);
+}
+
+void TfrmManChk::storeAmount(int row, const QString &text)
+{
+    // An entry pending on the edits is posted first; refused, it says why.
+    if (!PostEntry())
+        throw db::SilentAbort();
+    const TManualRow &r = rules_.Invoices().at(std::size_t(row));
+    // A new entry is dated today, as typing one is.
+    rules_.SetEntry(row, r.check, r.ckDate.isValid() ? r.ckDate : QDate::currentDate(), typedAmount(text));
+    fill();
 }
 
 void TfrmManChk::bbnOKClick()

@@ -10,6 +10,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -178,6 +179,74 @@ TEST_F(ManualCheques, AnEntryTypedInTheWindowIsDatedTodayAndPostedByOK)
     EXPECT_EQ(manualRows(), QStringList{mt("   APMAN|2008|5150|250.00|8C0002")});
 }
 
+
+TEST_F(ManualCheques, ADoubleClickOnTheChequeDateOpensTheCalendarAsPickDoes)
+{
+    ap::TfrmManChk w(*dm);
+    const int row = rowOf(w.Rules(), "MC0001");
+    ASSERT_GE(row, 0);
+    w.dbgInvoices->setCurrentCell(row, 0);
+    ui::ScopedScriptedPrompter script({mt("date 2026-11-27")});
+    QTest::mouseDClick(w.dbeCKDate, Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(w.dbeCKDate->text(), QDate(2026, 11, 27).toString(db::shortDateFormat()));
+    w.dbeMPDToday->setText(mt("40"));
+    ASSERT_TRUE(w.PostEntry());
+    EXPECT_EQ(con().scalar(mt("SELECT CKDate FROM AP WHERE REFERENCE = 'MC0001'")).toDate(), QDate(2026, 11, 27));
+}
+
+TEST_F(ManualCheques, F5OnAnInvoicesAmountCellMakesTheCalculatorsResultItsEntry)
+{
+    ap::TfrmManChk w(*dm);
+    const int row = rowOf(w.Rules(), "MC0002");
+    const int prepared = rowOf(w.Rules(), "MC0003");
+    ASSERT_GE(row, 0);
+    ASSERT_GE(prepared, 0);
+    const auto amountOf = [&](const char *ref) {
+        return con().scalar(mt("SELECT MPDToday FROM AP WHERE REFERENCE = :R"), {{mt("R"), QLatin1String(ref)}});
+    };
+    struct Case {
+        const char *what;
+        int row;
+        QStringList keys;
+        std::optional<int> refused;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"200.00 put", row, {mt("do btn2"), mt("do btn0"), mt("do btn0"), mt("do btnPut")}, std::nullopt, 200.0},
+        {"the calculator closed", row, {mt("do btn9"), mt("cancel")}, std::nullopt, 200.0},
+        {"past the balance", row, {mt("do btn9"), mt("do btn0"), mt("do btn0"), mt("do btnPut"), mt("ok")}, 6189, 200.0},
+        {"an invoice prepared in a cheque run", prepared, {}, std::nullopt, QVariant()},
+    };
+    for (const Case &c : cases) {
+        w.dbgInvoices->setCurrentCell(c.row, 5);
+        ui::ScopedScriptedPrompter script(c.keys);
+        QTest::keyClick(w.dbgInvoices, Qt::Key_F5);
+        EXPECT_EQ(script->remaining(), 0) << c.what;
+        EXPECT_EQ(script->records().isEmpty() ? std::optional<int>() : std::optional<int>(script->records().last().number),
+                  c.refused)
+            << c.what;
+        const QVariant got = amountOf(c.row == row ? "MC0002" : "MC0003");
+        EXPECT_EQ(got.isNull() ? QVariant() : QVariant(got.toDouble()), c.stored) << c.what;
+    }
+    EXPECT_EQ(w.dbgInvoices->item(row, 5)->text(), mt("200.00"));
+    EXPECT_EQ(con().scalar(mt("SELECT CKDate FROM AP WHERE REFERENCE = 'MC0002'")).toDate(), QDate::currentDate())
+        << "a new entry is dated today";
+}
+
+TEST_F(ManualCheques, EscInTheListPutsBackAnEntryNotYetPosted)
+{
+    ap::TfrmManChk w(*dm);
+    const int row = rowOf(w.Rules(), "MC0001");
+    ASSERT_GE(row, 0);
+    w.dbgInvoices->setCurrentCell(row, 0);
+    w.dbeMPDToday->setText(mt("40"));
+    Q_EMIT w.dbeMPDToday->textEdited(w.dbeMPDToday->text());
+    QTest::keyClick(w.dbgInvoices, Qt::Key_Escape);
+    EXPECT_TRUE(w.dbeMPDToday->text().isEmpty());
+    EXPECT_TRUE(w.PostEntry());
+    EXPECT_TRUE(con().scalar(mt("SELECT MPDToday FROM AP WHERE REFERENCE = 'MC0001'")).isNull());
+}
 
 TEST_F(ManualCheques, MovingToAnotherInvoicePostsThePendingEntryAndARefusedOneKeepsTheRow)
 {

@@ -11,6 +11,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zarn;
 
@@ -101,6 +103,36 @@ TEST_F(Memo, TheDialogShowsTheNewBalanceAsTheAmountAndTypeChange)
     EXPECT_EQ(d.lblNewBal->text(), QStringLiteral("140.00"));
     // The date defaults into the current period.
     EXPECT_TRUE(d.edDate->date() >= periodStart) << qPrintable(d.edDate->date().toString());
+}
+
+TEST_F(Memo, F5InTheAmountPutsTheCalculatorsResultThereUnrounded)
+{
+    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+                       QStringLiteral("  2009"));
+    d.edAmount->setText(QStringLiteral("40"));
+    ui::ScopedScriptedPrompter calc(
+        {QStringLiteral("do btnDivide"), QStringLiteral("do btn3"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
+    QTest::keyClick(d.edAmount, Qt::Key_F5);
+    EXPECT_EQ(calc->remaining(), 0);
+    EXPECT_TRUE(d.edAmount->text().startsWith(QLatin1String("13.3333"))) << qPrintable(d.edAmount->text());
+    EXPECT_EQ(d.lblNewBal->text(), QStringLiteral("86.67"));
+}
+
+TEST_F(Memo, ADoubleClickOnTheDateOrTheAccountPicksItAsPickDoes)
+{
+    const QDate day = periodStart.addDays(1);
+    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+                       QStringLiteral("  2009"));
+    {
+        ui::ScopedScriptedPrompter script({QStringLiteral("date ") + day.toString(Qt::ISODate)});
+        QTest::mouseDClick(d.edDate->findChild<QLineEdit *>(), Qt::LeftButton);
+        EXPECT_EQ(script->remaining(), 0);
+        EXPECT_EQ(d.edDate->date(), day);
+    }
+    ui::ScopedScriptedPrompter script({QStringLiteral("pick ") + postingAcct});
+    QTest::mouseDClick(d.edAcct, Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(d.edAcct->value(), postingAcct);
 }
 
 TEST_F(Memo, AnUnappliedReceivablesPaymentDefaultsToADebit)
@@ -225,6 +257,49 @@ TEST_F(Memo, TheWindowOpensOnTheFirstVendorWithItsFirstItemChosen)
     EXPECT_EQ(w.edID->value().trimmed(), QStringLiteral("2001"));
     EXPECT_EQ(w.currentRow(), 0);
     EXPECT_TRUE(w.bbnAdd->isEnabled());
+}
+
+TEST_F(Memo, TheWindowsPickBelongsToTheIDBoxAndEnterThereLooksTheCodeUpAndMovesOn)
+{
+    addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
+    ap::TfrmMemo w(false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.edID->setFocus();
+    EXPECT_TRUE(w.bbnPick->isEnabled());
+    w.edID->selectAll();
+    QTest::keyClicks(w.edID, QStringLiteral("2009"));
+    QTest::keyClick(w.edID, Qt::Key_Return);
+    EXPECT_FALSE(w.edID->hasFocus());
+    EXPECT_EQ(w.code(), QStringLiteral("  2009"));
+    EXPECT_FALSE(w.bbnPick->isEnabled()) << "Pick is off once the box is left";
+    // A double-click in the box opens the vendor pick; its choice is looked up.
+    w.edID->setFocus();
+    ui::ScopedScriptedPrompter script({QStringLiteral("pick   2001")});
+    QTest::mouseDClick(w.edID, Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0);
+    EXPECT_EQ(w.code(), QStringLiteral("  2001"));
+}
+
+TEST_F(Memo, EnterWalksTheItemListCellByCellAndOnToTheNextItem)
+{
+    addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
+    addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
+    ap::TfrmMemo w(false);
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
+    w.dbgItems->setCurrentCell(0, 0);
+    QTest::keyClick(w.dbgItems, Qt::Key_Return);
+    EXPECT_EQ(w.dbgItems->currentColumn(), 1);
+    w.dbgItems->setCurrentCell(0, 5);
+    QTest::keyClick(w.dbgItems, Qt::Key_Return);
+    EXPECT_EQ(w.dbgItems->currentRow(), 1);
+    EXPECT_EQ(w.dbgItems->currentColumn(), 0);
+    // F5 writes nothing into the posted items.
+    w.dbgItems->setCurrentCell(0, 4);
+    ui::ScopedScriptedPrompter none;
+    QTest::keyClick(w.dbgItems, Qt::Key_F5);
+    EXPECT_TRUE(none->records().isEmpty());
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT AMT FROM AP WHERE REFERENCE = 'T00001'")).toDouble(), 100.0);
 }
 
 TEST_F(Memo, TheInvoiceNumberOfAnInvoiceIsChangedFromTheGridsPopUp)

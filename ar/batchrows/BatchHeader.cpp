@@ -2,9 +2,19 @@
 
 #include "zarn/ap/Batch.h"
 #include "zarn/ar/BatchRows.h"
+#include "zarn/base/DocPick.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QAbstractItemView>
+#include <algorithm>
 
 namespace zarn::ar {
 
@@ -85,6 +95,106 @@ db::Money MoneyOf(const QVariant &v)
     if (v.userType() == qMetaTypeId<db::Money>())
         return v.value<db::Money>();
     return db::Money::parse(v.toString()).value_or(db::Money::fromDouble(v.toDouble()));
+}
+
+bool PickBatchHeaderField(db::Table &header, const QString &field)
+{
+    if (field == QLatin1String("DATE")) {
+        const auto date = ui::prompter().pickDate(LoadZarnResString(3002), header[hs("DATE")].asDate());
+        if (date)
+            header[hs("DATE")].setAsDate(*date);
+        return date.has_value();
+    }
+    if (field != QLatin1String("PERIOD"))
+        return false;
+    DocPickSetup setup;
+    setup.sql = hs("SELECT P.PERIOD, P.START, P.\"END\" FROM PERIODS P WHERE ((CLOSED <> 'Y') OR (CLOSED IS NULL))");
+    setup.title = hs("AR Period");
+    setup.keyFields = hs("PERIOD");
+    setup.columnTitles = ResStrings({3054, 3055, 3056});
+    setup.findFields = {hs("PERIOD"), hs("START"), hs("END")};
+    setup.findCaptions = setup.columnTitles;
+    setup.radioCaptions = setup.columnTitles;
+    QVariant picked;
+    if (!RunDocPick(header.connectionPtr(), setup, picked))
+        return false;
+    header[hs("PERIOD")].setText(picked.toString());
+    return true;
+}
+
+QString HeaderPickField(const QWidget *w, const db::Table &header)
+{
+    const auto *edit = qobject_cast<const ui::DBEdit *>(w);
+    if (!edit || edit->link().dataSet() != &header)
+        return {};
+    const QString field = edit->link().fieldName().toUpper();
+    return field == QLatin1String("DATE") || field == QLatin1String("PERIOD") ? field : QString();
+}
+
+namespace {
+
+// The editor of the grid that has `focus` (or its cell editor); null for none.
+ui::LineGridEditor *focusedEditor(const QWidget *focus, const QList<ui::LineGridEditor *> &editors)
+{
+    for (ui::LineGridEditor *editor : editors) {
+        const QWidget *grid = editor->view();
+        if (focus && grid && (focus == grid || grid->isAncestorOf(focus)))
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool BatchPickOn(const QWidget *focus, const db::Table &header, const QList<ui::LineGridEditor *> &editors,
+                 bool firstEmpty)
+{
+    if (!focus)
+        return false;
+    if (!HeaderPickField(focus, header).isEmpty())
+        return true;
+    ui::LineGridEditor *editor = focusedEditor(focus, editors);
+    return editor && (editor->currentHasPick() || (editor == editors.value(0) && firstEmpty));
+}
+
+void RunBatchPick(const QWidget *focus, db::Table &header, const QList<ui::LineGridEditor *> &editors,
+                  bool firstEmpty, const std::function<void(const QString &)> &begin)
+{
+    if (const QString field = HeaderPickField(focus, header); !field.isEmpty()) {
+        PickBatchHeaderField(header, field);
+        return;
+    }
+    ui::LineGridEditor *editor = focusedEditor(focus, editors);
+    if (!editor)
+        return;
+    if (editor == editors.value(0) && firstEmpty) {
+        if (const auto id = PickBatchCustomer(*dmSys(), QString()))
+            begin(*id);
+        return;
+    }
+    editor->pickCurrent();
+}
+
+std::function<bool(int row)> EscapeBy(QAbstractItemView *grid, db::DataSet &rows, std::function<void()> cancel)
+{
+    return [grid, &rows, cancel = std::move(cancel)](int) {
+        if (rows.state() == db::DataSetState::Browse)
+            return false;
+        const int column = grid->currentIndex().column();
+        cancel();
+        // The rows read again put the cursor on the first column.
+        if (column >= 0 && grid->model() && grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(std::max(0, grid->currentIndex().row()), column));
+        return true;
+    };
+}
+
+std::optional<QString> PickBatchCustomer(TdmSys &sys, const QString &current)
+{
+    QString id = current.trimmed();
+    if (!picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, true))
+        return std::nullopt;
+    return id;
 }
 
 } // namespace zarn::ar

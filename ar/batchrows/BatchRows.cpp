@@ -1,5 +1,6 @@
 #include "zarn/ar/BatchRows.h"
 
+#include "zarn/base/DocPick.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
@@ -81,6 +82,22 @@ QString BatchCustomerName(db::Connection &con, const QString &id)
         if (!p.isEmpty())
             parts << p;
     return parts.join(QLatin1Char(' '));
+}
+
+std::optional<QString> PickBatchEntity(const db::ConnectionPtr &con)
+{
+    DocPickSetup setup;
+    setup.sql = QStringLiteral("SELECT E.ENTITY, E.\"DESC\" FROM ENTITY E  WHERE 0=0");
+    setup.title = QStringLiteral("Entity");
+    setup.keyFields = QStringLiteral("ENTITY");
+    setup.columnTitles = ResStrings({3006, 3007});
+    setup.findFields = {QStringLiteral("ENTITY"), QStringLiteral("DESC")};
+    setup.findCaptions = setup.columnTitles;
+    setup.radioCaptions = setup.findCaptions;
+    QVariant picked;
+    if (!RunDocPick(con, setup, picked))
+        return std::nullopt;
+    return picked.toString();
 }
 
 } // namespace zarn::ar

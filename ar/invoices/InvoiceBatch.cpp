@@ -1,10 +1,12 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceBatch.h"
 
+#include "zarn/ar/BatchHeader.h"
+#include "zarn/ar/BatchRows.h"
+
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/ap/Batch.h"
 #include "zarn/ap/SaveBtch.h"
-#include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -15,9 +17,12 @@
 #include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -153,6 +158,8 @@ void TfrmInvoiceBatch::build()
     for (const auto &e : edits) {
         auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
         edit->setObjectName(QLatin1String(e.name));
+        // A double-click on the date or the period picks.
+        edit->installEventFilter(this);
         form->addRow(QLatin1String(e.label), edit);
     }
     top->addWidget(header, 0, 0);
@@ -203,8 +210,6 @@ void TfrmInvoiceBatch::build()
         columns.insert(3, {rs("ENTITY"), 3006, 40});
     inv[rs("AMT")].displayFormat = priceFormat_;
     invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns);
-    invGrid_->installEventFilter(this);
-    connect(invGrid_, &QAbstractItemView::doubleClicked, this, [this] { pick(); });
     invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *change = new QAction(rs("Change Amount"), this);
     change->setObjectName(rs("mniChangeAmount"));
@@ -239,9 +244,11 @@ void TfrmInvoiceBatch::build()
     lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"),
                            {{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, 235}, {rs("AMOUNT"), 3003, 65},
                             {rs("TAXCODE"), 3125, 25}});
-    lineGrid_->installEventFilter(this);
-    connect(lineGrid_, &QAbstractItemView::doubleClicked, this, [this] { pick(); });
     lineLay->addWidget(lineGrid_);
+    attachEditors();
+    // After the editors: the window's own keys come first.
+    invGrid_->installEventFilter(this);
+    lineGrid_->installEventFilter(this);
     top->addWidget(lineBox, 3, 0, 1, 2);
 
     auto *find = new QGroupBox(res(5033));
@@ -282,6 +289,11 @@ void TfrmInvoiceBatch::build()
     for (QPushButton *b : made)
         buttons->addWidget(b);
     top->addLayout(buttons, 4, 0, 1, 3);
+    // The control it picks for keeps the focus.
+    btnPick_->setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmInvoiceBatch::updatePick);
+    for (ui::DBGrid *grid : {invGrid_, lineGrid_})
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmInvoiceBatch::updatePick);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmInvoiceBatch::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmInvoiceBatch::KillBatch);
     connect(btnPick_, &QPushButton::clicked, this, &TfrmInvoiceBatch::pick);
@@ -295,6 +307,7 @@ void TfrmInvoiceBatch::build()
             run([&] { accountDetailCall()(id); });
     });
     updateCommands();
+    updatePick();
 }
 
 void TfrmInvoiceBatch::run(const std::function<void()> &work)
@@ -358,6 +371,11 @@ ui::DBGrid *TfrmInvoiceBatch::focusedGrid() const
     return focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
 }
 
+ui::LineGridEditor *TfrmInvoiceBatch::editorOf(ui::DBGrid *grid) const
+{
+    return grid == lineGrid_ ? lineEditor_ : invEditor_;
+}
+
 void TfrmInvoiceBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
     ToGridColumn(grid, field);
@@ -382,117 +400,110 @@ void TfrmInvoiceBatch::EnterLines()
     });
 }
 
+void TfrmInvoiceBatch::attachEditors()
+{
+    using Column = ui::LineGridColumn;
+    // Pick runs by the button or a double-click, on the columns that have one.
+    constexpr unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
+    QList<Column> invoice{
+        Column(rs("ID")).picked([this](int, const QString &current) { return PickBatchCustomer(rules_->Sys(), current); }, picks),
+        Column(rs("INVNO")).picked([this](int, const QString &) { return pickInvoiceNumber(); }, picks),
+        Column(rs("DATE")).picked([this](int, const QString &) { return pickDate(rs("DATE")); }, picks),
+        Column(rs("DESC")), Column(rs("AMT"), ui::CellKind::Money)};
+    if (rules_->MultiAcct())
+        invoice.insert(3, Column(rs("ENTITY")).picked(
+                              [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
+    invEditor_ = new ui::LineGridEditor(invGrid_, invoice);
+    lineEditor_ = new ui::LineGridEditor(
+        lineGrid_,
+        {Column(rs("ACCT")).picked([this](int, const QString &current) { return pickAccount(current); }, picks),
+         Column(rs("DESC")), Column(rs("AMOUNT"), ui::CellKind::Money),
+         Column(rs("TAXCODE")).picked([this](int, const QString &) { return pickTaxCode(); }, picks)});
+    // Enter on the amount stores the invoice, on the tax code the line, and goes on.
+    invEditor_->setLineEnd([this](int) {
+        run([this] { invoiceEntered(); });
+        return true;
+    });
+    lineEditor_->setLineEnd([this](int) {
+        run([this] { lineEntered(); });
+        return true;
+    });
+    // Esc puts back the row being changed as it is stored.
+    invEditor_->setEscape(EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
+    lineEditor_->setEscape(EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
+    for (ui::LineGridEditor *editor : {invEditor_, lineEditor_})
+        connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
+            refreshTotals();
+            updateCommands();
+        });
+}
+
+void TfrmInvoiceBatch::updatePick()
+{
+    if (btnPick_)
+        btnPick_->setEnabled(
+            BatchPickOn(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty()));
+}
+
 void TfrmInvoiceBatch::pick()
 {
     run([this] {
-        db::Query &inv = rules_->Invoices();
-        // The header's date and period.
-        const QWidget *focus = focusWidget();
-        db::Table &h = rules_->Header();
-        if (focus && focus->objectName() == QLatin1String("edtDate")) {
-            if (const auto date = ui::prompter().pickDate(res(3002), h[rs("DATE")].asDate()))
-                h[rs("DATE")].setAsDate(*date);
-            return;
-        }
-        if (focus && focus->objectName() == QLatin1String("edtPeriod")) {
-            DocPickSetup setup;
-            setup.sql = rs("SELECT P.PERIOD, P.START, P.\"END\" FROM PERIODS P WHERE ((CLOSED <> 'Y') OR (CLOSED IS NULL))");
-            setup.title = rs("AR Period");
-            setup.keyFields = rs("PERIOD");
-            setup.columnTitles = ResStrings({3054, 3055, 3056});
-            setup.findFields = {rs("PERIOD"), rs("START"), rs("END")};
-            setup.findCaptions = setup.columnTitles;
-            setup.radioCaptions = setup.columnTitles;
-            QVariant picked;
-            if (RunDocPick(rules_->Sys().MainCon(), setup, picked))
-                h[rs("PERIOD")].setText(picked.toString());
-            return;
-        }
-        ui::DBGrid *grid = focusedGrid();
-        const QString field = currentFieldName(grid);
-        if (grid == lineGrid_) {
-            db::Query &l = rules_->Lines();
-            if (field == QLatin1String("ACCT")) {
-                QString acct;
-                acctpick::PickPostingAcct(l[rs("ACCT")].asString(), inv[rs("ENTITY")].asString(), acct);
-                if (acct.isEmpty() || acct == l[rs("ACCT")].asString())
-                    return;
-                if (l.state() == db::DataSetState::Browse) {
-                    if (l.isEmpty())
-                        rules_->AddLine();
-                    else
-                        l.edit();
-                }
-                l[rs("ACCT")].setText(acct);
-            } else if (field == QLatin1String("TAXCODE")) {
-                DocPickSetup setup;
-                setup.sql = rs("SELECT G.ID, G.TAXDESC, G.RATE FROM GSTRATES G WHERE 0=0");
-                setup.title = rs("Tax Rate");
-                setup.keyFields = rs("ID");
-                setup.columnTitles = ResStrings({3127, 3128, 3129});
-                QVariant picked;
-                if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
-                    return;
-                if (l.state() == db::DataSetState::Browse)
-                    l.edit();
-                l[rs("TAXCODE")].setText(picked.toString());
-            }
-            return;
-        }
-        const auto pickInto = [&](const DocPickSetup &setup, const char *target) {
-            QVariant picked;
-            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
-                return;
-            if (inv.state() == db::DataSetState::Browse)
-                inv.edit();
-            inv[QLatin1String(target)].setText(picked.toString());
-        };
-        if (field == QLatin1String("INVNO")) {
-            // The customer's posted order-entry invoices and credits; the customer is bound.
-            if (inv[rs("ID")].asString().trimmed().isEmpty())
-                return;
-            DocPickSetup setup;
-            setup.sql = rs("SELECT O.NUMBER, O.TYPE, O.\"DATE\", O.JOBNO, J.\"DESC\", O.SUBTOTAL + O.FEDTAX TOTAL "
-                           "FROM OE O INNER JOIN JOBS J ON O.JOBNO = J.JOBNO WHERE O.POSTED = TRUE "
-                           "AND O.TYPE IN ('I','C') AND TRIM(O.ID) = :Customer");
-            setup.params = {{rs("Customer"), inv[rs("ID")].asString().trimmed()}};
-            setup.title = res(7);
-            setup.keyFields = rs("NUMBER");
-            setup.columnTitles = ResStrings({3021, 3147, 3002, 3000, 3001, 3023});
-            setup.findFields = {rs("O.NUMBER"), rs("O.\"DATE\""), rs("O.JOBNO"), rs("J.\"DESC\"")};
-            setup.findCaptions = ResStrings({3021, 3002, 3000, 3001});
-            setup.radioCaptions = setup.findCaptions;
-            pickInto(setup, "INVNO");
-            return;
-        }
-        if (field == QLatin1String("ENTITY")) {
-            DocPickSetup setup;
-            setup.sql = rs("SELECT E.ENTITY, E.\"DESC\" FROM ENTITY E  WHERE 0=0");
-            setup.title = rs("Entity");
-            setup.keyFields = rs("ENTITY");
-            setup.columnTitles = ResStrings({3006, 3007});
-            setup.findFields = {rs("ENTITY"), rs("DESC")};
-            setup.findCaptions = ResStrings({3006, 3007});
-            setup.radioCaptions = setup.findCaptions;
-            pickInto(setup, "ENTITY");
-            return;
-        }
-        if (field == QLatin1String("DATE")) {
-            if (const auto date = ui::prompter().pickDate(res(3002), inv[rs("DATE")].asDate())) {
-                if (inv.state() == db::DataSetState::Browse)
-                    inv.edit();
-                inv[rs("DATE")].setAsDate(*date);
-            }
-            return;
-        }
-        if (field == QLatin1String("ID") || inv.isEmpty()) {
-            QString id = inv[rs("ID")].asString().trimmed();
-            if (!picklists::CallCustomerPick(rules_->Sys().MainCon(), id, rules_->MultiAcct(),
-                                             CurrentModuleUser().entity, false, true))
-                return;
-            rules_->SetCustomer(id);
-        }
+        RunBatchPick(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty(),
+                     [this](const QString &id) { rules_->SetCustomer(id); });
     });
+}
+
+std::optional<QString> TfrmInvoiceBatch::pickInvoiceNumber()
+{
+    // The customer's posted order-entry invoices and credits; the customer is bound.
+    db::Query &inv = rules_->Invoices();
+    if (inv[rs("ID")].asString().trimmed().isEmpty())
+        return std::nullopt;
+    DocPickSetup setup;
+    setup.sql = rs("SELECT O.NUMBER, O.TYPE, O.\"DATE\", O.JOBNO, J.\"DESC\", O.SUBTOTAL + O.FEDTAX TOTAL "
+                   "FROM OE O INNER JOIN JOBS J ON O.JOBNO = J.JOBNO WHERE O.POSTED = TRUE "
+                   "AND O.TYPE IN ('I','C') AND TRIM(O.ID) = :Customer");
+    setup.params = {{rs("Customer"), inv[rs("ID")].asString().trimmed()}};
+    setup.title = res(7);
+    setup.keyFields = rs("NUMBER");
+    setup.columnTitles = ResStrings({3021, 3147, 3002, 3000, 3001, 3023});
+    setup.findFields = {rs("O.NUMBER"), rs("O.\"DATE\""), rs("O.JOBNO"), rs("J.\"DESC\"")};
+    setup.findCaptions = ResStrings({3021, 3002, 3000, 3001});
+    setup.radioCaptions = setup.findCaptions;
+    QVariant picked;
+    if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
+        return std::nullopt;
+    return picked.toString();
+}
+
+std::optional<QString> TfrmInvoiceBatch::pickDate(const QString &field)
+{
+    const auto date = ui::prompter().pickDate(res(3002), rules_->Invoices()[field].asDate());
+    if (!date)
+        return std::nullopt;
+    return date->toString(db::shortDateFormat());
+}
+
+std::optional<QString> TfrmInvoiceBatch::pickAccount(const QString &current)
+{
+    QString acct;
+    acctpick::PickPostingAcct(current, rules_->Invoices()[rs("ENTITY")].asString(), acct);
+    if (acct.isEmpty() || acct == current)
+        return std::nullopt;
+    return acct;
+}
+
+std::optional<QString> TfrmInvoiceBatch::pickTaxCode()
+{
+    DocPickSetup setup;
+    setup.sql = rs("SELECT G.ID, G.TAXDESC, G.RATE FROM GSTRATES G WHERE 0=0");
+    setup.title = rs("Tax Rate");
+    setup.keyFields = rs("ID");
+    setup.columnTitles = ResStrings({3127, 3128, 3129});
+    QVariant picked;
+    if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
+        return std::nullopt;
+    return picked.toString();
 }
 
 void TfrmInvoiceBatch::add()
@@ -645,55 +656,32 @@ bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->TaxSplitPending()) {
         QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
     }
-    if (event->type() == QEvent::KeyPress && (watched == invGrid_ || watched == lineGrid_)) {
-        auto *grid = static_cast<ui::DBGrid *>(watched);
-        auto *e = static_cast<QKeyEvent *>(event);
-        if (e->key() == Qt::Key_F5) {
-            run([this, grid, e] { CalcGridField(grid, e->key(), e->modifiers(), true, rules_->Sys().MainCon()); });
-            return true;
-        }
-        if (watched == invGrid_ && e->key() == Qt::Key_Insert) {
-            run([this] { rules_->AddInvoice(true); });
-            return true;
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            run([this, grid, e] { enterKey(grid, e->modifiers().testFlag(Qt::ShiftModifier)); });
-            return true;
-        }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        !HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
+        static_cast<QWidget *>(watched)->setFocus();
+        pick();
+        return true;
+    }
+    if (watched == invGrid_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
+        run([this] { rules_->AddInvoice(true); });
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmInvoiceBatch::enterKey(ui::DBGrid *grid, bool back)
+void TfrmInvoiceBatch::invoiceEntered()
 {
-    ui::DataSetModel *model = grid->dataSetModel();
-    const int column = std::max(0, grid->currentIndex().column());
-    const QString field = currentFieldName(grid);
-    const auto moveTo = [&](int c) {
-        const int row = std::max(0, grid->currentIndex().row());
-        grid->setCurrentIndex(model->index(row, std::clamp(c, 0, model->columnCount() - 1)));
-    };
-    if (back) {
-        moveTo(column - 1);
-        return;
-    }
-    if (grid == invGrid_) {
-        if (field != QLatin1String("AMT")) {
-            moveTo(column + 1);
-            return;
-        }
-        rules_->PostInvoice();
-        lineGrid_->setFocus();
-        toColumn(lineGrid_, rs("ACCT"));
-        // A new invoice's lines begin with the tax question.
-        if (rules_->TaxSplitPending())
-            QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
-        return;
-    }
-    if (field != QLatin1String("TAXCODE")) {
-        moveTo(column + 1);
-        return;
-    }
+    rules_->PostInvoice();
+    lineGrid_->setFocus();
+    toColumn(lineGrid_, rs("ACCT"));
+    // A new invoice's lines begin with the tax question.
+    if (rules_->TaxSplitPending())
+        QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
+}
+
+void TfrmInvoiceBatch::lineEntered()
+{
     rules_->PostLine();
     if (rules_->Remaining() != db::Money() && rules_->AddLine()) {
         toColumn(lineGrid_, rs("ACCT"));
@@ -709,7 +697,9 @@ void TfrmInvoiceBatch::enterText(const QString &text)
     ui::DBGrid *grid = focusedGrid();
     if (!TypeIntoGrid(grid, text))
         return;
-    run([this, grid] { enterKey(grid, false); });
+    editorOf(grid)->moveNext();
+    refreshTotals();
+    updateCommands();
 }
 
 void ShowInvoiceBatch(const QString &batch)

@@ -1,7 +1,9 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentBatch.h"
 
-#include "zarn/base/Calc.h"
+#include "zarn/ar/BatchHeader.h"
+#include "zarn/ar/BatchRows.h"
+
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
@@ -11,6 +13,7 @@
 #include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/base/ModuleStart.h"
@@ -24,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +97,8 @@ QGroupBox *TfrmPaymentBatch::buildHeader()
     for (const auto &e : edits) {
         auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
         edit->setObjectName(QLatin1String(e.name));
+        // A double-click on the date or the period picks.
+        edit->installEventFilter(this);
         form->addRow(QLatin1String(e.label), edit);
     }
     return box;
@@ -124,7 +130,6 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
         columns.insert(3, {rs("ENTITY"), 3006, 40});
     p[rs("AMOUNT")].displayFormat = priceFormat_;
     payGrid_ = columnGrid(p, rs("dbgPayments"), rs("Payments"), columns);
-    payGrid_->installEventFilter(this);
     connect(payGrid_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { gridDoubleClicked(payGrid_, index); });
     payGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -168,9 +173,6 @@ QGroupBox *TfrmPaymentBatch::buildDetails()
     detGrid_ = columnGrid(a, rs("dbgDetails"), rs("Details"),
                           {{rs("OEDT"), 3070, 30}, {rs("INVNO"), 3036, 50}, {rs("PDTODAY"), 3003, 75},
                            {rs("DISCOUNT"), 3123, 75}});
-    detGrid_->installEventFilter(this);
-    connect(detGrid_, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { gridDoubleClicked(detGrid_, index); });
     lay->addWidget(detGrid_);
     return box;
 }
@@ -210,6 +212,9 @@ void TfrmPaymentBatch::build()
 
     top->addWidget(buildPayments(), 2, 0, 1, 3);
     top->addWidget(buildDetails(), 3, 0, 1, 2);
+    attachEditors();
+    // After the editors: the window's own keys come first.
+    payGrid_->installEventFilter(this);
 
     auto *find = new QGroupBox(res(5033));
     auto *fl = new QGridLayout(find);
@@ -248,6 +253,11 @@ void TfrmPaymentBatch::build()
     for (QPushButton *b : made)
         buttons->addWidget(b);
     top->addLayout(buttons, 4, 0, 1, 3);
+    // The grid it picks for keeps the focus.
+    btnPick_->setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmPaymentBatch::updatePick);
+    for (ui::DBGrid *grid : {payGrid_, detGrid_})
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmPaymentBatch::updatePick);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmPaymentBatch::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmPaymentBatch::KillBatch);
     connect(btnPick_, &QPushButton::clicked, this, &TfrmPaymentBatch::pick);
@@ -256,6 +266,7 @@ void TfrmPaymentBatch::build()
     connect(btnDoc_, &QPushButton::clicked, this, &TfrmPaymentBatch::findCustomerByDocument);
     connect(btnDetails_, &QPushButton::clicked, this, &TfrmPaymentBatch::showDetails);
     updateCommands();
+    updatePick();
 }
 
 QAction *TfrmPaymentBatch::action(const QString &objectName) const
@@ -314,31 +325,89 @@ void TfrmPaymentBatch::updateCommands()
             act->setEnabled(balanced && !p.isEmpty());
 }
 
+void TfrmPaymentBatch::attachEditors()
+{
+    using Column = ui::LineGridColumn;
+    // Pick runs by the button or a double-click, on the columns that have one.
+    constexpr unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
+    QList<Column> payment{
+        Column(rs("ID")).picked([this](int, const QString &current) { return PickBatchCustomer(rules_->Sys(), current); }, picks),
+        Column(rs("PayMethod")),
+        Column(rs("DATE")).picked([this](int, const QString &) { return pickDate(); }, picks),
+        Column(rs("CHECK")), Column(rs("AMOUNT"), ui::CellKind::Money), Column(rs("HOLD"))};
+    if (rules_->MultiAcct())
+        payment.insert(2, Column(rs("ENTITY")).picked(
+                              [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
+    payEditor_ = new ui::LineGridEditor(payGrid_, payment);
+    // The method and the hold flag take their own keys.
+    payEditor_->setAllowed([](int, const QString &field) {
+        return field != QLatin1String("PayMethod") && field != QLatin1String("HOLD");
+    });
+    // Enter on the hold flag stores the payment and goes to its allocations.
+    payEditor_->setLineEnd([this](int) {
+        run([this] { paymentEntered(); });
+        return true;
+    });
+    // Enter on the amount, or on the document of an unapplied or unposted
+    // document's allocation, stores the allocation.
+    const auto stores = [this](int) {
+        run([this] { allocationEntered(); });
+        return true;
+    };
+    detEditor_ = new ui::LineGridEditor(
+        detGrid_,
+        {Column(rs("OEDT")),
+         Column(rs("INVNO"))
+             .picked([this](int, const QString &) { return pickDocument(); }, picks)
+             .onEnter([this, stores](int row) {
+                 return rules_->Allocations()[rs("ARREF")].asString().trimmed().isEmpty() && stores(row);
+             }),
+         Column(rs("PDTODAY"), ui::CellKind::Money).onEnter(stores), Column(rs("DISCOUNT"), ui::CellKind::Money)});
+    // The kind comes from the document only.
+    detEditor_->setAllowed([](int, const QString &field) { return field != QLatin1String("OEDT"); });
+    // Esc puts back the row being changed as it is stored.
+    payEditor_->setEscape(EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
+    detEditor_->setEscape(EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
+    for (ui::LineGridEditor *editor : {payEditor_, detEditor_})
+        connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
+            refreshTotals();
+            updateCommands();
+        });
+}
+
+void TfrmPaymentBatch::updatePick()
+{
+    if (btnPick_)
+        btnPick_->setEnabled(
+            BatchPickOn(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty()));
+}
+
 void TfrmPaymentBatch::pick()
 {
     run([this] {
-        db::Query &p = rules_->Payments();
-        const QWidget *focus = focusWidget();
-        if (focus == detGrid_ || focus == detGrid_->viewport()) {
-            QString invNo, kind, ref;
-            if (PickPaymentDocument(p[rs("ID")].asString(), p[rs("ENTITY")].asString(), invNo, kind, ref))
-                rules_->SetPickedDocument(invNo, ref, kind);
-            return;
-        }
-        if (currentFieldName(payGrid_) == QLatin1String("DATE")) {
-            if (const auto date = ui::prompter().pickDate(res(3002), p[rs("DATE")].asDate())) {
-                if (p.state() == db::DataSetState::Browse)
-                    p.edit();
-                p[rs("DATE")].setAsDate(*date);
-            }
-            return;
-        }
-        QString id = p[rs("ID")].asString().trimmed();
-        if (!picklists::CallCustomerPick(rules_->Sys().MainCon(), id, rules_->MultiAcct(), CurrentModuleUser().entity,
-                                         false, true))
-            return;
-        rules_->SetCustomer(id);
+        RunBatchPick(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty(),
+                     [this](const QString &id) { rules_->SetCustomer(id); });
     });
+}
+
+std::optional<QString> TfrmPaymentBatch::pickDate()
+{
+    const auto date = ui::prompter().pickDate(res(3002), rules_->Payments()[rs("DATE")].asDate());
+    if (!date)
+        return std::nullopt;
+    return date->toString(db::shortDateFormat());
+}
+
+std::optional<QString> TfrmPaymentBatch::pickDocument()
+{
+    // The document's number, reference and kind go in together, by the rules.
+    db::Query &p = rules_->Payments();
+    QString invNo, kind, ref;
+    if (PickPaymentDocument(p[rs("ID")].asString(), p[rs("ENTITY")].asString(), invNo, kind, ref))
+        rules_->SetPickedDocument(invNo, ref, kind);
+    refreshTotals();
+    updateCommands();
+    return std::nullopt;
 }
 
 void TfrmPaymentBatch::add()
@@ -510,13 +579,14 @@ void TfrmPaymentBatch::Ok()
 
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == payGrid_ || watched == detGrid_)) {
-        auto *grid = static_cast<ui::DBGrid *>(watched);
-        if (gridKey(grid, static_cast<QKeyEvent *>(event)))
-            return true;
-        if (watched == payGrid_ && paymentsKey(static_cast<QKeyEvent *>(event)))
-            return true;
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        !HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
+        static_cast<QWidget *>(watched)->setFocus();
+        pick();
+        return true;
     }
+    if (event->type() == QEvent::KeyPress && watched == payGrid_ && paymentsKey(static_cast<QKeyEvent *>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -527,33 +597,22 @@ bool TfrmPaymentBatch::paymentsKey(QKeyEvent *e)
         run([this] { rules_->AddPayment(true); });
         return true;
     }
-    if (!field)
+    // Enter, Esc and the like are the editor's in every column.
+    if (!field || e->text().isEmpty() || !e->text().at(0).isPrint())
         return false;
-    if (field->name() == QLatin1String("PayMethod") && !e->text().isEmpty()) {
+    if (field->name() == QLatin1String("PayMethod")) {
         run([this, e] {
             if (rules_->MethodKey(e->text().at(0)) && rules_->NeedsMethodDetails())
                 ShowPaymentMethodDetails(rules_->Payments());
         });
         return true;
     }
-    if (field->name() == QLatin1String("HOLD") && !e->text().isEmpty()) {
+    if (field->name() == QLatin1String("HOLD")) {
         if (e->key() == Qt::Key_Space)
             run([this] { rules_->ToggleHold(); });
         return true;
     }
     return false;
-}
-
-bool TfrmPaymentBatch::gridKey(ui::DBGrid *grid, QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F5) {
-        run([this, grid, e] { CalcGridField(grid, e->key(), e->modifiers(), true, rules_->Sys().MainCon()); });
-        return true;
-    }
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
-        return false;
-    run([this, grid, e] { enterKey(grid, e->modifiers().testFlag(Qt::ShiftModifier)); });
-    return true;
 }
 
 ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
@@ -567,38 +626,22 @@ void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)
     ap::ToGridColumn(grid, field);
 }
 
-void TfrmPaymentBatch::enterKey(ui::DBGrid *grid, bool back)
+ui::LineGridEditor *TfrmPaymentBatch::editorOf(ui::DBGrid *grid) const
 {
-    ui::DataSetModel *model = grid->dataSetModel();
-    const int column = std::max(0, grid->currentIndex().column());
-    const QString field = currentFieldName(grid);
-    const auto moveTo = [&](int c) {
-        const int row = std::max(0, grid->currentIndex().row());
-        grid->setCurrentIndex(model->index(row, std::clamp(c, 0, model->columnCount() - 1)));
-    };
-    if (back) {
-        moveTo(column - 1);
-        return;
+    return grid == detGrid_ ? detEditor_ : payEditor_;
+}
+
+void TfrmPaymentBatch::paymentEntered()
+{
+    rules_->PostPayment();
+    if (rules_->Remaining() != db::Money() && rules_->AddAllocation()) {
+        detGrid_->setFocus();
+        toColumn(detGrid_, rs("INVNO"));
     }
-    if (grid == payGrid_) {
-        if (field != QLatin1String("HOLD")) {
-            moveTo(column + 1);
-            return;
-        }
-        rules_->PostPayment();
-        if (rules_->Remaining() != db::Money() && rules_->AddAllocation()) {
-            detGrid_->setFocus();
-            toColumn(detGrid_, rs("INVNO"));
-        }
-        return;
-    }
-    db::Query &a = rules_->Allocations();
-    const bool stores = field == QLatin1String("PDTODAY")
-                        || (field == QLatin1String("INVNO") && a[rs("ARREF")].asString().trimmed().isEmpty());
-    if (!stores) {
-        moveTo(column + 1);
-        return;
-    }
+}
+
+void TfrmPaymentBatch::allocationEntered()
+{
     rules_->PostAllocation();
     if (rules_->Remaining() != db::Money() && rules_->AddAllocation()) {
         toColumn(detGrid_, rs("INVNO"));
@@ -611,19 +654,10 @@ void TfrmPaymentBatch::enterKey(ui::DBGrid *grid, bool back)
 
 void TfrmPaymentBatch::gridDoubleClicked(ui::DBGrid *grid, const QModelIndex &index)
 {
+    // The hold flag's own double-click; the picks are the editor's.
     const db::Field *f = grid->dataSetModel()->fieldAt(index.column());
-    if (!f)
-        return;
-    if (grid == payGrid_ && f->name() == QLatin1String("HOLD")) {
+    if (f && f->name() == QLatin1String("HOLD"))
         run([this] { rules_->ToggleHold(); });
-        return;
-    }
-    const bool pickable = grid == payGrid_ ? f->name() == QLatin1String("ID") || f->name() == QLatin1String("DATE")
-                                           : f->name() == QLatin1String("INVNO");
-    if (pickable) {
-        grid->setFocus();
-        pick();
-    }
 }
 
 void TfrmPaymentBatch::enterText(const QString &text)
@@ -643,7 +677,9 @@ void TfrmPaymentBatch::enterText(const QString &text)
             return; // refused: the message has been shown, the cell stays
         }
     }
-    run([this, grid] { enterKey(grid, false); });
+    editorOf(grid)->moveNext();
+    refreshTotals();
+    updateCommands();
 }
 
 void ShowPaymentBatch(const QString &batch)

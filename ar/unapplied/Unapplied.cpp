@@ -2,6 +2,7 @@
 
 #include "zarn/ap/PostingClient.h"
 #include "zarn/ar/BatchRows.h"
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -13,6 +14,7 @@
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -21,9 +23,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,7 +42,10 @@ constexpr int kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
 constexpr int kBadDate = 6023, kNoARPeriod = 6105, kARPeriodLabel = 157, kReset = 10048;
 constexpr int kAmountColumn = 4;
 
-QString money(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
+QString money(db::Money m, const QString &format)
+{
+    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), format);
+}
 
 QDate dateOf(const QString &text) { return QDate::fromString(text.trimmed(), db::shortDateFormat()); }
 
@@ -259,6 +264,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
 {
     setObjectName(ua("frmUnapplied"));
     setWindowTitle(ua("Unapplied Payments"));
+    priceFormat_ = sys.GetPriceDisplayFormat();
     const QDate start = rules_.DefaultDate();
     auto *outer = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
@@ -303,7 +309,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         foot->addStretch(1);
         lay->addLayout(foot);
         left->addWidget(box);
-        connect(g, &QTableWidget::cellChanged, this, [this, g](int r, int c) { cellEdited(g, r, c); });
+        attachEditor(g);
         connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int r, int) {
             ui::runGuarded([&] {
                 if (g == dbgUnapplied_)
@@ -363,6 +369,10 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         ui::runGuarded([this] { rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), QString(), QString()); });
         fill();
     });
+    // Enter moves on as Tab does, and a double-click picks.
+    for (QLineEdit *edit : {medID_, edDate_})
+        edit->installEventFilter(this);
+    connect(medID_, &QLineEdit::textChanged, this, [this] { takenID_.clear(); });
     connect(medID_, &QLineEdit::editingFinished, this, &TfrmUnapplied::medIDExit);
     connect(edDate_, &QLineEdit::editingFinished, this, &TfrmUnapplied::edDateExit);
     connect(edDate_, &QLineEdit::textChanged, this, &TfrmUnapplied::UpdateTotals);
@@ -372,23 +382,24 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         medID_->setText(first.trimmed());
         try {
             rules_.SetCustomer(first);
+            takenID_ = medID_->text();
         } catch (const EZarnException &) {
             // an inactive first customer still shows its lists
         }
     }
     fill();
     resize(720, 560);
+    CenterFormOnScreen(this);
 }
 
 void TfrmUnapplied::fill()
 {
-    filling_ = true;
-    const auto rows = [](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
+    const auto rows = [this](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
         g->setRowCount(int(list.size()));
         for (int i = 0; i < int(list.size()); ++i) {
             const TUnappliedRow &r = list[std::size_t(i)];
             const bool neg = paymentSide && r.negated();
-            const auto shown = [neg](db::Money m) { return money(neg ? -m : m); };
+            const auto shown = [neg, this](db::Money m) { return money(neg ? -m : m, priceFormat_); };
             QString invNo = r.invNo.trimmed();
             if (!paymentSide)
                 invNo = r.type.startsWith(QLatin1Char('I')) ? invNo
@@ -414,7 +425,6 @@ void TfrmUnapplied::fill()
     for (QTableWidget *g : {dbgUnapplied_, dbgCharges_})
         if (g->rowCount() > 0)
             g->setCurrentCell(std::max(g->currentRow(), 0), kAmountColumn);
-    filling_ = false;
     enableInvoiceMenu();
     UpdateTotals();
 }
@@ -428,63 +438,123 @@ void TfrmUnapplied::enableInvoiceMenu()
         a->setEnabled(un);
 }
 
-void TfrmUnapplied::cellEdited(QTableWidget *grid, int row, int column)
+void TfrmUnapplied::attachEditor(QTableWidget *grid)
 {
-    if (filling_ || column != kAmountColumn)
-        return;
-    ui::runGuarded([&] {
-        if (grid == dbgUnapplied_)
-            rules_.SetPaymentMark(row, grid->item(row, column)->text());
-        else
-            rules_.SetChargeMark(row, grid->item(row, column)->text());
+    // Only the amount to apply is typed; F5 opens the calculator on it.
+    auto *editor =
+        new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(kAmountColumn)});
+    // Enter moves on to the next control, as in the rest of the dialog.
+    editor->setLineEnd([grid](int) {
+        // The control after the grid in the dialog's tab order (a grid's own
+        // Tab would only move it to its next cell).
+        QWidget *next = grid->nextInFocusChain();
+        while (next != grid && (grid->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) ||
+                                !next->isEnabled() || !next->isVisible()))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
+        return true;
     });
-    fill();
+    editor->setStore([this, grid](int row, const QString &, const QString &text) {
+        if (grid == dbgUnapplied_)
+            rules_.SetPaymentMark(row, text);
+        else
+            rules_.SetChargeMark(row, text);
+    });
+    connect(editor, &ui::LineGridEditor::cellStored, this, &TfrmUnapplied::fill, Qt::QueuedConnection);
+    // The grid stays on its amount column.
+    connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row, int column) {
+        if (row >= 0 && column != kAmountColumn)
+            grid->setCurrentCell(row, kAmountColumn);
+    });
 }
 
 void TfrmUnapplied::UpdateTotals()
 {
-    lblApplied_->setText(money(rules_.AppliedPayments()));
-    lblTotalPayments_->setText(money(rules_.TotalPayments()));
-    lblCharges_->setText(money(rules_.AppliedCharges()));
-    lblTotalCharges_->setText(money(rules_.TotalCharges()));
+    lblApplied_->setText(money(rules_.AppliedPayments(), priceFormat_));
+    lblTotalPayments_->setText(money(rules_.TotalPayments(), priceFormat_));
+    lblCharges_->setText(money(rules_.AppliedCharges(), priceFormat_));
+    lblTotalCharges_->setText(money(rules_.TotalCharges(), priceFormat_));
     medID_->setEnabled(!rules_.Marking());
     bbnPost_->setEnabled(rules_.CanPost(edDate_->text()));
 }
 
 void TfrmUnapplied::Pick()
 {
-    if (medID_->hasFocus()) {
-        // Leaving the edit chooses the customer as typed; the pick replaces it.
+    // The edit the pick is for, even while another window is in front.
+    if (focusWidget() == medID_) {
         QString id = medID_->text();
         TdmSys &sys = *dmSys();
-        if (picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false)) {
-            medID_->setText(id.trimmed());
-            medIDExit();
-        }
+        if (!picklists::CallCustomerPick(sys.MainCon(), id, sys.MultiAcct(), CurrentModuleUser().entity, false, false))
+            return;
+        medID_->setText(id.trimmed());
+        medID_->selectAll();
+        medIDExit();
+        if (takenID_ == medID_->text())
+            focusNextChild();
         return;
     }
+    if (focusWidget() != edDate_)
+        return;
     const QString picked = PickCalendar1(edDate_->text());
     if (!picked.isEmpty())
         edDate_->setText(picked);
 }
 
+void TfrmUnapplied::refocus(QLineEdit *edit)
+{
+    // After the focus has gone where it was going.
+    QMetaObject::invokeMethod(
+        edit,
+        [edit] {
+            edit->setFocus();
+            edit->selectAll();
+        },
+        Qt::QueuedConnection);
+}
+
 void TfrmUnapplied::medIDExit()
 {
-    if (!medID_->isEnabled())
+    if (!medID_->isEnabled() || (!takenID_.isEmpty() && takenID_ == medID_->text()))
         return;
-    ui::runGuarded([this] { rules_.SetCustomer(medID_->text()); });
-    medID_->setText(rules_.Customer().trimmed());
+    const bool taken = ui::runGuarded([this] { rules_.SetCustomer(medID_->text()); });
+    // An inactive customer is current, and its lists show, but is refused too.
     lblCompany_->setText(rules_.Customer().isEmpty()
                              ? QString()
                              : BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
     fill();
+    if (!taken) {
+        refocus(medID_);
+        return;
+    }
+    medID_->setText(rules_.Customer().trimmed());
+    takenID_ = medID_->text();
 }
 
 void TfrmUnapplied::edDateExit()
 {
     UpdateTotals();
     if (!ui::runGuarded([this] { rules_.CheckDate(edDate_->text()); }))
-        edDate_->selectAll();
+        refocus(edDate_);
+}
+
+bool TfrmUnapplied::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && (edit == medID_ || edit == edDate_)) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            // Leaving the edit checks what it holds.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            edit->setFocus();
+            QMetaObject::invokeMethod(this, [this] { ui::runGuarded([this] { Pick(); }); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmUnapplied::bbnPostClick()

@@ -8,7 +8,6 @@
 #include "zarn/ip/SetIPDispatchDate.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/base/Calc.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
@@ -18,10 +17,12 @@
 #include "zarn/db/Errors.h"
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/orders/ItemPick.h"
+#include "zarn/orders/ItemPictures.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -30,16 +31,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace zarn::ip {
 
@@ -89,6 +94,11 @@ TfrmEditPO::TfrmEditPO(QWidget *parent) : QWidget(parent)
     rules_ = std::make_unique<TEditPORules>(sysModule(), CurrentModuleUser().userName, accessLevel(), this);
     buildForm();
     connect(rules_.get(), &TEditPORules::totalsChanged, this, [this] { refreshHeader(); });
+    // A line with a cost correction stands out in red.
+    dbgItems->dataSetModel()->rowColour = [this](const ui::DataSetModel &m, int row) {
+        return corrected_.contains(m.fieldValueAt(row, rs("RecID")).toLongLong()) ? QColor(Qt::red) : QColor();
+    };
+    connect(&rules_->IP, &db::DataSet::scrolled, this, [this] { corrected_ = rules_->LinesWithCostCorrection(); });
     for (db::DataSet *ds : {static_cast<db::DataSet *>(&rules_->IP), static_cast<db::DataSet *>(&rules_->IPDet),
                             static_cast<db::DataSet *>(&rules_->IPDetExtra)}) {
         connect(ds, &db::DataSet::stateChanged, this, [this] { RefreshCommands(); });
@@ -210,13 +220,12 @@ void TfrmEditPO::buildForm()
     lines[rs("Status")].readOnly = true;
     dbgItems = new ui::DBGrid(&lines, QStringLiteral("Items"), tsItems);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
-    dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"), rs("COST"),
-                                          rs("EXTEND"), rs("Taxable"), rs("Status")});
-    dbgItems->setEditing(true);
-    dbgItems->installEventFilter(this);
-    const int lineWidths[] = {110, 260, 50, 70, 20, 70, 80, 45, 20};
-    for (int c = 0; c < 9; ++c)
+    dbgItems->dataSetModel()->setColumns({rs("ITEM"), rs("ItemType"), rs("DESC"), rs("UOfM"), rs("QTY"), rs("ForSample"),
+                                          rs("COST"), rs("EXTEND"), rs("Taxable"), rs("Status")});
+    const int lineWidths[] = {110, 0, 260, 50, 70, 20, 70, 80, 45, 20};
+    for (int c = 0; c < int(std::size(lineWidths)); ++c)
         dbgItems->setColumnTextWidth(c, lineWidths[c]);
+    orders::ShowItemTypePictures(*dbgItems, lines, rs("ItemType"), 16);
     ip->addWidget(dbgItems, 1);
     lblFactor = new QLabel(tsItems);
     lblFactor->setObjectName(QStringLiteral("lblFactor"));
@@ -237,12 +246,14 @@ void TfrmEditPO::buildForm()
     dbgExtras = new ui::DBGrid(&extras, QStringLiteral("Extras"), tsExtras);
     dbgExtras->setObjectName(QStringLiteral("dbgExtras"));
     dbgExtras->dataSetModel()->setColumns({rs("Descript"), rs("Acct"), rs("Cost"), rs("Taxable"), rs("Status")});
-    dbgExtras->setEditing(true);
+    for (ui::DBGrid *grid : {dbgItems, dbgExtras})
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { RefreshCommands(); });
     const int extraWidths[] = {300, 150, 80, 45, 20};
     for (int c = 0; c < 5; ++c)
         dbgExtras->setColumnTextWidth(c, extraWidths[c]);
     ep->addWidget(dbgExtras, 1);
     pcMain->addTab(tsExtras, QStringLiteral("Extras"));
+    buildGridKeys();
 
     tsNotes = new QWidget;
     tsNotes->setObjectName(QStringLiteral("tsNotes"));
@@ -438,7 +449,9 @@ void TfrmEditPO::RefreshCommands()
     actDeleteA->setEnabled((page_ == pgItems && r.CanDeleteLine()) || (page_ == pgExtras && r.CanDeleteExtra()));
     actKillA->setEnabled(r.CanKill(list));
     actPrintA->setEnabled(!list && !r.IP.isEmpty());
-    actPickA->setEnabled(!list && !r.IP.isEmpty() && !r.Posted());
+    // Pick is for the cell under the cursor: an item of a stock order, an
+    // account, a tax code.
+    actPickA->setEnabled(!r.IP.isEmpty() && !r.Posted() && buttonPick(pageEditor()));
     actCancelLineA->setEnabled(page_ == pgItems && r.CanCancelLine());
     actChangeA->setEnabled(r.CanChangeVendor(list));
     // The returns form is another unit's; until it registers, the command is off.
@@ -450,9 +463,7 @@ void TfrmEditPO::RefreshCommands()
     actCorrectCostA->setEnabled(page_ == pgItems && r.CanCorrectCost());
     mniPickCost->setEnabled(page_ == pgItems && r.CanPickCostLevel());
     mniPickOrderFactor->setEnabled(page_ == pgItems && r.CanPickOrderFactor());
-    const bool posted = r.Posted() || !r.IsStockOrder();
-    dbgItems->setEditing(!posted);
-    dbgExtras->setEditing(!r.Posted());
+    dbgItems->setColumnHidden(linesEditor_->columnOf(rs("ForSample")), !r.IsStockOrder());
     if (!r.IPDet.isEmpty() && !r.IPDet[rs("UOfM")].isNull()) {
         const QString qf = sysModule().GetQtyDisplayFormat();
         const double f = r.IPDet[rs("Factor")].isNull() ? 0 : r.IPDet[rs("Factor")].value().toDouble();
@@ -562,51 +573,10 @@ void TfrmEditPO::actPrint()
 
 void TfrmEditPO::actPick()
 {
-    TEditPORules &r = *rules_;
-    if (r.Posted())
+    if (rules_->Posted())
         return;
-    if (page_ == pgItems) {
-        db::Field *f = dbgItems->dataSetModel()->fieldAt(dbgItems->currentIndex().column());
-        if (!f)
-            return;
-        if (f->name() == QLatin1String("ITEM") && r.IsStockOrder()) {
-            QString item;
-            orders::PickItem(f->asString().trimmed(), TItemTypes{itProduct, itStockItem, itExpenseItem}, false, true,
-                             r.Vendor(), item);
-            if (item.trimmed().isEmpty())
-                return;
-            if (r.IPDet.state() == db::DataSetState::Browse)
-                r.IPDet.isEmpty() ? r.IPDet.append() : r.IPDet.edit();
-            r.IPDet[rs("ITEM")].setAsString(item);
-        } else if (f->name() == QLatin1String("Taxable")) {
-            QString code = f->asString();
-            if (picklists::CallPickGSTRate(sysModule().MainCon(), code)) {
-                if (r.IPDet.state() == db::DataSetState::Browse)
-                    r.IPDet.edit();
-                r.IPDet[rs("Taxable")].setAsString(code);
-            }
-        }
-    } else if (page_ == pgExtras) {
-        db::Field *f = dbgExtras->dataSetModel()->fieldAt(dbgExtras->currentIndex().column());
-        if (!f)
-            return;
-        if (f->name() == QLatin1String("Acct")) {
-            QString acct;
-            acctpick::PickNonInventoryAcct(f->asString(), CurrentModuleUser().entity, acct);
-            if (acct.isEmpty())
-                return;
-            if (r.IPDetExtra.state() == db::DataSetState::Browse)
-                r.IPDetExtra.isEmpty() ? r.IPDetExtra.append() : r.IPDetExtra.edit();
-            r.IPDetExtra[rs("Acct")].setText(acct);
-        } else if (f->name() == QLatin1String("Taxable")) {
-            QString code = f->asString();
-            if (picklists::CallPickGSTRate(sysModule().MainCon(), code)) {
-                if (r.IPDetExtra.state() == db::DataSetState::Browse)
-                    r.IPDetExtra.edit();
-                r.IPDetExtra[rs("Taxable")].setText(code);
-            }
-        }
-    }
+    if (ui::LineGridEditor *editor = pageEditor(); buttonPick(editor))
+        editor->pickCurrent();
 }
 
 void TfrmEditPO::actCancelLine()
@@ -646,6 +616,7 @@ void TfrmEditPO::actCorrectCost()
     if (!r.CanCorrectCost())
         return;
     ExecuteCorrectCost(r.IPDet[rs("RecID")].asLargeInt(), this);
+    corrected_ = r.LinesWithCostCorrection();
     r.IPDet.refresh();
 }
 
@@ -667,68 +638,144 @@ void TfrmEditPO::actFindAgain()
     }
 }
 
+// ---- the grids' keys -------------------------------------------------------
+
+void TfrmEditPO::buildGridKeys()
+{
+    using ui::CellKind;
+    using ui::LineGridColumn;
+    const unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
+    const auto taxCode = [](int, const QString &current) -> std::optional<QString> {
+        QString code = current.trimmed();
+        if (!picklists::CallPickGSTRate(sysModule().MainCon(), code))
+            return std::nullopt;
+        return code;
+    };
+    // Each editor is its grid's child, so it goes with the grid.
+    // A line: item, description or unit, then quantity, then cost; past the
+    // cost a new line.
+    linesEditor_ = new ui::LineGridEditor(
+        dbgItems,
+        {LineGridColumn(rs("ITEM"))
+             .then(rs("QTY"))
+             .picked([this](int, const QString &typed) { return pickLineItem(typed); }, picks)
+             .pickGoesTo(rs("QTY")),
+         LineGridColumn(rs("ItemType"), CellKind::ReadOnly).then(rs("QTY")),
+         LineGridColumn(rs("DESC")).then(rs("QTY")),
+         LineGridColumn(rs("UOfM"), CellKind::ReadOnly).then(rs("QTY")),
+         LineGridColumn(rs("QTY"), CellKind::Quantity)
+             .then(rs("COST"))
+             .picked([this](int, const QString &) { return convertQuantity(); }, ui::PickByKey,
+                     QKeySequence(Qt::SHIFT | Qt::Key_F5)),
+         // The sample mark is the window's (Space, a double click).
+         LineGridColumn(rs("ForSample"), CellKind::ReadOnly).then(rs("COST")),
+         // A line's cost is stored as the calculator gives it; a charge's,
+         // like its typed text, to the cent.
+         LineGridColumn(rs("COST"), CellKind::Money).unrounded().thenNewLine(),
+         LineGridColumn(rs("EXTEND"), CellKind::ReadOnly).thenNewLine(),
+         LineGridColumn(rs("Taxable")).thenNewLine().picked(taxCode, picks).pickGoesTo(rs("Status")),
+         LineGridColumn(rs("Status"), CellKind::ReadOnly).thenNewLine()});
+    // After the editor's, so it sees the sample column's keys first.
+    dbgItems->installEventFilter(this);
+    dbgItems->viewport()->installEventFilter(this);
+    linesEditor_->setAllowed([this](int, const QString &) { return !rules_->Posted() && rules_->IsStockOrder(); });
+    linesEditor_->setAppend([this] { return appendRow(rules_->IPDet, rules_->CanAddLine()); });
+    // A charge: description, account, cost, tax code; past it a new charge.
+    extrasEditor_ = new ui::LineGridEditor(
+        dbgExtras,
+        {LineGridColumn(rs("Descript")).then(rs("Acct")),
+         LineGridColumn(rs("Acct"))
+             .then(rs("Cost"))
+             .picked([](int, const QString &current) -> std::optional<QString> {
+                 QString acct;
+                 acctpick::PickNonInventoryAcct(current, CurrentModuleUser().entity, acct);
+                 if (acct.isEmpty())
+                     return std::nullopt;
+                 return acct;
+             }, picks)
+             .pickGoesTo(rs("Cost")),
+         LineGridColumn(rs("Cost"), CellKind::Money).then(rs("Taxable")),
+         LineGridColumn(rs("Taxable")).thenNewLine().picked(taxCode, picks).pickGoesTo(rs("Status")),
+         LineGridColumn(rs("Status"), CellKind::ReadOnly).thenNewLine()});
+    extrasEditor_->setAllowed([this](int, const QString &) { return !rules_->Posted(); });
+    extrasEditor_->setAppend([this] { return appendRow(rules_->IPDetExtra, rules_->CanAddExtra()); });
+}
+
+ui::LineGridEditor *TfrmEditPO::pageEditor() const
+{
+    return page_ == pgItems ? linesEditor_ : page_ == pgExtras ? extrasEditor_ : nullptr;
+}
+
+bool TfrmEditPO::buttonPick(const ui::LineGridEditor *editor) const
+{
+    if (!editor || !editor->currentHasPick())
+        return false;
+    const ui::LineGridColumn *c = editor->columnAt(editor->view()->currentIndex().column());
+    return c && (c->pickTriggers & ui::PickByButton);
+}
+
+bool TfrmEditPO::appendRow(db::DataSet &rows, bool canAdd)
+{
+    if (!canAdd)
+        return false;
+    // A new row starts only once the one being typed is saved.
+    if (rows.state() != db::DataSetState::Browse)
+        rows.post();
+    actAdd();
+    return true;
+}
+
+std::optional<QString> TfrmEditPO::pickLineItem(const QString &typed)
+{
+    QString item;
+    orders::PickItem(typed.trimmed(), TItemTypes{itProduct, itStockItem, itExpenseItem}, false, true, rules_->Vendor(), item);
+    if (item.trimmed().isEmpty())
+        return std::nullopt;
+    return item.trimmed();
+}
+
 bool TfrmEditPO::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dbgItems && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        bool taken = false;
-        ui::runGuarded([&] { taken = lineGridKey(key->key(), key->modifiers()); });
-        if (taken)
-            return true;
+    const int sampleColumn = linesEditor_ ? linesEditor_->columnOf(rs("ForSample")) : -1;
+    const bool space = watched == dbgItems && event->type() == QEvent::KeyPress
+                       && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+                       && dbgItems->currentIndex().column() == sampleColumn;
+    const bool doubleClick =
+        watched == dbgItems->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && dbgItems->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).column() == sampleColumn;
+    if (sampleColumn >= 0 && (space || doubleClick)) {
+        ui::runGuarded([this] { toggleSample(); });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool TfrmEditPO::lineGridKey(int key, Qt::KeyboardModifiers modifiers)
+void TfrmEditPO::toggleSample()
 {
-    // The grid's columns, as set when the page was built.
-    enum { cItem, cDesc, cUnit, cQty, cSample, cCost, cExtend, cTax, cStatus };
-    const QModelIndex at = dbgItems->currentIndex();
-    const int column = at.isValid() ? at.column() : cItem;
     db::Table &lines = rules_->IPDet;
-    const auto goTo = [this](int row, int col) {
-        dbgItems->setCurrentIndex(dbgItems->model()->index(row, col));
-    };
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (column <= cUnit) {
-            goTo(at.row(), cQty);
-        } else if (column <= cSample) {
-            goTo(at.row(), cCost);
-        } else if (rules_->CanAddLine()) {
-            // A new line starts only once the one being typed is saved.
-            if (lines.state() != db::DataSetState::Browse)
-                lines.post();
-            actAdd();
-            goTo(dbgItems->model()->rowCount() - 1, cItem);
-        }
-        return true;
+    if (lines.isEmpty() || rules_->Posted() || !rules_->IsStockOrder())
+        return;
+    if (lines.state() == db::DataSetState::Browse)
+        lines.edit();
+    db::Field &sample = lines[QStringLiteral("ForSample")];
+    sample.setAsBoolean(!sample.asBoolean());
+}
+
+std::optional<QString> TfrmEditPO::convertQuantity()
+{
+    // The quantity typed in another of the item's units, converted to the line's.
+    db::Table &lines = rules_->IPDet;
+    if (lines.isEmpty() || rules_->Posted() || lines[QStringLiteral("ITEM")].asString().trimmed().isEmpty())
+        return std::nullopt;
+    const double factor = lines[QStringLiteral("Factor")].asFloat();
+    double quantity = lines[QStringLiteral("QTY")].asFloat();
+    if (CallFactorCalc(lines[QStringLiteral("ITEM")].asString(), lines[QStringLiteral("UOfM")].asString(), quantity,
+                       factor == 0 ? 1.0 : factor)) {
+        if (lines.state() == db::DataSetState::Browse)
+            lines.edit();
+        lines[QStringLiteral("QTY")].setAsFloat(quantity);
     }
-    if (key == Qt::Key_Space && column == cSample) {
-        if (!lines.isEmpty() && !rules_->Posted() && rules_->IsStockOrder()) {
-            if (lines.state() == db::DataSetState::Browse)
-                lines.edit();
-            db::Field &sample = lines[QStringLiteral("ForSample")];
-            sample.setAsBoolean(!sample.asBoolean());
-        }
-        return true;
-    }
-    if (key == Qt::Key_F5 && (modifiers & Qt::ShiftModifier) && column == cQty) {
-        // The quantity typed in another of the item's units, converted to the line's.
-        if (lines.isEmpty() || rules_->Posted() || lines[QStringLiteral("ITEM")].asString().trimmed().isEmpty())
-            return true;
-        const double factor = lines[QStringLiteral("Factor")].asFloat();
-        double quantity = lines[QStringLiteral("QTY")].asFloat();
-        if (CallFactorCalc(lines[QStringLiteral("ITEM")].asString(), lines[QStringLiteral("UOfM")].asString(), quantity,
-                           factor == 0 ? 1.0 : factor)) {
-            if (lines.state() == db::DataSetState::Browse)
-                lines.edit();
-            lines[QStringLiteral("QTY")].setAsFloat(quantity);
-        }
-        return true;
-    }
-    if (key == Qt::Key_F5 && !rules_->Posted())
-        return CalcGridField(dbgItems, key, modifiers & ~Qt::ShiftModifier, false);
-    return false;
+    return std::nullopt; // stored here, unrounded, as the calculator gave it
 }
 
 void TfrmEditPO::closeEvent(QCloseEvent *event)

@@ -159,6 +159,7 @@ TEditPORules::TEditPORules(TdmSys &sys, const QString &userName, int accessLevel
     IPDet.setIndexName(rs("FK_NUMBER"));
     IPDetExtra.setIndexName(rs("FK_NUMBER"));
     IPDet.addCalculatedField(rs("Status"), db::FieldType::String, 1);
+    IPDet.addCalculatedField(rs("ItemType"), db::FieldType::Integer);
     IPDetExtra.addCalculatedField(rs("Status"), db::FieldType::String, 1);
     IP.open();
     IPDet.setMasterSource(&IP, rs("NUMBER"), rs("NUMBER"));
@@ -234,6 +235,20 @@ int TEditPORules::SupplierInvoiceLines()
     return Con().scalar(rs("SELECT COUNT(*) FROM APBtchDT WHERE STOCKPO = :N"), {{rs("N"), Number()}}).toInt();
 }
 
+QSet<qint64> TEditPORules::LinesWithCostCorrection()
+{
+    QSet<qint64> lines;
+    if (IP.isEmpty())
+        return lines;
+    db::Query q(Con().shared_from_this(), rs("SELECT DISTINCT x.DetailID FROM APBtchDtExtra x INNER JOIN IPDet d ON d.RecID = x.DetailID "
+                                             "WHERE d.NUMBER = :N"));
+    q.setParam(rs("N"), Number());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        lines.insert(q[rs("DetailID")].asLargeInt());
+    return lines;
+}
+
 bool TEditPORules::CanChangeVendor(bool listPage)
 {
     if (listPage || IP.isEmpty() || flag(IP, "APDOCKET") || Cancelled())
@@ -290,6 +305,12 @@ void TEditPORules::attach()
     IPDet.onCalcFields = [this](db::DataSet &ds) {
         ds[rs("Status")].setAsString(QString(posting::IPLineStatus(Flags(), flag(ds, "CANCELLED"),
                                                                    !ds[rs("QtyRec")].isNull(), flag(ds, "PaidFor"))));
+        // The line's item kind, which the grid draws as its picture.
+        const QVariant type = blank(ds[rs("ITEM")]) ? QVariant()
+                                                     : Con().scalar(rs("SELECT TYPE FROM ITEM WHERE ITEM = :I"),
+                                                                    {{rs("I"), ds[rs("ITEM")].asString()}});
+        if (type.isValid() && !type.isNull())
+            ds[rs("ItemType")].setAsInteger(type.toInt());
     };
     IPDetExtra.onCalcFields = [this](db::DataSet &ds) {
         ds[rs("Status")].setAsString(QString(posting::IPExtraStatus(Flags(), flag(ds, "Cancelled"), flag(ds, "PaidFor"))));

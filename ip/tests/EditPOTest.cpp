@@ -14,6 +14,7 @@
 #include "zarn/ip/POFactorPicks.h"
 #include "zarn/picklists/PickListTypes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include "zarn/test/QuantityCases.h"
@@ -609,6 +610,28 @@ protected:
     {
         SetCurrentModuleUser({QStringLiteral("BUYER"), QStringLiteral("Buyer"), QStringLiteral("E1"), QLatin1Char('7')});
     }
+    // The grid's column of `field`; -1 when it shows none.
+    static int col(const ui::DBGrid *grid, const char *field)
+    {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (const db::Field *f = grid->dataSetModel()->fieldAt(c); f && f->name() == QLatin1String(field))
+                return c;
+        return -1;
+    }
+    // The window on the demo's unposted stock order 5002, on its Extras page
+    // with a freight charge of `cost` stored to the expense account.
+    static void openWithCharge(ip::TfrmEditPO &w, const char *cost)
+    {
+        w.show();
+        ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+        w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
+        db::Table &extra = w.Rules().IPDetExtra;
+        extra.append();
+        extra[rs("Descript")].setAsString(QStringLiteral("Freight"));
+        extra[rs("Acct")].setText(QStringLiteral("01-01-6000"));
+        extra[rs("Cost")].setText(QLatin1String(cost));
+        extra.post();
+    }
     static void shoot(QWidget &w, const QString &name)
     {
         const QString dir = QDir::temp().filePath(QStringLiteral("zarn-editpo"));
@@ -684,7 +707,7 @@ TEST_F(EditPOWindow, AStockItemIsOrderedFromItsSupplierByItemAndItsLineIsStored)
     ASSERT_EQ(line.state(), db::DataSetState::Insert);
     EXPECT_EQ(line[rs("ITEM")].asString(), key("UND-RUBBER11"));
     QAbstractItemModel *lines = w.dbgItems->model();
-    ASSERT_TRUE(lines->setData(lines->index(lines->rowCount() - 1, 3), QStringLiteral("40"), Qt::EditRole));
+    ASSERT_TRUE(lines->setData(lines->index(lines->rowCount() - 1, col(w.dbgItems, "QTY")), QStringLiteral("40"), Qt::EditRole));
     line.post();
     const QString number = w.Rules().Number();
     const QVariantList stored = con().row(rs("SELECT D.QTY, D.UOfM, D.Factor, D.COST, P.ID FROM IPDet D INNER JOIN IP P ON "
@@ -728,8 +751,9 @@ TEST_F(EditPOWindow, TheHeaderTotalsFollowEachTypedChangeAndAreThoseTheSavedOrde
 
     // A line's quantity typed into its cell: the line is not saved yet.
     QAbstractItemModel *lines = w.dbgItems->model();
-    const double qty = lines->index(0, 3).data(Qt::EditRole).toDouble();
-    ASSERT_TRUE(lines->setData(lines->index(0, 3), QString::number(qty + 10), Qt::EditRole));
+    const int qtyColumn = col(w.dbgItems, "QTY");
+    const double qty = lines->index(0, qtyColumn).data(Qt::EditRole).toDouble();
+    ASSERT_TRUE(lines->setData(lines->index(0, qtyColumn), QString::number(qty + 10), Qt::EditRole));
     ASSERT_NE(w.Rules().IPDet.state(), db::DataSetState::Browse) << "still being typed";
     const QStringList typed = shown();
     for (int i = 0; i < 3; ++i)
@@ -788,15 +812,16 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     db::Table &line = w.Rules().IPDet;
     // column of the cursor before Enter → after (item, description, unit,
     // quantity, sample, cost)
-    const std::pair<int, int> walks[] = {{0, 3}, {1, 3}, {2, 3}, {3, 5}, {4, 5}};
+    const std::pair<const char *, const char *> walks[] = {
+        {"ITEM", "QTY"}, {"DESC", "QTY"}, {"UOfM", "QTY"}, {"QTY", "COST"}, {"ForSample", "COST"}};
     for (const auto &[from, to] : walks) {
-        grid->setCurrentIndex(model->index(0, from));
+        grid->setCurrentIndex(model->index(0, col(grid, from)));
         QTest::keyClick(grid, Qt::Key_Return);
-        EXPECT_EQ(grid->currentIndex().column(), to) << "from column " << from;
+        EXPECT_EQ(grid->currentIndex().column(), col(grid, to)) << "from column " << from;
         EXPECT_EQ(grid->currentIndex().row(), 0);
     }
 
-    grid->setCurrentIndex(model->index(0, 4));
+    grid->setCurrentIndex(model->index(0, col(grid, "ForSample")));
     const bool sample = line[rs("ForSample")].asBoolean();
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(line[rs("ForSample")].asBoolean(), !sample);
@@ -805,14 +830,14 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     line.cancel();
 
     const double qty = line[rs("QTY")].asFloat();
-    grid->setCurrentIndex(model->index(0, 3));
+    grid->setCurrentIndex(model->index(0, col(grid, "QTY")));
     {
         const ui::ScopedScriptedPrompter p(
             {QStringLiteral("do btnTimes"), QStringLiteral("do btn2"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
         QTest::keyClick(grid, Qt::Key_F5);
     }
     EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), 2 * qty);
-    EXPECT_DOUBLE_EQ(model->index(0, 3).data(Qt::EditRole).toDouble(), 2 * qty) << "the cell shows the result";
+    EXPECT_DOUBLE_EQ(model->index(0, col(grid, "QTY")).data(Qt::EditRole).toDouble(), 2 * qty) << "the cell shows the result";
     {
         // The factor calculator on Shift+F5, answered Cancel: the quantity stays.
         const ui::ScopedScriptedPrompter p({QStringLiteral("cancel")});
@@ -823,7 +848,7 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     line.cancel();
 
     // After the cost: a new line, the cursor on its item.
-    grid->setCurrentIndex(model->index(0, 5));
+    grid->setCurrentIndex(model->index(0, col(grid, "COST")));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->rowCount(), lines + 1);
     EXPECT_EQ(grid->currentIndex().row(), lines);
@@ -833,12 +858,268 @@ TEST_F(EditPOWindow, EnterWalksTheLineColumnsSpaceTicksTheSampleAndF5CalculatesT
     // A posted order's grid adds no line and ticks nothing.
     ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5001")));
     const int posted = model->rowCount();
-    grid->setCurrentIndex(model->index(0, 7));
+    grid->setCurrentIndex(model->index(0, col(grid, "Taxable")));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->rowCount(), posted);
-    grid->setCurrentIndex(model->index(0, 4));
+    grid->setCurrentIndex(model->index(0, col(grid, "ForSample")));
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(line.state(), db::DataSetState::Browse);
+}
+
+// Where Enter takes the cursor as a clerk types, on each grid of the demo's
+// unposted stock order: from the line's item, description or unit to the
+// quantity, from the quantity or sample to the cost, from any later column
+// a new line; from a charge's description to its account, to its cost, to
+// its tax code, and from the tax code or status a new charge.
+TEST_F(EditPOWindow, EnterGoesFromEachColumnOfTheLinesAndChargesWhereTheClerkTypesNext)
+{
+    ip::TfrmEditPO w;
+    openWithCharge(w, "25"); // a stored charge to walk along
+    const char *const kNew = nullptr; // a new row
+    struct Walk {
+        int page;
+        const char *from, *to;
+    };
+    constexpr int items = ip::TfrmEditPO::pgItems, extras = ip::TfrmEditPO::pgExtras;
+    const Walk walks[] = {
+        {items, "ITEM", "QTY"},         {items, "ItemType", "QTY"},   {items, "DESC", "QTY"},        {items, "UOfM", "QTY"},
+        {items, "QTY", "COST"},         {items, "ForSample", "COST"}, {items, "COST", kNew},         {items, "EXTEND", kNew},
+        {items, "Taxable", kNew},       {items, "Status", kNew},      {extras, "Descript", "Acct"},  {extras, "Acct", "Cost"},
+        {extras, "Cost", "Taxable"},    {extras, "Taxable", kNew},    {extras, "Status", kNew},
+    };
+    for (const Walk &walk : walks) {
+        SCOPED_TRACE(testing::Message() << "page " << walk.page << " from " << walk.from);
+        w.pcMain->setCurrentIndex(walk.page);
+        ASSERT_EQ(w.pcMain->currentIndex(), walk.page);
+        ui::DBGrid *grid = walk.page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        db::DataSet &rows = *grid->dataSetModel()->dataSet();
+        QAbstractItemModel *model = grid->model();
+        const int stored = model->rowCount();
+        grid->setFocus();
+        ASSERT_GE(col(grid, walk.from), 0);
+        grid->setCurrentIndex(model->index(0, col(grid, walk.from)));
+        QTest::keyClick(grid, Qt::Key_Return);
+        if (walk.to == kNew) {
+            EXPECT_EQ(model->rowCount(), stored + 1) << "a new row";
+            EXPECT_EQ(rows.state(), db::DataSetState::Insert);
+            EXPECT_EQ(grid->currentIndex().row(), stored);
+            EXPECT_EQ(grid->currentIndex().column(), 0);
+            // Esc: the new row goes, nothing stored.
+            QTest::keyClick(grid, Qt::Key_Escape);
+            ASSERT_EQ(rows.state(), db::DataSetState::Browse);
+            EXPECT_EQ(model->rowCount(), stored);
+        } else {
+            EXPECT_EQ(grid->currentIndex().column(), col(grid, walk.to));
+            EXPECT_EQ(grid->currentIndex().row(), 0);
+            EXPECT_EQ(model->rowCount(), stored);
+        }
+    }
+    // A posted order's grids add nothing.
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    for (int page : {int(ip::TfrmEditPO::pgItems), int(ip::TfrmEditPO::pgExtras)}) {
+        w.pcMain->setCurrentIndex(page);
+        ui::DBGrid *grid = page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        const int stored = grid->model()->rowCount();
+        ASSERT_GT(stored, 0) << page;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, col(grid, "Taxable")));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->model()->rowCount(), stored) << page;
+        EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page;
+    }
+}
+
+// Esc as the clerk uses it on a stored line: a quantity being typed is
+// dropped; one typed and entered (the line in edit) goes back to what is
+// stored, and nothing is written.
+TEST_F(EditPOWindow, EscLeavesAStoredLineAsItIsStored)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5002")));
+    ui::DBGrid *grid = w.dbgItems;
+    db::Table &line = w.Rules().IPDet;
+    const double stored = con().scalar(rs("SELECT QTY FROM IPDet WHERE RecID = :R"), {{rs("R"), line[rs("RecID")].asLargeInt()}}).toDouble();
+    // Keys go where the focus is: the cell's editor once one is open.
+    const auto focused = [grid]() -> QWidget * { return QApplication::focusWidget() ? QApplication::focusWidget() : grid; };
+    const auto type = [&focused](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(focused(), c.toLatin1());
+    };
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, col(grid, "QTY")));
+    // Being typed: Esc drops it.
+    type(QStringLiteral("99"));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(line.state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), stored);
+    // Typed and entered: in the line, not yet stored; Esc puts it back.
+    type(QStringLiteral("99"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(line[rs("QTY")].asFloat(), 99);
+    EXPECT_EQ(grid->currentIndex().column(), col(grid, "COST"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(line.state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(line[rs("QTY")].asFloat(), stored);
+    EXPECT_DOUBLE_EQ(grid->model()->index(0, col(grid, "QTY")).data(Qt::EditRole).toDouble(), stored) << "the cell shows it";
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT QTY FROM IPDet WHERE RecID = :R"), {{rs("R"), line[rs("RecID")].asLargeInt()}}).toDouble(),
+                     stored);
+}
+
+// A double click as the Parts say: on the sample column it ticks the line's
+// sample mark; on a cell with a pick it opens that pick, the choice lands in
+// the cell and the cursor moves where the clerk goes next; on any other cell
+// it opens nothing (and no cell editor); on a posted order nothing at all.
+TEST_F(EditPOWindow, ADoubleClickTicksTheSampleOrOpensTheCellsPickAndItsChoiceLands)
+{
+    // A buyer of the demo's entity, whose accounts the account pick lists.
+    SetCurrentModuleUser({QStringLiteral("BUYER"), QStringLiteral("Buyer"), QStringLiteral("01"), QLatin1Char('7')});
+    ip::TfrmEditPO w;
+    openWithCharge(w, "25"); // a stored charge to pick on
+    w.Rules().Ask().orderFactor = [this](const QString &item, int &id) {
+        id = con().scalar(rs("SELECT MIN(FactorID) FROM ItemFactors WHERE Item = :I"), {{rs("I"), item}}).toInt();
+        return id > 0;
+    };
+    const QString item = w.Rules().IPDet[rs("ITEM")].asString().trimmed();
+    const auto doubleClick = [](ui::DBGrid *grid, const char *field) {
+        const QModelIndex at = grid->model()->index(0, col(grid, field));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+    };
+    struct Case {
+        int page;
+        const char *field;
+        const char *answer; // the pick's answer; null: no pick opens
+        const char *lands;  // what the field then holds; null: the line's item
+        const char *cursorTo;
+    };
+    constexpr int items = ip::TfrmEditPO::pgItems, extras = ip::TfrmEditPO::pgExtras;
+    const Case cases[] = {
+        {items, "ITEM", "item", nullptr, "QTY"},
+        {items, "Taxable", "pick Z", "Z", "Status"},
+        {items, "DESC", nullptr, nullptr, "DESC"},
+        {items, "QTY", nullptr, nullptr, "QTY"},
+        {extras, "Acct", "pick 01-01-6000", "01-01-6000", "Cost"},
+        {extras, "Taxable", "pick Z", "Z", "Status"},
+        {extras, "Descript", nullptr, nullptr, "Descript"},
+        {extras, "Cost", nullptr, nullptr, "Cost"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.field);
+        w.pcMain->setCurrentIndex(c.page);
+        ui::DBGrid *grid = c.page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        db::DataSet &rows = *grid->dataSetModel()->dataSet();
+        grid->setFocus();
+        const QString answer = !c.answer ? QString()
+                               : QLatin1String(c.answer) == QLatin1String("item") ? QStringLiteral("pick ") + item
+                                                                                  : QLatin1String(c.answer);
+        const ui::ScopedScriptedPrompter p(answer.isEmpty() ? QStringList{} : QStringList{answer});
+        doubleClick(grid, c.field);
+        EXPECT_EQ(p->remaining(), 0) << "the pick opened";
+        EXPECT_EQ(grid->currentIndex().column(), col(grid, c.cursorTo));
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        if (c.answer) {
+            const QString expected = c.lands ? QLatin1String(c.lands) : item;
+            EXPECT_EQ(rows[QLatin1String(c.field)].asString().trimmed(), expected);
+            EXPECT_EQ(grid->model()->index(0, col(grid, c.field)).data().toString().trimmed(), expected)
+                << "the cell shows the choice";
+        } else {
+            EXPECT_TRUE(p->records().isEmpty()) << "nothing opens";
+            EXPECT_EQ(rows.state(), db::DataSetState::Browse) << "and no cell editor";
+            EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+        }
+        if (rows.state() != db::DataSetState::Browse)
+            rows.cancel();
+    }
+
+    // The sample column: ticked and unticked.
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgItems);
+    db::Table &line = w.Rules().IPDet;
+    const bool sample = line[rs("ForSample")].asBoolean();
+    doubleClick(w.dbgItems, "ForSample");
+    EXPECT_EQ(line[rs("ForSample")].asBoolean(), !sample);
+    doubleClick(w.dbgItems, "ForSample");
+    EXPECT_EQ(line[rs("ForSample")].asBoolean(), sample);
+    line.cancel();
+
+    // A posted order: nothing opens, nothing is marked.
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    for (const auto &[page, field] : {std::pair{items, "Taxable"}, std::pair{items, "ForSample"}, std::pair{extras, "Acct"}}) {
+        w.pcMain->setCurrentIndex(page);
+        ui::DBGrid *grid = page == ip::TfrmEditPO::pgItems ? w.dbgItems : w.dbgExtras;
+        const ui::ScopedScriptedPrompter p(QStringList{});
+        doubleClick(grid, field);
+        EXPECT_TRUE(p->records().isEmpty()) << page << " " << field;
+        EXPECT_EQ(grid->dataSetModel()->dataSet()->state(), db::DataSetState::Browse) << page << " " << field;
+    }
+}
+
+// The sample mark is for stock orders only: a customer's order shows no
+// sample column.
+TEST_F(EditPOWindow, TheSampleColumnIsShownOnlyForAStockOrder)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    const std::pair<const char *, bool> orders[] = {{"      5002", true}, {"      5009", false}, {"      5002", true}};
+    for (const auto &[number, shown] : orders) {
+        ASSERT_TRUE(w.ShowOrder(QLatin1String(number)));
+        EXPECT_EQ(w.dbgItems->isColumnHidden(col(w.dbgItems, "ForSample")), !shown) << number;
+    }
+}
+
+// The demo's arrived blinds carry a cost correction: that line is drawn in
+// red, the others of the order and of another order in the grid's own colour.
+TEST_F(EditPOWindow, ALineWithACostCorrectionIsDrawnInRed)
+{
+    ip::TfrmEditPO w;
+    w.show();
+    int red = 0;
+    for (const char *number : {"      5002", "      5010", "      5002"}) {
+        ASSERT_TRUE(w.ShowOrder(QLatin1String(number)));
+        QAbstractItemModel *lines = w.dbgItems->model();
+        ASSERT_GT(lines->rowCount(), 0);
+        for (int row = 0; row < lines->rowCount(); ++row) {
+            const QString item = lines->index(row, 0).data().toString().trimmed();
+            const bool corrected = QLatin1String(number).trimmed() == QLatin1String("5010") && item == QLatin1String("BLD-VENET50");
+            const QVariant colour = lines->index(row, col(w.dbgItems, "DESC")).data(Qt::ForegroundRole);
+            const bool shownRed = colour.isValid() && colour.value<QBrush>().color() == QColor(Qt::red);
+            EXPECT_EQ(shownRed, corrected) << number << " " << qPrintable(item);
+            red += shownRed;
+        }
+    }
+    EXPECT_EQ(red, 1) << "the corrected blind, once";
+}
+
+// F5 on a charge's cost: the calculator opens on the cost and its result,
+// to the cent, is the charge's cost; on a posted order's charge it opens
+// nothing.
+TEST_F(EditPOWindow, F5OnAChargesCostPutsTheCalculatorsResultInTheCell)
+{
+    ip::TfrmEditPO w;
+    openWithCharge(w, "25.50");
+    db::Table &extra = w.Rules().IPDetExtra;
+    ui::DBGrid *grid = w.dbgExtras;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, col(grid, "Cost")));
+    {
+        const ui::ScopedScriptedPrompter p({QStringLiteral("do btnDivide"), QStringLiteral("do btn3"),
+                                            QStringLiteral("do btnEquals"), QStringLiteral("do btnPut")});
+        QTest::keyClick(grid, Qt::Key_F5);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+    EXPECT_EQ(extra[rs("Cost")].asMoney(), m("8.50"));
+    EXPECT_EQ(grid->model()->index(0, col(grid, "Cost")).data().toString(), QStringLiteral("8.50")) << "the cell shows the result";
+    extra.post();
+    EXPECT_DOUBLE_EQ(con().scalar(rs("SELECT Cost FROM IPDetExtra WHERE Number = '      5002'")).toDouble(), 8.50);
+
+    ASSERT_TRUE(w.ShowOrder(QStringLiteral("      5010")));
+    w.pcMain->setCurrentIndex(ip::TfrmEditPO::pgExtras);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, col(grid, "Cost")));
+    const ui::ScopedScriptedPrompter p(QStringList{});
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_TRUE(p->records().isEmpty());
+    EXPECT_EQ(extra.state(), db::DataSetState::Browse);
 }
 
 // The demo's orders for a customer's document: the carpet cut three times,

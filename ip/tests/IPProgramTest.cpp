@@ -236,7 +236,8 @@ TEST_F(IPProgramOnShop, ANewOrderAndItsTypedNoteOutliveClosingTheProgramWithTheE
 namespace {
 
 // A line typed into the grid as a user would: ASPEN-OAT (its one order
-// factor taken), 30 of it, saved when the Notes page is opened.
+// factor taken), Enter to its quantity, 30 of it, saved when the Notes page
+// is opened.
 TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCost)
 {
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
@@ -244,8 +245,7 @@ TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCo
                        QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),
                        QStringLiteral("yes"), QStringLiteral("pick 2001"), QStringLiteral("do bbnAutogen"),
                        QStringLiteral("do actAdd"), QStringLiteral("focus dbgItems"), QStringLiteral("type ASPEN-OAT"),
-                       QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("key Tab"),
-                       QStringLiteral("type 30"), QStringLiteral("key Tab"), QStringLiteral("do tsNotes"),
+                       QStringLiteral("key Return"), QStringLiteral("type 30"), QStringLiteral("key Tab"), QStringLiteral("do tsNotes"),
                        QStringLiteral("do actOK"), QStringLiteral("quit")});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     const QVariantList line = con->row(QStringLiteral("SELECT d.QTY, d.COST, d.EXTEND, d.UOfM, h.POSTED FROM IPDet d "
@@ -258,6 +258,64 @@ TEST_F(IPProgramOnShop, ALineOfThirtyAspenTypedIntoTheGridIsSavedWithItsFactorCo
     EXPECT_DOUBLE_EQ(line[2].toDouble(), 2355.00);
     EXPECT_EQ(line[3].toString().trimmed(), QStringLiteral("MTR"));
     EXPECT_FALSE(line[4].toBool()) << "under Unposted Orders.";
+}
+
+// A freight charge typed on the demo's unposted order as a clerk would: its
+// description, Enter to the account, the account picked (the cursor then on
+// the cost), the cost typed and doubled on the calculator, Enter to the tax
+// code, the zero-rate code picked, Enter (the charge saved, a new one begun),
+// Esc (the new one dropped). The order holds the one charge as typed.
+TEST_F(IPProgramOnShop, AChargeTypedAsAClerkTakesItsPicksAndTheCalculatorAndEscDropsTheNextOne)
+{
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do rbFind1"),
+                       QStringLiteral("focus edFind"), QStringLiteral("type 5002"), QStringLiteral("do bbnFind"),
+                       QStringLiteral("do tsExtras"), QStringLiteral("do actAdd"), QStringLiteral("type Freight"),
+                       QStringLiteral("key Return"), QStringLiteral("do actPick"), QStringLiteral("pick 01-01-6000"),
+                       QStringLiteral("type 12"), QStringLiteral("key F5"), QStringLiteral("do btnTimes"),
+                       QStringLiteral("do btn2"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut"),
+                       QStringLiteral("key Return"), QStringLiteral("do actPick"), QStringLiteral("pick Z"),
+                       QStringLiteral("key Return"), QStringLiteral("key Escape"), QStringLiteral("do actOK"),
+                       QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    const db::Params order{{QStringLiteral("N"), QStringLiteral("      5002")}};
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDetExtra WHERE Number = :N"), order).toInt(), 1)
+        << "the charge begun after it was dropped";
+    const QVariantList charge =
+        con->row(QStringLiteral("SELECT Descript, Acct, Cost, Taxable FROM IPDetExtra WHERE Number = :N"), order);
+    ASSERT_EQ(charge.size(), 4) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(charge[0].toString().trimmed(), QStringLiteral("Freight"));
+    EXPECT_EQ(charge[1].toString(), QStringLiteral("01-01-6000"));
+    EXPECT_DOUBLE_EQ(charge[2].toDouble(), 24.00);
+    EXPECT_EQ(charge[3].toString().trimmed(), QStringLiteral("Z"));
+}
+
+// The demo's unposted order's line worked as a clerk would: the zero-rate
+// tax code picked by a double click on its cell, the quantity typed and
+// quadrupled on the calculator, Enter to the cost, Enter (the line saved, a
+// new one begun), Esc (the new one dropped). The line holds what was put.
+TEST_F(IPProgramOnShop, ALineWorkedAsAClerkTakesItsPickAndTheCalculatorAndEscDropsTheNextOne)
+{
+    const db::Params order{{QStringLiteral("N"), QStringLiteral("      5002")}};
+    const int lines = con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE NUMBER = :N"), order).toInt();
+    ASSERT_EQ(lines, 1);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      {QStringLiteral("do mnuInvEnterEditPurchaseOrder"), QStringLiteral("do rbFind1"),
+                       QStringLiteral("focus edFind"), QStringLiteral("type 5002"), QStringLiteral("do bbnFind"),
+                       QStringLiteral("do tsItems"), QStringLiteral("focus dbgItems"), QStringLiteral("cell 1 Tax Code"),
+                       QStringLiteral("dblclick"), QStringLiteral("pick Z"), QStringLiteral("cell 1 Quantity"),
+                       QStringLiteral("type 6"), QStringLiteral("key F5"), QStringLiteral("do btnTimes"),
+                       QStringLiteral("do btn4"), QStringLiteral("do btnEquals"), QStringLiteral("do btnPut"),
+                       QStringLiteral("key Return"), QStringLiteral("key Return"), QStringLiteral("key Escape"),
+                       QStringLiteral("do actOK"), QStringLiteral("quit")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM IPDet WHERE NUMBER = :N"), order).toInt(), lines)
+        << "the line begun after it was dropped";
+    const QVariantList line = con->row(QStringLiteral("SELECT QTY, Taxable, EXTEND, COST FROM IPDet WHERE NUMBER = :N"), order);
+    ASSERT_EQ(line.size(), 4) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    EXPECT_DOUBLE_EQ(line[0].toDouble(), 24.0) << "the demo's 20 typed over with 6, times 4";
+    EXPECT_EQ(line[1].toString().trimmed(), QStringLiteral("Z")) << "was S";
+    EXPECT_DOUBLE_EQ(line[2].toDouble(), 24.0 * line[3].toDouble());
 }
 
 // Tried as a new user would: "Receipt in Stock" on the demo's Aspen order,

@@ -125,7 +125,8 @@ QStringList TdmItemTree::FilterLines(db::Params &params, bool typeAndZero) const
 {
     QStringList lines;
     if (!vendor_.isEmpty()) {
-        lines << QStringLiteral("AND I.Vendor = :Vendor");
+        // Vendor keys are stored right-justified; the one asked for is trimmed.
+        lines << QStringLiteral("AND TRIM(I.Vendor) = :Vendor");
         params.insert(QStringLiteral("Vendor"), vendor_);
     }
     // An empty set selects every type.

@@ -417,7 +417,8 @@ QStringList TfrmListItemPick::BaseSQL(db::Params &params) const
         QStringLiteral("WHERE 0 = 0")};
     params.insert(QStringLiteral("Today"), QDate::currentDate());
     if (!FVendor.isEmpty()) {
-        sql << QStringLiteral("AND I.VENDOR = :Vendor");
+        // Vendor keys are stored right-justified; the one asked for is trimmed.
+        sql << QStringLiteral("AND TRIM(I.VENDOR) = :Vendor");
         params.insert(QStringLiteral("Vendor"), FVendor);
     }
     if (!ckbZero->isChecked())

@@ -5,11 +5,13 @@
 
 #include "DemoKits.h"
 #include "zarn/ad/KitForms.h"
+#include "zarn/base/ModuleStart.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Pictures.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -91,6 +93,39 @@ protected:
         byPick.defaultItem.clear();
         StoreInvTemplateLine(con(), byPick);
         dlg.RefreshLines();
+    }
+    // A new kit made in its window as a user would, with one line of `qty`
+    // of `item` ("Fitting"); the window shows its lines. Answers the line.
+    TKitLine kitWithLine(TfrmEditKits &form, const QString &item, double qty)
+    {
+        form.Add();
+        fillKit(form);
+        EXPECT_TRUE(form.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
+        TKitLine l;
+        l.kitNo = form.currentKit();
+        l.item = item;
+        l.qty = qty;
+        l.descript = QStringLiteral("Fitting");
+        StoreKitLine(con(), l);
+        form.pages->setCurrentIndex(2);
+        return l;
+    }
+    // A line in each of the three lines windows, made by the helpers above:
+    // a kit line and a preset line of `item`, a template line of
+    // `templateItem` and one with "P".
+    struct LinesOfEach {
+        TKitLine kit;
+        TPresetLine preset;
+        TInvTemplateLine fixed, byPick;
+    };
+    LinesOfEach linesOfEach(TfrmEditKits &kits, TfrmItemPresets &presets, TfrmInvTemplateControls &dlg,
+                            const QString &name, const QString &item, const QString &templateItem)
+    {
+        LinesOfEach l;
+        l.kit = kitWithLine(kits, item, 1.0);
+        l.preset = presetWithLine(presets, name, item, 1.0);
+        templateWithTwoLines(dlg, name + QStringLiteral(" template"), templateItem, l.fixed, l.byPick);
+        return l;
     }
     // Fills the kit's edit page as a user would.
     void fillKit(TfrmEditKits &form)
@@ -459,28 +494,20 @@ TEST_F(KitFormsTest, EnterMovesAlongTheLineGridsColumnsAndOnTheLastColumnOpensAN
     };
     const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), unitT = LoadZarnResString(3143),
                   qtyT = LoadZarnResString(3038), i = QStringLiteral("I"), q = QStringLiteral("Q");
+    const QString typeT; // the item type's picture column has no title
     const QString lab = makeItem("E-LAB", itLabour);
 
     TfrmEditKits kits(*sys);
-    kits.Add();
-    fillKit(kits);
-    ASSERT_TRUE(kits.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
-    TKitLine kl;
-    kl.kitNo = kits.currentKit();
-    kl.item = lab;
-    kl.qty = 1.0;
-    kl.descript = QStringLiteral("Fitting");
-    StoreKitLine(con(), kl);
-    kits.pages->setCurrentIndex(2);
+    kitWithLine(kits, lab, 1.0);
     activate(kits);
     walk(kits.gridLines, "kit",
-         {{itemT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}, {descT, QString()}});
+         {{itemT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}, {descT, QString()}, {unitT, QString()}, {typeT, QString()}});
 
     TfrmItemPresets presets(*sys);
     presetWithLine(presets, QStringLiteral("Entered"), lab, 1.0);
     activate(presets);
     walk(presets.gridLines, "preset",
-         {{itemT, descT}, {descT, unitT}, {unitT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}});
+         {{itemT, descT}, {typeT, descT}, {descT, unitT}, {unitT, qtyT}, {qtyT, i}, {i, q}, {q, QString()}});
 
     TfrmInvTemplateControls dlg(sys->MainCon());
     dlg.Add();
@@ -513,23 +540,9 @@ TEST_F(KitFormsTest, TypingIntoALineCellStoresTheLineWhenTheCellIsLeftAndARefuse
     con().execute(QStringLiteral("UPDATE ITEM SET CLASS = 'LAB' WHERE ITEM = :I"), {{"I", lab}});
 
     TfrmEditKits kits(*sys);
-    kits.Add();
-    fillKit(kits);
-    ASSERT_TRUE(kits.PostKit()) << shown().join(QLatin1Char('|')).toStdString();
-    TKitLine kl;
-    kl.kitNo = kits.currentKit();
-    kl.item = lab;
-    kl.qty = 1.0;
-    kl.descript = QStringLiteral("Fitting");
-    StoreKitLine(con(), kl);
-    kits.pages->setCurrentIndex(2);
-
     TfrmItemPresets presets(*sys);
-    const TPresetLine pl = presetWithLine(presets, QStringLiteral("Typed"), lab, 1.0);
-
     TfrmInvTemplateControls dlg(sys->MainCon());
-    TInvTemplateLine tl, byPick;
-    templateWithTwoLines(dlg, QStringLiteral("Typed template"), product, tl, byPick);
+    const auto [kl, pl, tl, byPick] = linesOfEach(kits, presets, dlg, QStringLiteral("Typed"), lab, product);
 
     const QString kitSql = QStringLiteral("SELECT %1 FROM KITS WHERE ID = :I");
     const QString presetSql = QStringLiteral("SELECT %1 FROM PresetDetails WHERE LineID = :I");
@@ -884,6 +897,178 @@ TEST_F(KitFormsTest, ADoubleClickOnTheKitsVendorBoxOpensTheVendorPick)
     QTest::mouseDClick(form.edVendor, Qt::LeftButton);
     EXPECT_EQ(form.edVendor->text(), QStringLiteral("2001"));
     EXPECT_TRUE(shown().isEmpty());
+}
+
+// Pick List (while the item cell has the focus) or a double click on a
+// line's item cell opens the item pick, and the item chosen is stored as a
+// typed one is, bringing its description or class; a double click on the
+// description asks nothing and opens no line dialog, and the line stays.
+TEST_F(KitFormsTest, PickOrADoubleClickOnALinesItemCellPicksItsItemAndADoubleClickElsewhereOpensNothing)
+{
+    const QString itemT = LoadZarnResString(3008), descT = LoadZarnResString(3037), defT = LoadZarnResString(3093),
+                  tdescT = QStringLiteral("Description"), clsT = QStringLiteral("Class");
+    const QString lab = makeItem("D-LAB", itLabour), stock = makeItem("D-STK", itStockItem),
+                  other = makeItem("D-NON", itNonInventory);
+    // The item pick serves the logged-on user, finding an item by its place
+    // in the tree of categories, classes and families.
+    for (const QString &i : {lab, stock, other})
+        con().execute(QStringLiteral("UPDATE ITEM SET Category = 'FLR', SUBCLASS = 'WOL', SORTKEY = 'DBL', "
+                                     "SORTCOLOUR = 'ANY' WHERE ITEM = :I"),
+                      {{"I", i}});
+    struct LoggedOn {
+        LoggedOn() { SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')}); }
+        ~LoggedOn() { SetCurrentModuleUser({}); }
+    } loggedOn;
+    con().execute(QStringLiteral("UPDATE ITEM SET CLASS = 'LAB' WHERE ITEM = :I"), {{"I", stock}});
+
+    TfrmEditKits kits(*sys);
+    TfrmItemPresets presets(*sys);
+    TfrmInvTemplateControls dlg(sys->MainCon());
+    const auto [kl, pl, tl, byPick] = linesOfEach(kits, presets, dlg, QStringLiteral("Picked by a click"), lab, lab);
+
+    const QString kitSql = QStringLiteral("SELECT ITEM, Descript FROM KITS WHERE ID = :I");
+    const QString presetSql = QStringLiteral("SELECT Item, Descript FROM PresetDetails WHERE LineID = :I");
+    const QString templateSql = QStringLiteral("SELECT [DEFAULT], CLASS FROM InvTempD WHERE DK = :I");
+    const auto stored = [&](const QString &sql, const QVariant &id) {
+        db::Query q(sys->MainCon(), sql);
+        q.setParam(QStringLiteral("I"), id);
+        q.open();
+        return QStringList{q.fields().at(0)->value().toString().trimmed(), q.fields().at(1)->value().toString().trimmed()};
+    };
+    struct Case {
+        const char *what;
+        QWidget *window;
+        ui::DBGrid *grid;
+        QPushButton *pick; // null: a double click on the cell
+        QString itemColumn, otherColumn, picked;
+        QString sql;
+        QVariant id;
+        QStringList after; // the stored item and description (or class)
+    };
+    const QList<Case> cases{
+        {"kit line, a double click", &kits, kits.gridLines, nullptr, itemT, descT, stock, kitSql, kl.id,
+         {QStringLiteral("D-STK"), QStringLiteral("Part D-STK")}},
+        {"kit line, Pick List", &kits, kits.gridLines, kits.bbnPick, itemT, descT, other, kitSql, kl.id,
+         {QStringLiteral("D-NON"), QStringLiteral("Part D-NON")}},
+        {"preset line, a double click", &presets, presets.gridLines, nullptr, itemT, descT, stock, presetSql, pl.lineId,
+         {QStringLiteral("D-STK"), QStringLiteral("Part D-STK")}},
+        {"preset line, Pick", &presets, presets.gridLines, presets.bbnPick, itemT, descT, other, presetSql, pl.lineId,
+         {QStringLiteral("D-NON"), QStringLiteral("Part D-NON")}},
+        {"template line, a double click", &dlg, dlg.gridLines, nullptr, defT, tdescT, stock, templateSql, tl.dk,
+         {QStringLiteral("D-STK"), QStringLiteral("LAB")}},
+        {"template line, Pick", &dlg, dlg.gridLines, dlg.bbnPick, defT, tdescT, other, templateSql, tl.dk,
+         {QStringLiteral("D-NON"), QStringLiteral("CPT")}},
+    };
+    const auto at = [](ui::DBGrid *g, int row, int column) { return g->visualRect(g->model()->index(row, column)).center(); };
+    for (const Case &c : cases) {
+        activate(*c.window);
+        c.grid->setFocus();
+        const int itemColumn = column(c.grid, c.itemColumn);
+        c.grid->setCurrentIndex(c.grid->model()->index(0, itemColumn));
+        QApplication::processEvents();
+        prompter->addAnswers({QStringLiteral("pick ") + c.picked.trimmed()});
+        if (c.pick) {
+            ASSERT_TRUE(c.pick->isEnabled()) << c.what;
+            c.pick->click();
+        } else {
+            QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, at(c.grid, 0, itemColumn));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(prompter->remaining(), 0) << c.what << ": the item pick was asked";
+        EXPECT_TRUE(shown().isEmpty()) << c.what;
+        EXPECT_EQ(stored(c.sql, c.id), c.after) << c.what;
+        EXPECT_EQ(cell(c.grid, 0, c.itemColumn), c.after.at(0)) << c.what << ": the grid shows it";
+        // Elsewhere a double click asks nothing: a dialog would have taken an
+        // answer the prompter does not have.
+        const int otherColumn = column(c.grid, c.otherColumn);
+        c.grid->setCurrentIndex(c.grid->model()->index(0, otherColumn));
+        QApplication::processEvents();
+        if (c.pick) {
+            EXPECT_FALSE(c.pick->isEnabled()) << c.what << ": Pick is off off the item cell";
+        }
+        QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, at(c.grid, 0, otherColumn));
+        QApplication::processEvents();
+        EXPECT_TRUE(shown().isEmpty()) << c.what;
+        EXPECT_TRUE(prompter->records().isEmpty()) << c.what;
+        EXPECT_EQ(stored(c.sql, c.id), c.after) << c.what << ": the line stays";
+    }
+    // A template line with "P" picks its item at the sale: a double click on
+    // its default cell asks nothing either.
+    activate(dlg);
+    const int defColumn = column(dlg.gridLines, defT);
+    QTest::mouseDClick(dlg.gridLines->viewport(), Qt::LeftButton, {}, at(dlg.gridLines, 1, defColumn));
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter->records().isEmpty());
+    EXPECT_TRUE(stored(templateSql, byPick.dk).at(0).isEmpty());
+}
+
+// F5 on a line's quantity opens the calculator on the quantity shown, and
+// its result is stored as a typed quantity is; F5 on the item cell opens
+// nothing.
+TEST_F(KitFormsTest, F5OnALinesQuantityOpensTheCalculatorOnItAndItsResultIsStoredAsTyped)
+{
+    const QString itemT = LoadZarnResString(3008), qtyT = LoadZarnResString(3038);
+    const QString lab = makeItem("F-LAB", itLabour);
+    TfrmEditKits kits(*sys);
+    const TKitLine kl = kitWithLine(kits, lab, 2.0);
+    TfrmItemPresets presets(*sys);
+    const TPresetLine pl = presetWithLine(presets, QStringLiteral("Calculated"), lab, 2.0);
+
+    QStringList asked;
+    QString answer;
+    const ui::GridCalculator was = ui::gridCalculator();
+    ui::SetGridCalculator([&](const QString &start, bool, QString &result) {
+        asked << start;
+        result = answer;
+        return !answer.isEmpty();
+    });
+    struct Case {
+        const char *what;
+        QWidget *window;
+        ui::DBGrid *grid;
+        QString result; // the calculator's; empty: closed without one
+        QString sql;
+        QVariant id;
+        double stored;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"kit quantity", &kits, kits.gridLines, QStringLiteral("7.5"), QStringLiteral("SELECT Qty FROM KITS WHERE ID = :I"),
+         kl.id, 7.5, {}},
+        {"kit quantity, calculator closed", &kits, kits.gridLines, QString(),
+         QStringLiteral("SELECT Qty FROM KITS WHERE ID = :I"), kl.id, 7.5, {}},
+        {"preset quantity, to two decimals", &presets, presets.gridLines, QStringLiteral("3.456"),
+         QStringLiteral("SELECT Qty FROM PresetDetails WHERE LineID = :I"), pl.lineId, 3.46, {}},
+        {"kit quantity, 0 is refused", &kits, kits.gridLines, QStringLiteral("0"),
+         QStringLiteral("SELECT Qty FROM KITS WHERE ID = :I"), kl.id, 7.5, QStringLiteral("6013")},
+    };
+    for (const Case &c : cases) {
+        activate(*c.window);
+        c.grid->setFocus();
+        c.grid->setCurrentIndex(c.grid->model()->index(0, column(c.grid, qtyT)));
+        const QString shownQty = cell(c.grid, 0, qtyT);
+        asked.clear();
+        answer = c.result;
+        if (!c.refusal.isEmpty())
+            prompter->addAnswers({QStringLiteral("ok")});
+        QTest::keyClick(c.grid, Qt::Key_F5);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, QStringList{shownQty}) << c.what;
+        EXPECT_EQ(shown(), c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal}) << c.what;
+        EXPECT_NEAR(con().scalar(c.sql, {{"I", c.id}}).toDouble(), c.stored, 1e-9) << c.what;
+        if (QPointer<QLineEdit> editor = c.grid->viewport()->findChild<QLineEdit *>(QStringLiteral("edCell"))) {
+            // A refused result stays in the cell for the clerk to mend; Esc drops it.
+            EXPECT_FALSE(c.refusal.isEmpty()) << c.what;
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        // On the item cell F5 opens nothing.
+        c.grid->setCurrentIndex(c.grid->model()->index(0, column(c.grid, itemT)));
+        asked.clear();
+        QTest::keyClick(c.grid, Qt::Key_F5);
+        EXPECT_TRUE(asked.isEmpty()) << c.what;
+    }
+    ui::SetGridCalculator(was);
 }
 
 TEST_F(KitFormsTest, AKitOrPresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderIsNamed)

@@ -19,10 +19,12 @@
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +74,17 @@ protected:
     }
     QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QLatin1String(name)); }
     QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
+    // A new invoice of `vendor` typed into the rules, not yet stored.
+    db::Query &typeInvoice(TInvBatchRules &r, const char *vendor, const char *invNo, const char *amount)
+    {
+        r.AddInvoice();
+        db::Query &i = r.Invoices();
+        i[s("ID")].setText(QLatin1String(vendor));
+        i[s("INVNO")].setText(QLatin1String(invNo));
+        i[s("DESC")].setText(s("Carpet"));
+        i[s("AMT")].setText(QLatin1String(amount));
+        return i;
+    }
 
     test::ShopDataset made{test::ShopDataset::Kind::Shop};
     std::unique_ptr<TdmSys> dm;
@@ -348,6 +361,126 @@ TEST_F(APInvoiceWindows, PickOnAContractorLinesJobCellOffersTheVendorsJobsAndFil
                   .toString()
                   .trimmed(),
               s("JV100"));
+}
+
+TEST_F(APInvoiceWindows, ALinesCellsAreTypedMovedCalculatedPickedAndPutBackAsTheClerkWorksThem)
+{
+    const QString acct = con().scalar(s("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString();
+    ASSERT_FALSE(acct.isEmpty());
+    TfrmInvBatch2 form(*dm, s("NEW"), true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    TInvBatchRules &r = form.Rules();
+    db::Query &i = typeInvoice(r, "2001", "K-1", "115");
+    r.PostInvoice();
+    // The tax line, and the expense line of the rest left open for the clerk.
+    r.ApplyTaxAnswer(TInvBatchRules::TaxChoice::TaxDefaults, false);
+    db::Query &l = r.Lines();
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    ui::DBGrid *lines = form.LineGrid();
+    ui::DataSetModel *m = lines->dataSetModel();
+    const auto columnOf = [&](const char *field) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->fieldAt(c)->name() == QLatin1String(field))
+                return c;
+        return -1;
+    };
+    const auto at = [&] { return m->fieldAt(lines->currentIndex().column())->name(); };
+    const auto stored = [&] {
+        return con().scalar(s("SELECT COUNT(*) FROM APBtchDT WHERE REFERENCE = :R"), {{s("R"), i[s("REFERENCE")].asString()}}).toInt();
+    };
+    const int row = lines->currentIndex().row();
+    lines->setFocus();
+    lines->setCurrentIndex(m->index(row, columnOf("DESC")));
+    // Typed, and Enter moves on; Shift+Enter goes back.
+    QTest::keyClicks(lines, s("Underlay"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(l[s("DESC")].asString(), s("Underlay"));
+    EXPECT_EQ(at(), s("AMOUNT"));
+    QTest::keyClick(lines, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(at(), s("DESC"));
+    lines->setCurrentIndex(m->index(row, columnOf("AMOUNT")));
+    {
+        // F5: the calculator opens on the 100.00 offered and its result lands.
+        ui::ScopedScriptedPrompter calc({s("do btnMinus"), s("do btn4"), s("do btn0"), s("do btnEquals"), s("do btnPut")});
+        QTest::keyClick(lines, Qt::Key_F5);
+        EXPECT_EQ(calc->remaining(), 0);
+    }
+    EXPECT_EQ(l[s("AMOUNT")].asMoney(), db::Money(60));
+    EXPECT_EQ(cell(lines, row, columnOf("AMOUNT")), s("60.00"));
+    {
+        // A double click on the account opens its pick; the choice lands.
+        ui::ScopedScriptedPrompter pick({s("pick ") + acct});
+        QTest::mouseDClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           lines->visualRect(m->index(row, columnOf("ACCT"))).center());
+        EXPECT_EQ(pick->remaining(), 0);
+    }
+    EXPECT_EQ(l[s("ACCT")].asString(), acct);
+    {
+        // Pick clicked with the mouse acts on the line's cell, where the clerk is.
+        const QString other = con().scalar(s("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Window Furnishings'")).toString();
+        ui::ScopedScriptedPrompter pick({s("pick ") + other});
+        QTest::mouseClick(button(&form, "btnPick"), Qt::LeftButton);
+        EXPECT_EQ(pick->remaining(), 0);
+        EXPECT_EQ(l[s("ACCT")].asString(), other);
+        EXPECT_EQ(form.focusWidget(), lines);
+    }
+    // Enter on the line's last column stores it and opens a next line on
+    // its account for the 40.00 left.
+    EXPECT_EQ(stored(), 1);
+    lines->setCurrentIndex(m->index(row, m->columnCount() - 1));
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(stored(), 2);
+    EXPECT_EQ(l.state(), db::DataSetState::Insert);
+    EXPECT_EQ(at(), s("ACCT"));
+    const double left = con().scalar(s("SELECT MAX(I.BAL) - SUM(L.AMOUNT) FROM APBatch I INNER JOIN APBtchDT L ON "
+                                       "L.REFERENCE = I.REFERENCE WHERE I.REFERENCE = :R"),
+                                     {{s("R"), i[s("REFERENCE")].asString()}})
+                            .toDouble();
+    EXPECT_GT(left, 0.0);
+    EXPECT_EQ(label(&form, "lbRemaining"), QString::number(left, 'f', 2));
+    // Esc with nothing typed puts the new line back: nothing more is stored.
+    QTest::keyClick(lines, Qt::Key_Escape);
+    EXPECT_EQ(l.state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(), 2);
+    EXPECT_EQ(con().scalar(s("SELECT AMOUNT FROM APBtchDT WHERE REFERENCE = :R AND \"DESC\" = 'Underlay'"),
+                           {{s("R"), i[s("REFERENCE")].asString()}})
+                  .toDouble(),
+              60.0);
+}
+
+TEST_F(APInvoiceWindows, EnterOnAnInvoicesLastColumnStoresItAndGoesToItsLines)
+{
+    ui::ScopedScriptedPrompter tax({s("cancel")});
+    TfrmInvBatch2 form(*dm, s("NEW"), true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    TInvBatchRules &r = form.Rules();
+    db::Query &i = typeInvoice(r, "2001", "K-2", "115");
+    ui::DBGrid *inv = form.InvoiceGrid();
+    inv->setFocus();
+    inv->setCurrentIndex(inv->model()->index(inv->currentIndex().row(), inv->model()->columnCount() - 1));
+    QTest::keyClick(inv, Qt::Key_Return);
+    EXPECT_EQ(i.state(), db::DataSetState::Browse);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM APBatch WHERE REFERENCE = :R"), {{s("R"), i[s("REFERENCE")].asString()}}).toInt(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.LineGrid());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tax->remaining(), 0) << "the lines ask the tax question of an invoice without lines";
+}
+
+TEST_F(APInvoiceWindows, EveryColumnOfALineIsInViewTheDescriptionTakingWhatIsLeft)
+{
+    TfrmInvBatch2 form(*dm, s("5"), true);
+    form.show();
+    QCoreApplication::processEvents();
+    ui::DBGrid *lines = form.LineGrid();
+    QHeaderView *header = lines->horizontalHeader();
+    ASSERT_GE(header->count(), 3);
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), lines->viewport()->width())
+            << lines->dataSetModel()->fieldAt(c)->name().toStdString();
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(lines->dataSetModel()->fieldAt(1)->name(), s("DESC"));
 }
 
 // ---- the tax question -------------------------------------------------------------------------

@@ -8,11 +8,13 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/test/GridFocus.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -216,6 +218,66 @@ TEST_F(InvoiceWindows, PickOnTheInvoiceNumberOffersTheCustomersPostedDocuments)
     EXPECT_EQ(script->remaining(), 0);
     EXPECT_EQ(form.Rules().Invoices()[s("INVNO")].asString().trimmed(), number.trimmed());
     form.Rules().CancelInvoice();
+}
+
+// Pick serves the control with the focus: the header's date and period and
+// the grid columns that have a pick; it is off elsewhere. A double-click on
+// any of them opens the same pick, and the choice lands in the cell; F5 on a
+// money cell opens the calculator and its result lands there.
+TEST_F(InvoiceWindows, PickFollowsTheFocusedColumnAndADoubleClickOrF5OpensItsPickOrTheCalculator)
+{
+    TfrmInvoiceBatch form(*dm, s("NEW"));
+    form.resize(900, 680);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TInvoiceBatchRules &rules = form.Rules();
+    rules.SetCustomer(customer);
+    rules.Invoices()[s("INVNO")].setText(s("PK1"));
+    rules.Invoices()[s("DESC")].setText(s("Sundry charge"));
+    rules.Invoices()[s("AMT")].setText(s("100"));
+    auto *invoices = form.findChild<ui::DBGrid *>(s("dbgBatch"));
+    auto *lines = form.findChild<ui::DBGrid *>(s("dbgDetail"));
+    auto *pick = form.findChild<QPushButton *>(s("btnPick"));
+    test::ExpectOnWhereFocused(pick, {{invoices, "ID", true},
+                                      {invoices, "INVNO", true},
+                                      {invoices, "DATE", true},
+                                      {invoices, "DESC", false},
+                                      {invoices, "AMT", false}});
+    rules.PostInvoice();
+    rules.ApplyTaxDefaults(TInvoiceBatchRules::TaxAnswer::NoTax);
+    test::ExpectOnWhereFocused(pick, {{form.findChild<QWidget *>(s("edtDate")), nullptr, true},
+                      {form.findChild<QWidget *>(s("edtPeriod")), nullptr, true},
+                      {form.findChild<QWidget *>(s("edtDesc")), nullptr, false},
+                      {lines, "ACCT", true},
+                      {lines, "DESC", false},
+                      {lines, "AMOUNT", false},
+                      {lines, "TAXCODE", true}});
+
+    // A double-click on the line's tax code: the tax pick, its choice in the cell.
+    ui::ScopedScriptedPrompter script({s("pick E")});
+    const QModelIndex tax = test::FieldCell(lines, "TAXCODE");
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, lines->visualRect(tax).center());
+    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, lines->visualRect(tax).center());
+    EXPECT_EQ(script->remaining(), 0) << "the tax pick was opened";
+    EXPECT_EQ(rules.Lines()[s("TAXCODE")].asString().trimmed(), s("E"));
+
+    // F5 on the line's amount: 100 halved by the calculator.
+    lines->setFocus();
+    lines->setCurrentIndex(test::FieldCell(lines, "AMOUNT"));
+    script->addAnswers({s("do btnDivide"), s("do btn2"), s("do btnEquals"), s("do btnPut")});
+    QTest::keyClick(lines, Qt::Key_F5);
+    EXPECT_EQ(script->remaining(), 0) << "the calculator was opened";
+    EXPECT_EQ(rules.Lines()[s("AMOUNT")].asMoney(), db::Money::fromDouble(50.0));
+
+    // A double-click on the header's date: the calendar, its day in the header.
+    rules.CancelLine();
+    const QDate start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"),
+                                     {{s("P"), rules.Header()[s("PERIOD")].asString()}})
+                            .toDate();
+    script->addAnswers({s("date ") + start.toString(Qt::ISODate)});
+    QTest::mouseDClick(form.findChild<QWidget *>(s("edtDate")), Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0) << "the calendar was opened";
+    EXPECT_EQ(rules.Header()[s("DATE")].asDate(), start);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
+#include "zarn/test/GridFocus.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/test/WindowWatcher.h"
 #include "zarn/ui/DataControls.h"
@@ -14,6 +15,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QGroupBox>
@@ -677,6 +679,50 @@ TEST_F(PaymentWindows, TheGridsAreWorkedByEnterDoubleClicksAndTheCalculator)
                   .toInt(),
               1);
     shoot(&form, s("payment-batch-keyboard.png"));
+}
+
+// Pick serves the control with the focus: the header's date and period, and
+// the payment's customer and date; it is off on the other columns. A
+// double-click on the header's date or on a payment's date opens the
+// calendar, and the day chosen lands there.
+TEST_F(PaymentWindows, PickFollowsTheFocusedColumnAndADoubleClickOnADateOpensTheCalendar)
+{
+    TfrmPaymentBatch form(*dm, s("NEW"));
+    form.resize(900, 640);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TPaymentBatchRules &rules = form.Rules();
+    rules.AddPayment();
+    auto *pay = form.findChild<ui::DBGrid *>(s("dbgPayments"));
+    auto *pick = form.findChild<QPushButton *>(s("btnPick"));
+    test::ExpectOnWhereFocused(pick, {{form.findChild<QWidget *>(s("edtDate")), nullptr, true},
+                      {form.findChild<QWidget *>(s("edtPeriod")), nullptr, true},
+                      {form.findChild<QWidget *>(s("edtTotal")), nullptr, false},
+                      {pay, "ID", true},
+                      {pay, "PayMethod", false},
+                      {pay, "DATE", true},
+                      {pay, "CHECK", false},
+                      {pay, "AMOUNT", false}});
+
+    const QDate start = con().scalar(s("SELECT START FROM PERIODS WHERE PERIOD = :P"),
+                                     {{s("P"), rules.Header()[s("PERIOD")].asString()}})
+                            .toDate();
+    ui::ScopedScriptedPrompter script({s("date ") + start.toString(Qt::ISODate)});
+    const QModelIndex date = test::FieldCell(pay, "DATE");
+    QTest::mouseClick(pay->viewport(), Qt::LeftButton, Qt::NoModifier, pay->visualRect(date).center());
+    QTest::mouseDClick(pay->viewport(), Qt::LeftButton, Qt::NoModifier, pay->visualRect(date).center());
+    EXPECT_EQ(script->remaining(), 0) << "the calendar was opened on the payment's date";
+    EXPECT_EQ(rules.Payments()[s("DATE")].asDate(), start);
+    rules.CancelPayment();
+
+    script->addAnswers({s("date ") + start.toString(Qt::ISODate)});
+    QTest::mouseDClick(form.findChild<QWidget *>(s("edtDate")), Qt::LeftButton);
+    EXPECT_EQ(script->remaining(), 0) << "the calendar was opened on the batch date";
+    EXPECT_EQ(rules.Header()[s("DATE")].asDate(), start);
+    script->addAnswers({s("pick ") + rules.Header()[s("PERIOD")].asString()});
+    form.findChild<QWidget *>(s("edtPeriod"))->setFocus();
+    pick->click();
+    EXPECT_EQ(script->remaining(), 0) << "Pick on the period opens the open periods";
 }
 
 } // namespace

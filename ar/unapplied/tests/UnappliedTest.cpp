@@ -10,6 +10,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -32,6 +33,20 @@ int raised(const std::function<void()> &call)
         return e.number() > 0 ? e.number() : -1;
     }
     return 0;
+}
+
+// Keys as a clerk presses them, each to the control of `window` that has
+// the focus.
+void typeKeys(QWidget &window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window.focusWidget(), c.toLatin1());
+}
+
+void press(QWidget &window, Qt::Key key)
+{
+    QTest::keyClick(window.focusWidget(), key);
+    QApplication::processEvents();
 }
 
 class Unapplied : public ::testing::Test {
@@ -215,16 +230,145 @@ TEST_F(Unapplied, PickFollowsTheFocusAndTheInvoiceNumberMenuOnlyAPaymentOnAccoun
     }
 }
 
+// Enter in an edit moves on as Tab does and leaving it checks it: a refused
+// customer or date takes the focus back with its text selected, a known one
+// lets it go; a double-click in either edit opens its pick.
+TEST_F(Unapplied, EnterInAnEditMovesOnARefusalTakesTheFocusBackAndADoubleClickPicks)
+{
+    TfrmUnapplied dlg(*dm);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto *id = dlg.findChild<QLineEdit *>(s("medID"));
+    auto *date = dlg.findChild<QLineEdit *>(s("edDate"));
+    const auto typeInto = [](QLineEdit *edit, const char *text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const std::string before = QDate(1990, 1, 1).toString(db::shortDateFormat()).toStdString(),
+                      today = QDate::currentDate().toString(db::shortDateFormat()).toStdString();
+    const struct {
+        QLineEdit *edit;
+        const char *typed;
+        int refused; // 0: taken; -1: a text of its own
+    } cases[] = {{id, "9999", 6006},         {id, "9902", 6545},          {id, "9901", 0},
+                 {date, "not a date", 6023}, {date, before.c_str(), -1}, {date, today.c_str(), 0}};
+    for (const auto &c : cases) {
+        const std::string what = c.typed;
+        ui::ScopedScriptedPrompter p(c.refused ? QStringList{s("ok")} : QStringList{});
+        typeInto(c.edit, c.typed);
+        if (c.refused) {
+            ASSERT_EQ(p->records().size(), 1) << what;
+            EXPECT_EQ(p->records()[0].number, c.refused) << what;
+            EXPECT_EQ(dlg.focusWidget(), c.edit) << what;
+            EXPECT_EQ(c.edit->selectedText(), c.edit->text()) << what;
+            EXPECT_EQ(c.edit->text(), QLatin1String(c.typed)) << what;
+        } else {
+            EXPECT_TRUE(p->records().isEmpty()) << what;
+            EXPECT_NE(dlg.focusWidget(), c.edit) << what;
+        }
+    }
+    EXPECT_EQ(dlg.Rules().Customer(), s("  9901"));
+    EXPECT_EQ(dlg.findChild<QTableWidget *>(s("dbgUnapplied"))->rowCount(), 2);
+
+    // A double-click picks: the customer from the list, the date from the calendar.
+    {
+        ui::ScopedScriptedPrompter p({s("pick 1006")});
+        QTest::mouseDClick(id, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(p->remaining(), 0) << "the customer pick was opened";
+        EXPECT_EQ(id->text(), s("1006"));
+        EXPECT_EQ(dlg.Rules().Customer(), s("  1006"));
+        EXPECT_NE(dlg.focusWidget(), id) << "a picked customer moves the focus on";
+    }
+    {
+        ui::ScopedScriptedPrompter p({s("date 2026-03-04")});
+        QTest::mouseDClick(date, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(p->remaining(), 0) << "the calendar was opened";
+        EXPECT_EQ(date->text(), QDate(2026, 3, 4).toString(db::shortDateFormat()));
+    }
+}
+
+// A mark is typed as a clerk types it: a key opens the amount cell, Enter
+// stores the mark and moves on to the next control, F5 opens the calculator
+// on the cell and its result is the mark, Esc drops what is being typed and
+// leaves the stored mark; a grid stays on its amount column.
+TEST_F(Unapplied, AMarkIsTypedEnteredCalculatedAndEscapedInItsGrid)
+{
+    TfrmUnapplied dlg(*dm);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.findChild<QLineEdit *>(s("medID"))->setText(s("9901"));
+    dlg.medIDExit();
+    auto *payments = dlg.findChild<QTableWidget *>(s("dbgUnapplied"));
+    auto *charges = dlg.findChild<QTableWidget *>(s("dbgCharges"));
+    const int un = row(dlg.Rules().Payments(), "UA0001"), inv = row(dlg.Rules().Charges(), "UA0003");
+    payments->setFocus();
+    payments->setCurrentCell(un, 1);
+    EXPECT_EQ(payments->currentColumn(), 4) << "the grid stays on its amount column";
+    ui::ScopedScriptedPrompter script(QStringList{});
+
+    typeKeys(dlg, s("60"));
+    press(dlg, Qt::Key_Return);
+    EXPECT_EQ(payments->currentRow(), un) << "Enter keeps the grid's line";
+    EXPECT_EQ(db::Money::fromDouble(stored("UA0001").toDouble()), m("60"));
+    EXPECT_FALSE(payments->isAncestorOf(dlg.focusWidget()) || dlg.focusWidget() == payments)
+        << "Enter moves on to the next control";
+
+    // F5 on the mark: 60 halved by the calculator.
+    payments->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(payments->currentRow(), un) << "the grid keeps its line when the focus comes back";
+    EXPECT_EQ(payments->currentColumn(), 4);
+    script->addAnswers({s("do btnDivide"), s("do btn2"), s("do btnEquals"), s("do btnPut")});
+    press(dlg, Qt::Key_F5);
+    EXPECT_EQ(script->remaining(), 0) << "the calculator was opened";
+    EXPECT_EQ(db::Money::fromDouble(stored("UA0001").toDouble()), m("30"));
+    QApplication::processEvents();
+    EXPECT_EQ(payments->item(un, 4)->text(), s("30.00"));
+
+    // Esc drops what is typed; the stored mark stays.
+    payments->setFocus();
+    typeKeys(dlg, s("99"));
+    press(dlg, Qt::Key_Escape);
+    EXPECT_EQ(db::Money::fromDouble(stored("UA0001").toDouble()), m("30"));
+    EXPECT_EQ(payments->item(un, 4)->text(), s("30.00"));
+    EXPECT_TRUE(dlg.isVisible()) << "Esc in the cell closes only the cell";
+
+    // The invoice side takes its mark the same way; a refused one keeps the typing and says why.
+    charges->setFocus();
+    charges->setCurrentCell(inv, 4);
+    script->addAnswers({s("ok")});
+    typeKeys(dlg, s("61"));
+    press(dlg, Qt::Key_Return);
+    ASSERT_FALSE(script->records().isEmpty());
+    EXPECT_EQ(script->records().back().number, 6289);
+    EXPECT_TRUE(stored("UA0003").isNull());
+    press(dlg, Qt::Key_Escape);
+    typeKeys(dlg, s("30"));
+    press(dlg, Qt::Key_Return);
+    EXPECT_EQ(db::Money::fromDouble(stored("UA0003").toDouble()), m("30"));
+    EXPECT_EQ(dlg.findChild<QLabel *>(s("dbgChargesApplied"))->text(), s("30.00"));
+}
+
 // Closing with marks that do not balance asks 10048; No keeps them stored.
 TEST_F(Unapplied, ClosingUnbalancedAsksTheResetAndNoKeepsTheMarks)
 {
     TfrmUnapplied dlg(*dm);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     auto *id = dlg.findChild<QLineEdit *>(s("medID"));
     id->setText(s("9901"));
     dlg.medIDExit();
     auto *payments = dlg.findChild<QTableWidget *>(s("dbgUnapplied"));
     ASSERT_EQ(payments->rowCount(), 2);
-    payments->item(0, 4)->setText(s("100"));
+    payments->setFocus();
+    payments->setCurrentCell(row(dlg.Rules().Payments(), "UA0001"), 4);
+    typeKeys(dlg, s("100"));
+    press(dlg, Qt::Key_Return);
     EXPECT_FALSE(id->isEnabled());
     EXPECT_FALSE(dlg.findChild<QPushButton *>(s("bbnPost"))->isEnabled());
     {

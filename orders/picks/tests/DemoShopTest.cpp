@@ -50,6 +50,31 @@ TEST_F(DemoShopTest, TheListShowsTheRunningSpecialAndTheProductItsPurchaseOrder)
     EXPECT_DOUBLE_EQ(avail.StockTotal(), 30.0);
 }
 
+// A pick limited to a supplier (the purchase order's item pick) offers that
+// supplier's items and no other's, whether the supplier is named as stored
+// or trimmed.
+TEST_F(DemoShopTest, APickLimitedToASupplierOffersThatSuppliersItemsOnly)
+{
+    const QString stored = con->scalar("SELECT VENDOR FROM ITEM WHERE ITEM = :I", {{"I", code("VIN-NATOAK")}}).toString();
+    const QString other = con->scalar("SELECT MIN(ITEM) FROM ITEM WHERE VENDOR <> :V AND TYPE = 0", {{"V", stored}})
+                              .toString()
+                              .trimmed();
+    ASSERT_FALSE(other.isEmpty());
+    for (const QString &vendor : {stored, stored.trimmed()}) {
+        SCOPED_TRACE(vendor.toStdString());
+        TfrmListItemPick list(con, "ADMIN", QString(), QString(), ITAll, false, true, vendor);
+        QStringList offered;
+        for (list.qryList_->first(); !list.qryList_->eof(); list.qryList_->next())
+            offered << list.qryList_->fieldByName("ITEM").asString().trimmed();
+        EXPECT_TRUE(offered.contains(QStringLiteral("VIN-NATOAK"))) << offered.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(offered.contains(other));
+        QTreeWidget view;
+        TdmItemTree tree(con, &view, ITAll, false, vendor);
+        EXPECT_TRUE(tree.LocateItem("VIN-NATOAK"));
+        EXPECT_FALSE(tree.LocateItem(other));
+    }
+}
+
 // A customer of the demo with invoices and orders: each
 // kind is read by its own statement as it opens, and its status groups show
 // the customer's documents of the kind, newest first, those of one day in

@@ -7,6 +7,10 @@
 // receivables form lists AR rows of a customer and takes memos on invoices,
 // late charges and unapplied payments, showing the balance after a memo.
 //
+// Enter moves on from the ID box and the Select choice as Tab does, and walks
+// the item list's cells; Pick (or a double-click in the ID box) belongs to the
+// ID box and opens the vendor or customer pick.
+//
 // The window is a child of the program's main window and tells it it exists
 // (trackWindow "Memo"), so the menu command that opens it is off meanwhile;
 // it frees itself on closing.
@@ -64,6 +68,9 @@ public:
     // The grid's pop-up "Change Invoice Number" (payables, on an invoice).
     QAction *mniChangeInvNo = nullptr;
     void changeInvoiceNumber();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool customers() const;

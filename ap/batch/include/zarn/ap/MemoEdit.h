@@ -4,6 +4,10 @@
 // AP item's reference) or the receivables one (ARMemo). The same dialog
 // serves both programs, switched by `receivables`.
 //
+// Pick (also a double-click) on the date opens the calendar, on the account
+// the posting-account pick; F5 in the amount opens the calculator on it and
+// its result, unrounded, is the amount.
+//
 // Contract: OK saves the memo and clears the module's memo-printed flag
 // (Sys.APMEMOPRN or ARMEMOPRN) in one unit of work, so that the memo journal
 // has to be printed again before posting; Cancel writes nothing. A memo that
@@ -77,10 +81,14 @@ public:
     QLineEdit *edAmount = nullptr, *edDesc = nullptr;
     QPushButton *bbnPick = nullptr, *bbnOK = nullptr, *bbnCancel = nullptr, *bbnHelp = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void save();
     void recalc();
     void pick();
+    void calculateAmount();
 
     bool showAccount_, receivables_, existing_;
     QString reference_, entity_, itemType_, customer_, vendor_;

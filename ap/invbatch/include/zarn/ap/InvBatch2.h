@@ -14,6 +14,8 @@
 #include "zarn/ap/BatchWindow.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,10 +26,22 @@ class QPushButton;
 
 namespace zarn::ui {
 class DBGrid;
-}
+class LineGridEditor;
+struct LineGridColumn;
+} // namespace zarn::ui
 
 namespace zarn::ap {
 
+// Both grids are typed through the line-grid editor: Enter moves to the next
+// column and, on an invoice's last column, stores it and goes to its lines
+// (without the ledger, to a next invoice); on a line's last column it stores
+// the line and goes to a next line while the invoice is not all distributed,
+// else to a next invoice. F5 opens the calculator on an amount; Pick, or a
+// double click, opens the pick of the vendor, entity, date and due date of an
+// invoice and of the account, job and tax code of a line; Space or a double
+// click on the stock column takes or drops the stock order; Esc with nothing
+// typed puts back the row being edited.
+//
 // A prompt script's `text <value>` types the value into the current cell of
 // the grid that has the focus and presses Enter there.
 class TfrmInvBatch2 : public TBatchEntryWindow {
@@ -72,7 +86,12 @@ private:
     void run(const std::function<void()> &work);
     void add();
     void remove();
-    void enterKey(ui::DBGrid *grid, bool back);
+    QList<ui::LineGridColumn> invoiceColumns();
+    QList<ui::LineGridColumn> lineColumns();
+    static ui::LineGridColumn picked(const QString &field, std::function<std::optional<QString>(int, const QString &)> pick);
+    bool invoiceDone();
+    bool lineDone();
+    bool escapeRow(ui::DBGrid *grid);
     ui::DBGrid *focusedGrid() const;
     void toColumn(ui::DBGrid *grid, const QString &field);
 
@@ -82,6 +101,7 @@ private:
     bool lineColumnsSet_ = false;
     ui::DBGrid *invGrid_ = nullptr;
     ui::DBGrid *lineGrid_ = nullptr;
+    ui::LineGridEditor *invEditor_ = nullptr, *lineEditor_ = nullptr;
     QGroupBox *gbDetails_ = nullptr;
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblVendor_ = nullptr,
            *lblAccount_ = nullptr;

@@ -69,7 +69,11 @@ private:
     std::vector<TManualRow> rows_;
 };
 
-// "Manual Cheque Entry".
+// "Manual Cheque Entry". The invoice list is read-only; F5 on an invoice's
+// amount cell opens the calculator and makes its result the entry, checked
+// as a typed one; Esc puts back an entry not yet posted. F5 in the amount
+// edit opens the calculator on it; Pick, or a double-click on the cheque
+// date, opens the calendar.
 class TfrmManChk : public QWidget {
     Q_OBJECT
 public:
@@ -92,8 +96,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Pick (or a double-click on the date): the calendar on the cheque date.
+    void pickDate();
+    // An amount as typed: empty is none; not money, 6087.
+    static std::optional<db::Money> typedAmount(const QString &text);
+    // F5's result on the grid's amount cell of `row` as the row's entry.
+    void storeAmount(int row, const QString &text);
     void fill();
     void showCurrent();
     void startEdit();

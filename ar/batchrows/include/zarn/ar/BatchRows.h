@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace zarn::ar {
 
@@ -60,5 +61,9 @@ QDate DateInPeriod(const QDate &date, const QDate &start, const QDate &end, cons
 // customer, else title, first name and company joined by single blanks;
 // empty for an unknown customer.
 QString BatchCustomerName(db::Connection &con, const QString &id);
+
+// The entity pick of a batch grid's entity column: the code chosen, or
+// nothing when none was.
+std::optional<QString> PickBatchEntity(const db::ConnectionPtr &con);
 
 } // namespace zarn::ar

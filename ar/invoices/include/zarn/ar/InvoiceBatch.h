@@ -11,6 +11,7 @@
 #include "zarn/ap/BatchWindow.h"
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -21,6 +22,7 @@ class QPushButton;
 
 namespace zarn::ui {
 class DBGrid;
+class LineGridEditor;
 }
 
 namespace zarn::ar {
@@ -66,17 +68,28 @@ private:
     void refreshTotals();
     void updateCommands();
     void run(const std::function<void()> &work);
+    // Typing, Enter, F5 and the picks of the two grids.
+    void attachEditors();
     void pick();
+    void updatePick();
+    std::optional<QString> pickInvoiceNumber();
+    std::optional<QString> pickDate(const QString &field);
+    std::optional<QString> pickAccount(const QString &current);
+    std::optional<QString> pickTaxCode();
+    // Enter on the invoice's amount and on the line's tax code.
+    void invoiceEntered();
+    void lineEntered();
     void add();
     void remove();
-    void enterKey(ui::DBGrid *grid, bool back);
     ui::DBGrid *focusedGrid() const;
+    ui::LineGridEditor *editorOf(ui::DBGrid *grid) const;
     void toColumn(ui::DBGrid *grid, const QString &field);
 
     std::unique_ptr<TInvoiceBatchRules> rules_;
     bool askingTax_ = false;
     ui::DBGrid *invGrid_ = nullptr;
     ui::DBGrid *lineGrid_ = nullptr;
+    ui::LineGridEditor *invEditor_ = nullptr, *lineEditor_ = nullptr;
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr,
            *lblAccount_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblInvDateCheck_ = nullptr, *lblPerCheck_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -30,6 +31,7 @@ class QPushButton;
 namespace zarn::ui {
 class DBEdit;
 class DBGrid;
+class LineGridEditor;
 }
 
 namespace zarn::ar {
@@ -74,17 +76,23 @@ private:
     void findCustomerByDocument();
     void showDetails();
     bool paymentsKey(QKeyEvent *e);
-    bool gridKey(ui::DBGrid *grid, QKeyEvent *e);
-    // Enter (back with Shift) in `grid`: the next column, or the store and
-    // the next row the window's keyboard rules give.
-    void enterKey(ui::DBGrid *grid, bool back);
+    // Typing, Enter, F5 and the picks of the two grids.
+    void attachEditors();
+    void updatePick();
+    std::optional<QString> pickDate();
+    std::optional<QString> pickDocument();
+    // Enter on the payment's hold flag and on the allocation that it stores.
+    void paymentEntered();
+    void allocationEntered();
     void gridDoubleClicked(ui::DBGrid *grid, const QModelIndex &index);
     ui::DBGrid *focusedGrid() const;
+    ui::LineGridEditor *editorOf(ui::DBGrid *grid) const;
     void toColumn(ui::DBGrid *grid, const QString &field);
 
     std::unique_ptr<TPaymentBatchRules> rules_;
     ui::DBGrid *payGrid_ = nullptr;
     ui::DBGrid *detGrid_ = nullptr;
+    ui::LineGridEditor *payEditor_ = nullptr, *detEditor_ = nullptr;
     QLabel *lblPayments_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblPayDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
     QLineEdit *edtFind_ = nullptr;

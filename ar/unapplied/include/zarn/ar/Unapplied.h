@@ -106,10 +106,14 @@ public:
 
 protected:
     void done(int r) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();
-    void cellEdited(QTableWidget *grid, int row, int column);
+    // A refused edit takes the focus back with its text selected.
+    void refocus(QLineEdit *edit);
+    // Typing, Enter and F5 in a grid's amount column.
+    void attachEditor(QTableWidget *grid);
     void enableInvoiceMenu();
 
     TUnappliedRules rules_;
@@ -118,7 +122,10 @@ private:
            *lblTotalCharges_ = nullptr;
     QTableWidget *dbgUnapplied_ = nullptr, *dbgCharges_ = nullptr;
     QPushButton *bbnPost_ = nullptr, *bbnPick_ = nullptr;
-    bool filling_ = false;
+    // The customer text last taken, so that leaving the edit again after
+    // Enter or a pick does not take it twice; cleared by any change.
+    QString takenID_;
+    QString priceFormat_;
 };
 
 void ShowUnappliedPayments();

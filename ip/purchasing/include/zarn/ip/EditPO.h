@@ -15,8 +15,10 @@
 
 #include "zarn/ip/EditPORules.h"
 
+#include <QSet>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -27,9 +29,14 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
+namespace zarn::db {
+class DataSet;
+}
+
 namespace zarn::ui {
 class DBGrid;
 class DBMemo;
+class LineGridEditor;
 } // namespace zarn::ui
 
 namespace zarn::ip {
@@ -90,12 +97,24 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Space and a double click on the sample column.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();
-    // The line grid's own keys; true when the key was taken.
-    bool lineGridKey(int key, Qt::KeyboardModifiers modifiers);
+    // The keys of both grids: where Enter goes, F5, and each cell's pick.
+    void buildGridKeys();
+    // The grid editor of the page shown; none on the list and notes pages.
+    ui::LineGridEditor *pageEditor() const;
+    // Whether the Pick button opens the current cell's pick.
+    bool buttonPick(const ui::LineGridEditor *editor) const;
+    // Enter past a line's last cell: the row typed saved, a new one added.
+    bool appendRow(db::DataSet &rows, bool canAdd);
+    std::optional<QString> pickLineItem(const QString &typed);
+    // The sample mark of the current line toggled (Space, a double click).
+    void toggleSample();
+    // Shift+F5 on a quantity: typed in another unit of the item.
+    std::optional<QString> convertQuantity();
     void pageChanging(int to);
     void refreshHeader();
     void refreshList();
@@ -107,6 +126,9 @@ private:
     bool newOrder_ = false;
     bool listOutOfDate_ = false;
     bool switching_ = false;
+    ui::LineGridEditor *linesEditor_ = nullptr, *extrasEditor_ = nullptr;
+    // The current order's lines with a cost correction, drawn in red.
+    QSet<qint64> corrected_;
 };
 
 } // namespace zarn::ip

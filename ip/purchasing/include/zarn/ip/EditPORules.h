@@ -38,6 +38,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -128,6 +129,8 @@ public:
     bool CanPickOrderFactor() const;
     // Supplier-invoice batch lines naming this order.
     int SupplierInvoiceLines();
+    // The record numbers of the order's lines that carry a cost correction.
+    QSet<qint64> LinesWithCostCorrection();
 
     // ---- new order ----
     // The vendor check of a new order: 6006 naming 29 when missing, 6564

@@ -30,6 +30,7 @@ class Query;
 }
 namespace zarn::ui {
 class DBGrid;
+class LineGridEditor;
 }
 
 namespace zarn::ad {
@@ -128,6 +129,8 @@ public:
     bool editingKit() const { return dirty_ || inserting_; }
     db::Query &list() const { return *list_; }
     db::Query &lines() const { return *lines_; }
+    // How the lines grid is typed into: keys, Pick, F5 and Esc.
+    ui::LineGridEditor &linesEditor() const { return *linesEditor_; }
 
     QTabWidget *pages;
     QWidget *tsList, *tsEdit, *tsDetails;
@@ -160,7 +163,8 @@ private:
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> kitLock_;
-    QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the buttons
+    ui::LineGridEditor *linesEditor_ = nullptr;
+    QMetaObject::Connection rowMoved_, columnMoved_; // the lines grid's cell moves redraw the buttons
     QString kit_;
     std::optional<TKitLine> newLine_; // the row typed at the grid's end, not yet stored
     bool inserting_ = false;
@@ -196,6 +200,7 @@ public:
     qint64 currentPreset() const { return preset_; }
     db::Query &list() const { return *list_; }
     db::Query &lines() const { return *lines_; }
+    ui::LineGridEditor &linesEditor() const { return *linesEditor_; }
 
     QTabWidget *pages;
     QWidget *tsList, *tsDetails;
@@ -218,6 +223,7 @@ private:
     TdmSys &sys_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> presetLock_;
+    ui::LineGridEditor *linesEditor_ = nullptr;
     std::optional<TPresetLine> newLine_;
     QMetaObject::Connection rowMoved_; // the lines grid's row moves redraw the arrows
     QMetaObject::Connection columnMoved_; // moves to another column turn Pick on or off
@@ -244,6 +250,7 @@ public:
     double currentTemplate() const { return key_; }
     db::Query &list() const { return *list_; }
     db::Query &lines() const { return *lines_; }
+    ui::LineGridEditor &linesEditor() const { return *linesEditor_; }
     // OK and Cancel save a pending template first; a refusal keeps the dialog.
     void accept() override;
     void reject() override;
@@ -267,6 +274,9 @@ protected:
 
 private:
     bool usePickAt(int column) const;
+    // `text` typed or picked into `field` of `line`, checked as the line
+    // dialog checks it: a default item brings its class.
+    void takeCell(TInvTemplateLine &line, const QString &field, const QString &text) const;
     bool editLine(TInvTemplateLine &line, bool inserting);
     void showPage(int page);
     void updateButtons();
@@ -277,6 +287,7 @@ private:
     db::ConnectionPtr con_;
     std::unique_ptr<db::Query> list_, lines_;
     std::unique_ptr<TRowLock> templateLock_;
+    ui::LineGridEditor *linesEditor_ = nullptr;
     std::optional<TInvTemplateLine> newLine_;
     QMetaObject::Connection cellMoved_, columnMoved_; // moves of the lines grid's cell turn Pick on or off
     double key_ = 0;
