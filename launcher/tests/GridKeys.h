@@ -44,6 +44,9 @@ struct GridKeysRow {
     // number is written without trailing decimal zeros ("100", "12.5").
     QString sql;
     QString stored;
+    // SQL run on the dataset before the program starts, to give the row
+    // what the demo lacks; null: none.
+    QString setup = {};
 };
 
 // The test's name: the row's.

@@ -38,6 +38,8 @@ TEST_P(GridKeys, AsAClerkWould)
     if (!row.shows.isNull())
         script << QStringLiteral("shows ") + row.shows;
     script << row.close << QStringLiteral("quit");
+    if (!row.setup.isNull())
+        con->execute(row.setup);
     const Run r = runProgram(QString::fromLatin1(row.program), {QStringLiteral("9"), QStringLiteral("ADMIN")},
                              issueTicket(), script);
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << qPrintable(r.log.join(QLatin1Char('\n'))) << "\nscript:\n"

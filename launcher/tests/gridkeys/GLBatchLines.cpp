@@ -44,6 +44,11 @@ const GridKeysRow kRows[] = {
     {"EscLeavesTheStoredLineAsItWas", "kvogl", kReach, QStringLiteral("1 Description"),
      {QStringLiteral("type Wrong"), QStringLiteral("key Return"), QStringLiteral("key Escape")},
      QStringLiteral("S"), kOK, line(1, "[DESC], DEBIT"), QStringLiteral("Freight inwards | 100")},
+    // A row may change the demo first: the line's description, set before
+    // the program starts, is the one the grid shows.
+    {"ALineChangedBeforeTheRunIsShownAsStored", "kvogl", kReach, QStringLiteral("2 Description"), {},
+     QStringLiteral("GST on cartage"), kOK, line(2, "[DESC]"), QStringLiteral("GST on cartage"),
+     QStringLiteral("UPDATE BatchDet SET [DESC] = 'GST on cartage' WHERE TRIM(Batch) = '4' AND ListOrder = 2")},
 };
 
 INSTANTIATE_TEST_SUITE_P(GLBatchLines, GridKeys, ::testing::ValuesIn(kRows), gridKeysRowName);
