@@ -1,6 +1,7 @@
 // The receipt's stage two (Inventory > Receipt in Stock): the roll grid of
 // the demo's stock order 5001 (30 m of Aspen at 78.50, one roll) and the
-// cost columns of the demo's customer order 4901. Each row goes on to the
+// cost columns of the demo's customer order 4901; the roll's location and
+// entity columns with the settings that show them. Each row goes on to the
 // end of the receipt, and the new roll item shows what was stored.
 
 #include "../GridKeys.h"
@@ -49,6 +50,16 @@ const GridKeysRow kRows[] = {
      QStringLiteral("96.00"), kReceiveCustomer,
      // The lines' 48.00 doubled, on the roll the receipt made.
      QStringLiteral("SELECT MAX(COST) FROM ITEM WHERE PONUMBER = '      4901' AND TYPE = 1"), QStringLiteral("96")},
+    // With stock kept per location the roll grid shows and picks its location.
+    {"PickOnTheLocationStoresTheChosenStockLocation", "kvoip", kStockRolls, QStringLiteral("1 Location"),
+     {QStringLiteral("do bbnPick"), QStringLiteral("pick 2")}, QStringLiteral("WHSE"), kBufferedAndReceive,
+     QStringLiteral("SELECT ITEMLOC, ONHAND FROM ItemDet WHERE ITEM = (SELECT ITEM FROM ITEM WHERE PONUMBER = '      5001' "
+                    "AND TYPE = 1)"),
+     QStringLiteral("2 | 30"), QStringLiteral("UPDATE Sys SET MULTILOC = TRUE")},
+    // With several ledger entities the roll's entity is picked by a double click.
+    {"ADoubleClickOnTheEntityOpensItsPickAndTheChoiceLands", "kvoip", kStockRolls, QStringLiteral("1 Entity Description"),
+     {QStringLiteral("dblclick"), QStringLiteral("pick 01")}, QStringLiteral("01"), kBufferedAndReceive,
+     newRoll("ENTITY"), QStringLiteral("01"), QStringLiteral("UPDATE Sys SET MULTIACCT = TRUE")},
 };
 
 INSTANTIATE_TEST_SUITE_P(ReceiptRollDetails, GridKeys, ::testing::ValuesIn(kRows), gridKeysRowName);
