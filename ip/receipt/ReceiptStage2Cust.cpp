@@ -16,6 +16,7 @@
 #include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -87,7 +88,10 @@ TfrmWizardStage2Cust::TfrmWizardStage2Cust(TWizardDM &dm, TWizardStageTwoCust &d
     if (kind.documentColumns)
         cols = QStringList{c2("Type"), c2("Number")} + cols;
     grdLines->dataSetModel()->setColumns(cols);
-    grdLines->setEditing(true);
+    // Only the two costs are typed, each with its calculator; the rules of
+    // their fields check what comes.
+    linesEditor = new ui::LineGridEditor(grdLines, {ui::LineGridColumn(c2("BuffCost"), ui::CellKind::Money),
+                                                    ui::LineGridColumn(c2("Cost"), ui::CellKind::Money)});
     grdLines->setMinimumHeight(150);
     grdLines->setContextMenuPolicy(Qt::ActionsContextMenu);
     actSplitOELine = new QAction(c2("Split Line"), grdLines);

@@ -13,6 +13,7 @@
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -187,7 +188,6 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     grdRolls = new ui::DBGrid(tblRolls_.get(), gbRolls->title(), gbRolls);
     grdRolls->setObjectName(s2("grdRolls"));
     grdRolls->setHorizontalHeader(new TRollTitles(grdRolls));
-    grdRolls->setEditing(true);
     grdRolls->setMinimumHeight(140);
     grdRolls->setContextMenuPolicy(Qt::ActionsContextMenu);
     mniSplit = new QAction(s2("Split Roll"), grdRolls);
@@ -195,6 +195,7 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     grdRolls->addAction(mniSplit);
     rollsBox->addWidget(grdRolls, 0, Qt::AlignLeft);
     top->addWidget(gbRolls, 0, Qt::AlignLeft);
+    declareRollTyping();
 
     auto *buttons = new QHBoxLayout;
     bbnHelp = s2Button(this, "bbnHelp", 2003);
@@ -222,12 +223,7 @@ TfrmWizardStage2Stock::TfrmWizardStage2Stock(TWizardDM &dm, TWizardStageTwoStock
     connect(bbnCancel, &QPushButton::clicked, this, [this] { finish(wrCancel); });
     connect(tblIPDet_.get(), &db::DataSet::scrolled, this, [this] { dataChange(); });
     connect(mniSplit, &QAction::triggered, this, [this] { ui::runGuarded([this] { mniSplitClick(); }); });
-    connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { actPickExecute(); }); });
-    connect(grdRolls, &QAbstractItemView::doubleClicked, this, [this] {
-        actPickUpdate();
-        if (bbnPick->isEnabled())
-            ui::runGuarded([this] { actPickExecute(); });
-    });
+    connect(bbnPick, &QPushButton::clicked, this, [this] { actPickExecute(); });
     connect(grdRolls->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { actPickUpdate(); });
     // The grid's own widths come back with every reload; these follow them.
     connect(grdRolls->dataSetModel(), &QAbstractItemModel::modelReset, this, [this] { sizeRollGrid(); });
@@ -285,6 +281,13 @@ void TfrmWizardStage2Stock::declareTables()
                               s2("CatID"), s2("Descript"));
     tblRolls_->open();
     db::Table &l = *tblIPDet_;
+    // Leaving a line stores the roll typed into: the roll grid shows one
+    // line's rolls, and showing another's would drop the typing. A roll its
+    // checks refuse keeps the clerk on the line.
+    l.beforeScroll = [this](db::DataSet &) {
+        if (!internal_)
+            storeTypedRoll();
+    };
     l[s2("Item")].displayLabel = LoadZarnResString(3008);
     l[s2("Item")].onGetText = [](const db::Field &f) { return f.asString().trimmed(); };
     l[s2("RealQty")].displayLabel = s2("Order Qty");
@@ -565,62 +568,97 @@ void TfrmWizardStage2Stock::sizeRollGrid()
     grdRolls->setFixedWidth(width + 2 * grdRolls->frameWidth() + grdRolls->verticalScrollBar()->sizeHint().width());
 }
 
-QString TfrmWizardStage2Stock::pickColumn() const
+void TfrmWizardStage2Stock::declareRollTyping()
 {
-    const db::Field *f = grdRolls->dataSetModel()->fieldAt(grdRolls->currentIndex().column());
-    if (!f)
-        return {};
-    // By the names this form gives them, whatever case the backend keeps.
-    for (const char *name : {"Entity", "ShortName", "SampleClassDesc", "SampleCatDesc"})
-        if (f->name().compare(s2(name), Qt::CaseInsensitive) == 0)
-            return s2(name);
-    return {};
+    const db::ConnectionPtr con = dm_.MainCon().shared_from_this();
+    using ui::CellKind;
+    using Pick = ui::LineGridColumn::Pick;
+    const auto picked = [](bool chosen, const QString &value) { return chosen ? std::optional(value) : std::nullopt; };
+    const Pick entity = [con, picked](int, const QString &) {
+        const QString e = picklists::CallPickEntity(con);
+        return picked(!e.isEmpty(), e);
+    };
+    // Only the locations holding the line's item, when it is a stock item.
+    const Pick location = [this, con, picked](int, const QString &) {
+        int loc = (*tblRolls_)[s2("ItemLoc")].asInteger();
+        const QString item = IsStockItem(lineType()) ? (*tblIPDet_)[s2("Item")].asString() : QString();
+        const bool chosen = picklists::CallPickLocation(con, loc, item);
+        return picked(chosen, QString::number(loc));
+    };
+    const Pick itemClass = [con, picked](int, const QString &) {
+        QString code;
+        const bool chosen = picklists::CallPickItemClass(con, code);
+        return picked(chosen, code);
+    };
+    const Pick itemCat = [con, picked](int, const QString &) {
+        QString code;
+        const bool chosen = picklists::CallPickItemCat(con, code);
+        return picked(chosen, code);
+    };
+    using Column = ui::LineGridColumn;
+    const unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
+    // The widths are the form's own, in pixels (sizeRollGrid).
+    rollEditor = new ui::LineGridEditor(
+        grdRolls, {Column(s2("Qty"), CellKind::ReadOnly), Column(s2("RealQty"), CellKind::ReadOnly), Column(s2("Roll")),
+                   Column(s2("DyeBatch")), Column(s2("BinLoc")), Column(s2("TrueCost"), CellKind::Money),
+                   Column(s2("BuffCost"), CellKind::Money), Column(s2("Entity")).picked(entity, picks),
+                   Column(s2("ShortName"), CellKind::ReadOnly).picked(location, picks),
+                   Column(s2("SampleClassDesc"), CellKind::ReadOnly).picked(itemClass, picks),
+                   Column(s2("SampleCatDesc"), CellKind::ReadOnly).picked(itemCat, picks)});
+    rollEditor->setStore([this](int row, const QString &field, const QString &text) { storeRollCell(row, field, text); });
+}
+
+void TfrmWizardStage2Stock::storeRollCell(int row, const QString &field, const QString &text)
+{
+    // A location, class or category is shown by its name and stored by its key.
+    static const std::pair<const char *, const char *> keys[] = {
+        {"ShortName", "ItemLoc"}, {"SampleClassDesc", "SampleClass"}, {"SampleCatDesc", "SampleCat"}};
+    QString target = field;
+    for (const auto &[shown, key] : keys)
+        if (field.compare(s2(shown), Qt::CaseInsensitive) == 0)
+            target = s2(key);
+    db::Table &r = *tblRolls_;
+    ui::DataSetModel *m = grdRolls->dataSetModel();
+    if (const db::Bookmark b = m->bookmarkAt(row); b >= 0 && r.bookmark() != b) {
+        r.checkBrowseMode();
+        r.gotoBookmark(b);
+    }
+    // Stored as the row is left, where the roll's own checks run.
+    if (r.state() == db::DataSetState::Browse)
+        r.edit();
+    r[target].setText(text);
+    grdRolls->viewport()->update();
+}
+
+void TfrmWizardStage2Stock::storeTypedRoll()
+{
+    // A click elsewhere comes before the cell's editor notices it has lost
+    // the focus.
+    if (rollEditor && rollEditor->isTyping() && !rollEditor->finishTyping())
+        throw db::SilentAbort(); // refused, and said so, by the roll's rule
+    tblRolls_->checkBrowseMode();
+}
+
+bool TfrmWizardStage2Stock::rollStored()
+{
+    return ui::runGuarded([this] { storeTypedRoll(); });
 }
 
 void TfrmWizardStage2Stock::actPickUpdate()
 {
-    if (!tblRolls_ || !tblRolls_->isActive())
+    if (!tblRolls_ || !tblRolls_->isActive() || !rollEditor)
         return;
-    bbnPick->setEnabled(grdRolls->hasFocus() && grdRolls->isEnabled() && !tblRolls_->isEmpty() &&
-                        !pickColumn().isEmpty());
+    // The cell's editor is the grid's own.
+    const bool focused = grdRolls->hasFocus() || rollEditor->isTyping();
+    bbnPick->setEnabled(focused && grdRolls->isEnabled() && !tblRolls_->isEmpty() && rollEditor->currentHasPick());
 }
 
 void TfrmWizardStage2Stock::actPickExecute()
 {
-    const QString column = pickColumn();
-    if (column.isEmpty() || tblRolls_->isEmpty() || tblIPDet_->isEmpty())
+    if (tblRolls_->isEmpty() || tblIPDet_->isEmpty())
         return;
-    const db::ConnectionPtr con = dm_.MainCon().shared_from_this();
-    db::Table &r = *tblRolls_;
-    QString field;
-    QVariant value;
-    if (column == s2("Entity")) {
-        const QString e = picklists::CallPickEntity(con);
-        if (e.isEmpty())
-            return;
-        field = s2("Entity");
-        value = e;
-    } else if (column == s2("ShortName")) {
-        int loc = r[s2("ItemLoc")].asInteger();
-        const QString item = IsStockItem(lineType()) ? (*tblIPDet_)[s2("Item")].asString() : QString();
-        if (!picklists::CallPickLocation(con, loc, item))
-            return;
-        field = s2("ItemLoc");
-        value = loc;
-    } else {
-        const bool cls = column == s2("SampleClassDesc");
-        QString code;
-        if (!(cls ? picklists::CallPickItemClass(con, code) : picklists::CallPickItemCat(con, code)))
-            return;
-        field = cls ? s2("SampleClass") : s2("SampleCat");
-        value = code;
-    }
-    // As if typed into the roll: stored as the row is left, where the
-    // roll's own checks run.
-    if (r.state() == db::DataSetState::Browse)
-        r.edit();
-    r[field].setValue(value);
-    grdRolls->viewport()->update();
+    rollEditor->pickCurrent();
+    grdRolls->setFocus();
 }
 
 void TfrmWizardStage2Stock::enableNext()
@@ -721,6 +759,11 @@ void TfrmWizardStage2Stock::ckbDiffClick()
 {
     if (internal_ || tblIPDet_->isEmpty())
         return;
+    if (!rollStored()) {
+        const QSignalBlocker block(ckbDiff);
+        ckbDiff->setChecked(!ckbDiff->isChecked());
+        return;
+    }
     db::Table &l = *tblIPDet_;
     if (ckbDiff->isChecked()) {
         TDiffQtyRec diff;
@@ -768,7 +811,7 @@ bool TfrmWizardStage2Stock::SplitAllowed()
 
 void TfrmWizardStage2Stock::mniSplitClick()
 {
-    if (!SplitAllowed())
+    if (!SplitAllowed() || !rollStored())
         return;
     db::Table &r = *tblRolls_;
     Money total;
@@ -791,6 +834,11 @@ void TfrmWizardStage2Stock::ckbAssignClick()
 {
     if (internal_ || tblIPDet_->isEmpty() || IsExpenseItem(lineType()))
         return;
+    if (!rollStored()) {
+        const QSignalBlocker block(ckbAssign);
+        ckbAssign->setChecked(!ckbAssign->isChecked());
+        return;
+    }
     db::Table &l = *tblIPDet_, &r = *tblRolls_;
     const bool on = ckbAssign->isChecked();
     if (on) {
@@ -838,8 +886,9 @@ void TfrmWizardStage2Stock::bbnNextClick()
     TdmSys &sys = dm_.Sys();
     if (l.state() != db::DataSetState::Browse)
         l.post();
-    if (r.state() != db::DataSetState::Browse)
-        r.post();
+    // A roll its rule refuses keeps the stage, with what was typed.
+    if (!rollStored())
+        return;
     QStringList warnings;
     r.setFiltered(false);
     struct Refilter {

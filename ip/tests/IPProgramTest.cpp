@@ -2,6 +2,7 @@
 // gates, then on the demo shop a start that ends by Exit and one that ends
 // by the application being told to quit.
 
+#include "ReceiptKeys.h"
 #include "SmtpSink.h"
 
 #include "zarn/base/VemailSetup.h"
@@ -48,6 +49,15 @@ class IPProgramOnShop : public IPProgram {
 protected:
     IPProgramOnShop() : IPProgram(test::ShopDataset::Kind::Shop) {}
 };
+
+// Stage one of the receipt as a clerk fills it for the demo's stock order
+// 5001, then `then`.
+QStringList receiptOf5001(const QStringList &then)
+{
+    return QStringList{QStringLiteral("do mniWizard"), QStringLiteral("do rgType1"), QStringLiteral("focus dbePONO"),
+                       QStringLiteral("type 5001"), QStringLiteral("do bbnNext")} +
+           then;
+}
 
 TEST_F(IPProgramOnShop, OnTheDemoItEndsByExitAndByQuit)
 {
@@ -326,25 +336,18 @@ TEST_F(IPProgramOnShop, ALineWorkedAsAClerkTakesItsPickAndTheCalculatorAndEscDro
 TEST_F(IPProgramOnShop, ANewUserReceivesTheAspenOrderAsOneRoll)
 {
     const QString po = QStringLiteral("      5001");
-    const Run left = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                         {QStringLiteral("do mniWizard"), QStringLiteral("do rgType1"), QStringLiteral("focus dbePONO"),
-                          QStringLiteral("type 5001"), QStringLiteral("do bbnNext"), QStringLiteral("quit")});
+    const Run left = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), receiptOf5001({QStringLiteral("quit")}));
     EXPECT_EQ(left.exitCode, 0) << qPrintable(left.log.join(QLatin1Char('\n')) + left.errors);
     EXPECT_FALSE(con->scalar(QStringLiteral("SELECT PORECEIPT FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), po}}).toBool());
 
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
-                      {
-                          QStringLiteral("do mniWizard"),
-                          QStringLiteral("do rgType1"),
-                          QStringLiteral("focus dbePONO"),
-                          QStringLiteral("type 5001"),
-                          QStringLiteral("do bbnNext"),
+                      receiptOf5001({
                           QStringLiteral("do bbnNext"), // the roll details as loaded
                           QStringLiteral("yes"),        // no docket, bin or dye batch: go on
                           QStringLiteral("do bbnNext"), // the review
                           QStringLiteral("do bbnDone"),
                           QStringLiteral("quit"),
-                      });
+                      }));
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
     const QVariantList ip = con->row(QStringLiteral("SELECT PORECEIPT, CLOSED FROM IP WHERE NUMBER = :N"), {{QStringLiteral("N"), po}});
     ASSERT_EQ(ip.size(), 2);
@@ -355,6 +358,70 @@ TEST_F(IPProgramOnShop, ANewUserReceivesTheAspenOrderAsOneRoll)
                           {{QStringLiteral("P"), QStringLiteral("      ASPEN-OAT")}, {QStringLiteral("N"), po}, {QStringLiteral("R"), QStringLiteral("%R%")}})
                   .toInt(),
               1);
+}
+
+// Stage two's roll details as a clerk types them: roll number, dye batch
+// and bin typed on the Aspen roll, Enter going on to the next cell each
+// time, the order's second line chosen and the first chosen again: the
+// typed values are still in their cells, and the receipt stores them on the
+// new roll item.
+TEST_F(IPProgramOnShop, TheRollDetailsTypedOnALineOutliveChoosingAnotherLineAndTheReceiptStoresThem)
+{
+    iptest::addTasmanLineTo5001(*con);
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(),
+                      receiptOf5001({
+                          // The Aspen roll: from its order quantity to the roll number.
+                          QStringLiteral("focus grdRolls"),
+                          QStringLiteral("key Right"),
+                          QStringLiteral("key Right"),
+                          QStringLiteral("type R-77"),
+                          QStringLiteral("key Return"),
+                          QStringLiteral("type DB-1"),
+                          QStringLiteral("key Return"),
+                          QStringLiteral("type BIN-3"),
+                          QStringLiteral("key Return"),
+                          QStringLiteral("shows 78.50"),
+                          // The demo's line has no buffer cost, which a roll needs.
+                          QStringLiteral("key Return"),
+                          QStringLiteral("type 80"),
+                          QStringLiteral("key Return"),
+                          // The Tasman line, then the Aspen line again.
+                          QStringLiteral("focus grdLines"),
+                          QStringLiteral("key Down"),
+                          QStringLiteral("shows TASMAN-SLATE"),
+                          QStringLiteral("key Up"),
+                          QStringLiteral("shows ASPEN-OAT"),
+                          QStringLiteral("focus grdRolls"),
+                          QStringLiteral("key Right"),
+                          QStringLiteral("key Right"),
+                          QStringLiteral("shows R-77"),
+                          QStringLiteral("key Right"),
+                          QStringLiteral("shows DB-1"),
+                          QStringLiteral("key Right"),
+                          QStringLiteral("shows BIN-3"),
+                          QStringLiteral("do bbnNext"),
+                          QStringLiteral("yes"), // no dockets, the Tasman roll's details: go on
+                          QStringLiteral("do bbnNext"),
+                          QStringLiteral("do bbnDone"),
+                          QStringLiteral("quit"),
+                      }));
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n')) + r.errors);
+    db::Query rolls(con, QStringLiteral("SELECT PARENTITEM, LOCALREFNO, SUPPLYLOT, BINLOCATION, ONHAND, BUFFCOST "
+                                        "FROM ITEM "
+                                        "WHERE PONUMBER = :N AND TYPE = 1 ORDER BY PARENTITEM"));
+    rolls.setParam(QStringLiteral("N"), QStringLiteral("      5001"));
+    rolls.open();
+    QStringList stored;
+    for (rolls.first(); !rolls.eof(); rolls.next())
+        stored << QStringList{rolls[QStringLiteral("PARENTITEM")].asString().trimmed(),
+                              rolls[QStringLiteral("LOCALREFNO")].asString().trimmed(),
+                              rolls[QStringLiteral("SUPPLYLOT")].asString().trimmed(),
+                              rolls[QStringLiteral("BINLOCATION")].asString().trimmed(),
+                              QString::number(rolls[QStringLiteral("ONHAND")].asFloat()),
+                              QString::number(rolls[QStringLiteral("BUFFCOST")].asFloat())}
+                      .join(QLatin1Char('|'));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("ASPEN-OAT|R-77|DB-1|BIN-3|30|80"), QStringLiteral("TASMAN-SLATE||||20|0")}))
+        << qPrintable(r.log.join(QLatin1Char('\n')));
 }
 
 // Tried as a new user would: "Receipt in Stock" on the demo's customer

@@ -689,6 +689,82 @@ TEST_F(ReceiptStock, StageTwoPicksARollsLocationAndSplitsTheRollFromThePopUpMenu
         << "a new roll starts without a location";
 }
 
+// Choosing another line stores the roll being typed; a roll its checks
+// refuse (the demo's line has no buffer cost) keeps the clerk on the line
+// with what was typed, told why.
+TEST_F(ReceiptStock, ARollTheClerkTypedIntoIsStoredOnLeavingItsLineOrRefusedKeepingTheLine)
+{
+    iptest::addTasmanLineTo5001(con());
+    wiz.LoadStockLines();
+    ui::ScopedScriptedPrompter p({rs("ok")});
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    ui::DataSetModel *rolls = w.grdRolls->dataSetModel();
+    ui::DataSetModel *lines = w.grdLines->dataSetModel();
+    ASSERT_EQ(lines->rowCount(), 2);
+    const auto cell = [&](const char *field) {
+        for (int c = 0; c < rolls->columnCount(); ++c)
+            if (rolls->fieldAt(c)->name().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return rolls->index(0, c);
+        return QModelIndex();
+    };
+    const auto shownLine = [&] { return w.Lines()[rs("Item")].asString().trimmed(); };
+    ASSERT_TRUE(rolls->setData(cell("Roll"), rs("R-9")));
+    w.grdLines->setCurrentIndex(lines->index(1, 0));
+    EXPECT_EQ(shown(p), QList<int>{6009});
+    EXPECT_EQ(shownLine(), rs("ASPEN-OAT")) << "the refused roll keeps its line";
+    EXPECT_EQ(rolls->data(cell("Roll")).toString(), rs("R-9"));
+
+    ASSERT_TRUE(rolls->setData(cell("BuffCost"), rs("80")));
+    w.grdLines->setCurrentIndex(lines->index(1, 0));
+    EXPECT_EQ(shownLine(), rs("TASMAN-SLATE"));
+    EXPECT_TRUE(rolls->data(cell("Roll")).toString().isEmpty());
+    w.grdLines->setCurrentIndex(lines->index(0, 0));
+    EXPECT_EQ(shownLine(), rs("ASPEN-OAT"));
+    EXPECT_EQ(rolls->data(cell("Roll")).toString(), rs("R-9"));
+    EXPECT_EQ(rolls->data(cell("BuffCost")).toString(), rs("80.00"));
+    EXPECT_EQ(p->remaining(), 0);
+}
+
+// A roll its rule refuses (the demo's line has no buffer cost) is stored
+// before anything else reads the rolls: each command then says why and
+// changes nothing, the typed roll number still in its cell.
+TEST_F(ReceiptStock, ARefusedRollKeepsTheStageAsItWasWhateverTheClerkDoesNext)
+{
+    TfrmWizardStage2Stock w(wiz, wiz.StageTwoStock);
+    w.LoadStage();
+    ui::DataSetModel *rolls = w.grdRolls->dataSetModel();
+    int roll = -1;
+    for (int c = 0; c < rolls->columnCount(); ++c)
+        if (rolls->fieldAt(c)->name().compare(rs("Roll"), Qt::CaseInsensitive) == 0)
+            roll = c;
+    ASSERT_TRUE(rolls->setData(rolls->index(0, roll), rs("R-9")));
+    const struct {
+        const char *what;
+        std::function<void()> does;
+        QCheckBox *box;
+    } cases[] = {
+        {"Next", [&] { w.bbnNextClick(); }, nullptr},
+        {"Different Quantity Arrived", [&] { w.ckbDiff->click(); }, w.ckbDiff},
+        {"Assign to Item", [&] { w.ckbAssign->click(); }, w.ckbAssign},
+        {"Split Roll", [&] { w.mniSplit->trigger(); }, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ScopedScriptedPrompter p({rs("ok")});
+        c.does();
+        EXPECT_EQ(shown(p), QList<int>{6009});
+        if (c.box) {
+            EXPECT_FALSE(c.box->isChecked());
+        }
+        EXPECT_NE(w.WizardResult(), wrNext);
+        EXPECT_FALSE(w.Lines()[rs("DiffArrived")].asBoolean());
+        EXPECT_FALSE(w.Lines()[rs("AssignToItem")].asBoolean());
+        EXPECT_EQ(w.lblRolls->text(), rs("Rolls : 1"));
+        EXPECT_EQ(rolls->data(rolls->index(0, roll)).toString(), rs("R-9"));
+    }
+}
+
 // Split Roll is not offered while the line has not arrived.
 TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
 {
@@ -704,8 +780,8 @@ TEST_F(ReceiptStock, StageTwoOffersNoSplitForALineThatHasNotArrived)
 namespace receiptruntest {
 
 // A line going to samples, with several entities: Pick fills the sample
-// category, the class and the entity, each shown by its name, the two
-// descriptions 120 pixels wide.
+// category, the class and the entity (that one by a double click on its
+// cell), each shown by its name, the two descriptions 120 pixels wide.
 TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
 {
     con().execute(rs("UPDATE Sys SET MULTIACCT = :T"), {{rs("T"), true}});
@@ -716,8 +792,9 @@ TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
     const struct {
         const char *column, *key;
         QString shown;
-    } cases[] = {{"samplecatdesc", "FLR", rs("Flooring")}, {"sampleclassdesc", "CPT", rs("Carpet")},
-                 {"entity", "", entity}};
+        bool doubleClick;
+    } cases[] = {{"samplecatdesc", "FLR", rs("Flooring"), false}, {"sampleclassdesc", "CPT", rs("Carpet"), false},
+                 {"entity", "", entity, true}};
     QStringList script;
     for (const auto &c : cases)
         script << rs("pick ") + (*c.key ? QLatin1String(c.key) : entity);
@@ -748,7 +825,10 @@ TEST_F(ReceiptStock, StageTwoPicksASampleRollsCategoryClassAndEntity)
         grid->setFocus();
         QCoreApplication::processEvents();
         ASSERT_TRUE(w.bbnPick->isEnabled());
-        w.bbnPick->click();
+        if (c.doubleClick)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, column)).center());
+        else
+            w.bbnPick->click();
         EXPECT_EQ(m->data(m->index(0, column), Qt::DisplayRole).toString().trimmed(), c.shown);
     }
     EXPECT_EQ(p->remaining(), 0);

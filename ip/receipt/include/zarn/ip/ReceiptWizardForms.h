@@ -26,6 +26,7 @@ class QRadioButton;
 namespace zarn::ui {
 class DBEdit;
 class DBGrid;
+class LineGridEditor;
 }
 
 namespace zarn::ip {
@@ -158,12 +159,19 @@ public:
     ui::DBEdit *edDocket;
     QPushButton *bbnPick, *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
     QAction *mniSplit;
+    // How the clerk types into the roll grid, picks and calculates there.
+    ui::LineGridEditor *rollEditor = nullptr;
 
 private:
     void declareTables();
+    void declareRollTyping();
+    void storeRollCell(int row, const QString &field, const QString &text);
+    // Stores the roll the clerk is typing into (throws its refusal), and
+    // says whether it was stored, any refusal shown.
+    void storeTypedRoll();
+    bool rollStored();
     void dataChange();
     void sizeRollGrid();
-    QString pickColumn() const;
     void refreshRolls();
     int rollCount();
     int lineType();
@@ -219,6 +227,8 @@ public:
     QCheckBox *ckbCustDiff, *ckbCustAssign, *ckbUseSeperate;
     QPushButton *bbnPick, *bbnNext, *bbnPrev, *bbnCancel, *bbnHelp;
     QAction *actSplitOELine, *mniSplit;
+    // How the clerk types the line grid's costs.
+    ui::LineGridEditor *linesEditor = nullptr;
 
 private:
     void declareTables();
