@@ -76,7 +76,9 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
     edID->setObjectName(rs("edID"));
     edID->setEditMask(rs("999999;0; "));
     edID->setMaximumWidth(90);
-    top->addWidget(new QLabel(LoadZarnResString(3015)));
+    auto *idLabel = new QLabel(LoadZarnResString(3015));
+    idLabel->setBuddy(edID);
+    top->addWidget(idLabel);
     top->addWidget(edID);
     lblCompany = new QLabel;
     lblCompany->setObjectName(rs("lblCompany"));
@@ -87,6 +89,7 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
 
     dbgItems = new QTableWidget(0, 6);
     dbgItems->setObjectName(rs("dbgItems"));
+    dbgItems->setAccessibleName(receivables_ ? rs("Customer's items") : rs("Vendor's items"));
     dbgItems->setHorizontalHeaderLabels({LoadZarnResString(3036), LoadZarnResString(receivables_ ? 3084 : 3147),
                                          LoadZarnResString(3002), LoadZarnResString(3007), LoadZarnResString(3003),
                                          LoadZarnResString(3076)});

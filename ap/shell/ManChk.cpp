@@ -242,6 +242,7 @@ TfrmManChk::TfrmManChk(TdmSys &sys, QWidget *parent) : QWidget(parent), rules_(s
 
     dbgInvoices = new QTableWidget(0, 9, this);
     dbgInvoices->setObjectName(mc("dbgInvoices"));
+    dbgInvoices->setAccessibleName(mc("Invoices"));
     dbgInvoices->setHorizontalHeaderLabels({LoadZarnResString(3078), LoadZarnResString(3119), LoadZarnResString(3121),
                                             LoadZarnResString(3036), LoadZarnResString(3076), LoadZarnResString(3117),
                                             LoadZarnResString(3118), LoadZarnResString(3122), LoadZarnResString(3007)});

@@ -7,6 +7,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Racers.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
@@ -151,6 +152,16 @@ TEST_F(ManualCheques, TheIDFindTakesItsTextAsItselfAndABadDueDateIsRefused)
     ASSERT_EQ(r.Invoices().size(), 1u);
     EXPECT_EQ(r.Invoices()[0].reference, mt("MC0002"));
     EXPECT_EQ(refused([&] { r.RefreshInvoices(ap::TManualFind::Due, mt("xx")); }), 6023);
+}
+
+// A screen reader names every control of the window, its invoices grid too.
+TEST_F(ManualCheques, EveryControlOfTheWindowIsNamed)
+{
+    ap::TfrmManChk w(*dm);
+    w.show();
+    EXPECT_EQ(w.dbgInvoices->accessibleName(), QStringLiteral("Invoices"));
+    for (const ui::FitFault &f : ui::fitFaults(w))
+        EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
 }
 
 TEST_F(ManualCheques, TheWindowsOKWithNoEntriesLeavesNoManualRows)

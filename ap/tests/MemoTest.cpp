@@ -7,6 +7,7 @@
 #include "zarn/ap/MemBatch.h"
 #include "zarn/ap/MemoEdit.h"
 #include "zarn/base/AcctSegments.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
 
@@ -247,6 +248,19 @@ TEST_F(Memo, TheWindowFindsATypedVendorAndTakesMemosOnInvoicesOnly)
     ASSERT_EQ(script->records().size(), 1);
     EXPECT_EQ(script->records().first().text, QStringLiteral("Vendor not found."));
     EXPECT_EQ(w.code(), QStringLiteral("  2009"));
+}
+
+// A screen reader names the ID box and the items grid of either ledger's window.
+TEST_F(Memo, TheWindowsIDBoxAndItemsAreNamed)
+{
+    addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
+    for (const bool receivables : {false, true}) {
+        ap::TfrmMemo w(receivables);
+        w.show();
+        for (const ui::FitFault &f : ui::fitFaults(w))
+            EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
+        EXPECT_FALSE(w.dbgItems->accessibleName().isEmpty());
+    }
 }
 
 TEST_F(Memo, TheWindowOpensOnTheFirstVendorWithItsFirstItemChosen)

@@ -243,7 +243,8 @@ void TfrmInvoiceBatch::build()
     l[rs("AMOUNT")].displayFormat = priceFormat_;
     lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"),
                            {{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, 235}, {rs("AMOUNT"), 3003, 65},
-                            {rs("TAXCODE"), 3125, 25}});
+                            {rs("TAXCODE"), 3125, 25}},
+                           ap::GridWidth::Text); // the narrow tax code still shows its title whole
     lineLay->addWidget(lineGrid_);
     attachEditors();
     // After the editors: the window's own keys come first.

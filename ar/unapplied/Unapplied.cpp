@@ -271,6 +271,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
     auto *head = new QFormLayout;
     medID_ = new QLineEdit(this);
     medID_->setObjectName(ua("medID"));
+    medID_->setAccessibleName(LoadZarnResString(kCustomerLabel).remove(QLatin1Char(':')).trimmed());
     lblCompany_ = new QLabel(this);
     lblCompany_->setObjectName(ua("lblCompany"));
     auto *idRow = new QHBoxLayout;
@@ -290,6 +291,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         lay->addWidget(applied, 0, Qt::AlignRight);
         auto *g = new QTableWidget(0, 5, box);
         g->setObjectName(QLatin1String(name));
+        g->setAccessibleName(QLatin1String(group));
         g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
                                       LoadZarnResString(3036), QLatin1String(markTitle)});
         g->verticalHeader()->hide();

@@ -301,6 +301,8 @@ void LineGridEditor::openEditor(const QString &start)
         }
     }
     editor->setObjectName(QStringLiteral("edCell"));
+    // A screen reader names the field being typed by its column's title.
+    editor->setAccessibleName(view_->model()->headerData(index.column(), Qt::Horizontal).toString().trimmed());
     if (qobject_cast<QComboBox *>(editor)) {
         QRect cell = view_->visualRect(index);
         cell.setWidth(std::max(cell.width(), 160));

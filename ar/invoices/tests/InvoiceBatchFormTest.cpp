@@ -12,6 +12,7 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -80,6 +81,21 @@ TEST_F(InvoiceWindows, TheTaxQuestionOffersTwoAnswersAndEnterChoosesNoTax)
     ui::ScopedScriptedPrompter script({s("key Return"), s("do bbnGST2")});
     EXPECT_EQ(TaxDefaultsDialog(false), int(ui::Button::Cancel));
     EXPECT_EQ(TaxDefaultsDialog(false), int(ui::Button::Yes));
+}
+
+// Each title of the lines grid is shown whole, the narrow "Tax Code" too.
+TEST_F(InvoiceWindows, TheLinesGridShowsEveryTitleWhole)
+{
+    TfrmInvoiceBatch form(*dm, s("NEW"));
+    form.show();
+    auto *lines = form.findChild<ui::DBGrid *>(s("dbgDetail"));
+    ASSERT_TRUE(lines);
+    const QStringList titles{s("Account #"), s("Description"), s("Amount"), s("Tax Code")};
+    ASSERT_EQ(lines->model()->columnCount(), titles.size());
+    for (int c = 0; c < titles.size(); ++c)
+        EXPECT_EQ(lines->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+    for (const ui::FitFault &f : ui::fitFaults(form))
+        EXPECT_FALSE(f.object.startsWith(s("dbgDetail"))) << qPrintable(f.line());
 }
 
 TEST_F(InvoiceWindows, AnInvoiceTypedIntoTheGridsIsSplitByTheTaxQuestionAndLeftByOk)

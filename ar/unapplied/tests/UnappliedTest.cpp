@@ -7,6 +7,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -200,6 +201,18 @@ TEST_F(Unapplied, OnlyAPaymentOnAccountTakesAnInvoiceNumber)
     EXPECT_EQ(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0002'")).toString(), s("     002"));
     EXPECT_TRUE(rules->SetPaymentInvoice(un, QString(), QString()));
     EXPECT_TRUE(con().scalar(s("SELECT INVNO FROM AR WHERE REFERENCE = 'UA0001'")).isNull());
+}
+
+// A screen reader names the customer box and both grids.
+TEST_F(Unapplied, TheCustomerBoxAndBothGridsAreNamed)
+{
+    TfrmUnapplied dlg(*dm);
+    dlg.show();
+    for (const ui::FitFault &f : ui::fitFaults(dlg))
+        EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
+    EXPECT_EQ(dlg.findChild<QTableWidget *>(s("dbgUnapplied"))->accessibleName(), s("Payments and Credits"));
+    EXPECT_EQ(dlg.findChild<QTableWidget *>(s("dbgCharges"))->accessibleName(), s("Invoices"));
+    EXPECT_FALSE(dlg.findChild<QLineEdit *>(s("medID"))->accessibleName().isEmpty());
 }
 
 // Pick is on while the customer or the date edit has the focus; the

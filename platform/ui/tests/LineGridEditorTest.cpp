@@ -455,6 +455,22 @@ TEST_F(OwnRowsGrid, ACellsEditorIsAsWideAsItsCell)
     EXPECT_GE(cellEdit()->width(), grid.visualRect(grid.currentIndex()).width());
 }
 
+TEST_F(OwnRowsGrid, ACellsEditorIsNamedByItsColumnsTitle)
+{
+    const struct {
+        int column;
+        const char *name;
+    } cases[] = {{cItem, "Item"}, {cClass, "Class"}, {cAmount, "Amount"}};
+    for (const auto &c : cases) {
+        grid.setCurrentCell(0, c.column);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        ASSERT_TRUE(editor->cellEditor()) << c.name;
+        EXPECT_EQ(editor->cellEditor()->accessibleName(), QString::fromLatin1(c.name));
+        QTest::keyClick(editor->cellEditor(), Qt::Key_Escape);
+        EXPECT_FALSE(editor->cellEditor()) << c.name;
+    }
+}
+
 TEST_F(OwnRowsGrid, AColumnIsAsWideAsItsStoredWidthInTheGridsFont)
 {
     for (const int points : {7, 10, 15}) {
