@@ -898,17 +898,9 @@ TEST(CardOnDisplay, TheAgingDetailHasRoomForEveryDemoValueOnARealDisplay)
     const test::VirtualDisplay display;
     if (display.display().isEmpty())
         GTEST_SKIP() << qPrintable(display.why());
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display.display());
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=CardOnShop.TheAgingDetailHasRoomForEveryDemoValueAndShowsTheCivOfTheBalanceRow")});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitCode(), 0) << qPrintable(out);
+    const auto [exitCode, out] =
+        display.runTests(QStringLiteral("CardOnShop.TheAgingDetailHasRoomForEveryDemoValueAndShowsTheCivOfTheBalanceRow"));
+    EXPECT_EQ(exitCode, 0) << qPrintable(out);
     EXPECT_TRUE(out.contains(QStringLiteral("[ aging    ] platform xcb"))) << qPrintable(out);
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
 }

@@ -289,7 +289,9 @@ void showItemLines(ui::DBGrid &grid, db::Query &lines, const char *itemField, co
     label(lines, "PickItem", L("I"));
     label(lines, "PickQty", L("Q"));
     lines.fieldByName(L("Qty")).displayFormat = L("0.00");
-    widths(lines, {{itemField, 15}, {"Descript", 22}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
+    // The description is as wide as its stored width, so an item's whole
+    // name shows.
+    widths(lines, {{itemField, 15}, {"UOFMSALES", 5}, {"Qty", 7}, {"PickItem", 2}, {"PickQty", 2}});
     grid.bind(&lines);
     orders::ShowItemTypePictures(grid, lines, L("TYPE"), 16);
 }

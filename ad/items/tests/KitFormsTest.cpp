@@ -10,6 +10,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/test/VirtualDisplay.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
@@ -25,6 +26,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
 #include <QDialog>
 
 namespace zarn::ad::test {
@@ -1133,8 +1136,25 @@ TEST_F(KitFormsTest, AKitOrPresetAnotherWorkstationHoldsIsNotOpenedAndItsHolderI
     EXPECT_EQ(presets.pages->currentIndex(), 0);
 }
 
+// Each cell's text of a lines grid fits its column, in the grid's font.
+void expectEveryCellWhole(const ui::DBGrid &grid)
+{
+    const QFontMetrics fm = grid.fontMetrics();
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        for (int c = 0; c < grid.model()->columnCount(); ++c) {
+            // A logical cell shows a tick, not its text.
+            const db::Field *f = grid.dataSetModel()->fieldAt(c);
+            if (grid.isColumnHidden(c) || (f && f->type() == db::FieldType::Boolean))
+                continue;
+            const QString text = grid.model()->index(r, c).data(Qt::DisplayRole).toString();
+            EXPECT_LE(fm.horizontalAdvance(text) + 6, grid.columnWidth(c))
+                << qPrintable(grid.model()->headerData(c, Qt::Horizontal).toString()) << ": " << qPrintable(text);
+        }
+}
+
 TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoUnderlays)
 {
+    std::printf("[ lines    ] platform %s\n", qPrintable(QGuiApplication::platformName()));
     const QString kitNo = con()
                               .scalar(QStringLiteral("SELECT ITEM FROM ITEM WHERE [DESC] = :D AND TYPE = 6"),
                                       {{"D", QLatin1String(tools::kDemoKitName)}})
@@ -1152,6 +1172,25 @@ TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoU
     form.pages->setCurrentIndex(2);
     ASSERT_EQ(form.gridLines->model()->rowCount(), 3);
     EXPECT_EQ(cell(form.gridLines, 2, LoadZarnResString(3008)), QStringLiteral("UND-FOAM10"));
+    expectEveryCellWhole(*form.gridLines);
+    // Any of the shop's items may be put on a line: its description column
+    // has room for the widest.
+    {
+        const QFontMetrics fm = form.gridLines->fontMetrics();
+        db::Query items(sys->MainCon(), QStringLiteral("SELECT [DESC] FROM ITEM"));
+        items.open();
+        QString widest;
+        for (; !items.eof(); items.next())
+            if (fm.horizontalAdvance(items[QStringLiteral("DESC")].asString().trimmed()) > fm.horizontalAdvance(widest))
+                widest = items[QStringLiteral("DESC")].asString().trimmed();
+        int column = 0;
+        while (column < form.gridLines->model()->columnCount() &&
+               (!form.gridLines->dataSetModel()->fieldAt(column) ||
+                form.gridLines->dataSetModel()->fieldAt(column)->name().compare(QStringLiteral("Descript"), Qt::CaseInsensitive) != 0))
+            ++column;
+        ASSERT_LT(column, form.gridLines->model()->columnCount());
+        EXPECT_LE(fm.horizontalAdvance(widest) + 6, form.gridLines->columnWidth(column)) << qPrintable(widest);
+    }
     form.gridLines->setCurrentIndex(form.gridLines->model()->index(2, 1));
     EXPECT_TRUE(form.bbnOptions->isEnabled());
     save(form, "DemoKit.png");
@@ -1170,12 +1209,26 @@ TEST_F(KitFormsTest, TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoU
     ASSERT_EQ(presets.grid->model()->rowCount(), 1);
     presets.pages->setCurrentIndex(1);
     EXPECT_EQ(presets.gridLines->model()->rowCount(), 3);
+    expectEveryCellWhole(*presets.gridLines);
     TfrmInvTemplateControls templates(sys->MainCon());
     templates.edFind->setText(QLatin1String(tools::kDemoInvTemplateName));
     templates.bbnFind->click();
     ASSERT_EQ(templates.grid->model()->rowCount(), 1);
     templates.pages->setCurrentIndex(1);
     EXPECT_EQ(templates.gridLines->model()->rowCount(), 2);
+}
+
+// The demo's lines again on a real display, where the window system's fonts
+// are what a clerk reads them in.
+TEST(KitFormsOnDisplay, TheDemoShopsKitAndPresetLinesShowEveryCellWhole)
+{
+    const zarn::test::VirtualDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << qPrintable(display.why());
+    const auto [exitCode, out] = display.runTests(QStringLiteral("KitFormsTest.TheDemoShopsStairKitListsItsLinesAndItsPickedLineOffersTwoUnderlays"));
+    EXPECT_EQ(exitCode, 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[ lines    ] platform xcb"))) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
 TEST_F(KitFormsTest, TheKitPresetAndInvoiceTemplateWindowsKeepTheTabOrderOfTheirControls)

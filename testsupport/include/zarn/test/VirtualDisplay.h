@@ -5,9 +5,11 @@
 // tests run side by side never share one), stopped with the object. When
 // Xvfb is not installed, `why()` says so and the test skips.
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <utility>
 
 namespace zarn::test {
 
@@ -41,6 +43,24 @@ public:
     // ":N", empty when there is no display.
     QString display() const { return display_; }
     QString why() const { return why_; }
+
+    // Runs the tests `filter` names of this test program again on this
+    // display through the window system's platform, so they measure with
+    // the fonts a clerk sees; its exit code (-1 when it did not end in two
+    // minutes) and what it printed.
+    std::pair<int, QString> runTests(const QString &filter) const
+    {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+        const bool ended = run.waitForFinished(120000);
+        const QString out = QString::fromLocal8Bit(run.readAll());
+        return {ended ? run.exitCode() : -1, out};
+    }
 
 private:
     void stop()
