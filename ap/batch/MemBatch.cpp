@@ -15,6 +15,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
@@ -32,6 +33,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zarn::ap {
 
@@ -98,18 +101,19 @@ TfrmMemo::TfrmMemo(bool receivables, QWidget *parent)
     dbgItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgItems->verticalHeader()->hide();
     dbgItems->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {80, 36, 84, 230, 96, 96};
-    for (int c = 0; c < 6; ++c)
-        dbgItems->setColumnWidth(c, widths[c]);
     dbgItems->setMinimumSize(660, 240);
     recordLay->addWidget(dbgItems);
     // The items are the ledger's posted rows, shown only: Enter walks their
     // cells, and nothing here writes them (F5 has no cell to put a result in).
     QList<ui::LineGridColumn> columns;
-    const char *const fields[] = {"INVNODISP", "TYPE", "DATE", "DESC", "AMT", "BALDISP"};
+    // Each column as wide as its stored width (a date's ten, an amount's
+    // 9,999,999.99), so the ledger's longest description shows whole.
+    const std::pair<const char *, int> fields[] = {{"INVNODISP", 8}, {"TYPE", 2},  {"DATE", 10},
+                                                   {"DESC", 40},     {"AMT", 13}, {"BALDISP", 13}};
     for (int c = 0; c < 6; ++c)
-        columns << ui::LineGridColumn(QLatin1String(fields[c]), ui::CellKind::ReadOnly).at(c);
+        columns << ui::LineGridColumn(QLatin1String(fields[c].first), ui::CellKind::ReadOnly).at(c).chars(fields[c].second);
     new ui::LineGridEditor(dbgItems, columns, this);
+    ui::widenToColumns(*dbgItems);
 
     bbnOK = button("bbnOK", 2000);
     bbnAdd = button("bbnAdd", 2006);

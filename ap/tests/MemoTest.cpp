@@ -250,6 +250,26 @@ TEST_F(Memo, TheWindowFindsATypedVendorAndTakesMemosOnInvoicesOnly)
     EXPECT_EQ(w.code(), QStringLiteral("  2009"));
 }
 
+// The items' columns hold the ledger's longest values: a description of its
+// full 40 characters, an amount to 9,999,999.99.
+TEST_F(Memo, TheItemsShowTheirLongestDescriptionAndAmountWhole)
+{
+    addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 9999999);
+    const QString longest = QStringLiteral("Underlay, booked to the wrong supplier 1");
+    ASSERT_EQ(longest.size(), 40);
+    con().execute(QStringLiteral("UPDATE AP SET \"DESC\" = :D WHERE REFERENCE = 'T00001'"), {{QStringLiteral("D"), longest}});
+    ap::TfrmMemo w(false);
+    w.show();
+    ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
+    ASSERT_EQ(w.items().size(), 1u);
+    const QFontMetrics fm = w.dbgItems->fontMetrics();
+    for (int c = 0; c < w.dbgItems->columnCount(); ++c) {
+        const QString text = w.dbgItems->item(0, c) ? w.dbgItems->item(0, c)->text() : QString();
+        EXPECT_LE(fm.horizontalAdvance(text) + 6, w.dbgItems->columnWidth(c)) << c << ": " << qPrintable(text);
+    }
+    EXPECT_EQ(w.dbgItems->item(0, 3)->text().trimmed(), longest);
+}
+
 // A screen reader names the ID box and the items grid of either ledger's window.
 TEST_F(Memo, TheWindowsIDBoxAndItemsAreNamed)
 {
