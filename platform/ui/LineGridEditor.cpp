@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QStyleOptionViewItem>
@@ -99,6 +100,25 @@ LineGridEditor::LineGridEditor(QTableView *view, QList<LineGridColumn> columns, 
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     followModel();
+    watchForm();
+}
+
+// The window the view stands in as it is now (a top-level window, or the
+// form of an MDI child): closing it stores the cell being typed first, so
+// the window's own closing sees it and nothing typed is lost.
+void LineGridEditor::watchForm()
+{
+    QWidget *form = view_;
+    while (form && !form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        form = form->parentWidget();
+    if (form == form_)
+        return;
+    // The view's own filter stays: it is the editor's.
+    if (form_ && form_ != view_)
+        form_->removeEventFilter(this);
+    form_ = form;
+    if (form_ && form_ != view_)
+        form_->installEventFilter(this);
 }
 
 // The view's model as it is now: a grid bound again has a new one, whose
@@ -650,6 +670,17 @@ bool LineGridEditor::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     followModel();
     QWidget *editor = cellEditor();
+    if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
+        watchForm();
+    // A window closed while a cell is typed: the text is stored first; a
+    // refused one keeps the window open with its message and the typing.
+    if (watched == form_ && event->type() == QEvent::Close) {
+        if (editor && !finishTyping()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == view_ && event->type() == QEvent::FontChange)
         QTimer::singleShot(0, this, [this] { applyWidths(); });
     if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
+#include <QVBoxLayout>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -408,6 +410,47 @@ TEST_F(OwnRowsGrid, EscDropsWhatIsTypedAndLeavesTheStoredRow)
     EXPECT_EQ(grid.item(1, cItem)->text(), QStringLiteral("TACK"));
     EXPECT_EQ(at(), QPoint(1, cItem));
     EXPECT_EQ(escaped, std::vector<int>{1}); // the window is asked whether the line goes
+}
+
+// A window closed while a cell is being typed stores the text first, so
+// nothing typed is lost; a text its store refuses keeps the window open,
+// saying why, with the typing in the cell.
+TEST_F(OwnRowsGrid, ClosingTheWindowWhileACellIsTypedStoresItOrStaysOpenSayingWhy)
+{
+    for (const bool inWindow : {true, false}) {
+        SCOPED_TRACE(inWindow ? "a grid in a window" : "the grid as the window");
+        QWidget window;
+        // The fixture's grid outlives the window.
+        const auto release = qScopeGuard([&] {
+            if (inWindow)
+                grid.setParent(nullptr);
+        });
+        if (inWindow) {
+            auto *lay = new QVBoxLayout(&window);
+            lay->addWidget(&grid);
+            grid.show(); // closed as a window before
+            window.show();
+        } else {
+            grid.show();
+        }
+        QWidget &closed = inWindow ? window : static_cast<QWidget &>(grid);
+        grid.setFocus();
+        grid.setCurrentCell(0, cQty);
+        QTest::keyClicks(&grid, QStringLiteral("-3"));
+        ASSERT_TRUE(cellEdit());
+        {
+            ScopedScriptedPrompter script({"ok"});
+            EXPECT_FALSE(closed.close());
+            ASSERT_EQ(script->records().size(), 1);
+            EXPECT_EQ(script->records()[0].text, QStringLiteral("The quantity must be more than nothing."));
+        }
+        EXPECT_TRUE(closed.isVisible());
+        ASSERT_TRUE(cellEdit());
+        EXPECT_EQ(cellEdit()->text(), QStringLiteral("-3"));
+        cellEdit()->setText(QStringLiteral("7"));
+        EXPECT_TRUE(closed.close());
+        EXPECT_EQ(rows[0][cQty], QStringLiteral("7"));
+    }
 }
 
 TEST_F(OwnRowsGrid, ARefusedStoreSaysWhyAndKeepsWhatWasTyped)

@@ -258,6 +258,7 @@ private:
     bool writable(const QModelIndex &index) const;
     bool typable(const QModelIndex &index) const;
     void followModel();
+    void watchForm();
     bool store(const QModelIndex &index, const QString &text);
     bool putResult(const QString &text);
     void backFromWindow();
@@ -269,6 +270,9 @@ private:
     void updatePickButton();
 
     QPointer<QTableView> view_;
+    // The window (or MDI child) the view stands in, whose closing stores
+    // what is being typed first.
+    QPointer<QWidget> form_;
     QList<LineGridColumn> columns_;
     Store store_;
     Append append_;
