@@ -50,11 +50,7 @@ TKitLine kitLineAt(db::Query &lines, const QString &kitNo)
     TKitLine line;
     line.id = lines.fieldByName(L("ID")).value().toLongLong();
     line.kitNo = kitNo;
-    line.item = lines.fieldByName(L("ITEM")).value().toString();
-    line.qty = lines.fieldByName(L("Qty")).value();
-    line.descript = lines.fieldByName(L("Descript")).value().toString();
-    line.pickItem = lines.fieldByName(L("PickItem")).value().toBool();
-    line.pickQty = lines.fieldByName(L("PickQty")).value().toBool();
+    readItemLine(line, lines, "ITEM");
     return line;
 }
 

@@ -36,11 +36,7 @@ TPresetLine presetLineAt(db::Query &lines, qint64 presetId)
     TPresetLine line;
     line.presetId = presetId;
     line.lineId = lines.fieldByName(L("LineID")).value().toLongLong();
-    line.item = lines.fieldByName(L("Item")).value().toString();
-    line.qty = lines.fieldByName(L("Qty")).value();
-    line.descript = lines.fieldByName(L("Descript")).value().toString();
-    line.pickItem = lines.fieldByName(L("PickItem")).value().toBool();
-    line.pickQty = lines.fieldByName(L("PickQty")).value().toBool();
+    readItemLine(line, lines, "Item");
     return line;
 }
 

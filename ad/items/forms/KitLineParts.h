@@ -15,6 +15,18 @@
 
 namespace zarn::ad::kitparts {
 
+// What a kit line and a preset line share, read from the lines grid's
+// current row (`itemField` names the item's column).
+template <class Line>
+void readItemLine(Line &line, const db::Query &lines, const char *itemField)
+{
+    line.item = lines.fieldByName(QLatin1String(itemField)).value().toString();
+    line.qty = lines.fieldByName(QStringLiteral("Qty")).value();
+    line.descript = lines.fieldByName(QStringLiteral("Descript")).value().toString();
+    line.pickItem = lines.fieldByName(QStringLiteral("PickItem")).value().toBool();
+    line.pickQty = lines.fieldByName(QStringLiteral("PickQty")).value().toBool();
+}
+
 // The line dialog over a kit line or a preset line: filled from the current
 // row of `from` (or empty for a new line), stored through `store`. True
 // after OK, `line` then holding what was stored.
