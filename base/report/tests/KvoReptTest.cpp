@@ -242,6 +242,19 @@ TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
         << cut.first().toStdString();
     EXPECT_TRUE(cut.first().endsWith(QStringLiteral(" of 25 characters"))) << cut.first().toStdString();
 
+    // Named by the heading of its column.
+    SampleReport headed;
+    headed.body = [&](SampleReport &r) {
+        r.AddCols({25, 10}, kAligns, {QStringLiteral("Company"), QStringLiteral("Job #")}, true);
+        r.AddCols({25, 10}, kAligns, {company, QStringLiteral("1042")});
+    };
+    ASSERT_TRUE(headed.DoReport(1000, 100));
+    const QList<TPrintFault> named = ReportColumnFaultList(headed);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first().column, QStringLiteral("Company"));
+    EXPECT_EQ(named.first().text, company);
+    EXPECT_EQ(named.first().room, 25);
+
     wrapped = true;
     SampleReport whole;
     whole.body = report.body;
