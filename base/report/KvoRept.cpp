@@ -186,6 +186,7 @@ void TKvoReport::ClearLists()
     lines_.clear();
     alignList_.clear();
     widthList_.clear();
+    cutTexts_.clear();
 }
 
 void TKvoReport::AddTextLine(TLineType kind, QStringList texts, std::shared_ptr<const TWidths> widths,
@@ -237,9 +238,17 @@ void TKvoReport::AddColsFixedWidths(const TWidths &widths, const TAligns &aligns
     }
     QStringList fitted;
     fitted.reserve(texts.size());
-    for (qsizetype i = 0; i < texts.size(); ++i)
+    std::vector<qsizetype> cut;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         fitted << texts[i].left(widths[i]);
+        if (!texts[i].mid(widths[i]).trimmed().isEmpty())
+            cut.push_back(i);
+    }
     AddCols(widths, aligns, fitted, centred);
+    // What the cut lost is kept for the fit check: a value cut to its column
+    // does not print whole either.
+    for (qsizetype i : cut)
+        cutTexts_.push_back({LineCount() - 1, i, texts[i].trimmed()});
 }
 
 void TKvoReport::AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts)
@@ -610,6 +619,10 @@ void walkColumnFaults(const TKvoReport &report, const std::function<void(int, qs
                 found(i, c, {columnHeading(report, i, c), text, int(std::ceil(fm.horizontalAdvance(text) / digit)), room});
         }
     }
+    for (const TKvoReport::TCutText &cut : report.CutTexts())
+        found(cut.line, cut.column,
+              {columnHeading(report, cut.line, cut.column), cut.text,
+               int(std::ceil(fm.horizontalAdvance(cut.text) / digit)), report.Line(cut.line).widths->at(cut.column)});
 }
 
 } // namespace

@@ -27,7 +27,8 @@ struct TPrintFault {
 };
 
 // Each column text of the report's made lines wider than its column in the
-// report font, the column named by the heading above it.
+// report font, or cut to its column (whole, as it was before the cut), the
+// column named by the heading above it.
 QList<TPrintFault> ReportColumnFaultList(const TKvoReport &report);
 
 // The same as "line L, column C: "text" needs N of W characters"; none on a
