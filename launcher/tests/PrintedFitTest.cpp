@@ -46,6 +46,11 @@ struct PrintedProgram {
     const char *reportsMenu;  // the menu whose commands are printed, with every report of the catalogue elsewhere
     std::vector<LeftOut> leftOut;
     std::vector<Answers> answers;
+    // The documents the program prints (order documents, purchase orders,
+    // cheques, labels), before the reports: the command and its answers. The
+    // address labels draw on the printer through their own label sheet, not
+    // a layout, and are not among them.
+    std::vector<Answers> documents = {};
 };
 
 const char *const kWindow = "it opens a window to work in, not a printed layout";
@@ -76,14 +81,34 @@ const char *const kOpenPaymentsWhy = "the report is of one payment batch";
 const std::vector<PrintedProgram> &printedPrograms()
 {
     static const std::vector<PrintedProgram> programs = {
-        {"ad", "", {}, {}},
+        {"ad",
+         "",
+         {},
+         {},
+         {
+             {"mniBarCoding",
+              {"do bbnNext", "focus cbTable", "type ITEM", "focus lbAvailable", "key Home", "do bbnAdd", "focus lbAvailable",
+               "key Home", "do bbnAdd", "do cbBarcode", "focus cbBarcodeField", "type ITEM", "do bbnNext", "do bbnPrint"},
+              "item labels of two fields with a bar code, from the label wizard"},
+         }},
         {"ap",
          "Reports1",
          {
              {"mnuInvDisplay", kWindow},
              {"mniRptHeldHist", kWindow},
          },
-         {}},
+         {},
+         {
+             {"mnuChkPrep",
+              {"do bbnNew", "do rbBalanceDue", "focus edID", "type 2004", "do bbnOK", "do bbnOK", "do bbnCancel",
+               "do mnuChkChkPrt", "pick %nextbatch%", "pick 01", "do bbnOK", "yes", "do bbnPrint"},
+              "the cheques of a run prepared for what a supplier is owed"},
+             {"InstantCheck1",
+              {"focus edVend", "type 2004", "focus edDesc", "type Awning call-out", "focus edAmount", "type 115.00",
+               "focus edAcct2", "type %expense%", "focus edDesc", "do bbnOK", "pick 01", "do bbnOK", "yes", "do bbnPrint",
+               "ok"},
+              "an instant cheque to a supplier of the demo"},
+         }},
         {"ar",
          "mnuRep",
          {
@@ -127,6 +152,12 @@ const std::vector<PrintedProgram> &printedPrograms()
              {"mnuRptOpenPurchaseOrderReport", kPrintAtOnce, kPrintsAtOnce},
              {"mniRptItemHistDetails", {"focus edItem", "type %product%", "key Tab", "do bbnOK", "do bbnPrint"},
               "the report is of one item"},
+         },
+         {
+             {"mnuInvPrintAllPurchaseOrders", {"pick %povendor%", "%poprints%"},
+              "the unposted purchase orders of the demo's vendor, each layout to the printer"},
+             {"mniInventoryStockLabels", {"focus dbgStock", "key Space", "do bbnOK", "do bbnPrint"},
+              "the labels of the first roll listed"},
          }},
         {"oe",
          "mnuRep",
@@ -143,6 +174,10 @@ const std::vector<PrintedProgram> &printedPrograms()
              {"InvoiceIntegrityReport1", kPrintAtOnce, kPrintsAtOnce},
              {"mniRepProductMargins", {"focus dbgData", "key Space", "do bbnOK", "do bbnPrint"},
               "the report is of the products ticked"},
+         },
+         {
+             {"mnuSalPrtQte", {"yes", "do bbnPrint"}, "every quote of the demo"},
+             {"mnuSalPrtInv", {"do bbnOK", "do bbnPrint"}, "every invoice of the demo, in the print type the form offers"},
          }},
         {"rp", "mnuReports", {}, {}},
         {"sd",
@@ -183,8 +218,22 @@ struct Printing {
     int off = 0;
     int skipped = 0;
     int empty = 0; // run, with nothing on the demo to print
+    int documents = 0;
     QStringList problems; // table rows that name no command of the map
 };
+
+// The answers with their %name% places filled from `values` (a value of
+// several lines gives as many lines).
+QStringList filled(const QStringList &lines, const std::map<QString, QString> &values)
+{
+    QStringList out;
+    for (QString line : lines) {
+        for (const auto &[key, value] : values)
+            line.replace(QLatin1Char('%') + key + QLatin1Char('%'), value);
+        out << line.split(QLatin1Char('\n'));
+    }
+    return out;
+}
 
 // `values` fill the %name% places of the answers.
 Printing printingOf(const ModuleMenuMap &map, const PrintedProgram &p, const std::map<QString, QString> &values)
@@ -207,6 +256,13 @@ Printing printingOf(const ModuleMenuMap &map, const PrintedProgram &p, const std
     for (const auto &[name, lines] : answers)
         if (!map.item(name))
             s.problems << QStringLiteral("answers: no command %1").arg(name);
+    // The documents first, while no report's window is open.
+    for (const Answers &d : p.documents) {
+        if (!map.item(latin(d.name)))
+            s.problems << QStringLiteral("documents: no command %1").arg(latin(d.name));
+        s.script << QStringLiteral("do ") + latin(d.name) << filled(d.lines, values);
+        ++s.documents;
+    }
     QString exitName;
     for (const MenuItemDef &item : map.items) {
         if (item.kind == MenuKind::Window && latin(item.target) == QLatin1String(kWindowExit))
@@ -226,11 +282,7 @@ Printing printingOf(const ModuleMenuMap &map, const PrintedProgram &p, const std
             continue;
         }
         const auto a = answers.find(name);
-        QStringList lines = a == answers.end() ? kPrint : a->second->lines;
-        for (QString &line : lines)
-            for (const auto &[key, value] : values)
-                line.replace(QLatin1Char('%') + key + QLatin1Char('%'), value);
-        s.script << QStringLiteral("do ") + name << lines;
+        s.script << QStringLiteral("do ") + name << filled(a == answers.end() ? kPrint : a->second->lines, values);
         if (a == answers.end() || a->second->lines != kNoRows)
             ++s.printed;
         else
@@ -392,10 +444,28 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
     const PrintedProgram &p = GetParam();
     const ModuleMenuMap *map = FindMenuMap(latin(p.code).toUpper());
     ASSERT_NE(map, nullptr) << p.code;
+    // The demo's vendor of unposted purchase orders: a layout each for its
+    // single and its multiple orders.
+    const QString poVendor =
+        con->scalar(QStringLiteral("SELECT MIN(ID) FROM IP WHERE POSTED IS NOT TRUE AND CANCELED IS NOT TRUE")).toString();
+    const QVariantList kinds =
+        con->row(QStringLiteral("SELECT SUM(CASE WHEN TYPE = 'M' THEN 1 ELSE 0 END), COUNT(*) FROM IP "
+                                "WHERE ID = :V AND POSTED IS NOT TRUE AND CANCELED IS NOT TRUE"),
+                 {{QStringLiteral("V"), poVendor}});
+    QStringList poPrints;
+    if (kinds.value(1).toInt() > kinds.value(0).toInt())
+        poPrints << QStringLiteral("do bbnPrint");
+    if (kinds.value(0).toInt() > 0)
+        poPrints << QStringLiteral("do bbnPrint");
     const std::map<QString, QString> values = {
         {QStringLiteral("invoice"), orders::DemoContractorsInvoice(*con).trimmed()},
         {QStringLiteral("product"),
          con->scalar(QStringLiteral("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 0")).toString().trimmed()},
+        {QStringLiteral("expense"),
+         con->scalar(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString()},
+        {QStringLiteral("nextbatch"), con->scalar(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toString().trimmed()},
+        {QStringLiteral("povendor"), poVendor.trimmed()},
+        {QStringLiteral("poprints"), poPrints.join(QLatin1Char('\n'))},
         {QStringLiteral("paybatch"),
          con->scalar(QStringLiteral("SELECT MIN(BATCH) FROM BATCHTTL WHERE BATCHTYPE = 'PA'")).toString().trimmed()},
     };
@@ -435,13 +505,13 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
         }
     titles.removeDuplicates();
     // The count and the time, for the record of what the check covers.
-    std::printf("[ printed  ] %s: %d reports printed (%d more with nothing to print), %lld documents laid out, %d off, "
-                "%d not printed layouts, %lld ms\n",
-                p.code, s.printed, s.empty, static_cast<long long>(laidOut), s.off, s.skipped,
+    std::printf("[ printed  ] %s: %d reports printed (%d more with nothing to print), %d documents printed, %lld layouts laid "
+                "out, %d off, %d not printed layouts, %lld ms\n",
+                p.code, s.printed, s.empty, s.documents, static_cast<long long>(laidOut), s.off, s.skipped,
                 static_cast<long long>(clock.elapsed()));
     for (const QString &t : titles)
         std::printf("[ printed  ]   %s\n", qPrintable(t));
-    EXPECT_GE(laidOut, s.printed) << "a report run printed nothing";
+    EXPECT_GE(laidOut, s.printed + s.documents) << "a report or document run printed nothing";
     EXPECT_TRUE(found.isEmpty()) << "report, column, value, needed, room:\n" << qPrintable(found.join(QLatin1Char('\n')));
     for (const auto &[key, why] : known)
         if (!seen.count(key))
