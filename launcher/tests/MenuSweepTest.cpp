@@ -10,10 +10,10 @@
 // swept as soon as it is declared; one that asks more than Esc answers
 // names its answers below.
 
-#include "zarn/base/KvoUtil.h"
-#include "zarn/base/MenuMap.h"
 #include "MenuWalk.h"
 #include "SweptPrograms.h"
+#include "zarn/base/KvoUtil.h"
+#include "zarn/base/MenuMap.h"
 #include "zarn/test/ModuleProgramTest.h"
 #include "zarn/test/VirtualDisplay.h"
 

@@ -1,22 +1,22 @@
 // Every report a module program's menus offer, printed one after another in
 // one run of the program on the demo shop as a clerk prints it: the command,
 // its options taken as they stand (OK), then the printer of the output
-// dialog. Each document the outputs lay out is checked in the report font:
-// no column text of a text report wider than its column, no field of a band
-// layout wider than its item. Each offender is named by report, column and
-// value; one not mended yet is listed below with why, as the window check
-// lists its own.
+// dialog; and before them the documents it prints (order documents,
+// purchase orders, cheques, labels). Each document the outputs lay out is
+// checked in the report font: no column text of a text report wider than its
+// column, no text cut to its column, no field of a band layout wider than its
+// item. Each offender is named by report, column and value; one not mended
+// yet is listed below with why, as the window check lists its own.
 //
 // The reports come from the program's own menu map, so a new report is
 // printed as soon as it is declared; one that is not a printed layout, or is
 // off on the demo, is named below with why, and one that asks more than OK
 // names its answers.
 
-#include "zarn/base/MenuMap.h"
-#include "zarn/orders/DemoPurchaseOrders.h"
-#include "zarn/base/KvoUtil.h"
 #include "MenuWalk.h"
 #include "SweptPrograms.h"
+#include "zarn/base/MenuMap.h"
+#include "zarn/orders/DemoPurchaseOrders.h"
 #include "zarn/test/ModuleProgramTest.h"
 
 #include <QElapsedTimer>
