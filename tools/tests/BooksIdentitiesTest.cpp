@@ -14,12 +14,15 @@
 #include "zarn/gl/GSTReturn.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/TestDataset.h"
 #include "zarn/test/StatementFigures.h"
 #include "zarn/ui/Prompt.h"
 
 #include <cstdio>
 #include <algorithm>
 #include <functional>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -424,6 +427,33 @@ TEST_F(Books, TwoPeriodsOfTradingKeepEveryIdentityAndTheSecondPeriodsPrintedRetu
     EXPECT_NE(printed("Box 8"), Money());
     EXPECT_NE(printed("Box 12"), Money());
     expectRunsAgainPostNothing(runs);
+}
+
+// The trading mode run from the generator's own command line on the demo,
+// as a person runs it: it names every posting it made and both periods'
+// printed returns, ends with success, and leaves the books whole.
+TEST_F(Books, TheGeneratorsCommandLineTradesTwoPeriodsAndLeavesTheBooksWhole)
+{
+    QTemporaryDir returns;
+    QProcess generator;
+    generator.start(test::binDir() + s("/zarn-shop-generator"), {made.path(), s("--trade"), s("--returns"), returns.path()});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    const QString out = QString::fromUtf8(generator.readAllStandardOutput());
+    const QString err = QString::fromUtf8(generator.readAllStandardError());
+    EXPECT_EQ(generator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(generator.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_FALSE(err.contains(s("failed:"))) << err.toStdString();
+    QStringList printed;
+    for (const QString &line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(s("GST return of ")))
+            printed << line.section(s(": "), 1);
+    ASSERT_EQ(printed.size(), 2) << out.toStdString();
+    for (const QString &pdf : printed) {
+        EXPECT_TRUE(pdf.startsWith(returns.path())) << pdf.toStdString();
+        EXPECT_TRUE(test::pdfText(pdf).contains(s("Box 8"))) << pdf.toStdString();
+    }
+    EXPECT_TRUE(out.contains(s("posted: the sales of ") + sysField("GLPERIOD").trimmed())) << out.toStdString();
+    EXPECT_EQ(disagreements("after the command line's trading").join(QLatin1Char('\n')), QString());
 }
 
 } // namespace
