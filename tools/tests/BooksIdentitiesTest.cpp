@@ -388,10 +388,10 @@ TEST_F(Books, AMonthOfTradingOnThePostedDemoKeepsEveryIdentityAndASecondRunPosts
 
 // The demo posted, then two periods traded by the shop generator at a
 // shop's size, the second opened by the ledgers' period updates: every
-// identity holds for both periods, the second period's return as printed
-// (read back from its PDF) gives the GST accounts' movements, and a second
-// run of every posting posts nothing more.
-TEST_F(Books, TwoPeriodsOfTradingKeepEveryIdentityAndTheSecondPeriodsPrintedReturnIsItsGSTAccounts)
+// identity holds for both periods, each period's return as printed (read
+// back from its PDF) gives the GST accounts' movements, and a second run of
+// every posting posts nothing more.
+TEST_F(Books, TwoPeriodsOfTradingKeepEveryIdentityAndEachPeriodsPrintedReturnIsItsGSTAccounts)
 {
     postWhatWaits();
     ASSERT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
@@ -411,21 +411,27 @@ TEST_F(Books, TwoPeriodsOfTradingKeepEveryIdentityAndTheSecondPeriodsPrintedRetu
     EXPECT_GT(con().scalar(s("SELECT COUNT(*) FROM GL WHERE PERIOD = :P"), {{s("P"), second}}).toInt(), 50);
     EXPECT_EQ(disagreements("after two periods' trading").join(QLatin1Char('\n')), QString()) << "after two periods";
 
-    const QString text = test::pdfText(trader.returnPdf(second));
-    // The amount at the end of a box's printed line, without its thousands.
-    const auto printed = [&](const char *box) {
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
-                return *Money::parse(line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(',')));
-        ADD_FAILURE() << box << " not printed:\n" << text.toStdString();
-        return Money();
-    };
+    // Each period's return as it was printed at the period's end, the
+    // second's after the next period was opened.
     const Identity printedReturn{"the printed return = the GST accounts", "GST account", "printed box", {}};
-    EXPECT_EQ(disagreeing("the second period's return", printedReturn, gstPairs(second, printed("Box 8"), printed("Box 12")))
-                  .join(QLatin1Char('\n')),
-              QString());
-    EXPECT_NE(printed("Box 8"), Money());
-    EXPECT_NE(printed("Box 12"), Money());
+    for (const QString &period : trader.periodsTraded()) {
+        const QString text = test::pdfText(trader.returnPdf(period));
+        // The amount at the end of a box's printed line, without its thousands.
+        const auto printed = [&](const char *box) {
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
+                    if (const auto m = Money::parse(line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(','))))
+                        return *m;
+            ADD_FAILURE() << period.toStdString() << ": " << box << " not printed:\n" << text.toStdString();
+            return Money();
+        };
+        const QByteArray when = (s("the return of ") + period).toLatin1();
+        EXPECT_EQ(disagreeing(when.constData(), printedReturn, gstPairs(period, printed("Box 8"), printed("Box 12")))
+                      .join(QLatin1Char('\n')),
+                  QString());
+        EXPECT_NE(printed("Box 8"), Money()) << period.toStdString();
+        EXPECT_NE(printed("Box 12"), Money()) << period.toStdString();
+    }
     expectRunsAgainPostNothing(runs);
 }
 
