@@ -59,23 +59,28 @@ QString PostDemoJournal(TdmSys &sys, const DemoJournal &journal)
                          {jt("S"), l.source}, {jt("O"), ++order}, {jt("I"), l.id}, {jt("N"), l.invc}});
         tx.commit();
     }
-    // Posted silently, as the clerk confirms it: a question it would ask
-    // anyway is a refusal here, never a wait for an answer no one gives.
+    RunDemoPosting(QStringLiteral("The demo's journal \"%1\" (batch %2)").arg(journal.desc, batch.trimmed()),
+                   [&](posting::TfrmPostingCommon &form) {
+                       posting::TdmGLPost3 post(batch, jt("ADMIN"), con.path(), true, &form, sys.MainCon());
+                       post.Open();
+                       return post.Loaded() && post.Execute();
+                   });
+    return batch;
+}
+
+void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post)
+{
     ui::ScopedScriptedPrompter noQuestions;
     posting::TfrmPostingCommon form;
     bool posted = false;
     try {
-        posting::TdmGLPost3 post(batch, jt("ADMIN"), con.path(), true, &form, sys.MainCon());
-        post.Open();
-        posted = post.Loaded() && post.Execute();
+        posted = post(form);
     } catch (const ui::PromptScriptError &) {
         posted = false;
     }
     if (!posted)
-        throw std::runtime_error(QStringLiteral("The demo's journal \"%1\" (batch %2) was not posted: %3")
-                                     .arg(journal.desc, batch.trimmed(), refusal(form, *noQuestions))
-                                     .toStdString());
-    return batch;
+        throw std::runtime_error(
+            QStringLiteral("%1 was not posted: %2").arg(what, refusal(form, *noQuestions)).toStdString());
 }
 
 QDate DemoDayInPeriod(TdmSys &sys, const QString &period, const QDate &day)

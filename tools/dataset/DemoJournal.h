@@ -14,11 +14,16 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace zarn {
 class TdmSys;
+}
+
+namespace zarn::posting {
+class TfrmPostingCommon;
 }
 
 namespace zarn::tools {
@@ -50,6 +55,12 @@ struct DemoJournal {
 
 // Saves and posts `journal`; answers its batch number.
 QString PostDemoJournal(TdmSys &sys, const DemoJournal &journal);
+
+// Runs `post` (a posting controller opened and executed silently on the
+// window given, as the clerk confirms it) with no question answered: one it
+// would ask is a refusal. Throws, naming `what` and the posting's reason,
+// when the posting does not post.
+void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post);
 
 // `day` moved into `period` where it falls outside it: a posting refuses a
 // line dated outside its batch's period.
