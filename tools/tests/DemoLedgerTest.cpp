@@ -1,6 +1,9 @@
 // The demo shop's ledger as a shop's ledger: every row in it written by a
 // posting, never by a demo writer of its own.
 
+#include "DemoJournal.h"
+
+#include "zarn/base/TblSys.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/ShopDataset.h"
@@ -63,4 +66,53 @@ TEST(DemoLedger, EveryLedgerRowOfTheDemoIsAPostingsWithItsBatchInTheHistory)
             differ << dl("batch %1 account %2: ledger %3, history %4").arg(key.first, key.second, amounts, posted);
     }
     EXPECT_TRUE(differ.isEmpty()) << differ.join(dl("\n")).toStdString();
+}
+
+// A demo journal the posting refuses is not written into the ledger: the
+// demo's making stops with the posting's own reason, and the clerk's batch
+// stays stored, unposted; one it accepts is in the ledger as posted.
+TEST(DemoLedger, AJournalThePostingRefusesStopsTheDemoWithItsReasonAndLeavesTheLedgerAsItWas)
+{
+    test::ShopDataset ds;
+    auto sys = TdmSys::Create(ds.path());
+    db::Connection &con = *sys->MainCon();
+    const QString period = con.scalar(dl("SELECT GLPERIOD FROM Sys")).toString();
+    const QDate day = con.scalar(dl("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{dl("P"), period}}).toDate();
+    const int rows = con.scalar(dl("SELECT COUNT(*) FROM GL")).toInt();
+    const db::Money ten = db::Money::fromRaw(10 * db::Money::Scale), nine = db::Money::fromRaw(9 * db::Money::Scale);
+
+    struct Case {
+        const char *what;
+        db::Money credit;
+        QString reason; // empty: posted
+    } cases[] = {{"unbalanced", nine, dl("The batch does not balance: credits differ from debits.")},
+                 {"balanced", ten, QString()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tools::DemoJournal journal{dl("TJ%1").arg(c.reason.isEmpty() ? 2 : 1).rightJustified(8), dl("Test journal"), period,
+                                   day, {{dl("01-01-6000"), dl("Freight"), ten, {}}, {dl("01-01-1000"), dl("Bank"), {}, c.credit}}};
+        const auto inLedger = [&] {
+            return con.scalar(dl("SELECT COUNT(*) FROM GL WHERE BATCH = :B"), {{dl("B"), journal.batch}}).toInt();
+        };
+        const auto stored = [&] {
+            return con.scalar(dl("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{dl("B"), journal.batch}}).toInt();
+        };
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(tools::PostDemoJournal(*sys, journal), journal.batch);
+            EXPECT_EQ(inLedger(), 2);
+            EXPECT_EQ(stored(), 0);
+            EXPECT_EQ(con.scalar(dl("SELECT COUNT(*) FROM BatchTTLHIst WHERE BATCH = :B"), {{dl("B"), journal.batch}}).toInt(), 1);
+            continue;
+        }
+        try {
+            tools::PostDemoJournal(*sys, journal);
+            ADD_FAILURE() << "posted";
+        } catch (const std::runtime_error &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.reason)) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(dl("Test journal"))) << e.what();
+        }
+        EXPECT_EQ(inLedger(), 0);
+        EXPECT_EQ(con.scalar(dl("SELECT COUNT(*) FROM GL")).toInt(), rows);
+        EXPECT_EQ(stored(), 1);
+    }
 }
