@@ -5,7 +5,6 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
 
-
 namespace zarn::tools {
 
 namespace {
