@@ -548,12 +548,14 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     qryAP_ = std::make_unique<TChequeInvoices>(sys_.MainCon(), batch_);
     qryAP_->setRequestLive(true);
     // The payee's whole company, as long as either ledger stores it.
-    const int company = std::max(ui::storedChars(prs("VEND"), prs("COMPANY")), ui::storedChars(prs("CUST"), prs("COMPANY")));
+    const int company =
+        std::max(ui::storedChars(prs("VEND"), prs("COMPANY")), ui::storedChars(prs("CUST"), prs("COMPANY")));
     qryAP_->addCalculatedField(prs("Vendor"), db::FieldType::String, company);
     qryAP_->addCalculatedField(prs("OnHold"), db::FieldType::Boolean);
     qryAP_->onCalcFields = [this](db::DataSet &d) {
         const QString cust = d[prs("CustID")].asString();
-        d[prs("Vendor")].setAsString(cust.trimmed().isEmpty() ? vendors_.value(d[prs("ID")].asString()) : customers_.value(cust));
+        d[prs("Vendor")].setAsString(cust.trimmed().isEmpty() ? vendors_.value(d[prs("ID")].asString())
+                                                              : customers_.value(cust));
         d[prs("OnHold")].setAsBoolean(held_.contains(d[prs("REFERENCE")].asString()));
     };
     // Labels and formats on every open: a find opens the query again.

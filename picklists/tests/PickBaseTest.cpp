@@ -325,7 +325,8 @@ TEST_F(PickTest, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
                                         {"InActive", false},
                                         {"ENTITY", "01"}});
     const QString longest = QStringLiteral("Waitemata Property Management Ltd");
-    insert(QStringLiteral("CUST"), {{"ID", QStringLiteral("  1099")}, {"COMPANY", longest}, {"InActive", false}, {"ENTITY", "01"}});
+    insert(QStringLiteral("CUST"),
+           {{"ID", QStringLiteral("  1099")}, {"COMPANY", longest}, {"InActive", false}, {"ENTITY", "01"}});
     auto form = TDocPickBase::Create<TfrmPickCustomer>(con, false, QString(), false, false);
     form->show();
     const zarn::ui::DataSetModel *model = form->dbgAvail->dataSetModel();

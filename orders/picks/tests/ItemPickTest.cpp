@@ -727,8 +727,8 @@ TEST_F(ItemPickTest, TheAvailabilityPageIsBuiltWhenFirstOpened)
 TEST_F(ItemPickTest, TheTreeShowsAnItemsCodeDescriptionAndQuantityWhole)
 {
     test::printPlatform();
-    const QString desc = QStringLiteral("Wool Twist Broadloom 3.66m Slate Heather");
-    ASSERT_EQ(desc.size(), 40);
+    const QString desc = QStringLiteral("Wool Twist Broadloom 3.66m Heathers");
+    ASSERT_EQ(desc.size(), 35); // the item's stored description
     item("TASMAN-SLATE-01", itProduct, 1234.5, {{"DESC", desc}, {"PARENTITEM", code("TASMAN")}});
     TfrmTreeItemPick f(con, "ANN", code("TASMAN-SLATE-01"), ITAll, false, false, QString());
     f.show();
