@@ -7,6 +7,8 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/picklists/PickListTypes.h"
 #include "zarn/picklists/ZarnPickLists.h"
+#include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QAction>
@@ -316,9 +318,11 @@ TEST_F(PickTest, UsersAndSalespeopleKeepTheirFilters)
 }
 
 // The company column holds the longest name a customer may have, wherever
-// it stands in the list: here below the first screen of rows.
+// it stands in the list: here below the first screen of rows; the pick
+// stays whole on the screen.
 TEST_F(PickTest, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
 {
+    zarn::test::printPlatform();
     for (int n = 1; n <= 20; ++n)
         insert(QStringLiteral("CUST"), {{"ID", QStringLiteral("%1").arg(1000 + n, 6)},
                                         {"COMPANY", QStringLiteral("Customer %1").arg(n)},
@@ -329,6 +333,7 @@ TEST_F(PickTest, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
            {{"ID", QStringLiteral("  1099")}, {"COMPANY", longest}, {"InActive", false}, {"ENTITY", "01"}});
     auto form = TDocPickBase::Create<TfrmPickCustomer>(con, false, QString(), false, false);
     form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const zarn::ui::DataSetModel *model = form->dbgAvail->dataSetModel();
     int company = -1;
     for (int c = 0; c < model->columnCount(); ++c)
@@ -337,4 +342,11 @@ TEST_F(PickTest, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
     ASSERT_GE(company, 0);
     ASSERT_EQ(model->index(20, company).data().toString().trimmed(), longest) << "the longest name is the last row";
     EXPECT_LE(form->dbgAvail->fontMetrics().horizontalAdvance(longest) + 6, form->dbgAvail->columnWidth(company));
+    EXPECT_EQ(zarn::test::listed(zarn::test::openingFindings(*form, {QStringLiteral("dbgAvail")})), "");
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(PickOnDisplay, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
+{
+    zarn::test::expectPassesOnDisplay(QStringLiteral("PickTest.TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole"));
 }
