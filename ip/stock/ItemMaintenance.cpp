@@ -13,6 +13,8 @@
 #include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -158,7 +160,7 @@ TfrmPurgeDocumentFile::TfrmPurgeDocumentFile(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout;
     dbePurgeDate = new QLineEdit(QDate::currentDate().addDays(-90).toString(db::shortDateFormat()), this);
     dbePurgeDate->setObjectName(QStringLiteral("dbePurgeDate"));
-    row->addWidget(new QLabel(QStringLiteral("Purge before :"), this));
+    row->addWidget(ui::buddyLabel(QStringLiteral("Purge before :"), dbePurgeDate, this));
     row->addWidget(dbePurgeDate);
     root->addLayout(row);
     ckbOnlyClosed = new QCheckBox(QStringLiteral("Only Closed P.O.s"), this);
@@ -243,11 +245,13 @@ TfrmDispAct::TfrmDispAct(QWidget *parent) : QDialog(parent)
     root->addLayout(find.layout);
     grdItems = new QTableWidget(0, 5, this);
     grdItems->setObjectName(QStringLiteral("grdItems"));
+    grdItems->setAccessibleName(QStringLiteral("Items"));
     grdItems->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("On Hand"),
                                          QStringLiteral("On Order"), QStringLiteral("Class")});
     grdItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ui::setColumnStored(*grdItems, 0, QStringLiteral("ITEM"), QStringLiteral("ITEM"));
     root->addWidget(grdItems, 1);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -259,6 +263,7 @@ TfrmDispAct::TfrmDispAct(QWidget *parent) : QDialog(parent)
     heads << QStringLiteral("Description") << QStringLiteral("Quantity") << QStringLiteral("Cost") << QStringLiteral("User");
     grdActivity = new QTableWidget(0, int(heads.size()), this);
     grdActivity->setObjectName(QStringLiteral("grdActivity"));
+    grdActivity->setAccessibleName(QStringLiteral("Activity"));
     grdActivity->setHorizontalHeaderLabels(heads);
     grdActivity->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdActivity->horizontalHeader()->setSectionResizeMode(int(heads.indexOf(QStringLiteral("Description"))), QHeaderView::Stretch);
@@ -297,6 +302,8 @@ void TfrmDispAct::RebuildList()
             grdItems->setItem(r, 3, new QTableWidgetItem(db::formatValue(db::FieldType::Money, QVariant::fromValue(q[rm("OnOrder")].asMoney()), qtyFmt)));
             grdItems->setItem(r, 4, new QTableWidgetItem(q[rm("ClassDesc")].asString()));
         }
+        // A code of capitals may need more than its stored width's room.
+        ui::growColumnToContents(*grdItems, 0);
         if (grdItems->rowCount() > 0)
             grdItems->setCurrentCell(0, 0);
     }

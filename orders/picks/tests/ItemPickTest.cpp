@@ -15,6 +15,7 @@
 #include "zarn/picklists/PickListTypes.h"
 #include "zarn/test/Readable.h"
 #include "zarn/test/WatchedStatements.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
@@ -719,6 +720,29 @@ TEST_F(ItemPickTest, TheAvailabilityPageIsBuiltWhenFirstOpened)
     f->pcMain->setCurrentIndex(0);
     ASSERT_TRUE(f->ShowAvailability());
     EXPECT_EQ(f->tsAvailability, page);
+}
+
+// An item of the longest code and description shows its node whole, down
+// to its quantity: a longer text than the tree scrolls it sideways.
+TEST_F(ItemPickTest, TheTreeShowsAnItemsCodeDescriptionAndQuantityWhole)
+{
+    test::printPlatform();
+    const QString desc = QStringLiteral("Wool Twist Broadloom 3.66m Heathers");
+    ASSERT_EQ(desc.size(), 35); // the item's stored description
+    item("TASMAN-SLATE-01", itProduct, 1234.5, {{"DESC", desc}, {"PARENTITEM", code("TASMAN")}});
+    TfrmTreeItemPick f(con, "ANN", code("TASMAN-SLATE-01"), ITAll, false, false, QString());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(f.tvItems->currentItem());
+    const QString text = f.tvItems->currentItem()->text(0);
+    EXPECT_TRUE(text.contains(desc) && text.contains(QStringLiteral(" Qty : "))) << qPrintable(text);
+    EXPECT_EQ(test::listed(test::fitFindingsOf(f, QStringLiteral("tvItems"))), "");
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(ItemPickOnDisplay, TheTreeShowsAnItemsCodeDescriptionAndQuantityWhole)
+{
+    test::expectPassesOnDisplay(QStringLiteral("ItemPickTest.TheTreeShowsAnItemsCodeDescriptionAndQuantityWhole"));
 }
 
 TEST_F(ItemPickTest, TheTreePickerReportsAFindWithoutHits)
