@@ -57,7 +57,11 @@ QString StockTakeListSQL(bool multiLoc, const TStockTakeFilter &filter)
                   "WHERE 0=0\nAND I.Type IN (%1)")
                    .arg(ITsToString(TItemTypes{itRollStock, itStockItem}))
                + filterLines(filter, "D");
-    return sql + ts("\nORDER BY CLASS, \"DESC\", ITEM, ITEMLOC");
+    // The item file's index of this order serves it (nulls first, as the
+    // index keeps them); item keys are unique, so without locations the
+    // item ends the order.
+    const QString order = ts("\nORDER BY CLASS NULLS FIRST, \"DESC\" NULLS FIRST, ITEM NULLS FIRST");
+    return sql + order + (multiLoc ? ts(", ITEMLOC") : QString());
 }
 
 TStockTake::TStockTake(TdmSys &sys, const QString &batch, const QString &userName)
