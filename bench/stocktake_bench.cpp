@@ -122,48 +122,12 @@ std::vector<CountRow> floorReadSheet(const QString &path)
         std::fprintf(stderr, "the floor cannot open %s\n", qPrintable(path));
         std::exit(2);
     }
-    const auto part = [z](const QString &name) { return bench::zipPart(z, name.toUtf8().constData()); };
-    QStringList sheetIds;
-    int activeTab = 0;
-    {
-        QXmlStreamReader r(part(QStringLiteral("xl/workbook.xml")));
-        while (!r.atEnd()) {
-            if (r.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (r.name() == u"workbookView")
-                activeTab = r.attributes().value(QLatin1StringView("activeTab")).toInt();
-            else if (r.name() == u"sheet")
-                for (const QXmlStreamAttribute &a : r.attributes())
-                    if (a.name() == u"id")
-                        sheetIds << a.value().toString();
-        }
-    }
-    const QString wanted = sheetIds.value(activeTab < sheetIds.size() ? activeTab : 0);
-    QString target;
-    {
-        QXmlStreamReader r(part(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!r.atEnd())
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship"
-                && r.attributes().value(QLatin1StringView("Id")) == wanted)
-                target = r.attributes().value(QLatin1StringView("Target")).toString();
-    }
-    QStringList shared;
-    {
-        QXmlStreamReader r(part(QStringLiteral("xl/sharedStrings.xml")));
-        QString text;
-        while (!r.atEnd()) {
-            const auto token = r.readNext();
-            if (token == QXmlStreamReader::StartElement && r.name() == u"si")
-                text.clear();
-            else if (token == QXmlStreamReader::StartElement && r.name() == u"t")
-                text += r.readElementText();
-            else if (token == QXmlStreamReader::EndElement && r.name() == u"si")
-                shared << text;
-        }
-    }
+    const bench::WorkbookSheets sheets = bench::workbookSheets(z);
+    const QString target = sheets.parts.value(sheets.activeTab < sheets.parts.size() ? sheets.activeTab : 0);
+    const QStringList shared = bench::sharedStrings(z);
     std::vector<CountRow> rows;
     {
-        QXmlStreamReader r(part(target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target));
+        QXmlStreamReader r(bench::zipPart(z, target.toUtf8().constData()));
         int row = 0, column = 0;
         QString kind;
         while (!r.atEnd()) {
@@ -174,13 +138,7 @@ std::vector<CountRow> floorReadSheet(const QString &path)
                 if (row >= 2)
                     rows.resize(size_t(row - 1));
             } else if (r.name() == u"c") {
-                const QStringView ref = r.attributes().value(QLatin1StringView("r"));
-                column = 0;
-                for (const QChar ch : ref) {
-                    if (!ch.isLetter())
-                        break;
-                    column = column * 26 + (ch.unicode() - 'A' + 1);
-                }
+                column = bench::cellColumn(r.attributes().value(QLatin1StringView("r")));
                 kind = r.attributes().value(QLatin1StringView("t")).toString();
             } else if (r.name() == u"v" && row >= 2) {
                 const QString v = r.readElementText();
