@@ -77,6 +77,10 @@ struct Sized {
         db::SchemaRegistry::instance().createAll(*con);
         fill(*con, rows);
         sqlite3_open(path.toUtf8().constData(), &raw);
+        // As the data layer sets up its own connections.
+        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA cache_size=-32768"})
+            sqlite3_exec(raw, pragma, nullptr, nullptr, nullptr);
     }
     ~Sized()
     {
