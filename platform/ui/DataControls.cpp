@@ -906,7 +906,7 @@ namespace {
 constexpr int kCellPadding = 12;
 
 // A title as its header draws it: bold while its column holds the
-// selection, which is how Qt sizes a section for its contents.
+// selection, as a chosen row makes every column do.
 int titleWidth(const QHeaderView &header, const QString &title)
 {
     QFont bold = header.font();
