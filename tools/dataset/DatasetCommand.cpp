@@ -159,7 +159,9 @@ void writeSystemRow(const ConnectionPtr &con, const CreateOptions &opt)
         {QStringLiteral("QTYDEC"), 2},
         {QStringLiteral("PRCDEC"), 2},
         {QStringLiteral("ACCTPDS"), 12},
-        {QStringLiteral("YEARSTART"), 1},
+        // January (0), as the periods below run: the period editor makes a
+        // new year's periods from this month.
+        {QStringLiteral("YEARSTART"), 0},
         {QStringLiteral("GLPERIOD"), period},
         {QStringLiteral("APPERIOD"), period},
         {QStringLiteral("ARPERIOD"), period},
