@@ -83,7 +83,7 @@ void make(const QString &path, ShopDataset::Kind kind)
 // the test server.
 QString place()
 {
-    return qEnvironmentVariable("ZARN_TEST_DB").startsWith(QLatin1String("postgres"))
+    return onTestServer()
         ? QStringLiteral("zt")
         : QDir(binDir()).filePath(QStringLiteral("test-datasets"));
 }

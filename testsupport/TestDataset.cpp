@@ -96,7 +96,7 @@ void TestDataset::nameDatabase()
 
 TestDataset::TestDataset()
 {
-    if (serverUri().startsWith(QLatin1String("postgres"))) {
+    if (onTestServer()) {
         nameDatabase();
         adminExec(adminUri_, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(dbName_));
     } else {
@@ -107,7 +107,7 @@ TestDataset::TestDataset()
 
 TestDataset::TestDataset(const QString &source)
 {
-    if (serverUri().startsWith(QLatin1String("postgres"))) {
+    if (onTestServer()) {
         nameDatabase();
         const QString name = QUrl(source).path().mid(1);
         // Names come from the fixture, never from outside; quoted all the same.
@@ -142,6 +142,11 @@ db::ConnectionPtr TestDataset::connect() const
 QString binDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+bool onTestServer()
+{
+    return serverUri().startsWith(QLatin1String("postgres"));
 }
 
 void serverExec(const QString &sql)
