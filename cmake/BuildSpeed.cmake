@@ -226,6 +226,12 @@ function(zarn__linker_option out)
     check_linker_flag(CXX "-fuse-ld=${ld}" ZARN_HAVE_LD_${ld})
     if(ZARN_HAVE_LD_${ld})
       set(chosen "-fuse-ld=${ld}")
+      if(ld STREQUAL "mold")
+        # mold's forked helper can still hold the program open for writing
+        # when the link returns, and the test listing that runs the program
+        # next then fails with "Text file busy".
+        list(APPEND chosen "-Wl,--no-fork")
+      endif()
       break()
     elseif(NOT ZARN_LINKER STREQUAL "auto")
       message(FATAL_ERROR "ZARN_LINKER=${ZARN_LINKER}: the compiler cannot link with it")
