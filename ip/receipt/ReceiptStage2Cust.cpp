@@ -16,6 +16,7 @@
 #include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
@@ -219,6 +220,10 @@ TfrmWizardStage2Cust::TfrmWizardStage2Cust(TWizardDM &dm, TWizardStageTwoCust &d
         // The cuts' description takes what their grid has left.
         grdCuts->horizontalHeader()->setStretchLastSection(false);
         grdCuts->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    } else {
+        // Beside the roll details the cuts' grid would be squeezed below its
+        // columns, the description behind a sideways scroll.
+        ui::widenToColumns(*grdCuts);
     }
     resize(kind.documentColumns ? 1000 : 900, 600);
     CenterFormOnScreen(this);

@@ -7,6 +7,18 @@ const char *const kNoReport = "its entry of the report catalogue is not built ye
 const char *const kNoReportOfOurs = "the report catalogue has no entry for it";
 const char *const kNoRoutine = "its routine is not built yet";
 
+namespace {
+
+// The command's first window closed with Esc as every command's is, then
+// the command run again and `lines` taken on into a window that opens only
+// from inside it.
+QStringList andThen(const char *command, const QStringList &lines)
+{
+    return QStringList{QStringLiteral("esc"), QStringLiteral("do ") + QLatin1String(command)} + lines;
+}
+
+} // namespace
+
 const std::vector<SweptProgram> &sweptPrograms()
 {
     static const std::vector<SweptProgram> programs = {
@@ -66,7 +78,14 @@ const std::vector<SweptProgram> &sweptPrograms()
              {"mnuRptOutstandingBalancesReport", kNoReportOfOurs},
              {"mniAgeInteg", kNoReport},
          },
-         {}},
+         {
+             {"mnuInvEditBatch", andThen("mnuInvEditBatch", {"pick 2", "esc", "do btnOK"}),
+              "the demo's unposted invoice batch opened, its lines shown; it holds Esc off and closes by OK",
+              "frmInvoiceBatch"},
+             {"mnuPayPayBatch", andThen("mnuPayPayBatch", {"pick 3", "esc", "do btnOK"}),
+              "the demo's unposted payment batch opened, its lines shown; it holds Esc off and closes by OK",
+              "frmPaymentBatch"},
+         }},
         {"cm",
          "smnuCustomers",
          {
@@ -90,6 +109,8 @@ const std::vector<SweptProgram> &sweptPrograms()
          },
          {
              {"mnuChkRec", {"esc", "esc"}, "the cash account's pick cancelled is told (6299)"},
+             {"mnuEntEdit", andThen("mnuEntEdit", {"pick 4", "esc"}), "the demo's unposted batch opened, its lines shown",
+              "frmGLBatch2"},
          }},
         {"ip",
          "mnuInvEnterEditPurchaseOrder",
@@ -110,7 +131,16 @@ const std::vector<SweptProgram> &sweptPrograms()
              {"mniReportsStockWastage", kNoReport},
              {"mniRptUnUsedItems", kNoReport},
          },
-         {}},
+         {
+             {"mnuInvEnterEditPurchaseOrder",
+              andThen("mnuInvEnterEditPurchaseOrder", {"do rbFind1", "focus edFind", "type 5002", "do bbnFind", "esc"}),
+              "the demo's stock order 5002 found and opened in the editor", "frmEditPO"},
+             {"mniWizard",
+              andThen("mniWizard", {"do rgType1", "focus dbePONO", "type 5001", "do bbnNext", "esc", "do mniWizard",
+                                    "do rgType3", "focus dbePONO", "type 4901", "do bbnNext", "esc"}),
+              "the demo's stock order 5001 and customer order 4901 each taken to the receipt's second stage",
+              "frmWizardStage2Stock frmWizardStage2Cust"},
+         }},
         {"oe",
          "mnuSalEnt",
          {
