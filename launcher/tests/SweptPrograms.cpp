@@ -146,7 +146,14 @@ const std::vector<SweptProgram> &sweptPrograms()
          {
              {"mniRepOutstandingBalances", kNoReport},
          },
-         {}},
+         {
+             {"mnuSalEnt",
+              andThen("mnuSalEnt", {"focus dbedCustID", "type 1001", "key Return", "focus edFind", "type 3",
+                                    "do actFind", "esc", "do mnuSalEnt", "focus dbedCustID", "type 1001", "key Return",
+                                    "focus edFind", "type 3", "do actFind", "do tsHeader", "key F9", "esc", "esc"}),
+              "the demo's open invoice 3 found in the editor, on its lines and on its header with its payments",
+              "frmNewInv"},
+         }},
         {"rp", "mniSurveyReport", {}, {}},
         {"sd", "mniScheduler", {}, {}},
     };
