@@ -92,7 +92,12 @@ const std::vector<SweptProgram> &sweptPrograms()
              {"mnuRptCustRpt", kNoReport},
              {"mnuRptOutstBal", kNoReport},
          },
-         {}},
+         {
+             {"smnuCustomers",
+              andThen("smnuCustomers", {"do btnEdit", "yes", "esc", "do btnRelated", "esc", "do btnProcess", "esc", "esc"}),
+              "the card's first customer edited, its relations and its advanced find each opened and closed",
+              "frmCustomerCard"},
+         }},
         {"gl",
          "mniEntrySDBooking",
          {
