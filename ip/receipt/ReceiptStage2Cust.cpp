@@ -330,8 +330,12 @@ void TfrmWizardStage2Cust::declareTables()
     c[c2("DSP_QtySale")].displayLabel = c2("Qty Ship");
     c[c2("Description")].displayLabel = LoadZarnResString(3007);
     c[c2("Description")].displayWidth = 30;
-    for (const char *q : {"DSP_QtyOrder", "DSP_QtySale"})
+    // Room for a quantity and its title whatever width the backend gives the
+    // working table's numbers.
+    for (const char *q : {"DSP_QtyOrder", "DSP_QtySale"}) {
         c[c2(q)].displayFormat = qtyFmt;
+        c[c2(q)].displayWidth = 9;
+    }
     c.beforeInsert = [this](db::DataSet &) {
         if (internal_ == 0)
             throw db::SilentAbort();

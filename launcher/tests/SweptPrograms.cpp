@@ -17,6 +17,37 @@ QStringList andThen(const char *command, const QStringList &lines)
     return QStringList{QStringLiteral("esc"), QStringLiteral("do ") + QLatin1String(command)} + lines;
 }
 
+// The demo's open invoice 3 of customer 1001 found in the order editor and
+// closed on each of its pages; on its header its payment receipt (F9) too.
+QStringList invoiceOnItsPages()
+{
+    const QStringList found{QStringLiteral("focus dbedCustID"), QStringLiteral("type 1001"), QStringLiteral("key Return"),
+                            QStringLiteral("focus edFind"),     QStringLiteral("type 3"),    QStringLiteral("do actFind")};
+    QStringList lines = found;
+    lines << QStringLiteral("esc");
+    for (const char *page : {"tsHeader", "tsDetails"}) {
+        lines << QStringLiteral("do mnuSalEnt") << found << QStringLiteral("do ") + QLatin1String(page);
+        if (QLatin1String(page) == QLatin1String("tsHeader"))
+            lines << QStringLiteral("key F9") << QStringLiteral("esc");
+        lines << QStringLiteral("esc");
+    }
+    return lines;
+}
+
+// The demo's stock order 5002 found in the purchase-order editor and closed
+// on each of its pages.
+QStringList orderOnItsPages()
+{
+    const QStringList found{QStringLiteral("do rbFind1"), QStringLiteral("focus edFind"), QStringLiteral("type 5002"),
+                            QStringLiteral("do bbnFind")};
+    QStringList lines = found;
+    lines << QStringLiteral("esc");
+    for (const char *page : {"tsExtras", "tsNotes"})
+        lines << QStringLiteral("do mnuInvEnterEditPurchaseOrder") << found << QStringLiteral("do ") + QLatin1String(page)
+              << QStringLiteral("esc");
+    return lines;
+}
+
 } // namespace
 
 const std::vector<SweptProgram> &sweptPrograms()
@@ -138,8 +169,8 @@ const std::vector<SweptProgram> &sweptPrograms()
          },
          {
              {"mnuInvEnterEditPurchaseOrder",
-              andThen("mnuInvEnterEditPurchaseOrder", {"do rbFind1", "focus edFind", "type 5002", "do bbnFind", "esc"}),
-              "the demo's stock order 5002 found and opened in the editor", "frmEditPO"},
+              andThen("mnuInvEnterEditPurchaseOrder", orderOnItsPages()),
+              "the demo's stock order 5002 found and closed in the editor on each page", "frmEditPO"},
              {"mniWizard",
               andThen("mniWizard", {"do rgType1", "focus dbePONO", "type 5001", "do bbnNext", "esc", "do mniWizard",
                                     "do rgType3", "focus dbePONO", "type 4901", "do bbnNext", "esc"}),
@@ -152,12 +183,9 @@ const std::vector<SweptProgram> &sweptPrograms()
              {"mniRepOutstandingBalances", kNoReport},
          },
          {
-             {"mnuSalEnt",
-              andThen("mnuSalEnt", {"focus dbedCustID", "type 1001", "key Return", "focus edFind", "type 3",
-                                    "do actFind", "esc", "do mnuSalEnt", "focus dbedCustID", "type 1001", "key Return",
-                                    "focus edFind", "type 3", "do actFind", "do tsHeader", "key F9", "esc", "esc"}),
-              "the demo's open invoice 3 found in the editor, on its lines and on its header with its payments",
-              "frmNewInv"},
+             {"mnuSalEnt", andThen("mnuSalEnt", invoiceOnItsPages()),
+              "the demo's open invoice 3 found in the editor, on each page, and its payment receipt opened from the header",
+              "frmNewInv frmPaymentReceipt"},
          }},
         {"rp", "mniSurveyReport", {}, {}},
         {"sd", "mniScheduler", {}, {}},
