@@ -207,7 +207,8 @@ TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAnd
                    {QStringLiteral("ZARN_FIT_LOG"), logFile}};
     const Sweep s = sweepOf(*map, p);
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), s.script);
-    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << "\nlast messages:\n"
+                             << qPrintable(r.log.mid(std::max<qsizetype>(0, r.log.size() - 5)).join(QLatin1Char('\n')));
 
     QFile f(logFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << "no window was walked";
@@ -219,10 +220,12 @@ TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAnd
     int windows = 0;
     QStringList found;
     std::set<QString> seen;
+    std::set<QString> walked;
     for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.first() == QLatin1String("window")) {
             ++windows;
+            walked.insert(parts.value(1));
             continue;
         }
         const QString key = parts.mid(0, 3).join(QLatin1Char('\t'));
@@ -231,7 +234,14 @@ TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAnd
             found << line;
     }
     std::printf("[ fit      ] %s: %d windows walked, %zu faults known\n", p.code, windows, known.size());
+    std::printf("[ fit      ] %s walked:", p.code);
+    for (const QString &name : walked)
+        std::printf(" %s", qPrintable(name));
+    std::printf("\n");
     EXPECT_GT(windows, 0);
+    for (const Answers &a : p.answers)
+        for (const QString &window : latin(a.walks).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(walked.count(window)) << qPrintable(window) << " is not walked by " << a.name;
     EXPECT_TRUE(found.isEmpty()) << "window, control, fault, text, pixels needed, pixels of room:\n"
                                  << qPrintable(found.join(QLatin1Char('\n')));
     for (const auto &[key, why] : known)
