@@ -871,10 +871,7 @@ int main(int argc, char **argv)
     const bool payablesOnly = args.removeAll(QStringLiteral("payables")) > 0;
     const bool adjustmentsOnly = args.removeAll(QStringLiteral("adjustments")) > 0;
     const bench::Only wanted(args);
-    if (!args.isEmpty())
-        qputenv("ZARN_TEST_DB", args.first().toUtf8());
-    else
-        qunsetenv("ZARN_TEST_DB");
+    bench::ChooseBackend(args);
     test::ShopDataset dataset;
     std::printf("backend: %s\n", dataset.isPostgres() ? "PostgreSQL" : "SQLite");
     const QString path = dataset.path();
