@@ -3,7 +3,7 @@
 // client and what it brings (TLS, SSH, HTTP/2, LDAP, Kerberos) are then not
 // mapped into every program's start.
 
-#include "zarn/db/OnDemandLibrary.h"
+#include "zarn/ondemand/OnDemandLibrary.h"
 
 #include <curl/curl.h>
 

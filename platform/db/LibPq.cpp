@@ -5,12 +5,10 @@ namespace zarn::db {
 
 const LibPq &pq()
 {
-    static const OnDemandFunctions<LibPq> loaded(QStringLiteral("pq"), 5, [](OnDemandLibrary &library, LibPq &functions) {
-        ZARN_LIBPQ_FUNCTIONS(ZARN_ON_DEMAND_RESOLVE)
-    });
-    if (!loaded.loaded())
-        throw DbError(QStringLiteral("The PostgreSQL client could not be loaded: ") + loaded.error());
-    return loaded.functions();
+    static const ondemand::OnDemandFunctions<LibPq> loaded(
+        QStringLiteral("pq"), 5,
+        [](ondemand::OnDemandLibrary &library, LibPq &functions) { ZARN_LIBPQ_FUNCTIONS(ZARN_ON_DEMAND_RESOLVE) });
+    return loaded.orThrow<DbError>(QStringLiteral("The PostgreSQL client"));
 }
 
 } // namespace zarn::db

@@ -5,7 +5,7 @@
 // maps it, and on PostgreSQL Qt's driver has loaded it before any of these
 // is called, so this is the driver's own copy.
 
-#include "zarn/db/OnDemandLibrary.h"
+#include "zarn/ondemand/OnDemandLibrary.h"
 
 #include <libpq-fe.h>
 

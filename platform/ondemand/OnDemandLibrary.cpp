@@ -1,6 +1,6 @@
-#include "zarn/db/OnDemandLibrary.h"
+#include "zarn/ondemand/OnDemandLibrary.h"
 
-namespace zarn::db {
+namespace zarn::ondemand {
 
 OnDemandLibrary::OnDemandLibrary(const QString &name, int version) : library_(name, version)
 {
@@ -18,4 +18,4 @@ QFunctionPointer OnDemandLibrary::find(const char *symbol)
     return f;
 }
 
-} // namespace zarn::db
+} // namespace zarn::ondemand

@@ -14,7 +14,15 @@
 #include <QLibrary>
 #include <QString>
 
-namespace zarn::db {
+#include <stdexcept>
+
+namespace zarn::ondemand {
+
+// A library that could not be loaded, for callers with no error of their own.
+class LibraryMissing : public std::runtime_error {
+public:
+    explicit LibraryMissing(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
 
 class OnDemandLibrary {
 public:
@@ -55,12 +63,22 @@ public:
     const QString &error() const { return error_; }
     const Functions &functions() const { return functions_; }
 
+    // The functions; `Error` (made from a text) saying that `what` could not
+    // be loaded, and why, when they are not there.
+    template <class Error>
+    const Functions &orThrow(const QString &what) const
+    {
+        if (!loaded())
+            throw Error(what + QStringLiteral(" could not be loaded: ") + error_);
+        return functions_;
+    }
+
 private:
     Functions functions_;
     QString error_;
 };
 
-} // namespace zarn::db
+} // namespace zarn::ondemand
 
 #define ZARN_ON_DEMAND_SLOT(name) decltype(&::name) name = nullptr;
 #define ZARN_ON_DEMAND_RESOLVE(name) library.resolve(functions.name, #name);

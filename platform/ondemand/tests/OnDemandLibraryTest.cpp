@@ -1,11 +1,11 @@
 // A library loaded on first use: its functions resolved, or a failure that
 // names what is missing, for the caller's own error.
-#include "zarn/db/OnDemandLibrary.h"
+#include "zarn/ondemand/OnDemandLibrary.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-using namespace zarn::db;
+using namespace zarn::ondemand;
 
 namespace {
 
@@ -47,5 +47,22 @@ TEST(OnDemandLibrary, AFailureNamesTheLibraryOrTheFunctionThatIsMissing)
         library.resolve(slot, c.symbol);
         EXPECT_EQ(slot, nullptr);
         EXPECT_TRUE(library.error().contains(QLatin1String(c.named))) << library.error().toStdString();
+    }
+}
+
+TEST(OnDemandLibrary, FunctionsAskedOfALibraryThatIsNotThereRaiseTheCallersErrorSayingWhy)
+{
+    const OnDemandFunctions<Zlib> missing(QStringLiteral("zarn-no-such-library"), 1,
+                                          [](OnDemandLibrary &library, Zlib &functions) {
+                                              library.resolve(functions.zlibVersion, "zlibVersion");
+                                          });
+    EXPECT_FALSE(missing.loaded());
+    try {
+        missing.orThrow<LibraryMissing>(QStringLiteral("The test library"));
+        ADD_FAILURE() << "no error raised";
+    } catch (const LibraryMissing &e) {
+        const QString text = QString::fromStdString(e.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The test library could not be loaded: "))) << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("zarn-no-such-library"))) << e.what();
     }
 }
