@@ -5,7 +5,6 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
 
 #include <algorithm>
 
@@ -33,15 +32,5 @@ public:
 private:
     QStringList words_;
 };
-
-// The backend the bench's datasets are made on: the first argument left
-// (a PostgreSQL URI), SQLite when there is none.
-inline void ChooseBackend(const QStringList &args)
-{
-    if (!args.isEmpty())
-        qputenv("ZARN_TEST_DB", args.first().toUtf8());
-    else
-        qunsetenv("ZARN_TEST_DB");
-}
 
 } // namespace zarn::bench

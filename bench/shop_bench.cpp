@@ -20,9 +20,13 @@
 #include "BestOf.h"
 #include "CInterface.h"
 #include "PickFloors.h"
+#include "ModuleStarts.h"
+#include "ProcessRun.h"
 #include "TotalsFloor.h"
 #include "ShopGenerator.h"
-#include "StartRun.h"
+#include "zarn/base/IniFile.h"
+#include "zarn/base/LogonTicket.h"
+#include "zarn/base/Settings.h"
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -42,7 +46,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
@@ -50,12 +57,15 @@
 #include <cstdio>
 #include <array>
 #include <map>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zarn;
 using namespace zarn::orders;
+using zarn::bench::ProcessRun;
+using zarn::bench::runProcess;
 
 namespace {
 
@@ -279,6 +289,19 @@ void floorDocTree(bench::CFloor &c, const QString &customer, bool all)
               {customer});
 }
 
+// The floor of a program's start: the dataset opened, its system row read,
+// an empty main window shown, ended once the message loop runs.
+int rawStart(int argc, char **argv, const QString &path)
+{
+    QApplication app(argc, argv);
+    db::ConnectionPtr con = db::Connection::open(path);
+    con->scalar(QStringLiteral("SELECT COUNT(*) FROM Sys"));
+    QMainWindow window;
+    window.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
 // The floor's line post: the item read with the line's tax rate, the line
 // written, the item's stock on hand moved by the line's quantity (an order's
 // product line takes its stock as ours does), the header's sum and tax moved
@@ -418,11 +441,16 @@ void documentSteps(Shop &shop, bench::CFloor &cfloor, const Best &best)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--raw-start") == 0)
+        return rawStart(argc, argv, QString::fromUtf8(argv[2]));
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool full = args.removeAll(QStringLiteral("--full")) > 0;
     const bench::Only wanted(args);
-    bench::ChooseBackend(args);
+    if (!args.isEmpty())
+        qputenv("ZARN_TEST_DB", args.first().toUtf8());
+    else
+        qunsetenv("ZARN_TEST_DB");
     ui::ScopedScriptedPrompter prompts;
     test::ShopDataset dataset;
     std::printf("backend: %s\n", dataset.isPostgres() ? "PostgreSQL" : "SQLite");
@@ -657,14 +685,24 @@ int main(int argc, char **argv)
         report("complete a 300-line stock invoice", ours.seconds(), floor.seconds());
     }
 
-    // kvooe from its start to its main window beside a minimal Qt Widgets
-    // program's (StartRun.h; zarn-bench-start starts every module program).
+    // kvooe from its start to its main window, ended by its prompt script
+    // once it waits for the user; the floor of its time is this program
+    // opening the dataset and showing an empty main window, the floor of its
+    // memory the minimal Qt Widgets program (this program holds our
+    // libraries; zarn-bench-start has every module program).
     if (wanted("kvooe")) {
-        const bench::StartFigures s = bench::measureStart(QStringLiteral("kvooe"), dataset.path(), *shop.con);
-        if (!s.failed.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(s.failed));
-        report("kvooe start to main window", s.ours, s.floor);
-        std::printf("kvooe peak memory kB: %ld %ld %.2f\n", s.oursKb, s.floorKb, double(s.oursKb) / double(std::max(1L, s.floorKb)));
+        bench::ModuleStarts starts(*shop.con, dataset.path(), QStringLiteral("Bench shop"));
+        const QMap<QString, QString> offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        const bench::StartFigures f =
+            bench::timeStarts(starts, QDir(test::binDir()).filePath(QStringLiteral("kvooe")), 5, [&](bool sample) {
+                return sample ? runProcess(QDir(test::binDir()).filePath(QStringLiteral("zarn-bench-minimal-qt")), {}, offscreen, true)
+                              : runProcess(QCoreApplication::applicationFilePath(),
+                                           {QStringLiteral("--raw-start"), dataset.path()}, offscreen, false);
+            });
+        const bench::Best &ours = f.ours, &floor = f.floor;
+        const long oursKb = f.oursKb, floorKb = f.floorKb;
+        report("kvooe start to main window", ours.seconds(), floor.seconds());
+        std::printf("kvooe peak memory kB: %ld %ld %.2f\n", oursKb, floorKb, double(oursKb) / double(std::max(1L, floorKb)));
     }
 
     rusage self{};

@@ -10,6 +10,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/gl/GLDialogs.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/Prompt.h"
 
@@ -32,8 +33,6 @@ using db::Money;
 using enum TAlignment;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 QString ledgerMoney(Money m)
 {
@@ -67,7 +66,9 @@ namespace subrpt {
 TRpt::TRpt(db::ConnectionPtr con, TSubLedgerParams params) : con_(std::move(con)), p_(std::move(params))
 {
     Title = rs("Sub-Ledger Report");
-    widths_ = {8, 10, static_cast<unsigned char>(std::clamp(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt(), 1, 40)), 30, 40, 14, 14};
+    // The date column holds a date of the short format with the month's
+    // name ("25 Dec 2026") whole.
+    widths_ = {8, 11, static_cast<unsigned char>(std::clamp(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt(), 1, 40)), 30, 40, 14, 14};
     ReportWidth = CalcWidth(widths_);
     ShowOptions = false;
 }

@@ -157,8 +157,6 @@ TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
     EXPECT_EQ(accounts, (QStringList{QStringLiteral("01-02-4000"), QStringLiteral("01-02-5000")}));
 }
 
-} // namespace
-
 // The demo's freight batch posted, then the GST return and its details
 // report printed from the menu, as a new user would.
 TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails)
@@ -191,7 +189,7 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '       4' AND TAXCODE = 'S'")).toInt(), 2);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT MAX(PERIOD) FROM TaxSummary")).toString(), period);
     // Box 12 is the period's movement on the GST-paid account, as the GL has it.
-    const double paid = con->scalar(QStringLiteral("SELECT SUM(G.DEBIT) - SUM(G.CREDIT) FROM GL G, Sys S "
+    const double paid = con->scalar(QStringLiteral("SELECT COALESCE(SUM(G.DEBIT), 0) - COALESCE(SUM(G.CREDIT), 0) FROM GL G, Sys S "
                                                    "WHERE G.ACCT = S.FEDTXACCTI AND G.PERIOD = S.GLPERIOD"))
                             .toDouble();
     const QString ret = pdfText(pdf);
@@ -290,3 +288,5 @@ TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
             under = true;
     EXPECT_TRUE(under) << qPrintable(later) << "\n" << qPrintable(rolled);
 }
+
+} // namespace

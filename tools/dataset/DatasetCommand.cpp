@@ -14,6 +14,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoPostedBatches.h"
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
@@ -330,6 +331,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // the dataset is made for, which need not be the clock's.
         const QDate &today = opt.today;
         auto sys = TdmSys::Create(path);
+        AddDemoPostedBatches(*sys);
         orders::AddDemoDocuments(*sys, today);
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys, today), today);
         orders::AddDemoEditorDocuments(*sys, today);
