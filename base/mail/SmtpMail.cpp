@@ -1,4 +1,5 @@
 #include "zarn/base/SmtpMail.h"
+#include "LibCurl.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -6,8 +7,6 @@
 #include <QMimeDatabase>
 #include <QUrl>
 #include <QUuid>
-#include <curl/curl.h>
-#include <mutex>
 #include <new>
 
 namespace zarn::base {
@@ -184,12 +183,6 @@ QByteArray crlfText(QString s)
     return s.toUtf8();
 }
 
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // What the debug callback reports to.
 struct Conversation {
     const MailEvents *events = nullptr;
@@ -247,17 +240,17 @@ struct Transfer {
 
     ~Transfer()
     {
-        curl_slist_free_all(recipients);
-        curl_slist_free_all(headers);
+        libcurl().curl_slist_free_all(recipients);
+        libcurl().curl_slist_free_all(headers);
         if (curl)
-            curl_easy_cleanup(curl);
-        curl_mime_free(mime);
+            libcurl().curl_easy_cleanup(curl);
+        libcurl().curl_mime_free(mime);
     }
 };
 
 void append(curl_slist *&list, const QByteArray &text)
 {
-    curl_slist *n = curl_slist_append(list, text.constData());
+    curl_slist *n = libcurl().curl_slist_append(list, text.constData());
     if (!n)
         throw std::bad_alloc();
     list = n;
@@ -265,7 +258,7 @@ void append(curl_slist *&list, const QByteArray &text)
 
 curl_mimepart *addPart(curl_mime *mime)
 {
-    curl_mimepart *part = curl_mime_addpart(mime);
+    curl_mimepart *part = libcurl().curl_mime_addpart(mime);
     if (!part)
         throw std::bad_alloc();
     return part;
@@ -274,7 +267,7 @@ curl_mimepart *addPart(curl_mime *mime)
 void check(CURLcode rc)
 {
     if (rc != CURLE_OK)
-        throw MailError(QString::fromUtf8(curl_easy_strerror(rc)));
+        throw MailError(QString::fromUtf8(libcurl().curl_easy_strerror(rc)));
 }
 
 } // namespace
@@ -375,40 +368,40 @@ void SendMail(const MailMessage &message, const MailEvents &events)
     const ParsedMessage p = parseMessage(message);
     const Mailbox &from = p.from;
 
-    initCurl();
+    libcurl(); // loaded before the transfer that needs it is made
     Conversation conv;
     conv.events = &events;
     Transfer tr; // after `conv`: its clean-up may still report
-    tr.curl = curl_easy_init();
+    tr.curl = libcurl().curl_easy_init();
     if (!tr.curl)
         throw MailError(QStringLiteral("The mail client could not be started."));
     CURL *c = tr.curl;
 
     const QByteArray url = p.server.url.toUtf8();
-    check(curl_easy_setopt(c, CURLOPT_URL, url.constData()));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_URL, url.constData()));
     // Encrypt whenever the server can; a certificate that fails the checks
     // ends the send rather than falling back to plain text.
-    check(curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY)));
-    check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
-    check(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
-    check(curl_easy_setopt(c, CURLOPT_PROXY, "")); // straight to the server, as configured
-    check(curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L));
-    check(curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeout));
-    check(curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout));
-    check(curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L));
-    check(curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStalledTime));
-    check(curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L)); // QUIT before the call returns
-    check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tr.errorText));
-    check(curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCallback));
-    check(curl_easy_setopt(c, CURLOPT_DEBUGDATA, &conv));
-    check(curl_easy_setopt(c, CURLOPT_VERBOSE, 1L));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY)));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_PROXY, "")); // straight to the server, as configured
+    check(libcurl().curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeout));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStalledTime));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L)); // QUIT before the call returns
+    check(libcurl().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tr.errorText));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debugCallback));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_DEBUGDATA, &conv));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_VERBOSE, 1L));
 
     const QByteArray mailFrom = envelope(from);
-    check(curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData()));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData()));
     for (const QList<Mailbox> *list : {&p.to, &p.cc, &p.bcc})
         for (const Mailbox &m : *list)
             append(tr.recipients, envelope(m));
-    check(curl_easy_setopt(c, CURLOPT_MAIL_RCPT, tr.recipients));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_MAIL_RCPT, tr.recipients));
 
     const QByteArray domain = QUrl::toAce(from.address.section(QLatin1Char('@'), 1));
     append(tr.headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
@@ -420,41 +413,41 @@ void SendMail(const MailMessage &message, const MailEvents &events)
     append(tr.headers, "Subject: " + headerText(message.subject));
     append(tr.headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@'
                            + (domain.isEmpty() ? QByteArray("localhost") : domain) + '>');
-    check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, tr.headers));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_HTTPHEADER, tr.headers));
 
-    tr.mime = curl_mime_init(c);
+    tr.mime = libcurl().curl_mime_init(c);
     if (!tr.mime)
         throw std::bad_alloc();
     curl_mimepart *part = addPart(tr.mime);
     const QByteArray body = crlfText(message.body);
-    check(curl_mime_data(part, body.constData(), size_t(body.size())));
-    check(curl_mime_type(part, "text/plain; charset=UTF-8"));
-    check(curl_mime_encoder(part, "quoted-printable"));
+    check(libcurl().curl_mime_data(part, body.constData(), size_t(body.size())));
+    check(libcurl().curl_mime_type(part, "text/plain; charset=UTF-8"));
+    check(libcurl().curl_mime_encoder(part, "quoted-printable"));
     for (const QString &path : attachmentsOf(message)) {
         const QFileInfo fi(path);
         part = addPart(tr.mime);
-        check(curl_mime_filedata(part, QFile::encodeName(fi.absoluteFilePath()).constData()));
+        check(libcurl().curl_mime_filedata(part, QFile::encodeName(fi.absoluteFilePath()).constData()));
         // The name goes into a header line: a control character in it must
         // not end that line.
         QString name = fi.fileName();
         for (QChar &ch : name)
             if (isControl(ch))
                 ch = QLatin1Char('_');
-        check(curl_mime_filename(part, name.toUtf8().constData()));
+        check(libcurl().curl_mime_filename(part, name.toUtf8().constData()));
         const QByteArray type = QMimeDatabase().mimeTypeForFile(fi, QMimeDatabase::MatchExtension).name().toLatin1();
-        check(curl_mime_type(part, type.constData()));
-        check(curl_mime_encoder(part, "base64"));
+        check(libcurl().curl_mime_type(part, type.constData()));
+        check(libcurl().curl_mime_encoder(part, "base64"));
     }
-    check(curl_easy_setopt(c, CURLOPT_MIMEPOST, tr.mime));
+    check(libcurl().curl_easy_setopt(c, CURLOPT_MIMEPOST, tr.mime));
     if (events.progress) {
-        check(curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progressCallback));
-        check(curl_easy_setopt(c, CURLOPT_XFERINFODATA, &events));
-        check(curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
+        check(libcurl().curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progressCallback));
+        check(libcurl().curl_easy_setopt(c, CURLOPT_XFERINFODATA, &events));
+        check(libcurl().curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
     }
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = libcurl().curl_easy_perform(c);
     if (rc != CURLE_OK) {
-        QString text = tr.errorText[0] ? QString::fromUtf8(tr.errorText) : QString::fromUtf8(curl_easy_strerror(rc));
+        QString text = tr.errorText[0] ? QString::fromUtf8(tr.errorText) : QString::fromUtf8(libcurl().curl_easy_strerror(rc));
         // The server's own words say more than the bare reply code.
         if (conv.lastReply.startsWith(QLatin1Char('4')) || conv.lastReply.startsWith(QLatin1Char('5')))
             text += QStringLiteral(" (%1)").arg(conv.lastReply);

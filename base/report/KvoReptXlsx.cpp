@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <xlsxwriter.h>
+#include "zarn/base/LibXlsxWriter.h"
 
 namespace zarn {
 
@@ -30,7 +30,7 @@ struct SheetError {
 void check(lxw_error error, int number)
 {
     if (error != LXW_NO_ERROR)
-        throw SheetError{number, QString::fromUtf8(lxw_strerror(error))};
+        throw SheetError{number, QString::fromUtf8(xlsxwriter().lxw_strerror(error))};
 }
 
 class Workbook {
@@ -40,20 +40,20 @@ public:
         tmpDir_ = QFile::encodeName(tmpDir);
         lxw_workbook_options options{};
         options.tmpdir = tmpDir_.data();
-        book_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        book_ = xlsxwriter().workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (book_)
-            sheet_ = workbook_add_worksheet(book_, nullptr);
+            sheet_ = xlsxwriter().workbook_add_worksheet(book_, nullptr);
         if (!book_ || !sheet_)
             throw SheetError{6027, {}};
         for (int i = 0; i < 3; ++i) {
-            formats_[i] = workbook_add_format(book_);
-            format_set_align(formats_[i], i == 0 ? LXW_ALIGN_LEFT : i == 1 ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
+            formats_[i] = xlsxwriter().workbook_add_format(book_);
+            xlsxwriter().format_set_align(formats_[i], i == 0 ? LXW_ALIGN_LEFT : i == 1 ? LXW_ALIGN_RIGHT : LXW_ALIGN_CENTER);
         }
     }
     ~Workbook()
     {
         if (book_)
-            workbook_close(book_);
+            xlsxwriter().workbook_close(book_);
     }
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
@@ -65,7 +65,7 @@ public:
     {
         lxw_workbook *book = book_;
         book_ = nullptr;
-        check(workbook_close(book), 6032);
+        check(xlsxwriter().workbook_close(book), 6032);
     }
 
 private:
@@ -86,15 +86,15 @@ void writeLine(const Workbook &book, const TRptLine &line, lxw_row_t row)
     case TLineType::liLine:
         // A blank cell still makes the row, so rows and lines stay one to one.
         if (line.texts.value(0).isEmpty())
-            check(worksheet_write_blank(sheet, row, 0, book.format(TAlignment::taLeftJustify)), 6028);
+            check(xlsxwriter().worksheet_write_blank(sheet, row, 0, book.format(TAlignment::taLeftJustify)), 6028);
         else
-            check(worksheet_write_string(sheet, row, 0, text(0).constData(), nullptr), 6028);
+            check(xlsxwriter().worksheet_write_string(sheet, row, 0, text(0).constData(), nullptr), 6028);
         break;
     case TLineType::liCenter:
     case TLineType::liCenterNM: {
         const TAlignment aligns[3] = {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify};
         for (int part = 0; part < 3; ++part)
-            check(worksheet_merge_range(sheet, row, lxw_col_t(part * 3), row, lxw_col_t(part * 3 + 2),
+            check(xlsxwriter().worksheet_merge_range(sheet, row, lxw_col_t(part * 3), row, lxw_col_t(part * 3 + 2),
                                         text(part).constData(), book.format(aligns[part])),
                   6029);
         break;
@@ -103,11 +103,11 @@ void writeLine(const Workbook &book, const TRptLine &line, lxw_row_t row)
     case TLineType::liColumnsCenter: {
         const qsizetype n = std::min(line.texts.size(), line.widths ? line.widths->size() : 0);
         for (qsizetype i = 0; i < n; ++i) {
-            check(worksheet_write_string(sheet, row, lxw_col_t(i), text(i).constData(), book.format(line.align(i))),
+            check(xlsxwriter().worksheet_write_string(sheet, row, lxw_col_t(i), text(i).constData(), book.format(line.align(i))),
                   6030);
             const QByteArray letters = TKvoReport::ColumnLetters(int(i) + 1).toLatin1();
             const QByteArray cols = letters + ':' + letters;
-            check(worksheet_set_column(sheet, lxw_name_to_col(cols.constData()), lxw_name_to_col_2(cols.constData()),
+            check(xlsxwriter().worksheet_set_column(sheet, xlsxwriter().lxw_name_to_col(cols.constData()), xlsxwriter().lxw_name_to_col_2(cols.constData()),
                                        line.widths->at(i), nullptr),
                   6030);
         }

@@ -406,6 +406,48 @@ TEST(ModuleRight, EachModuleProgramStartsOnlyForAUserWithTheLaunchersRightToIt)
     }
 }
 
+// A module program loads the mail client only to send a mail, and the
+// PostgreSQL client only for a PostgreSQL dataset: on its way to its main
+// window on SQLite neither is loaded, so neither costs every start its
+// memory. The dynamic loader's own log of every library it loads, dlopen
+// included, is read after the program ends at its main window.
+TEST(StartCost, EveryModuleProgramReachesItsMainWindowWithoutTheClientsItDoesNotUse)
+{
+    test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
+    auto con = made.connect();
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath(QStringLiteral("Halvorn/Zarn")));
+    IniFile(config.filePath(QStringLiteral("Halvorn/Zarn/Zarn.INI"))).writeString(kIniSetup, kIniDataSet, made.path());
+    const QString admin = test::ShopDataset::adminUser();
+    for (const char *program : {"kvoad", "kvoap", "kvoar", "kvocm", "kvogl", "kvoip", "kvooe", "kvorp", "kvosd"}) {
+        SCOPED_TRACE(program);
+        QTemporaryDir runtime;
+        ProgramRun run;
+        run.config = config.path();
+        run.runtime = runtime.path();
+        QProcessEnvironment env;
+        run.more.insert(QString::fromLatin1(kLogonTicketFileVariable),
+                        HandLogonTicket(env, IssueLogonTicket(*con, admin, QStringLiteral("9"), std::chrono::hours(1))));
+        run.more.insert(QString::fromLatin1(kLogonTicketVariable), QString());
+        run.more.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        run.more.insert(QStringLiteral("LD_DEBUG_OUTPUT"), run.scratch.filePath(QStringLiteral("loaded")));
+        const Ended e = run.run(bin(program), {QStringLiteral("9"), admin}, {QStringLiteral("quit")});
+        EXPECT_EQ(e.exitCode, 0) << e.err.toStdString();
+        EXPECT_TRUE(e.log.isEmpty()) << e.log.toStdString();
+        QByteArray loaded;
+        for (const QFileInfo &f : QDir(run.scratch.path()).entryInfoList({QStringLiteral("loaded.*")}, QDir::Files)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                loaded += file.readAll();
+        }
+        ASSERT_TRUE(loaded.contains("libQt6Widgets.so")) << "the loader's log is read";
+        EXPECT_FALSE(loaded.contains("libcurl.so")) << "the mail client is loaded at start";
+        if (!made.isPostgres()) {
+            EXPECT_FALSE(loaded.contains("libpq.so")) << "the PostgreSQL client is loaded at start on SQLite";
+        }
+    }
+}
+
 // The dataset command keeps the generated password in a file only its owner
 // can read, besides showing it once; the launcher's log-on takes it.
 TEST(LogOnFile, TheKeptPasswordLogsOn)

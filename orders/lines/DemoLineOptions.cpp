@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <xlsxwriter.h>
+#include "zarn/base/LibXlsxWriter.h"
 
 namespace zarn::orders {
 
@@ -125,26 +125,26 @@ void addLineTemplate(db::Connection &con)
 void writePriceWorkbook(const QString &path)
 {
     const db::CNumericScope numbers; // libxlsxwriter prints numbers with printf
-    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook *wb = xlsxwriter().workbook_new(QFile::encodeName(path).constData());
     if (!wb)
         return;
-    lxw_worksheet *sheet = workbook_add_worksheet(wb, "Roller Blinds");
-    lxw_format *bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    lxw_format *money = workbook_add_format(wb);
-    format_set_num_format(money, "$#,##0.00");
-    worksheet_write_string(sheet, 0, 0, "Width \\ Drop (mm)", bold);
+    lxw_worksheet *sheet = xlsxwriter().workbook_add_worksheet(wb, "Roller Blinds");
+    lxw_format *bold = xlsxwriter().workbook_add_format(wb);
+    xlsxwriter().format_set_bold(bold);
+    lxw_format *money = xlsxwriter().workbook_add_format(wb);
+    xlsxwriter().format_set_num_format(money, "$#,##0.00");
+    xlsxwriter().worksheet_write_string(sheet, 0, 0, "Width \\ Drop (mm)", bold);
     const int drops[] = {1200, 1800, 2400};
     const int widths[] = {600, 900, 1200, 1500};
     for (int c = 0; c < 3; ++c)
-        worksheet_write_number(sheet, 0, lxw_col_t(c + 1), drops[c], bold);
+        xlsxwriter().worksheet_write_number(sheet, 0, lxw_col_t(c + 1), drops[c], bold);
     for (int r = 0; r < 4; ++r) {
-        worksheet_write_number(sheet, lxw_row_t(r + 1), 0, widths[r], bold);
+        xlsxwriter().worksheet_write_number(sheet, lxw_row_t(r + 1), 0, widths[r], bold);
         for (int c = 0; c < 3; ++c)
-            worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c + 1), 145 + r * 32.5 + c * 27.25, money);
+            xlsxwriter().worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c + 1), 145 + r * 32.5 + c * 27.25, money);
     }
-    worksheet_set_column(sheet, 0, 3, 16, nullptr);
-    workbook_close(wb);
+    xlsxwriter().worksheet_set_column(sheet, 0, 3, 16, nullptr);
+    xlsxwriter().workbook_close(wb);
 }
 
 } // namespace

@@ -28,7 +28,7 @@
 #include <QVarLengthArray>
 #include <pwd.h>
 #include <thread>
-#include <libpq-fe.h>
+#include "LibPq.h"
 #include <sqlite3.h>
 #include <unistd.h>
 #include <utility>
@@ -282,8 +282,8 @@ struct Interrupter {
     {
         std::shared_ptr<PGcancel> cancel;
         if (PGconn *server = pgConnOf(db.driver()))
-            if (PGcancel *c = PQgetCancel(server))
-                cancel.reset(c, PQfreeCancel);
+            if (PGcancel *c = pq().PQgetCancel(server))
+                cancel.reset(c, pq().PQfreeCancel);
         QMutexLocker lock(&mutex);
         lite = sqliteHandle(db);
         pg = std::move(cancel);
@@ -313,7 +313,7 @@ void Connection::interrupt()
     if (cancel)
         std::thread([cancel] {
             char why[256] = {};
-            PQcancel(cancel.get(), why, int(sizeof why));
+            pq().PQcancel(cancel.get(), why, int(sizeof why));
         }).detach();
 }
 

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <libpq-fe.h>
+#include "LibPq.h"
 #include <sqlite3.h>
 
 namespace zarn::db {
@@ -171,19 +171,19 @@ pg_conn *pgConnOf(const QSqlDriver *driver)
 void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrecisionPolicy policy)
 {
     // A query read forward only may hold one row at a time from the server.
-    if (!result || q.isForwardOnly() || PQresultStatus(result) != PGRES_TUPLES_OK)
+    if (!result || q.isForwardOnly() || pq().PQresultStatus(result) != PGRES_TUPLES_OK)
         return;
     // Texts as the driver reads them on a connection that speaks UTF-8.
     const PGconn *pgCon = pgConnOf(q.driver());
-    const char *encoding = pgCon ? PQparameterStatus(pgCon, "client_encoding") : nullptr;
+    const char *encoding = pgCon ? pq().PQparameterStatus(pgCon, "client_encoding") : nullptr;
     if (!encoding || (qstricmp(encoding, "UTF8") != 0 && qstricmp(encoding, "UNICODE") != 0))
         return;
     std::vector<PgKind> kinds;
-    const int columns = PQnfields(result);
+    const int columns = pq().PQnfields(result);
     kinds.reserve(size_t(std::max(columns, 0)));
     for (int i = 0; i < columns; ++i) {
         // The server's own type numbers of the built-in types.
-        switch (PQftype(result, i)) {
+        switch (pq().PQftype(result, i)) {
         case 16: // boolean
             kinds.push_back(PgKind::Bool);
             break;
@@ -215,7 +215,7 @@ void RowReader::readPgResult(PGresult *result, QSqlQuery &q, QSql::NumericalPrec
     }
     columns_ = columns;
     pg_ = result;
-    pgRows_ = PQntuples(result);
+    pgRows_ = pq().PQntuples(result);
     pgKinds_ = std::move(kinds);
 }
 
@@ -250,9 +250,9 @@ QString RowReader::liteText(int column, const char *bytes, int size) const
 
 QVariant RowReader::pgValue(int column) const
 {
-    if (PQgetisnull(pg_, pgRow_, column))
+    if (pq().PQgetisnull(pg_, pgRow_, column))
         return QVariant(nullType(column));
-    const char *text = PQgetvalue(pg_, pgRow_, column);
+    const char *text = pq().PQgetvalue(pg_, pgRow_, column);
     switch (pgKinds_[size_t(column)]) {
     case PgKind::Bool:
         return QVariant(text[0] == 't');
@@ -268,14 +268,14 @@ QVariant RowReader::pgValue(int column) const
             return QVariant(std::numeric_limits<double>::infinity());
         if (std::strcmp(text, "-Infinity") == 0)
             return QVariant(-std::numeric_limits<double>::infinity());
-        return QVariant(QByteArray::fromRawData(text, PQgetlength(pg_, pgRow_, column)).toDouble());
+        return QVariant(QByteArray::fromRawData(text, pq().PQgetlength(pg_, pgRow_, column)).toDouble());
     }
     case PgKind::NumericText:
-        return QString::fromLatin1(text, PQgetlength(pg_, pgRow_, column));
+        return QString::fromLatin1(text, pq().PQgetlength(pg_, pgRow_, column));
     case PgKind::Text:
-        return QString::fromUtf8(text, PQgetlength(pg_, pgRow_, column));
+        return QString::fromUtf8(text, pq().PQgetlength(pg_, pgRow_, column));
     case PgKind::Date:
-        return QVariant(QDate::fromString(QString::fromLatin1(text, PQgetlength(pg_, pgRow_, column)), Qt::ISODate));
+        return QVariant(QDate::fromString(QString::fromLatin1(text, pq().PQgetlength(pg_, pgRow_, column)), Qt::ISODate));
     }
     return QVariant();
 }
@@ -403,11 +403,11 @@ QVariant RowReader::fieldValue(int column, FieldType type) const
     if (pg_ && column >= 0 && column < int(pgKinds_.size()) && pgRow_ >= 0 && pgRow_ < pgRows_) {
         // A null is no value whatever the field's type, and needs no column
         // types asked for.
-        if (PQgetisnull(pg_, pgRow_, column))
+        if (pq().PQgetisnull(pg_, pgRow_, column))
             return QVariant();
         const PgKind kind = pgKinds_[size_t(column)];
-        const char *text = PQgetvalue(pg_, pgRow_, column);
-        const int bytes = PQgetlength(pg_, pgRow_, column);
+        const char *text = pq().PQgetvalue(pg_, pgRow_, column);
+        const int bytes = pq().PQgetlength(pg_, pgRow_, column);
         switch (kind) {
         case PgKind::Numeric:
         case PgKind::NumericText:

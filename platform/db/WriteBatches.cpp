@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <cmath>
-#include <libpq-fe.h>
+#include "LibPq.h"
 
 namespace zarn::db {
 
@@ -32,7 +32,7 @@ constexpr unsigned kInt8 = 20, kInt2 = 21, kInt4 = 23, kDate = 1082, kTimestamp 
 // with its zone means there the same day and time as written without one.
 bool sessionInUtc(const PGconn *server)
 {
-    const char *zone = PQparameterStatus(server, "TimeZone");
+    const char *zone = pq().PQparameterStatus(server, "TimeZone");
     if (!zone)
         return false;
     static const QRegularExpression utc(QStringLiteral("^(Etc/)?(UTC|UCT|GMT|Universal|Zulu|GMT0|Greenwich)$"),
@@ -49,11 +49,11 @@ StatementListError failedAt(const std::vector<Statement> &list, size_t i, const 
 // A refusal as the driver reports one: the server's message and its SQLSTATE.
 QSqlError serverError(const PGresult *result, const PGconn *server)
 {
-    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char *state = result ? pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString code = state ? QString::fromLatin1(state) : QString();
-    QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(server));
+    QString text = QString::fromUtf8(result ? pq().PQresultErrorMessage(result) : pq().PQerrorMessage(server));
     if (text.trimmed().isEmpty())
-        text = QString::fromUtf8(PQerrorMessage(server));
+        text = QString::fromUtf8(pq().PQerrorMessage(server));
     if (!code.isEmpty())
         text += QStringLiteral("(%1)").arg(code);
     return QSqlError(QStringLiteral("The server refused the statement."), text, QSqlError::StatementError, code);
@@ -182,24 +182,24 @@ Connection::Prepared *Connection::batchable(pg_conn *server, const std::vector<S
     ++prepares_;
     const auto refused = [&](PGresult *result) {
         const QSqlError e = serverError(result, server);
-        PQclear(result);
+        pq().PQclear(result);
         ++statements_;
         noteWrites(nativeSql, -1);
         return failedAt(statements, i, statementError(e, statements[i].sql, backend_).message());
     };
-    PGresult *made = PQprepare(server, name.constData(), text.toUtf8().constData(), int(occurrence.size()), nullptr);
-    if (PQresultStatus(made) != PGRES_COMMAND_OK)
+    PGresult *made = pq().PQprepare(server, name.constData(), text.toUtf8().constData(), int(occurrence.size()), nullptr);
+    if (pq().PQresultStatus(made) != PGRES_COMMAND_OK)
         throw refused(made);
-    PQclear(made);
-    PGresult *described = PQdescribePrepared(server, name.constData());
-    if (PQresultStatus(described) != PGRES_COMMAND_OK) {
+    pq().PQclear(made);
+    PGresult *described = pq().PQdescribePrepared(server, name.constData());
+    if (pq().PQresultStatus(described) != PGRES_COMMAND_OK) {
         staleServerNames_.push_back(name);
         throw refused(described);
     }
     std::vector<unsigned> types(occurrence.size(), 0);
-    for (int p = 0; p < PQnparams(described) && size_t(p) < types.size(); ++p)
-        types[size_t(p)] = PQparamtype(described, p);
-    PQclear(described);
+    for (int p = 0; p < pq().PQnparams(described) && size_t(p) < types.size(); ++p)
+        types[size_t(p)] = pq().PQparamtype(described, p);
+    pq().PQclear(described);
     kept.serverName = name;
     kept.occurrence = std::move(occurrence);
     kept.serverTypes = std::move(types);
@@ -214,15 +214,15 @@ size_t Connection::runBatched(pg_conn *server, const std::vector<Statement> &sta
     // it sends the next: read it, as the driver itself would then. Only a
     // healthy unit of work takes a batch; one refusing all but its end is
     // left to the driver.
-    if (PQpipelineStatus(server) != PQ_PIPELINE_OFF)
+    if (pq().PQpipelineStatus(server) != PQ_PIPELINE_OFF)
         return 0;
-    if (PQtransactionStatus(server) == PQTRANS_ACTIVE)
-        while (PGresult *rest = PQgetResult(server))
-            PQclear(rest);
-    if (PQtransactionStatus(server) != PQTRANS_INTRANS)
+    if (pq().PQtransactionStatus(server) == PQTRANS_ACTIVE)
+        while (PGresult *rest = pq().PQgetResult(server))
+            pq().PQclear(rest);
+    if (pq().PQtransactionStatus(server) != PQTRANS_INTRANS)
         return 0;
     while (!staleServerNames_.empty()) {
-        PQclear(PQexec(server, ("DEALLOCATE " + staleServerNames_.back()).constData()));
+        pq().PQclear(pq().PQexec(server, ("DEALLOCATE " + staleServerNames_.back()).constData()));
         staleServerNames_.pop_back();
     }
     struct Batched {
@@ -263,7 +263,7 @@ size_t Connection::runBatched(pg_conn *server, const std::vector<Statement> &sta
             break;
         batch.push_back(std::move(b));
     }
-    if (batch.empty() || !PQenterPipelineMode(server))
+    if (batch.empty() || !pq().PQenterPipelineMode(server))
         return 0;
 
     bool sent = true;
@@ -271,13 +271,13 @@ size_t Connection::runBatched(pg_conn *server, const std::vector<Statement> &sta
         std::vector<const char *> values(b.texts.size());
         for (size_t p = 0; p < values.size(); ++p)
             values[p] = b.null[p] ? nullptr : b.texts[p].constData();
-        if (!PQsendQueryPrepared(server, b.kept->serverName.constData(), int(values.size()), values.data(), nullptr,
+        if (!pq().PQsendQueryPrepared(server, b.kept->serverName.constData(), int(values.size()), values.data(), nullptr,
                                  nullptr, 0)) {
             sent = false;
             break;
         }
     }
-    if (!PQpipelineSync(server))
+    if (!pq().PQpipelineSync(server))
         sent = false;
 
     // Each statement's answers end with a null; the batch's with its sync.
@@ -286,20 +286,20 @@ size_t Connection::runBatched(pg_conn *server, const std::vector<Statement> &sta
     QSqlError error;
     size_t k = 0;
     for (;;) {
-        PGresult *r = PQgetResult(server);
+        PGresult *r = pq().PQgetResult(server);
         if (!r) {
-            if (++k > batch.size() || PQstatus(server) != CONNECTION_OK)
+            if (++k > batch.size() || pq().PQstatus(server) != CONNECTION_OK)
                 break;
             continue;
         }
-        const ExecStatusType status = PQresultStatus(r);
+        const ExecStatusType status = pq().PQresultStatus(r);
         if (status == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
+            pq().PQclear(r);
             break;
         }
         if (k < batch.size()) {
             if (status == PGRES_COMMAND_OK)
-                rows[k] = QByteArray(PQcmdTuples(r)).toInt();
+                rows[k] = QByteArray(pq().PQcmdTuples(r)).toInt();
             else if (status == PGRES_TUPLES_OK)
                 rows[k] = 0;
             else if (status != PGRES_PIPELINE_ABORTED && failed == batch.size()) {
@@ -307,9 +307,9 @@ size_t Connection::runBatched(pg_conn *server, const std::vector<Statement> &sta
                 error = serverError(r, server);
             }
         }
-        PQclear(r);
+        pq().PQclear(r);
     }
-    PQexitPipelineMode(server);
+    pq().PQexitPipelineMode(server);
     if (failed == batch.size() && (!sent || std::find(rows.begin(), rows.end(), -1) != rows.end())) {
         failed = size_t(std::find(rows.begin(), rows.end(), -1) - rows.begin());
         if (failed == batch.size())

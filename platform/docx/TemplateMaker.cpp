@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include <zip.h>
+#include "zarn/package/LibZip.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +20,13 @@ bool add(zip_t *z, const QString &name, const QByteArray &data)
 {
     void *copy = std::malloc(size_t(std::max<qsizetype>(data.size(), 1)));
     std::memcpy(copy, data.constData(), size_t(data.size()));
-    zip_source_t *src = zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
+    zip_source_t *src = package::libzip().zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
     if (!src) {
         std::free(copy);
         return false;
     }
-    if (zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-        zip_source_free(src);
+    if (package::libzip().zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        package::libzip().zip_source_free(src);
         return false;
     }
     return true;
@@ -52,7 +52,7 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &package)
 {
     QFile::remove(path);
     int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *z = package::libzip().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!z)
         return false;
     const char *mainType = "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
@@ -113,11 +113,11 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &package)
     for (const auto &[name, data] : package.members)
         ok = ok && add(z, name, data);
     if (!ok) {
-        zip_discard(z);
+        package::libzip().zip_discard(z);
         QFile::remove(path);
         return false;
     }
-    return zip_close(z) == 0;
+    return package::libzip().zip_close(z) == 0;
 }
 
 } // namespace zarn::docx

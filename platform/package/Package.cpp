@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <zip.h>
+#include "zarn/package/LibZip.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,7 +44,7 @@ Package::Package(const QString &path, const QString &noun, const QString &shown,
 Package::~Package()
 {
     if (archive_)
-        zip_discard(archive_);
+        libzip().zip_discard(archive_);
 }
 
 void Package::fail(Failure failure, const QString &message) const
@@ -60,7 +60,7 @@ void Package::openArchive()
     fileSize_ = info.size();
     fileModified_ = info.lastModified();
     int error = 0;
-    archive_ = zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    archive_ = libzip().zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive_) {
         if (error == ZIP_ER_MEMORY)
             fail(Failure::TooLarge, QStringLiteral("The %1 %2 is too large to read.").arg(noun_, shown_));
@@ -72,7 +72,7 @@ void Package::openArchive()
              QStringLiteral("The %1 %2 is damaged or incomplete (it may have been cut short while copying).")
                  .arg(noun_, shown_));
     }
-    const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    const zip_int64_t entries = libzip().zip_get_num_entries(archive_, 0);
     if (entries > caps_.maxEntries)
         fail(Failure::TooLarge,
              QStringLiteral("The %1 %2 has too many parts to read (%3).").arg(noun_, shown_).arg(entries));
@@ -81,7 +81,7 @@ void Package::openArchive()
 void Package::reopen()
 {
     if (archive_)
-        zip_discard(archive_);
+        libzip().zip_discard(archive_);
     archive_ = nullptr;
     bytesRead_ = 0;
     openArchive();
@@ -89,15 +89,15 @@ void Package::reopen()
 
 bool Package::has(const QString &name) const
 {
-    return zip_name_locate(archive_, name.toUtf8().constData(), 0) >= 0;
+    return libzip().zip_name_locate(archive_, name.toUtf8().constData(), 0) >= 0;
 }
 
 QStringList Package::names() const
 {
     QStringList out;
-    const zip_int64_t n = zip_get_num_entries(archive_, 0);
+    const zip_int64_t n = libzip().zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < n; ++i)
-        if (const char *name = zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS))
+        if (const char *name = libzip().zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS))
             out << QString::fromUtf8(name);
     return out;
 }
@@ -106,8 +106,8 @@ zip_file_t *Package::open(const QString &name, qint64 &size)
 {
     const QByteArray utf8 = name.toUtf8();
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive_, utf8.constData(), 0, &st) != 0)
+    libzip().zip_stat_init(&st);
+    if (libzip().zip_stat(archive_, utf8.constData(), 0, &st) != 0)
         fail(Failure::Damaged, QStringLiteral("The %1 %2 is damaged: its part %3 is missing.").arg(noun_, shown_, name));
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         fail(Failure::Encrypted,
@@ -127,9 +127,9 @@ zip_file_t *Package::open(const QString &name, qint64 &size)
     if (size > caps_.ratioFreeBytes && double(size) > caps_.maxRatio * double(std::max<qint64>(packed, 1)))
         tooLarge(QStringLiteral("unpacks %1 times its packed size, as a zip bomb does")
                      .arg(qint64(double(size) / double(std::max<qint64>(packed, 1)))));
-    zip_file_t *file = zip_fopen(archive_, utf8.constData(), 0);
+    zip_file_t *file = libzip().zip_fopen(archive_, utf8.constData(), 0);
     if (!file) {
-        const int code = zip_error_code_zip(zip_get_error(archive_));
+        const int code = libzip().zip_error_code_zip(libzip().zip_get_error(archive_));
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
             fail(Failure::Encrypted,
                  QStringLiteral("The %1 %2 is protected by a password; save a copy without the password and open "
@@ -155,15 +155,15 @@ QByteArray Package::read(const QString &name)
     data.resize(size);
     qint64 got = 0;
     while (got < size) {
-        const zip_int64_t n = zip_fread(file, data.data() + got, zip_uint64_t(size - got));
+        const zip_int64_t n = libzip().zip_fread(file, data.data() + got, zip_uint64_t(size - got));
         if (n <= 0)
             break;
         got += n;
     }
     // One byte more than declared would mean the directory lies about the size.
     char extra;
-    const zip_int64_t more = got == size ? zip_fread(file, &extra, 1) : 0;
-    zip_fclose(file);
+    const zip_int64_t more = got == size ? libzip().zip_fread(file, &extra, 1) : 0;
+    libzip().zip_fclose(file);
     if (got != size || more != 0)
         failShort(name);
     return data;
@@ -206,41 +206,41 @@ void SaveCopy(const QString &source, const QString &target, const std::map<QStri
     const QByteArray temporaryName = QFile::encodeName(temporaryPath);
 
     int error = 0;
-    zip_t *out = zip_open(temporaryName.constData(), 0, &error);
+    zip_t *out = libzip().zip_open(temporaryName.constData(), 0, &error);
     if (!out)
         failed(QStringLiteral("the copy cannot be opened, error %1").arg(error));
     auto zipFailed = [&](const QString &what) {
-        const QString why = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(out));
-        zip_discard(out);
+        const QString why = what + QStringLiteral(": ") + QString::fromUtf8(libzip().zip_strerror(out));
+        libzip().zip_discard(out);
         failed(why);
     };
     for (const auto &[name, data] : replaced) {
         const QByteArray utf8 = name.toUtf8();
-        const zip_int64_t found = zip_name_locate(out, utf8.constData(), 0);
-        zip_source_t *src = zip_source_buffer(out, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t found = libzip().zip_name_locate(out, utf8.constData(), 0);
+        zip_source_t *src = libzip().zip_source_buffer(out, data.constData(), zip_uint64_t(data.size()), 0);
         if (!src)
             zipFailed(name);
         zip_int64_t index = found;
         if (found >= 0) {
-            if (zip_file_replace(out, zip_uint64_t(found), src, ZIP_FL_ENC_UTF_8) != 0) {
-                zip_source_free(src);
+            if (libzip().zip_file_replace(out, zip_uint64_t(found), src, ZIP_FL_ENC_UTF_8) != 0) {
+                libzip().zip_source_free(src);
                 zipFailed(name);
             }
         } else {
-            index = zip_file_add(out, utf8.constData(), src, ZIP_FL_ENC_UTF_8);
+            index = libzip().zip_file_add(out, utf8.constData(), src, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
-                zip_source_free(src);
+                libzip().zip_source_free(src);
                 zipFailed(name);
             }
         }
-        zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        libzip().zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     }
     for (const QString &name : removed) {
-        const zip_int64_t index = zip_name_locate(out, name.toUtf8().constData(), 0);
-        if (index >= 0 && zip_delete(out, zip_uint64_t(index)) != 0)
+        const zip_int64_t index = libzip().zip_name_locate(out, name.toUtf8().constData(), 0);
+        if (index >= 0 && libzip().zip_delete(out, zip_uint64_t(index)) != 0)
             zipFailed(name);
     }
-    if (zip_close(out) != 0)
+    if (libzip().zip_close(out) != 0)
         zipFailed(QStringLiteral("writing"));
 
     const int fd = ::open(temporaryName.constData(), O_RDONLY);

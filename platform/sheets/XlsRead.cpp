@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-#include <freexl.h>
+#include "LibFreeXl.h"
 
 namespace zarn::sheets {
 
@@ -37,10 +37,10 @@ void WorkbookData::openXls()
     styleFormats = {generalCode, BuiltInFormatCode(14), BuiltInFormatCode(22), BuiltInFormatCode(21)};
     styleIsDate = {0, 1, 1, 1};
     const QByteArray name = QFile::encodeName(path);
-    const int rc = freexl_open(name.constData(), &xlsHandle);
+    const int rc = freexl().freexl_open(name.constData(), &xlsHandle);
     if (rc != FREEXL_OK) {
         if (xlsHandle) {
-            freexl_close(xlsHandle);
+            freexl().freexl_close(xlsHandle);
             xlsHandle = nullptr;
         }
         const SheetError::Kind kind = kindOf(rc);
@@ -56,21 +56,21 @@ void WorkbookData::openXls()
                              .arg(rc));
     }
     unsigned int info = 0;
-    if (freexl_get_info(xlsHandle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+    if (freexl().freexl_get_info(xlsHandle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         fail(SheetError::Kind::Encrypted,
              QStringLiteral("The workbook %1 is protected by a password; save a copy without the password "
                             "and open that.")
                  .arg(shownPath()));
-    if (freexl_get_info(xlsHandle, FREEXL_BIFF_DATEMODE, &info) == FREEXL_OK)
+    if (freexl().freexl_get_info(xlsHandle, FREEXL_BIFF_DATEMODE, &info) == FREEXL_OK)
         date1904 = info == FREEXL_BIFF_DATEMODE_1904;
     unsigned int count = 0;
-    freexl_get_info(xlsHandle, FREEXL_BIFF_SHEET_COUNT, &count);
+    freexl().freexl_get_info(xlsHandle, FREEXL_BIFF_SHEET_COUNT, &count);
     for (unsigned int i = 0; i < count && i < 65535; ++i) {
         const char *utf8 = nullptr;
         auto data = std::make_unique<Sheet::Data>();
         data->book = this;
         data->index = int(i);
-        if (freexl_get_worksheet_name(xlsHandle, (unsigned short)i, &utf8) == FREEXL_OK && utf8)
+        if (freexl().freexl_get_worksheet_name(xlsHandle, (unsigned short)i, &utf8) == FREEXL_OK && utf8)
             data->name = QString::fromUtf8(utf8);
         sheets.push_back(std::unique_ptr<Sheet>(new Sheet(std::move(data))));
     }
@@ -86,12 +86,12 @@ void WorkbookData::loadXlsSheet(Sheet::Data &sheet)
                  .arg(shownPath(), sheet.name)
                  .arg(rc));
     };
-    int rc = freexl_select_active_worksheet(xlsHandle, (unsigned short)sheet.index);
+    int rc = freexl().freexl_select_active_worksheet(xlsHandle, (unsigned short)sheet.index);
     if (rc != FREEXL_OK)
         damaged(rc);
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
-    rc = freexl_worksheet_dimensions(xlsHandle, &rowCount, &columnCount);
+    rc = freexl().freexl_worksheet_dimensions(xlsHandle, &rowCount, &columnCount);
     if (rc != FREEXL_OK)
         damaged(rc);
     if (qint64(rowCount) * columnCount > limits.maxCells)
@@ -103,7 +103,7 @@ void WorkbookData::loadXlsSheet(Sheet::Data &sheet)
         StoredRow row{int(r) + 1, quint32(sheet.cells.size()), 0};
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue v;
-            rc = freexl_get_cell_value(xlsHandle, r, c, &v);
+            rc = freexl().freexl_get_cell_value(xlsHandle, r, c, &v);
             if (rc != FREEXL_OK)
                 damaged(rc);
             StoredCell cell;

@@ -10,8 +10,8 @@
 #include <QHash>
 #include <QLocale>
 
-#include <freexl.h>
-#include <zip.h>
+#include "LibFreeXl.h"
+#include "zarn/package/LibZip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +21,7 @@ namespace zarn::sheets {
 WorkbookData::~WorkbookData()
 {
     if (xlsHandle)
-        freexl_close(xlsHandle);
+        freexl().freexl_close(xlsHandle);
 }
 
 void WorkbookData::openPackage()
@@ -82,14 +82,14 @@ PartStream::PartStream(WorkbookData &book, const QString &part) : book_(book), p
 PartStream::~PartStream()
 {
     if (file_)
-        zip_fclose(file_);
+        package::libzip().zip_fclose(file_);
 }
 
 void PartStream::feed()
 {
     constexpr qint64 kChunk = 1 << 20;
     chunk_.resize(kChunk);
-    const zip_int64_t n = zip_fread(file_, chunk_.data(), zip_uint64_t(kChunk));
+    const zip_int64_t n = package::libzip().zip_fread(file_, chunk_.data(), zip_uint64_t(kChunk));
     if (n < 0)
         failShort(book_, part_);
     got_ += n;

@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QUrl>
-#include <xlsxwriter.h>
+#include "zarn/base/LibXlsxWriter.h"
 
 namespace zarn::reports {
 
@@ -523,40 +523,40 @@ QString TfrmIpStkRpt::SaveToXL()
     Writer().PleaseWaitEnd();
     // Cancel ends the sheet after the current row; what is written stays.
     Writer().ShowWorking(LoadZarnResString(5024), int(rows.size()));
-    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook *book = xlsxwriter().workbook_new(QFile::encodeName(path).constData());
     if (!book) {
         ui::showMessage(ui::MessageKind::Error, 6032, FormatZarnMessage(6032, {path}));
         return {};
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    lxw_format *boldRight = workbook_add_format(book);
-    format_set_bold(boldRight);
-    format_set_align(boldRight, LXW_ALIGN_RIGHT);
-    lxw_format *right = workbook_add_format(book);
-    format_set_align(right, LXW_ALIGN_RIGHT);
+    lxw_worksheet *sheet = xlsxwriter().workbook_add_worksheet(book, nullptr);
+    lxw_format *bold = xlsxwriter().workbook_add_format(book);
+    xlsxwriter().format_set_bold(bold);
+    lxw_format *boldRight = xlsxwriter().workbook_add_format(book);
+    xlsxwriter().format_set_bold(boldRight);
+    xlsxwriter().format_set_align(boldRight, LXW_ALIGN_RIGHT);
+    lxw_format *right = xlsxwriter().workbook_add_format(book);
+    xlsxwriter().format_set_align(right, LXW_ALIGN_RIGHT);
     // The quantities stay numbers the load reads back, shown as the report shows them.
-    lxw_format *qty = workbook_add_format(book);
-    format_set_align(qty, LXW_ALIGN_RIGHT);
-    format_set_num_format(qty, "#,##0.00");
+    lxw_format *qty = xlsxwriter().workbook_add_format(book);
+    xlsxwriter().format_set_align(qty, LXW_ALIGN_RIGHT);
+    xlsxwriter().format_set_num_format(qty, "#,##0.00");
     lxw_col_t col = 0;
     for (const StockTakeSheetColumn &c : kStockTakeSheetColumns) {
         if (c.perLocationOnly && !perLoc)
             continue;
-        worksheet_write_string(sheet, 0, col++, std::string(c.caption).c_str(), c.rightAligned ? boldRight : bold);
+        xlsxwriter().worksheet_write_string(sheet, 0, col++, std::string(c.caption).c_str(), c.rightAligned ? boldRight : bold);
     }
     const auto at = [perLoc](std::string_view caption) { return lxw_col_t(StockTakeSheetColumnOf(caption, perLoc) - 1); };
     const auto put = [&](lxw_row_t row, std::string_view caption, const QString &value, lxw_format *f = nullptr) {
         if (!value.isEmpty())
-            worksheet_write_string(sheet, row, at(caption), value.toUtf8().constData(), f);
+            xlsxwriter().worksheet_write_string(sheet, row, at(caption), value.toUtf8().constData(), f);
     };
     const bool costs = ShowCosts();
     lxw_row_t row = 1;
     for (const TItemRow &r : rows) {
         put(row, "Item #", r.Item.trimmed(), right);
         if (perLoc) {
-            worksheet_write_number(sheet, row, at("Loc. ID #"), r.ItemLoc, nullptr);
+            xlsxwriter().worksheet_write_number(sheet, row, at("Loc. ID #"), r.ItemLoc, nullptr);
             put(row, "Location", LocNames.value(r.ItemLoc));
         }
         put(row, "Description", r.Desc.trimmed());
@@ -571,14 +571,14 @@ QString TfrmIpStkRpt::SaveToXL()
         put(row, "Roll", r.LocalRefNo.trimmed());
         put(row, "Dye Batch", r.SupplyLot.trimmed());
         const double onHand = r.OnHand.rounded(2).toDouble();
-        worksheet_write_number(sheet, row, at("On Hand"), onHand, qty);
-        worksheet_write_number(sheet, row, at("Committed"), r.Committed.rounded(2).toDouble(), qty);
-        worksheet_write_number(sheet, row, at("Physical"), onHand, qty);
+        xlsxwriter().worksheet_write_number(sheet, row, at("On Hand"), onHand, qty);
+        xlsxwriter().worksheet_write_number(sheet, row, at("Committed"), r.Committed.rounded(2).toDouble(), qty);
+        xlsxwriter().worksheet_write_number(sheet, row, at("Physical"), onHand, qty);
         ++row;
         if (Writer().UpdateWorking(int(row) - 1) || Writer().WorkingCancelled())
             break;
     }
-    if (workbook_close(book) != LXW_NO_ERROR) {
+    if (xlsxwriter().workbook_close(book) != LXW_NO_ERROR) {
         QFile::remove(path);
         ui::showMessage(ui::MessageKind::Error, 6032, FormatZarnMessage(6032, {path}));
         return {};

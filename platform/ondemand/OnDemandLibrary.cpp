@@ -1,0 +1,21 @@
+#include "zarn/ondemand/OnDemandLibrary.h"
+
+namespace zarn::ondemand {
+
+OnDemandLibrary::OnDemandLibrary(const QString &name, int version) : library_(name, version)
+{
+    if (!library_.load())
+        error_ = library_.errorString();
+}
+
+QFunctionPointer OnDemandLibrary::find(const char *symbol)
+{
+    if (!error_.isEmpty())
+        return nullptr;
+    const QFunctionPointer f = library_.resolve(symbol);
+    if (!f)
+        error_ = QStringLiteral("%1: %2 is missing").arg(library_.fileName(), QString::fromLatin1(symbol));
+    return f;
+}
+
+} // namespace zarn::ondemand

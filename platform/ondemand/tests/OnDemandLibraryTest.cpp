@@ -1,0 +1,68 @@
+// A library loaded on first use: its functions resolved, or a failure that
+// names what is missing, for the caller's own error.
+#include "zarn/ondemand/OnDemandLibrary.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace zarn::ondemand;
+
+namespace {
+
+struct Zlib {
+    decltype(&::zlibVersion) zlibVersion = nullptr;
+    decltype(&::crc32) crc32 = nullptr;
+};
+
+} // namespace
+
+TEST(OnDemandLibrary, ResolvesEachFunctionOfALibraryThatIsThere)
+{
+    const OnDemandFunctions<Zlib> zlib(QStringLiteral("z"), 1, [](OnDemandLibrary &library, Zlib &functions) {
+        library.resolve(functions.zlibVersion, "zlibVersion");
+        library.resolve(functions.crc32, "crc32");
+    });
+    ASSERT_TRUE(zlib.loaded()) << zlib.error().toStdString();
+    EXPECT_STREQ(zlib.functions().zlibVersion(), ZLIB_VERSION);
+    const unsigned char text[] = "123456789";
+    EXPECT_EQ(zlib.functions().crc32(0, text, 9), 0xCBF43926u); // the check value of CRC-32
+}
+
+TEST(OnDemandLibrary, AFailureNamesTheLibraryOrTheFunctionThatIsMissing)
+{
+    struct Case {
+        const char *library;
+        int version;
+        const char *symbol;
+        const char *named; // in the error
+    };
+    const Case cases[] = {
+        {"zarn-no-such-library", 1, "zlibVersion", "zarn-no-such-library"},
+        {"z", 1, "zarnNoSuchFunction", "zarnNoSuchFunction"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.symbol);
+        OnDemandLibrary library(QString::fromLatin1(c.library), c.version);
+        decltype(&::zlibVersion) slot = nullptr;
+        library.resolve(slot, c.symbol);
+        EXPECT_EQ(slot, nullptr);
+        EXPECT_TRUE(library.error().contains(QLatin1String(c.named))) << library.error().toStdString();
+    }
+}
+
+TEST(OnDemandLibrary, FunctionsAskedOfALibraryThatIsNotThereRaiseTheCallersErrorSayingWhy)
+{
+    const OnDemandFunctions<Zlib> missing(QStringLiteral("zarn-no-such-library"), 1,
+                                          [](OnDemandLibrary &library, Zlib &functions) {
+                                              library.resolve(functions.zlibVersion, "zlibVersion");
+                                          });
+    EXPECT_FALSE(missing.loaded());
+    try {
+        missing.orThrow<LibraryMissing>(QStringLiteral("The test library"));
+        ADD_FAILURE() << "no error raised";
+    } catch (const LibraryMissing &e) {
+        const QString text = QString::fromStdString(e.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The test library could not be loaded: "))) << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("zarn-no-such-library"))) << e.what();
+    }
+}
