@@ -44,8 +44,6 @@ QString s(const char *t) { return QString::fromLatin1(t); }
 struct Pair {
     QString what;
     Money left, right;
-    // What the two may differ by, where a rule rounds apart (else nothing).
-    Money tolerance = {};
 };
 
 // An identity: its name, the names of its two sides, and the pairs it
@@ -502,18 +500,11 @@ protected:
                                                   "FROM GL G, Sys S WHERE G.ACCT IN (S.FEDTXACCT, S.FEDTXACCTI) ORDER BY 1"))) {
                      const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), p, p), {}, {},
                                                                gl::StandardFraction(dm->MainCon()));
-                     // The return takes its fraction of the period's tax-inclusive
-                     // sums, while each document rounded its own GST: half a cent
-                     // for each GST row the account holds.
-                     const auto rounding = [&](const char *acct) {
-                         return Money::fromDouble(0.005 * con().scalar(s("SELECT COUNT(*) FROM GL G, Sys S WHERE G.ACCT = S.%1 "
-                                                                         "AND G.PERIOD = :P").arg(QLatin1String(acct)),
-                                                                       {{s("P"), p}}).toInt());
-                     };
-                     out.push_back({s("period %1 GST collected (box 8)").arg(p), Money() - glNet("FEDTXACCT", p, p),
-                                    b.box8.rounded(2), rounding("FEDTXACCT")});
-                     out.push_back({s("period %1 GST paid (box 12)").arg(p), glNet("FEDTXACCTI", p, p), b.box12.rounded(2),
-                                    rounding("FEDTXACCTI")});
+                     // Boxes 10 and 14: the fraction of the period's sums with
+                     // the documents' own rounding of their GST adjusted.
+                     out.push_back({s("period %1 GST collected (box 10)").arg(p), Money() - glNet("FEDTXACCT", p, p),
+                                    b.box10.rounded(2)});
+                     out.push_back({s("period %1 GST paid (box 14)").arg(p), glNet("FEDTXACCTI", p, p), b.box14.rounded(2)});
                  }
                  return out;
              }},
@@ -585,11 +576,10 @@ protected:
             if (pairs.empty())
                 out << s("%1: no figures to compare").arg(QLatin1String(i.name));
             for (const Pair &p : pairs)
-                if (std::max(p.left - p.right, p.right - p.left) > p.tolerance)
-                    out << s("%1: %2: %3 %4 against %5 %6%7")
+                if (p.left != p.right)
+                    out << s("%1: %2: %3 %4 against %5 %6")
                                .arg(QLatin1String(i.name), p.what, QLatin1String(i.left), p.left.toString(2),
-                                    QLatin1String(i.right), p.right.toString(2),
-                                    p.tolerance.isZero() ? QString() : s(" (rounding allowed %1)").arg(p.tolerance.toString(3)));
+                                    QLatin1String(i.right), p.right.toString(2));
             std::printf("[books] %s, %s: %s: %d compared, %s\n", when,
                         con().backend() == db::Backend::PostgreSQL ? "PostgreSQL" : "SQLite", i.name, int(pairs.size()),
                         out.size() == before ? "all agree" : "DISAGREE");
