@@ -50,6 +50,18 @@ double TdmNewInv::CalcTaxRounding(const QString &taxCode, Money price)
     return (p - RoundTo2DP(p)).toDouble();
 }
 
+Money TdmNewInv::lineAmountBeforeTax(db::DataSet &line)
+{
+    const bool inclusive = flag(tblOE_, "TAXINCL");
+    const QString code = text(line, "Taxable");
+    // The rate as the totals read it, through the rates they keep.
+    double fraction = 0.0;
+    if (inclusive)
+        fraction = totalsWalk_ ? totalsWalk_->TaxFraction(code) : TaxCodeKnown(code) ? TaxFractionOfRate(TaxRate(code)) : 0.0;
+    return LineAmountBeforeTax(money(line, "Price"), lineQty(line), inclusive ? number(line, "Rounding") : 0.0, fraction,
+                               inclusive);
+}
+
 void TdmNewInv::RecalcTotals()
 {
     if (tblOE_.isReadOnly() || !tblOE_.isActive())

@@ -127,7 +127,7 @@ double TDocumentTotalsWalk::taxFraction(const QString &code)
         if (known == code)
             return fraction;
     const QVariantList *rate = code.trimmed().isEmpty() ? nullptr : rates_.find({code});
-    const double fraction = rate ? Money::fromDouble(rate->value(0).toDouble() / 100).toDouble() : 0.0;
+    const double fraction = rate ? TaxFractionOfRate(rate->value(0).toDouble()) : 0.0;
     fractions_.emplace_back(code, fraction);
     return fraction;
 }
@@ -148,7 +148,7 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, const RowFields &row, double k
     const double r = taxFraction(row.taxable->asString());
     if (taxInclusive_) {
         const double p = price.toDouble() * (1 + r) - row.rounding->asFloat();
-        t.subTotal += round2(p * k / (1 + r));
+        t.subTotal += LineAmountBeforeTax(price, k, row.rounding->asFloat(), r, true);
         t.tax += Money::fromDouble(p * k * r / (1 + r));
     } else {
         t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : row.extend->asMoney();
@@ -285,6 +285,19 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
             addKitPart(kit, found->second);
     }
     return t.rounded();
+}
+
+double TaxFractionOfRate(double percent)
+{
+    return Money::fromDouble(percent / 100).toDouble();
+}
+
+Money LineAmountBeforeTax(Money price, double qty, double rounding, double fraction, bool taxInclusive)
+{
+    if (!taxInclusive)
+        return round2(price.toDouble() * qty);
+    const double inclusive = price.toDouble() * (1 + fraction) - rounding;
+    return round2(inclusive * qty / (1 + fraction));
 }
 
 TDocumentTotals &TDocumentTotals::operator+=(const TDocumentTotals &o)

@@ -530,6 +530,9 @@ private:
     void lineAfterPost(db::DataSet &ds);
     void extendedDescription(db::DataSet &line);
     double lineQty(db::DataSet &line) const;
+    // The line's amount before tax (its Extend), by the rule the document's
+    // sub-total and the ledger take it.
+    Money lineAmountBeforeTax(db::DataSet &line);
     QString lineQtyField() const;
     bool itemIsKit(db::DataSet &line);
     int itemTypeOf(const QString &item);
