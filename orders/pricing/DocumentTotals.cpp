@@ -292,6 +292,26 @@ double TaxFractionOfRate(double percent)
     return Money::fromDouble(percent / 100).toDouble();
 }
 
+double TaxFractionOf(db::Connection &con, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return 0.0;
+    const QVariant rate = con.scalar(QStringLiteral("SELECT Rate FROM GSTRates WHERE ID = :I"), {{QStringLiteral("I"), code}});
+    return rate.isValid() && !rate.isNull() ? TaxFractionOfRate(rate.toDouble()) : 0.0;
+}
+
+Money StoredLineAmountBeforeTax(db::Connection &con, const QString &number, const QString &type, double recordNo,
+                                double qty)
+{
+    const QVariantList row = con.row(QStringLiteral("SELECT D.Price, D.Rounding, D.Taxable, O.TaxIncl FROM OEDet D "
+                                                    "INNER JOIN OE O ON O.Number = D.Number AND O.Type = D.Type "
+                                                    "WHERE D.Number = :N AND D.Type = :T AND D.RecordNo = :R"),
+                                     {{QStringLiteral("N"), number}, {QStringLiteral("T"), type}, {QStringLiteral("R"), recordNo}});
+    const bool inclusive = row.value(3).toBool();
+    return LineAmountBeforeTax(Money::fromDouble(row.value(0).toDouble()), qty, inclusive ? row.value(1).toDouble() : 0.0,
+                               inclusive ? TaxFractionOf(con, row.value(2).toString()) : 0.0, inclusive);
+}
+
 Money LineAmountBeforeTax(Money price, double qty, double rounding, double fraction, bool taxInclusive)
 {
     if (!taxInclusive)

@@ -150,6 +150,12 @@ private:
 Money LineAmountBeforeTax(Money price, double qty, double rounding, double fraction, bool taxInclusive);
 // The rate of `percent` as the fraction a line's tax is taken with.
 double TaxFractionOfRate(double percent);
+// The fraction of a tax code's rate in GSTRates; 0 for a blank or unknown code.
+double TaxFractionOf(db::Connection &con, const QString &code);
+// A stored line's amount before tax at quantity `qty`: its own price, tax
+// rounding and code, on its document's tax-inclusive or exclusive terms.
+Money StoredLineAmountBeforeTax(db::Connection &con, const QString &number, const QString &type, double recordNo,
+                                double qty);
 
 // Writes the sums into the header row, which must be in edit or insert
 // state: SUBTOTAL and FEDTAX (unless keepSubTotal), COST, SALESCOST, the
