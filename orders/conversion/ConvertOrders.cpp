@@ -501,7 +501,8 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
             if (sharedPO)
                 relinkCut(po, newRec, cut.CutID);
         }
-        const QVariant movedAmount = QVariant::fromValue(StoredLineAmountBeforeTax(con, newNumber_, nl, newRec, moved));
+        // Both parts on the order's terms, from its line as it stands.
+        const QVariant movedAmount = QVariant::fromValue(StoredLineAmountBeforeTax(con, number, type, oldRec, moved));
         con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                     {{s("Q"), moved}, {s("E"), movedAmount}, {s("N"), newNumber_}, {s("T"), nl}, {s("R"), newRec}});
         const QVariant keptAmount = QVariant::fromValue(StoredLineAmountBeforeTax(con, number, type, oldRec, qty));
