@@ -12,6 +12,10 @@
 // documents belong to one customer (TreeCustomer), spread over invoices,
 // orders and quotes and over seven years; the others are invoices of the
 // customers in turn.
+//
+// Its trading mode, where documents are made and posted through the
+// programs' own routines instead, is ShopTrading.h; zarn-shop-generator
+// runs either from the command line.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Transaction.h"

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <cmath>
 #include <map>
 
 namespace zarn::layout::detail {
@@ -588,6 +589,24 @@ private:
         doc_.CurrentPage().prims.push_back(std::move(p));
     }
 
+    // A value wider than the width its item gives it is told to the
+    // document, named by its band and field (a fixed text by itself).
+    void checkFit(int b, size_t i, const QString &s)
+    {
+        const TLayoutItem &item = L_.bands[b].items[i];
+        if (item.width <= 0)
+            return;
+        const double needed = metrics(fonts_[b][i]).horizontalAdvance(s);
+        const double room = item.width * TLayoutDocument::kUnitsPerInch;
+        if (needed <= room + 0.5)
+            return;
+        const TLayoutBand &band = L_.bands[b];
+        const QString bandName = band.name.isEmpty() ? QStringLiteral("band %1").arg(b + 1) : band.name;
+        const QString what = item.field.isEmpty() ? QLatin1Char('"') + item.text + QLatin1Char('"') : item.field;
+        // Points: the sheet is kept in tenths of a point.
+        doc_.AddFitFault({bandName + QLatin1Char('.') + what, s, int(std::ceil(needed / 10)), int(room / 10)});
+    }
+
     // Draws band `b` with its top left at (x, y); answers its height.
     double drawBand(int b, double x, double y, double width)
     {
@@ -604,6 +623,7 @@ private:
             case TItemKind::Text:
             case TItemKind::DataText:
                 addText(ix, iy, item.width, itemText(b, i), fonts_[b][i], item.justify);
+                checkFit(b, i, itemText(b, i));
                 break;
             case TItemKind::Memo: {
                 const quint16 font = fonts_[b][i];
@@ -661,6 +681,7 @@ private:
                 else
                     s = db::formatValue(db::FieldType::Double, a.sum, item.format.isEmpty() ? QStringLiteral("0.00") : item.format);
                 addText(ix, iy, item.width, s, fonts_[b][i], item.justify);
+                checkFit(b, i, s);
                 break;
             }
             case TItemKind::PageNumber:
@@ -739,6 +760,7 @@ private:
 void LayOut(const TLayout &layout, const std::map<QString, TLayoutSourcePtr> &connections, TLayoutDocument &document)
 {
     Engine(layout, connections, document).run();
+    LogPrintFaults(document.OutputTitle(), document.FitFaults());
 }
 
 } // namespace zarn::layout::detail

@@ -354,6 +354,7 @@ void TDocPickBase::AdjustWidths()
 {
     const ui::DataSetModel *model = dbgAvail->dataSetModel();
     const QFontMetrics titleMetrics(dbgAvail->horizontalHeader()->font());
+    const QFontMetrics fm = dbgAvail->fontMetrics();
     widths_.clear();
     int sum = 0;
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -363,6 +364,10 @@ void TDocPickBase::AdjustWidths()
         const int designed = ColumnAt(c) ? ColumnAt(c)->width : 0;
         const int title = titleMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + CellPadding;
         int width = designed > 0 ? designed : (f->type() == db::FieldType::Boolean ? 20 : ContentWidth(c));
+        // A text column holds its field's stored width, whatever rows the
+        // first screen shows (a designed width was drawn for a smaller font).
+        if (f->type() == db::FieldType::String && f->size() > 0)
+            width = std::max(width, ui::textWidthForChars(fm, f->size()) + CellPadding);
         width = std::max(width, title);
         widths_[f->name().toUpper()] = width;
         sum += width;

@@ -2100,7 +2100,6 @@ void addBulkPurchaseOrders(DemoRows &rows, const QDate &today)
 // periods.
 void addTransferItems(DemoRows &rows)
 {
-    const QString cc = CostCentres[0];
     rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
                                    "SELECT :id, 'TR9001', '', P.[START], 'Payment on account, wrong customer', :amt, "
                                    ":amt, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),
@@ -2127,36 +2126,8 @@ void addTransferItems(DemoRows &rows)
                          {QStringLiteral("type"), QLatin1String(r.type)}, {QStringLiteral("inv"), QLatin1String(r.invNo)},
                          {QStringLiteral("desc"), QLatin1String(r.desc)}, {QStringLiteral("amt"), cents(r.amount)},
                          {QStringLiteral("bal"), cents(r.balance)}});
-    const struct {
-        const char *natural;
-        qint64 amount;
-        int ref;
-        bool credit;
-    } gl[] = {{"5000", 13043, 0, false}, {"2210", 1957, 1, false}, {"2000", 15000, 2, true}};
-    // The invoice's posting balances against the payables control (a batch
-    // line of its own, naming no vendor), its references taken from the
-    // counter as the posting takes them; its GST is the standard 15 % of the
-    // 150.00 it includes.
-    for (const auto &g : gl)
-        rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
-                                       "SOURCE, TAXCODE, REF, USERNAME) SELECT :id, :inv, P.[START], :dr, :cr, S.APPERIOD, "
-                                       "'DEMO', 'Underlay, booked to the wrong supplier', FALSE, :acct, 'AP', :tax, "
-                                       "S.NEXTGLREF + :r, 'ADMIN' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
-                        {{QStringLiteral("id"), g.credit ? QString() : vendorId(0)},
-                         {QStringLiteral("tax"), g.credit ? QString() : QStringLiteral("S")},
-                         {QStringLiteral("inv"), g.credit ? QString() : QStringLiteral("TR-1001")},
-                         {QStringLiteral("dr"), g.credit ? cents(0) : cents(g.amount)},
-                         {QStringLiteral("cr"), g.credit ? cents(g.amount) : cents(0)},
-                         {QStringLiteral("acct"), account(cc, g.natural)}, {QStringLiteral("r"), g.ref}});
-    rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTGLREF = NEXTGLREF + 3"), {});
-    rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT 'DEMO', "
-                                   "'Supplier invoices', 'AP', S.APPERIOD, :t FROM Sys S"),
-                    {{QStringLiteral("t"), cents(15000)}});
-    // The invoice's standard-rated purchase, GST included, as its posting
-    // sums it for the GST return.
-    rows.addNoCheck(QStringLiteral("INSERT INTO TaxSummary (TAXCODE, BATCH, PERIOD, DEBIT) SELECT 'S', 'DEMO', S.APPERIOD, :t "
-                                   "FROM Sys S"),
-                    {{QStringLiteral("t"), cents(15000)}});
+    // The ledger lines that posted the first invoice are posted after the
+    // demo's rows, by the GL posting (see the dataset command).
 }
 
 // Posted rows to correct from the Administration program: a posted journal
@@ -2166,29 +2137,8 @@ void addTransferItems(DemoRows &rows)
 void addPostedCorrections(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
-    const auto posted = [&](const char *number, const char *source, const char *periodField, const char *natural,
-                            qint64 centsValue, bool debit) {
-        Params p{{QStringLiteral("b"), code(QLatin1String(number), 8)},
-                 {QStringLiteral("src"), QLatin1String(source)},
-                 {QStringLiteral("acct"), account(cc, natural)},
-                 {QStringLiteral("dr"), cents(debit ? centsValue : 0)},
-                 {QStringLiteral("cr"), cents(debit ? 0 : centsValue)}};
-        rows.addNoCheck(QStringLiteral("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, "
-                                       "ACCT, SOURCE, REF, USERNAME) SELECT '', '', P.[START], :dr, :cr, P.PERIOD, :b, "
-                                       "'Posted for correction', FALSE, :acct, :src, S.NEXTGLREF, 'ADMIN' FROM Sys S "
-                                       "INNER JOIN PERIODS P ON P.PERIOD = S.%1")
-                            .arg(QLatin1String(periodField)),
-                        p);
-        // The reference taken from the counter, as the posting takes it.
-        rows.addNoCheck(QStringLiteral("UPDATE Sys SET NEXTGLREF = NEXTGLREF + 1"), {});
-    };
-    posted("GJDEMO", "GJ", "GLPERIOD", "6000", 4200, true);
-    posted("GJDEMO", "GJ", "GLPERIOD", "1000", 4200, false);
-    rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT :b, "
-                                   "'Posted journal', 'GJ', S.GLPERIOD, 42 FROM Sys S"),
-                    {{QStringLiteral("b"), code(QStringLiteral("GJDEMO"), 8)}});
-    posted("CHQDEMO", "AP", "APPERIOD", "2000", 15000, true);
-    posted("CHQDEMO", "AP", "APPERIOD", "1000", 15000, false);
+    // The journal's and the cheque batch's ledger lines are posted after
+    // the demo's rows, by the GL posting (see the dataset command).
     // The invoice the cheque paid, settled by it.
     rows.addNoCheck(QStringLiteral("INSERT INTO AP (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
                                    "SELECT :v, 'CQ0001', 'SC-18870', P.[START], 'Carpet sundries', 0, 150, 'IN', 'DEMO' "
@@ -2198,9 +2148,6 @@ void addPostedCorrections(DemoRows &rows)
                                    "SELECT :v, 'CQ0001', 'SC-18870', P.[START], 'Cheque 1001', 0, 150, 'PA', :b FROM Sys S "
                                    "INNER JOIN PERIODS P ON P.PERIOD = S.APPERIOD"),
                     {{QStringLiteral("v"), vendorId(1)}, {QStringLiteral("b"), code(QStringLiteral("CHQDEMO"), 8)}});
-    rows.addNoCheck(QStringLiteral("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) SELECT :b, "
-                                   "'Posted cheques', 'AP', S.APPERIOD, 150 FROM Sys S"),
-                    {{QStringLiteral("b"), code(QStringLiteral("CHQDEMO"), 8)}});
     rows.addNoCheck(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, OEDT, [DATE], [DESC], BAL, AMT, [TYPE], BATCH) "
                                    "SELECT :id, 'AH7003', '       1', 'I', P.[START], 'Deposit for blinds', -6000/100.0, "
                                    "-6000/100.0, 'UN', 'DEMO' FROM Sys S INNER JOIN PERIODS P ON P.PERIOD = S.ARPERIOD"),

@@ -41,6 +41,8 @@ TPurgeDialog::TPurgeDialog(const Look &look, QWidget *parent) : QDialog(parent)
     warning = new QTextEdit;
     warning->setObjectName(look.warningName);
     warning->setReadOnly(true);
+    // A screen reader names the warning by its heading.
+    warning->setAccessibleName(LoadZarnResString(5171));
     warning->setHtml(QStringLiteral("<p style=\"color:red; font-family:Arial; font-size:14pt; font-weight:bold\">%1</p>%5"
                                     "<p style=\"font-family:Arial; font-size:8pt\">%2</p>"
                                     "<p style=\"font-family:Arial; font-size:8pt\"><b>%3</b> %4</p>")

@@ -25,6 +25,7 @@
 #include "zarn/ap/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
@@ -213,6 +214,8 @@ void TfrmInvBatch2::build()
         return m.fieldValueAt(row, rs("ONHOLD")).toBool() ? QColor(Qt::red) : QColor();
     };
     invEditor_ = new ui::LineGridEditor(invGrid_, invoiceColumns(), this);
+    // The window opens wide enough for every invoice column.
+    ui::widenToColumns(*invGrid_);
     invEditor_->setEscape([this](int) { return escapeRow(invGrid_); });
     invEditor_->setLineEnd([this](int) { return invoiceDone(); });
     invGrid_->installEventFilter(this);

@@ -266,6 +266,7 @@ TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : QDialog(paren
         auto *lay = new QVBoxLayout(box);
         auto *g = new QTableWidget(0, 5, box);
         g->setObjectName(QLatin1String(name));
+        g->setAccessibleName(QLatin1String(title));
         g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
                                       LoadZarnResString(3036), LoadZarnResString(3117)});
         g->verticalHeader()->hide();

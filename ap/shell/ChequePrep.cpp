@@ -15,6 +15,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 #include <QScopeGuard>
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace zarn::ap {
 
@@ -544,12 +547,15 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
 
     qryAP_ = std::make_unique<TChequeInvoices>(sys_.MainCon(), batch_);
     qryAP_->setRequestLive(true);
-    qryAP_->addCalculatedField(prs("Vendor"), db::FieldType::String, 25);
+    // The payee's whole company, as long as either ledger stores it.
+    const int company =
+        std::max(ui::storedChars(prs("VEND"), prs("COMPANY")), ui::storedChars(prs("CUST"), prs("COMPANY")));
+    qryAP_->addCalculatedField(prs("Vendor"), db::FieldType::String, company);
     qryAP_->addCalculatedField(prs("OnHold"), db::FieldType::Boolean);
     qryAP_->onCalcFields = [this](db::DataSet &d) {
         const QString cust = d[prs("CustID")].asString();
-        d[prs("Vendor")].setAsString(
-            (cust.trimmed().isEmpty() ? vendors_.value(d[prs("ID")].asString()) : customers_.value(cust)).left(25));
+        d[prs("Vendor")].setAsString(cust.trimmed().isEmpty() ? vendors_.value(d[prs("ID")].asString())
+                                                              : customers_.value(cust));
         d[prs("OnHold")].setAsBoolean(held_.contains(d[prs("REFERENCE")].asString()));
     };
     // Labels and formats on every open: a find opens the query again.
@@ -656,6 +662,8 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     connect(cbFindBy, &QComboBox::currentIndexChanged, this, [this](int by) { SetFind(by, {}); });
     dbgInvoices->dataSetModel()->setColumns(
         {prs("DUEDATE"), customer_ ? prs("CustID") : prs("ID"), prs("Vendor"), prs("INVNO"), prs("BAL"), prs("PDTODAY")});
+    // The window opens wide enough for every column.
+    ui::widenToColumns(*dbgInvoices);
     dbgInvoices->dataSetModel()->rowColour = [this](const ui::DataSetModel &m, int row) {
         return held_.contains(m.fieldValueAt(row, prs("REFERENCE")).toString()) ? QColor(Qt::red) : QColor();
     };

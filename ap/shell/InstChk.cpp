@@ -16,6 +16,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ TfrmInstChk::TfrmInstChk(TdmSys &sys, QWidget *parent) : QDialog(parent), sys_(s
     auto *vendRow = new QHBoxLayout;
     vendRow->addWidget(edVend);
     vendRow->addWidget(lblVend, 1);
-    form->addRow(LoadZarnResString(kIcVendorText), vendRow);
+    form->addRow(ui::buddyLabel(LoadZarnResString(kIcVendorText), edVend, this), vendRow);
     edDesc = edit("edDesc", 40);
     form->addRow(LoadZarnResString(kIcDescText), edDesc);
     edAmount = edit("edAmount", 0);
@@ -257,7 +258,7 @@ TfrmInstChk::TfrmInstChk(TdmSys &sys, QWidget *parent) : QDialog(parent), sys_(s
     auto *acctRow = new QHBoxLayout;
     acctRow->addWidget(edAcct2);
     acctRow->addWidget(lblAcct, 1);
-    form->addRow(LoadZarnResString(kIcAccountText), acctRow);
+    form->addRow(ui::buddyLabel(LoadZarnResString(kIcAccountText), edAcct2, this), acctRow);
     cmbTaxRate = new QComboBox(this);
     cmbTaxRate->setObjectName(ic("cmbTaxRate"));
     cmbTaxRate->addItem(QString(), QString());

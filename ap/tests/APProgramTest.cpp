@@ -337,7 +337,7 @@ TEST_F(APProgramOnShop, EFTToDirectLinkWritesTheDemoBatchAndMarksItExported)
     EXPECT_EQ(r.exitCode, 0) << qPrintable(said(r));
     QFile written(file + QStringLiteral(".txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << qPrintable(said(r));
-    EXPECT_EQ(written.readAll(), QByteArrayLiteral("540.00,12-3456-7890123-00,Comfortstep Underlays Ltd,") +
+    EXPECT_EQ(written.readAll(), QByteArrayLiteral("540.00,12-3456-7890103-00,Comfortstep Underlays Ltd,") +
                                      batch.toLatin1() + QByteArrayLiteral(",  2003,") + batch.toLatin1() +
                                      QByteArrayLiteral(",CU-7815,UNDERLAYS,Tarrowdale Flooring\r\n"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM EFTDetails WHERE Processed IS NULL OR Processed = FALSE")).toInt(), 0);

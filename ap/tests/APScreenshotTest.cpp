@@ -16,6 +16,8 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Pictures.h"
+#include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
@@ -117,6 +119,44 @@ TEST_F(APScreenshot, MemoWindowWithAMemoAndTheMemoDialog)
 namespace {
 
 // The cheque run's windows on the demo shop: the set-up, the preparation of
+// Cheques prepared for every supplier's balance show each payee's whole
+// company, its longest stored length included, in a column that holds it.
+TEST_F(APScreenshot, ThePreparedChequesShowEachPayeesWholeCompany)
+{
+    test::printPlatform();
+    const QString longest = QStringLiteral("Aotea Blinds & Awnings Ltd Wholesale Div");
+    con().execute(QStringLiteral("UPDATE VEND SET COMPANY = :C WHERE COMPANY = 'Aotea Blinds & Awnings Ltd'"),
+                  {{QStringLiteral("C"), longest.left(35)}});
+    ui::ScopedScriptedPrompter answers(QStringList(10, QStringLiteral("ok")));
+    QString batch;
+    {
+        ap::TfrmChkPrepSU su(*dm, QStringLiteral("NEW"));
+        batch = su.Batch();
+        su.rbBalanceDue->setChecked(true);
+        ASSERT_TRUE(su.OKClick());
+    }
+    ap::TfrmChkPrep form(*dm, {}, ap::TChqStart::BalanceDue, false, batch);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QAbstractItemModel *m = form.dbgInvoices->model();
+    ASSERT_GT(m->rowCount(), 1);
+    QStringList companies;
+    for (int r = 0; r < m->rowCount(); ++r)
+        companies << m->index(r, 2).data().toString();
+    EXPECT_TRUE(companies.contains(longest.left(35))) << qPrintable(companies.join(QLatin1Char('|')));
+    const QFontMetrics fm = form.dbgInvoices->fontMetrics();
+    for (const QString &company : companies)
+        EXPECT_LE(fm.horizontalAdvance(company) + 6, form.dbgInvoices->columnWidth(2)) << qPrintable(company);
+    EXPECT_EQ(test::listed(test::openingFindings(form, {QStringLiteral("dbgInvoices")})), "");
+    EXPECT_TRUE(form.grab().save(screenFile("ap-cheque-preparation-companies.png")));
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(APScreenshotOnDisplay, ThePreparedChequesShowEachPayeesWholeCompany)
+{
+    test::expectPassesOnDisplay(QStringLiteral("APScreenshot.ThePreparedChequesShowEachPayeesWholeCompany"));
+}
+
 // Aotea Blinds' invoices at their balances, the number dialog, the reprint
 // window of the printed batch and the first remittance page.
 TEST_F(APScreenshot, ChequeRunWindowsAndARemittancePage)

@@ -247,12 +247,14 @@ TfrmBalRemover::TfrmBalRemover(TdmSys &sys, QWidget *parent) : QDialog(parent), 
     auto *accounts = new QVBoxLayout(gbAccounts_);
     dbgAR_ = new QTableWidget(0, 4, gbAccounts_);
     dbgAR_->setObjectName(rf("dbgAR"));
+    dbgAR_->setAccessibleName(gbAccounts_->title());
     dbgAR_->setHorizontalHeaderLabels({rf("Cust #"), rf("T"), rf("Doc #"), rf("Company")});
     accounts->addWidget(dbgAR_);
     auto *gbDetails = new QGroupBox(rf("Details"), this);
     auto *details = new QVBoxLayout(gbDetails);
     dbgDetails_ = new QTableWidget(0, 4, gbDetails);
     dbgDetails_->setObjectName(rf("dbgDetails"));
+    dbgDetails_->setAccessibleName(gbDetails->title());
     dbgDetails_->setHorizontalHeaderLabels({rf("Date"), rf("Description"), rf("Balance"), rf("Type")});
     dbgDetails_->setColumnWidth(1, 224);
     details->addWidget(dbgDetails_);

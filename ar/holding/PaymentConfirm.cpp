@@ -16,6 +16,8 @@
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -346,16 +348,22 @@ TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidg
     auto *pl = new QVBoxLayout(payments);
     dbgGL_ = new QTableWidget(0, 8, payments);
     dbgGL_->setObjectName(hq("dbgGL"));
+    dbgGL_->setAccessibleName(payments->title());
     dbgGL_->setHorizontalHeaderLabels({LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3079),
                                        LoadZarnResString(3002), LoadZarnResString(3007), LoadZarnResString(3003), hq("?"),
                                        LoadZarnResString(3202)});
     dbgGL_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgGL_->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgGL_->verticalHeader()->hide();
-    dbgGL_->setColumnWidth(0, 58);
+    // The company, the batch and the description as wide as they are
+    // stored, and every column in view at once.
+    ui::setColumnTextWidth(*dbgGL_, 0, 58);
+    ui::setColumnStored(*dbgGL_, 1, hq("CUST"), hq("COMPANY"));
+    ui::setColumnStored(*dbgGL_, 2, hq("GL"), hq("BATCH"));
+    ui::setColumnStored(*dbgGL_, 4, hq("GL"), hq("DESC"));
     dbgGL_->setColumnWidth(6, 16);
     dbgGL_->setColumnWidth(7, 36);
-    dbgGL_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ui::widenToColumns(*dbgGL_);
     dbgGL_->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto menuItem = [this](const char *name, const char *text, auto slot) {
         auto *a = new QAction(QLatin1String(text), dbgGL_);

@@ -538,6 +538,7 @@ public:
         to_->setMaxLength(8);
         form->addRow(rs("Source :"), from_);
         toLabel_ = new QLabel(rs("Destination :"));
+        toLabel_->setBuddy(to_);
         form->addRow(toLabel_, to_);
         lay->addLayout(form);
         auto *row = new QHBoxLayout;

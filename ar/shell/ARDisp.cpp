@@ -106,6 +106,7 @@ TfrmAccountDetail::TfrmAccountDetail(const QString &customerId, QWidget *parent)
     edID = new QLineEdit(arPage);
     edID->setObjectName(QStringLiteral("edID"));
     edID->setMaxLength(kCustomerIdSize);
+    edID->setAccessibleName(LoadZarnResString(27));
     edID->setMaximumWidth(80);
     auto *fixedLabel = new QLabel(fixedId_.trimmed(), arPage);
     fixedLabel->setObjectName(QStringLiteral("lblID"));

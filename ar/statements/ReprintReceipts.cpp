@@ -12,6 +12,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -174,6 +176,7 @@ TfrmReprintReceipts::TfrmReprintReceipts(QWidget *parent) : QDialog(parent)
     auto *pl = new QVBoxLayout(gbPayments);
     dbgPayments = new QTableWidget(gbPayments);
     dbgPayments->setObjectName(rs("dbgPayments"));
+    dbgPayments->setAccessibleName(gbPayments->title());
     dbgPayments->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgPayments->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgPayments->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -186,14 +189,13 @@ TfrmReprintReceipts::TfrmReprintReceipts(QWidget *parent) : QDialog(parent)
     QFont bold = dbgPayments->horizontalHeader()->font();
     bold.setBold(true);
     dbgPayments->horizontalHeader()->setFont(bold);
-    // Every column in view at once.
+    // Every column in view at once, each as wide as its title and the
+    // company as wide as its stored name.
     const int widths[] = {60, 170, 75, 85, 80, 75, 100, 80};
-    int total = 24;
-    for (int c = 0; c < 8; ++c) {
-        dbgPayments->setColumnWidth(c, widths[c]);
-        total += widths[c];
-    }
-    dbgPayments->setMinimumWidth(total);
+    for (int c = 0; c < 8; ++c)
+        ui::setColumnTextWidth(*dbgPayments, c, widths[c]);
+    ui::setColumnStored(*dbgPayments, 1, rs("CUST"), rs("COMPANY"));
+    ui::widenToColumns(*dbgPayments);
     pl->addWidget(dbgPayments);
     layout->addWidget(gbPayments, 1);
 

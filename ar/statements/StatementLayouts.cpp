@@ -50,8 +50,11 @@ void addSection(TLayout &l, const QString &title, const QString &connection, con
     for (const TCol &c : cols) {
         const TJustify j = c.money ? TJustify::Right : TJustify::Left;
         heads.push_back(Text(x, 0.22, QLatin1String(c.title), font(8, true), j, c.width - 0.05));
-        cells.push_back(DataText(x, 0, c.width - 0.05, QLatin1String(c.field),
-                                 c.money ? kMoney : c.date ? kDate : QString(), font(8), j));
+        // Figures and dates stand on one line; a description or job wraps
+        // within its column, so a long one prints whole.
+        cells.push_back(c.money || c.date ? DataText(x, 0, c.width - 0.05, QLatin1String(c.field),
+                                                     c.money ? kMoney : kDate, font(8), j)
+                                          : Memo(x, 0, c.width - 0.05, QLatin1String(c.field), font(8)));
         x += c.width;
     }
     heads.push_back(HLine(0, 0.38, x));
@@ -148,9 +151,12 @@ const std::vector<TCol> &openItemCols(bool withPosted)
                                          {"Amount", "InvoiceAmount", 0.85, true},
                                          {"Balance", "InvoiceBalance", 0.85, true}};
     static const std::vector<TCol> posted = [] {
+        // The posted balance takes its room from the description, which
+        // wraps, so that its title and an amount in thousands stand whole.
         std::vector<TCol> c = plain;
+        c[3].width = 1.9;
         c[4].width = 0.6;
-        c.insert(c.end() - 1, TCol{"Posted", "PostedInvBal", 0.4, true});
+        c.insert(c.end() - 1, TCol{"Posted", "PostedInvBal", 0.6, true});
         return c;
     }();
     return withPosted ? posted : plain;

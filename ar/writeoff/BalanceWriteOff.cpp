@@ -11,6 +11,8 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QFormLayout>
@@ -193,12 +195,19 @@ TfrmBalWriteOff::TfrmBalWriteOff(TdmSys &sys, QWidget *parent) : QDialog(parent)
     auto *dl = new QVBoxLayout(details);
     dbgRecords_ = new QTableWidget(0, 7, details);
     dbgRecords_->setObjectName(rf("dbgRecords"));
+    dbgRecords_->setAccessibleName(details->title());
     QStringList titles;
     for (int n : {3027, 3036, 3002, 3007, 3076, 3084})
         titles << LoadZarnResString(n);
     titles << rf("W/Off");
     dbgRecords_->setHorizontalHeaderLabels(titles);
-    dbgRecords_->setColumnWidth(0, 116);
+    // Each text as wide as it is stored, every column in view at once.
+    ui::setColumnStored(*dbgRecords_, 0, rf("CUST"), rf("COMPANY"));
+    ui::setColumnStored(*dbgRecords_, 1, rf("AR"), rf("INVNO"));
+    ui::setColumnStored(*dbgRecords_, 3, rf("AR"), rf("DESC"));
+    ui::setColumnStored(*dbgRecords_, 5, rf("AR"), rf("TYPE"));
+    ui::setColumnTextWidth(*dbgRecords_, 6, 0);
+    ui::widenToColumns(*dbgRecords_);
     dbgRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgRecords_->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgRecords_->verticalHeader()->hide();

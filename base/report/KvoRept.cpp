@@ -186,6 +186,7 @@ void TKvoReport::ClearLists()
     lines_.clear();
     alignList_.clear();
     widthList_.clear();
+    cutTexts_.clear();
 }
 
 void TKvoReport::AddTextLine(TLineType kind, QStringList texts, std::shared_ptr<const TWidths> widths,
@@ -237,9 +238,17 @@ void TKvoReport::AddColsFixedWidths(const TWidths &widths, const TAligns &aligns
     }
     QStringList fitted;
     fitted.reserve(texts.size());
-    for (qsizetype i = 0; i < texts.size(); ++i)
+    std::vector<qsizetype> cut;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         fitted << texts[i].left(widths[i]);
+        if (!texts[i].mid(widths[i]).trimmed().isEmpty())
+            cut.push_back(i);
+    }
     AddCols(widths, aligns, fitted, centred);
+    // What the cut lost is kept for the fit check: a value cut to its column
+    // does not print whole either.
+    for (qsizetype i : cut)
+        cutTexts_.push_back({LineCount() - 1, i, texts[i].trimmed()});
 }
 
 void TKvoReport::AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts)
@@ -575,11 +584,30 @@ bool TKvoReport::FitsColumn(const QString &text, int chars)
     return fm.horizontalAdvance(text) <= chars * fm.horizontalAdvance(QLatin1Char('0'));
 }
 
-QStringList ReportColumnFaults(const TKvoReport &report)
+namespace {
+
+// The heading of column `column` of line `index`: that column's text on the
+// nearest centred line above it of the same columns, else its number.
+QString columnHeading(const TKvoReport &report, int index, qsizetype column)
+{
+    const TRptLine &line = report.Line(index);
+    for (int i = index - 1; i >= 0; --i) {
+        const TRptLine &above = report.Line(i);
+        if (above.kind != TLineType::liColumnsCenter || !above.widths || *above.widths != *line.widths)
+            continue;
+        if (const QString heading = above.texts.value(column).trimmed(); !heading.isEmpty())
+            return heading;
+        break;
+    }
+    return QStringLiteral("column %1").arg(column + 1);
+}
+
+// Calls `found` with the line index, the column and the fault of every column text of
+// the made lines wider than its column.
+void walkColumnFaults(const TKvoReport &report, const std::function<void(int, qsizetype, TPrintFault)> &found)
 {
     const QFontMetricsF &fm = reportMetrics(8);
     const qreal digit = fm.horizontalAdvance(QLatin1Char('0'));
-    QStringList faults;
     for (int i = 0; i < report.LineCount(); ++i) {
         const TRptLine &line = report.Line(i);
         if ((line.kind != TLineType::liColumns && line.kind != TLineType::liColumnsCenter) || !line.widths)
@@ -588,14 +616,35 @@ QStringList ReportColumnFaults(const TKvoReport &report)
             const QString &text = line.texts.at(c);
             const int room = line.widths->at(c);
             if (!TKvoReport::FitsColumn(text, room))
-                faults << QStringLiteral("line %1, column %2: \"%3\" needs %4 of %5 characters")
-                              .arg(i + 1)
-                              .arg(c + 1)
-                              .arg(text)
-                              .arg(int(std::ceil(fm.horizontalAdvance(text) / digit)))
-                              .arg(room);
+                found(i, c, {columnHeading(report, i, c), text, int(std::ceil(fm.horizontalAdvance(text) / digit)), room});
         }
     }
+    for (const TKvoReport::TCutText &cut : report.CutTexts())
+        found(cut.line, cut.column,
+              {columnHeading(report, cut.line, cut.column), cut.text,
+               int(std::ceil(fm.horizontalAdvance(cut.text) / digit)), report.Line(cut.line).widths->at(cut.column)});
+}
+
+} // namespace
+
+QList<TPrintFault> ReportColumnFaultList(const TKvoReport &report)
+{
+    QList<TPrintFault> faults;
+    walkColumnFaults(report, [&](int, qsizetype, TPrintFault fault) { faults << std::move(fault); });
+    return faults;
+}
+
+QStringList ReportColumnFaults(const TKvoReport &report)
+{
+    QStringList faults;
+    walkColumnFaults(report, [&](int index, qsizetype column, const TPrintFault &fault) {
+        faults << QStringLiteral("line %1, column %2: \"%3\" needs %4 of %5 characters")
+                      .arg(index + 1)
+                      .arg(column + 1)
+                      .arg(fault.text)
+                      .arg(fault.needed)
+                      .arg(fault.room);
+    });
     return faults;
 }
 
@@ -704,7 +753,10 @@ TPrinterGeometry TKvoReport::MeasurePage(QPrinter &printer) const
 
 bool TKvoReport::LayOutPages(const TPrinterGeometry &geometry)
 {
-    return DoReport(geometry.linesPerPage, geometry.charsPerLine);
+    const bool made = DoReport(geometry.linesPerPage, geometry.charsPerLine);
+    if (made)
+        LogPrintFaults(Title, ReportColumnFaultList(*this));
+    return made;
 }
 
 TOutputInfo TKvoReport::OutputInfo() const

@@ -156,6 +156,7 @@ TfrmSPItemQry::TfrmSPItemQry(const db::ConnectionPtr &con, QWidget *parent)
     auto *items = new QVBoxLayout(gbItems);
     dbgItems = new QTableWidget(gbItems);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
+    dbgItems->setAccessibleName(gbItems->title());
     dbgItems->setColumnCount(8);
     dbgItems->setHorizontalHeaderLabels({LoadZarnResString(3008), QString(), LoadZarnResString(3131), LoadZarnResString(3037),
                                          LoadZarnResString(3087), LoadZarnResString(3114), LoadZarnResString(3088),

@@ -67,7 +67,9 @@ namespace subrpt {
 TRpt::TRpt(db::ConnectionPtr con, TSubLedgerParams params) : con_(std::move(con)), p_(std::move(params))
 {
     Title = rs("Sub-Ledger Report");
-    widths_ = {8, 10, static_cast<unsigned char>(std::clamp(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt(), 1, 40)), 30, 40, 14, 14};
+    // The date column holds a date of the short format with the month's
+    // name ("25 Dec 2026") whole.
+    widths_ = {8, 11, static_cast<unsigned char>(std::clamp(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt(), 1, 40)), 30, 40, 14, 14};
     ReportWidth = CalcWidth(widths_);
     ShowOptions = false;
 }

@@ -36,11 +36,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarn::gl {
 
@@ -308,6 +311,21 @@ TfrmSDBookingJournal::TfrmSDBookingJournal(db::ConnectionPtr con, const QString 
         auto *e = new QDateEdit(dates);
         e->setObjectName(rs(name));
         e->setDisplayFormat(rs("dddd, d MMMM yyyy"));
+        // Qt sizes the box for its first and last dates; room for the
+        // widest day and month names with a two-digit day.
+        const QLocale locale = e->locale();
+        QString day, month;
+        const QFontMetrics fm = e->fontMetrics();
+        for (int i = 1; i <= 12; ++i) {
+            if (i <= 7 && fm.horizontalAdvance(locale.dayName(i)) > fm.horizontalAdvance(day))
+                day = locale.dayName(i);
+            if (fm.horizontalAdvance(locale.monthName(i)) > fm.horizontalAdvance(month))
+                month = locale.monthName(i);
+        }
+        const int measured = std::max(fm.horizontalAdvance(locale.toString(e->minimumDate(), e->displayFormat())),
+                                      fm.horizontalAdvance(locale.toString(e->maximumDate(), e->displayFormat())));
+        const int widest = fm.horizontalAdvance(rs("%1, 28 %2 2000").arg(day, month));
+        e->setMinimumWidth(e->sizeHint().width() + std::max(0, widest - measured));
         // The double-click reaches the box's own edit.
         for (QLineEdit *inner : e->findChildren<QLineEdit *>())
             inner->installEventFilter(this);

@@ -191,7 +191,7 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '       4' AND TAXCODE = 'S'")).toInt(), 2);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT MAX(PERIOD) FROM TaxSummary")).toString(), period);
     // Box 12 is the period's movement on the GST-paid account, as the GL has it.
-    const double paid = con->scalar(QStringLiteral("SELECT SUM(G.DEBIT) - SUM(G.CREDIT) FROM GL G, Sys S "
+    const double paid = con->scalar(QStringLiteral("SELECT COALESCE(SUM(G.DEBIT), 0) - COALESCE(SUM(G.CREDIT), 0) FROM GL G, Sys S "
                                                    "WHERE G.ACCT = S.FEDTXACCTI AND G.PERIOD = S.GLPERIOD"))
                             .toDouble();
     const QString ret = pdfText(pdf);

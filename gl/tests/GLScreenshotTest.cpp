@@ -13,6 +13,7 @@
 #include "zarn/gl/GLMain.h"
 #include "zarn/test/Pictures.h"
 #include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QAbstractItemModel>
@@ -82,6 +83,24 @@ TEST_F(GLScreenshot, TheFreightBatchInTheBatchWindow)
     EXPECT_EQ(test::listed(test::unnamedControls(&w)), "");
     for (QLabel *check : {w.lblHeaderDateCheck, w.lblLineDateCheck, w.lblPerCheck})
         EXPECT_EQ(check->isVisible(), !check->text().isEmpty()) << qPrintable(check->text());
+}
+
+// The batch window opens wide enough for its lines: every column of the
+// grid in view, its titles and the demo's texts whole, within the screen.
+TEST_F(GLScreenshot, TheBatchWindowOpensWithItsLinesGridWhole)
+{
+    test::printPlatform();
+    ui::ScopedScriptedPrompter p;
+    gl::TfrmGLBatch2 w(QStringLiteral("       4"), QStringLiteral("ADMIN"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(test::listed(test::openingFindings(w, {QStringLiteral("dbgbatch")})), "");
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(GLBatchOnDisplay, TheBatchWindowOpensWithItsLinesGridWhole)
+{
+    test::expectPassesOnDisplay(QStringLiteral("GLScreenshot.TheBatchWindowOpensWithItsLinesGridWhole"));
 }
 
 TEST_F(GLScreenshot, PickListServesTheDateAndTheAccountColumnOnly)

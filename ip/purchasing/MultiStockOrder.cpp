@@ -19,6 +19,7 @@
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -386,6 +387,8 @@ TfrmMultiStockOrder::TfrmMultiStockOrder(QWidget *parent) : QWidget(parent)
         {rs2("Item"), rs2("Desc"), rs2("UOfM"), rs2("Qty"), rs2("Taxable"), rs2("Cost"), rs2("Extend")});
     dbgDetails->setEditing(true);
     dbgDetails->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The window as wide as the columns' stored widths.
+    ui::widenToColumns(*dbgDetails);
     gl->addWidget(dbgDetails, 1);
     auto *info = new QHBoxLayout;
     lblFactor = new QLabel(group);

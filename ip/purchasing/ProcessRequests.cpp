@@ -15,6 +15,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/AvailStock.h"
 #include "zarn/orders/OEUtil.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -308,7 +310,16 @@ TfrmProcessRequests::TfrmProcessRequests(QWidget *parent) : QWidget(parent), ask
     dbgRequests->setHorizontalHeaderLabels({LoadZarnResString(3069), LoadZarnResString(3113), LoadZarnResString(3121),
                                             LoadZarnResString(3008), rq(" "), LoadZarnResString(3145),
                                             LoadZarnResString(3007), LoadZarnResString(3150), LoadZarnResString(3202)});
-    dbgRequests->horizontalHeader()->setSectionResizeMode(qcDesc, QHeaderView::Stretch);
+    // Each text as wide as it is stored, every column in view at once.
+    ui::setColumnStored(*dbgRequests, qcVend, rq("VEND"), rq("COMPANY"));
+    ui::setColumnChars(*dbgRequests, qcDate, 10);
+    ui::setColumnStored(*dbgRequests, qcCust, rq("CUST"), rq("COMPANY"));
+    ui::setColumnStored(*dbgRequests, qcItem, rq("ITEM"), rq("ITEM"));
+    ui::setColumnStored(*dbgRequests, qcClass, rq("ITEM"), rq("CLASS"));
+    ui::setColumnStored(*dbgRequests, qcDesc, rq("OEDET"), rq("DESC"));
+    for (const int c : {qcType, qcQty, qcTicked})
+        ui::setColumnTextWidth(*dbgRequests, c, 0);
+    ui::widenToColumns(*dbgRequests);
     dbgRequests->verticalHeader()->hide();
     dbgRequests->setContextMenuPolicy(Qt::CustomContextMenu);
     dbgRequests->installEventFilter(this);
@@ -437,6 +448,10 @@ void TfrmProcessRequests::showRows()
             dbgRequests->setItem(r, c, it);
         }
     }
+    // A code of capitals, or a type's name, may need more than its stored room.
+    for (const int c : {qcItem, qcType, qcQty, qcTicked})
+        ui::growColumnToContents(*dbgRequests, c);
+    ui::widenToColumns(*dbgRequests);
     if (!rows_.isEmpty() && dbgRequests->currentRow() < 0)
         dbgRequests->setCurrentCell(0, qcVend);
     showInfo();

@@ -13,6 +13,8 @@
 #include "zarn/db/LikePattern.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -53,28 +55,32 @@ void RebuildItemTotals(TdmSys &sys)
                    "LEFT JOIN ItemLocations L ON L.ID = D.ItemLoc WHERE I.ITEM IS NULL ORDER BY D.Item, D.ItemLoc"));
     if (!orphan.isEmpty())
         throw EZarnException(6353, {}, {orphan.value(0).toString().trimmed(), orphan.value(1).toString().trimmed()});
-    // Reset and sums of every roll in one grouped statement each, in one
-    // unit: totals are never left reset, nor summed onto old totals.
+    // Reset and sums of every roll in one unit: totals are never left
+    // reset, nor summed onto old totals. The location rows are grouped by
+    // item in one pass and each roll set from its group, rather than summed
+    // again per roll and total.
     const char *const sums[] = {"ONHAND:Onhand",     "PHYSICAL:Physical",   "INQTY:InQty",         "OUTQTY:OutQty",
                                 "ADJQTY:AdjQty",     "MTD_ISSUE:MTD_Issue", "MTD_RCPTS:MTD_Rcpts", "MTD_ADJ:MTD_Adj",
                                 "YTD_ISSUE:YTD_Issue", "YTD_RCPTS:YTD_Rcpts", "YTD_ADJ:YTD_Adj"};
     const char *const latest[] = {"INDATE:InDate", "OUTDATE:OutDate", "ADJDATE:AdjDate"};
-    QStringList sets, resets;
+    QStringList sets, resets, grouped;
     for (const char *s : sums) {
         const QStringList p = QString::fromLatin1(s).split(QLatin1Char(':'));
         resets << p[0] + rm(" = 0");
-        sets << rm("%1 = COALESCE((SELECT SUM(D.%2) FROM ItemDet D WHERE D.Item = ITEM.ITEM), 0)").arg(p[0], p[1]);
+        sets << rm("%1 = S.%1").arg(p[0]);
+        grouped << rm("COALESCE(SUM(D.%2), 0) %1").arg(p[0], p[1]);
     }
     for (const char *s : latest) {
         const QStringList p = QString::fromLatin1(s).split(QLatin1Char(':'));
         resets << p[0] + rm(" = NULL");
-        sets << rm("%1 = (SELECT MAX(D.%2) FROM ItemDet D WHERE D.Item = ITEM.ITEM)").arg(p[0], p[1]);
+        sets << rm("%1 = S.%1").arg(p[0]);
+        grouped << rm("MAX(D.%2) %1").arg(p[0], p[1]);
     }
     const db::Params roll{{rm("T"), int(itRollStock)}};
     db::Transaction tx(con);
     con.execute(rm("UPDATE ITEM SET ") + resets.join(rm(", ")) + rm(" WHERE TYPE = :T"), roll);
-    con.execute(rm("UPDATE ITEM SET ") + sets.join(rm(", "))
-                    + rm(" WHERE TYPE = :T AND EXISTS (SELECT 1 FROM ItemDet X WHERE X.Item = ITEM.ITEM)"),
+    con.execute(rm("UPDATE ITEM SET ") + sets.join(rm(", ")) + rm(" FROM (SELECT D.Item, ") + grouped.join(rm(", "))
+                    + rm(" FROM ItemDet D GROUP BY D.Item) S WHERE ITEM.ITEM = S.Item AND ITEM.TYPE = :T"),
                 roll);
     tx.commit();
 }
@@ -158,7 +164,7 @@ TfrmPurgeDocumentFile::TfrmPurgeDocumentFile(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout;
     dbePurgeDate = new QLineEdit(QDate::currentDate().addDays(-90).toString(db::shortDateFormat()), this);
     dbePurgeDate->setObjectName(QStringLiteral("dbePurgeDate"));
-    row->addWidget(new QLabel(QStringLiteral("Purge before :"), this));
+    row->addWidget(ui::buddyLabel(QStringLiteral("Purge before :"), dbePurgeDate, this));
     row->addWidget(dbePurgeDate);
     root->addLayout(row);
     ckbOnlyClosed = new QCheckBox(QStringLiteral("Only Closed P.O.s"), this);
@@ -243,11 +249,13 @@ TfrmDispAct::TfrmDispAct(QWidget *parent) : QDialog(parent)
     root->addLayout(find.layout);
     grdItems = new QTableWidget(0, 5, this);
     grdItems->setObjectName(QStringLiteral("grdItems"));
+    grdItems->setAccessibleName(QStringLiteral("Items"));
     grdItems->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("On Hand"),
                                          QStringLiteral("On Order"), QStringLiteral("Class")});
     grdItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ui::setColumnStored(*grdItems, 0, QStringLiteral("ITEM"), QStringLiteral("ITEM"));
     root->addWidget(grdItems, 1);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -259,6 +267,7 @@ TfrmDispAct::TfrmDispAct(QWidget *parent) : QDialog(parent)
     heads << QStringLiteral("Description") << QStringLiteral("Quantity") << QStringLiteral("Cost") << QStringLiteral("User");
     grdActivity = new QTableWidget(0, int(heads.size()), this);
     grdActivity->setObjectName(QStringLiteral("grdActivity"));
+    grdActivity->setAccessibleName(QStringLiteral("Activity"));
     grdActivity->setHorizontalHeaderLabels(heads);
     grdActivity->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdActivity->horizontalHeader()->setSectionResizeMode(int(heads.indexOf(QStringLiteral("Description"))), QHeaderView::Stretch);
@@ -297,6 +306,8 @@ void TfrmDispAct::RebuildList()
             grdItems->setItem(r, 3, new QTableWidgetItem(db::formatValue(db::FieldType::Money, QVariant::fromValue(q[rm("OnOrder")].asMoney()), qtyFmt)));
             grdItems->setItem(r, 4, new QTableWidgetItem(q[rm("ClassDesc")].asString()));
         }
+        // A code of capitals may need more than its stored width's room.
+        ui::growColumnToContents(*grdItems, 0);
         if (grdItems->rowCount() > 0)
             grdItems->setCurrentCell(0, 0);
     }

@@ -294,6 +294,7 @@ void TfrmIPReserve::buildForm()
     lbox->addLayout(find.layout);
     grdList = new QTableWidget(0, 5, list);
     grdList->setObjectName(QStringLiteral("grdList"));
+    grdList->setAccessibleName(QStringLiteral("Reserved stock"));
     grdList->setHorizontalHeaderLabels({LoadZarnResString(kResItem), QStringLiteral("Description"), LoadZarnResString(kResQuantity),
                                         QStringLiteral("On Hand"), LoadZarnResString(kResExpiry)});
     grdList->setSelectionBehavior(QAbstractItemView::SelectRows);

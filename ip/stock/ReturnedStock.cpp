@@ -14,6 +14,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -238,6 +239,8 @@ void TfrmReturnedStock::Search()
         f->displayFormat = sys_.GetQtyDisplayFormat();
     dbgData->dataSetModel()->setColumns({rs("ITEM"), rs("OEDTDESC"), rs("QTY"), rs("DELDATE"), rs("OEDT"), rs("OEDOC"),
                                          rs("PONO"), rs("POSTATUS"), rs("DSP_NAME"), rs("TICKED")});
+    // The window as wide as the columns' stored widths.
+    ui::widenToColumns(*dbgData);
 }
 
 void TfrmReturnedStock::ToggleCurrent()

@@ -18,6 +18,7 @@
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -694,12 +695,17 @@ void TfrmStockLabels::Rebuild()
     if (db::Field *f = qryStock_->findField(sl("QTY")))
         f->displayFormat = sys_.GetQtyDisplayFormat();
     dbgStock->dataSetModel()->setColumns(columns);
-    // Narrow enough that the tick column stays in sight.
+    // Narrow, grown only for the codes the stock holds, and the grid as wide
+    // as its columns, so that the tick column stays in sight.
     const QMap<QString, int> widths{{sl("ITEM"), 100}, {sl("ShortName"), 45}, {sl("DESC"), 250}, {sl("QTY"), 60},
                                     {sl("SUPPLYRFNO"), 70}, {sl("LOCALREFNO"), 80}, {sl("SUPPLYLOT"), 70},
                                     {sl("BinLocation"), 40}, {sl("TICKED"), 20}};
-    for (int c = 0; c < columns.size(); ++c)
+    for (int c = 0; c < columns.size(); ++c) {
         dbgStock->setColumnTextWidth(c, widths.value(columns.at(c), 60));
+        if (columns.at(c) != sl("DESC") && columns.at(c) != sl("TICKED"))
+            ui::growColumnToContents(*dbgStock, c);
+    }
+    ui::widenToColumns(*dbgStock);
     showNotes();
 }
 

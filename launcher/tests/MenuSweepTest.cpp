@@ -10,6 +10,8 @@
 // swept as soon as it is declared; one that asks more than Esc answers
 // names its answers below.
 
+#include "MenuWalk.h"
+#include "SweptPrograms.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/test/ModuleProgramTest.h"
@@ -25,27 +27,15 @@
 #include <vector>
 
 using namespace zarn;
+using test::hiddenUnder;
+using test::latin;
+using test::programOf;
+using test::Answers;
+using test::OffCommand;
+using test::SweptProgram;
+using test::sweptPrograms;
 
 namespace {
-
-struct OffCommand {
-    const char *name;
-    const char *why;
-};
-
-// What a command asks after `do`, when Esc once is not the answer.
-struct Answers {
-    const char *name;
-    QStringList lines;
-    const char *why;
-};
-
-struct SweptProgram {
-    const char *code;     // the launcher's module code
-    const char *leftOpen; // a command whose window stays open while the program is closed
-    std::vector<OffCommand> off;
-    std::vector<Answers> answers;
-};
 
 // The Window and Help menus every program ends with: the commands that
 // act on the frame itself show nothing to close.
@@ -66,145 +56,6 @@ const char *const kNoHelpFiles = "help files are not shipped";
 const std::map<QString, const char *> kNotBuilt = {
     {QStringLiteral("jc"), "Job Costing has its tables but no program yet"},
 };
-
-// Why a command is off on the demo.
-const char *const kNoReport = "its entry of the report catalogue is not built yet";
-const char *const kNoReportOfOurs = "the report catalogue has no entry for it";
-const char *const kNoRoutine = "its routine is not built yet";
-
-const std::vector<SweptProgram> &sweptPrograms()
-{
-    static const std::vector<SweptProgram> programs = {
-        {"ad",
-         "mnuGenArea",
-         {
-             {"mnuGenSalesTax", kNoRoutine},
-             {"mnuGenVendList", kNoReportOfOurs},
-             {"mnuGenCOAList", kNoReportOfOurs},
-             {"mnuGenCustList", kNoReportOfOurs},
-             {"mniItemLocations", "the demo shop keeps its stock in one location"},
-             {"mniItemCommRates", "shown only when commissions are paid at item rates, which the demo does not"},
-             {"mniIntegrityReport", kNoReportOfOurs},
-             {"mniNormal", kNoReportOfOurs},
-             {"mniItemMaster_VendDesc", kNoReportOfOurs},
-             {"ItemPricelist1", kNoReportOfOurs},
-             {"DirtItemEdit1", kNoRoutine},
-         },
-         {}},
-        {"ap",
-         "mnuChkManual",
-         {
-             {"mnuChkCashReq", "no cheques are prepared on the demo"},
-             {"mnuChkChkPrt", "no cheques are prepared on the demo"},
-             {"mnuChkChkReprt", "no prepared cheques are printed on the demo"},
-             {"mnuChkVoid", "no prepared cheques are printed on the demo"},
-             {"mniChequeJournalPrep", "no prepared cheques are printed on the demo"},
-             {"mniChequeJournalManual", "no manual cheques are entered on the demo"},
-             {"mniChequePostPrep", "no prepared cheques are printed on the demo"},
-             {"mniChequePostManual", "no manual cheques are entered on the demo"},
-             {"mnuInvAgingPrt", kNoReport},
-             {"mniRptInvDueDetails", kNoReport},
-             {"mniRptInvDueSummary", kNoReport},
-             {"mnuInvDetlRept", kNoReport},
-             {"mniRptAPHoldingAcct", kNoReport},
-             {"mniReportsLayersDetail", kNoReportOfOurs},
-             {"mniReportsLayersSummary", kNoReportOfOurs},
-             {"OnHoldReport1", kNoReport},
-             {"mniPurchasesByDate", kNoReport},
-             {"mniPurchasesByVendorAP", kNoReport},
-             {"mniPurchasesByVendorIP", kNoReport},
-             {"mniPurchasesNoJob", kNoReport},
-             {"mniReportsUnappliedCredits", kNoReport},
-             {"mniUnpostedAPExtraChargesRpt", kNoReport},
-             {"mniFullAging", kNoReportOfOurs},
-         },
-         {}},
-        {"ar",
-         "mnuPayCRDRMemos",
-         {
-             {"mnuPayUnappliedReport", kNoReport},
-             {"mnuRptAging", kNoReport},
-             {"Rpt", kNoReport},
-             {"mniCustBalByType", kNoReportOfOurs},
-             {"mniCustBalNormal", kNoReportOfOurs},
-             {"mniCustBalWithNotes", kNoReport},
-             {"mnuRptOutstandingBalancesReport", kNoReportOfOurs},
-             {"mniAgeInteg", kNoReport},
-         },
-         {}},
-        {"cm",
-         "smnuCustomers",
-         {
-             {"mnuRptCustRpt", kNoReport},
-             {"mnuRptOutstBal", kNoReport},
-         },
-         {}},
-        {"gl",
-         "mniEntrySDBooking",
-         {
-             {"mnuPostAll", kNoRoutine},
-             {"mnuRepAcctDetl", kNoReport},
-             {"mniRptAcctDetailBytType", kNoReport},
-             {"mnuRepBalSht", kNoReport},
-             {"mnuRepBudCat", kNoReport},
-             {"mnuRepBudVar", kNoReport},
-             {"mnuRepGenLed", kNoReport},
-             {"GSTReport", kNoReport},
-             {"mniRptISNormal", kNoReport},
-             {"mniRptISPDs", kNoReport},
-         },
-         {
-             {"mnuChkRec", {"esc", "esc"}, "the cash account's pick cancelled is told (6299)"},
-         }},
-        {"ip",
-         "mnuInvEnterEditPurchaseOrder",
-         {
-             {"mnuInvEnterEditReceipts", kNoRoutine},
-             {"PostReceipts", kNoRoutine},
-             {"mniRptInvForcastReport", kNoRoutine},
-             {"ResyncItemFiles", "the demo shop keeps its stock in one location"},
-             {"mnuRptRequiredOrdersSummaryReport", kNoReport},
-             {"mniReportsReservedStock", kNoReport},
-             {"mniRptStockAging", kNoRoutine},
-             {"mnuRptStockCheck", kNoReport},
-             {"mniRptStockForSaleDetail", kNoReport},
-             {"mniRptStockForSaleSummary", kNoReport},
-             {"mnuRptStockOnHoldReport", kNoReport},
-             {"mnuRptStockOnOrderReportv2", kNoReport},
-             {"mnuRptShortSupplyReport", kNoReport},
-             {"mniReportsStockWastage", kNoReport},
-             {"mniRptUnUsedItems", kNoReport},
-         },
-         {}},
-        {"oe",
-         "mnuSalEnt",
-         {
-             {"mniRepOutstandingBalances", kNoReport},
-         },
-         {}},
-        {"rp", "mniSurveyReport", {}, {}},
-        {"sd", "mniScheduler", {}, {}},
-    };
-    return programs;
-}
-
-void PrintTo(const SweptProgram &p, std::ostream *os)
-{
-    *os << p.code;
-}
-
-QString latin(const char *s)
-{
-    return QString::fromLatin1(s);
-}
-
-bool hiddenUnder(const ModuleMenuMap &map, const MenuItemDef &item)
-{
-    for (const MenuItemDef *i = &item; i; i = map.item(latin(i->parent)))
-        if (i->flags & mfHidden)
-            return true;
-    return false;
-}
 
 // What the sweep does for each item, in the map's order; `exitName` is the
 // program's Exit, which ends the script.
@@ -278,11 +129,6 @@ QString commandBefore(const QStringList &script, const QString &errors)
                 if (script.at(j).startsWith(QLatin1String("do ")))
                     return script.at(j).mid(3);
     return {};
-}
-
-QString programOf(const char *code)
-{
-    return latin(ModuleTableEntry(ModuleIndex(latin(code))).program);
 }
 
 class MenuSweep : public test::ModuleProgramTest, public ::testing::WithParamInterface<SweptProgram> {
@@ -370,26 +216,6 @@ const std::vector<KnownFault> &knownFaults()
         {"ad\tfrmSpecials\tcmbShow\tunnamed", kUnnamed},
         {"ad\tfrmSpecials\tdbgAvailable\tunnamed", kUnnamed},
         {"ad\tfrmTransferSamples\tdbgSamples\tunnamed", kUnnamed},
-        {"ap\tfrmAPPurge\tmemWarning\tunnamed", kUnnamed},
-        {"ap\tfrmApplyCredits\tdbgCredits\tunnamed", kUnnamed},
-        {"ap\tfrmApplyCredits\tdbgInvoices\tunnamed", kUnnamed},
-        {"ap\tfrmBatchDlg\tdbgAvail\tcut", kTooNarrow},
-        {"ap\tfrmInstChk\tedAcct2\tunnamed", kUnnamed},
-        {"ap\tfrmInstChk\tedVend\tunnamed", kUnnamed},
-        {"ar\tfrmARPurge\treWarning\tunnamed", kUnnamed},
-        {"ar\tfrmAccountDetail\tedID\tunnamed", kUnnamed},
-        {"ar\tfrmBalRemover\tdbgAR\tunnamed", kUnnamed},
-        {"ar\tfrmBalRemover\tdbgDetails\tunnamed", kUnnamed},
-        {"ar\tfrmBalWriteOff\tdbgRecords\tunnamed", kUnnamed},
-        {"ar\tfrmBalWriteOff\tdbgRecords\twide", kWide},
-        {"ar\tfrmBatchDlg\tdbgAvail\tcut", kTooNarrow},
-        {"ar\tfrmMergePayments\tedtTo\tunnamed", kUnnamed},
-        {"ar\tfrmPaymentConfirm\tdbgGL\tcut", kDefaultWidth},
-        {"ar\tfrmPaymentConfirm\tdbgGL\tunnamed", kUnnamed},
-        {"ar\tfrmPaymentConfirm\tdbgGL header\tcut", kTooNarrow},
-        {"ar\tfrmReprintReceipts\tdbgPayments\tcut", kTooNarrow},
-        {"ar\tfrmReprintReceipts\tdbgPayments\tunnamed", kUnnamed},
-        {"ar\tfrmReprintReceipts\tdbgPayments header\tcut", kTooNarrow},
         {"cm\tfrmCMPrefs\tdbgDocs\twide", kWide},
         {"cm\tfrmCustomerCard\tgrdList\twide", kWide},
         {"cm\tfrmDispatch\tdbgItems\tunnamed", kUnnamed},
@@ -400,28 +226,6 @@ const std::vector<KnownFault> &knownFaults()
         {"cm\tfrmReturnSamples\tdbgReturns\tcut", kTooNarrow},
         {"cm\tfrmReturnSamples\tdbgReturns\twide", kWide},
         {"cm\tfrmSPItemQry\tdbgItems\tunnamed", kUnnamed},
-        {"gl\tTfrmPickPostedBatch\tdbgAvail\tcut", kTooNarrow},
-        {"gl\tfrmSDBookingJournal\tqt_spinbox_lineedit\tcut", kTooNarrow},
-        {"ip\tfrmDispAct\tgrdActivity\tunnamed", kUnnamed},
-        {"ip\tfrmDispAct\tgrdItems\tcut", kDefaultWidth},
-        {"ip\tfrmDispAct\tgrdItems\tunnamed", kUnnamed},
-        {"ip\tfrmIPReserve\tgrdList\tunnamed", kUnnamed},
-        {"ip\tfrmMultiStockOrder\tdbgDetails\twide", kWide},
-        {"ip\tfrmProcessRequests\tdbgRequests\tcut", kDefaultWidth},
-        {"ip\tfrmProcessRequests\tdbgRequests\twide", kWide},
-        {"ip\tfrmPurgeDocumentFile\tdbePurgeDate\tunnamed", kUnnamed},
-        {"ip\tfrmReturnedStock\tdbgData\twide", kWide},
-        {"ip\tfrmStockLabels\tdbgStock\tcut", kTooNarrow},
-        {"oe\tfrmCPBulkUpDate\tgrid\tcut", kDefaultWidth},
-        {"oe\tfrmCPBulkUpDate\tgrid\tunnamed", kUnnamed},
-        {"oe\tfrmCPBulkUpDate\tgrid\twide", kWide},
-        {"oe\tfrmCPRptJobInfo\tgrid\tcut", kDefaultWidth},
-        {"oe\tfrmCPRptJobInfo\tgrid\tunnamed", kUnnamed},
-        {"oe\tfrmOEPurge\tedDate\tunnamed", kUnnamed},
-        {"oe\tfrmOEPurge\treWarning\tunnamed", kUnnamed},
-        {"oe\tfrmProductMargins\tdbgData\tcut", kTooNarrow},
-        {"oe\tfrmProductMargins\tdbgData\tunnamed", kUnnamed},
-        {"oe\tfrmSPItemQry\tdbgItems\tunnamed", kUnnamed},
         {"sd\tfrmMultiRecurringDownTime\tcbFromDate\tunnamed", kUnnamed},
         {"sd\tfrmMultiRecurringDownTime\tcbToDate\tunnamed", kUnnamed},
         {"sd\tfrmVemail\tMemoBody\tunnamed", kUnnamed},

@@ -104,6 +104,29 @@ TEST(LayoutPages, MemoStretchesItsBandAndPushesTheNextBandDown)
     EXPECT_NEAR(afterTop, lastMemoBottom, 1e-6);
 }
 
+// The fit check of a laid-out layout names a value wider than its item by
+// its band and field, with the points it needs and has; the same text in a
+// memo of that width wraps and is not named, nor is a text sized to itself.
+TEST(LayoutPages, AValueWiderThanItsItemIsNamedAndAWrappedOneIsNot)
+{
+    const QString company = QStringLiteral("Harbourside Apartments Body Corp");
+    TLayout l;
+    l.name = QStringLiteral("Fit");
+    l.bands.push_back(Band(TBandKind::Plain, 0.2,
+                           {Text(0, 0, company, Font(10), TJustify::Left, 1), Memo(2, 0, 1, {}, Font(10)),
+                            Text(4, 0, company, Font(10))},
+                           {}, QStringLiteral("dbHeader")));
+    l.bands.back().items[1].text = company;
+    TLayoutRun run(nullptr);
+    const auto doc = run.LayOut(l);
+    ASSERT_EQ(doc->FitFaults().size(), 1);
+    const TPrintFault &fault = doc->FitFaults().first();
+    EXPECT_EQ(fault.column, QStringLiteral("dbHeader.\"") + company + QLatin1Char('"'));
+    EXPECT_EQ(fault.text, company);
+    EXPECT_EQ(fault.room, 72);
+    EXPECT_GT(fault.needed, 2 * 72) << fault.needed;
+}
+
 TEST(LayoutPages, MemoLongerThanAPageGoesOnOverTheNextPages)
 {
     TLayout l;

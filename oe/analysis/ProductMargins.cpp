@@ -19,6 +19,8 @@
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -96,13 +98,20 @@ TfrmProductMargins::TfrmProductMargins(QWidget *parent) : TKvoRptForm(parent)
     auto *families = new QVBoxLayout(gbItemFamilies);
     dbgData = new QTableWidget(0, 4, gbItemFamilies);
     dbgData->setObjectName(s("dbgData"));
+    dbgData->setAccessibleName(gbItemFamilies->title());
     dbgData->setHorizontalHeaderLabels(analysis::Messages({3202, 3162, 3145, 3146}));
     dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgData->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgData->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgData->verticalHeader()->hide();
     dbgData->horizontalHeader()->setStretchLastSection(true);
-    dbgData->setMinimumWidth(420);
+    // The family's sort key, class and subclass as wide as they are stored.
+    ui::setColumnTextWidth(*dbgData, 0, 0);
+    ui::setColumnStored(*dbgData, 1, s("ITEM"), s("SORTKEY"));
+    ui::setColumnStored(*dbgData, 2, s("ITEMCLASS"), s("CLASSDESC"));
+    ui::setColumnStored(*dbgData, 3, s("SUBCLASS"), s("CLASSDESC"));
+    ui::widenToColumns(*dbgData);
+    dbgData->setMinimumWidth(std::max(420, dbgData->minimumWidth()));
     dbgData->installEventFilter(new SpaceTicks(*this));
     families->addWidget(dbgData);
     auto *gbFind = new QGroupBox(LoadZarnResString(5033), pnlData);

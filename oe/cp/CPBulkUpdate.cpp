@@ -73,9 +73,10 @@ TfrmCPBulkUpDate::TfrmCPBulkUpDate(const db::ConnectionPtr &con, QWidget *parent
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(QStringLiteral("cbDescending"));
 
-    grid = CPListGrid(this, {LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3147),
-                             LoadZarnResString(3021), LoadZarnResString(3000), LoadZarnResString(3023),
-                             LoadZarnResString(3002), LoadZarnResString(3196)});
+    grid = CPListGrid(this, QStringLiteral("Documents"),
+                      {LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3147),
+                       LoadZarnResString(3021), LoadZarnResString(3000), LoadZarnResString(3023),
+                       LoadZarnResString(3002), LoadZarnResString(3196)});
     // Space in the grid ticks the current row, as a double-click does.
     actTick = new QAction(grid);
     actTick->setObjectName(QStringLiteral("actTick"));

@@ -101,8 +101,9 @@ TfrmCPRptJobInfo::TfrmCPRptJobInfo(const db::ConnectionPtr &con, QWidget *parent
     rgOrderBy->SetItemIndex(fbCustomer);
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(QStringLiteral("cbDescending"));
-    grid = CPListGrid(this, {LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3151),
-                             LoadZarnResString(3082), LoadZarnResString(3002), LoadZarnResString(3023)});
+    grid = CPListGrid(this, QStringLiteral("Orders"),
+                      {LoadZarnResString(3026), LoadZarnResString(3027), LoadZarnResString(3151),
+                       LoadZarnResString(3082), LoadZarnResString(3002), LoadZarnResString(3023)});
     KvoNVC_Order = new reportcontrols::TKvoRptNVC(this);
     KvoNVC_Order->setObjectName(QStringLiteral("KvoNVC_Order"));
     KvoNVC_Order->DisplayLabel = QStringLiteral("Order Progress for");

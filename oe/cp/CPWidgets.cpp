@@ -5,6 +5,8 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/SqlTranslator.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -24,10 +26,11 @@ QPushButton *CPButton(QWidget *parent, int caption, const char *name)
     return b;
 }
 
-QTableWidget *CPListGrid(QWidget *parent, const QStringList &headings)
+QTableWidget *CPListGrid(QWidget *parent, const QString &name, const QStringList &headings)
 {
     auto *grid = new QTableWidget(parent);
     grid->setObjectName(QStringLiteral("grid"));
+    grid->setAccessibleName(name);
     grid->setColumnCount(int(headings.size()));
     grid->setHorizontalHeaderLabels(headings);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -35,6 +38,10 @@ QTableWidget *CPListGrid(QWidget *parent, const QStringList &headings)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        ui::setColumnTextWidth(*grid, c, grid->columnWidth(c));
+    ui::setColumnStored(*grid, 1, QStringLiteral("CUST"), QStringLiteral("COMPANY"));
+    ui::widenToColumns(*grid);
     return grid;
 }
 

@@ -174,6 +174,8 @@ TfrmOEPurge::TfrmOEPurge(db::ConnectionPtr con, bool affectStock, QWidget *paren
     reWarning = new QTextEdit(gbOptions);
     reWarning->setObjectName(QStringLiteral("reWarning"));
     reWarning->setReadOnly(true);
+    // A screen reader names the warning by its heading.
+    reWarning->setAccessibleName(LoadZarnResString(17001));
     reWarning->setHtml(QStringLiteral("<p><span style=\"color:red; font-family:Arial; font-size:14pt; font-weight:bold\">%1</span></p>"
                                       "<p><span style=\"color:black; font-family:Arial; font-size:8pt\">%2 <b>%3</b> %4</span></p>")
                            .arg(LoadZarnResString(17001).toHtmlEscaped(), LoadZarnResString(17002).toHtmlEscaped(),
@@ -193,7 +195,9 @@ TfrmOEPurge::TfrmOEPurge(db::ConnectionPtr con, bool affectStock, QWidget *paren
     bbnHelp->setEnabled(false);
 
     auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel(QStringLiteral("Cut Off Date :"), gbOptions));
+    auto *dateLabel = new QLabel(QStringLiteral("Cut Off Date :"), gbOptions);
+    dateLabel->setBuddy(edDate);
+    dateRow->addWidget(dateLabel);
     dateRow->addWidget(edDate);
     dateRow->addWidget(bbnPick);
     auto *options = new QVBoxLayout(gbOptions);

@@ -596,7 +596,8 @@ TLayout WOLayersLayout(int kind)
                             DataText(0, 0.49, 3.2, QStringLiteral("VendorCity"), {}, woFont(9)),
                             DataText(0, 0.65, 3.2, QStringLiteral("VendorPhone"), {}, woFont(9)),
                             Text(3.4, 0, QStringLiteral("Install At"), woFont(8, true)),
-                            DataText(3.4, 0.16, 2.1, QStringLiteral("CustomerName"), {}, woFont(9, true)),
+                            // The name has all the room up to the document block.
+                            DataText(3.4, 0.16, 2.15, QStringLiteral("CustomerName"), {}, woFont(9, true)),
                             DataText(3.4, 0.32, 2.1, QStringLiteral("ShipToAddress1"), {}, woFont(9)),
                             DataText(3.4, 0.48, 2.1, QStringLiteral("ShipToAddress2"), {}, woFont(9)),
                             DataText(3.4, 0.64, 2.1, QStringLiteral("ShipToAddress3"), {}, woFont(9)),
@@ -625,7 +626,8 @@ TLayout WOLayersLayout(int kind)
     }
     std::vector<TLayoutItem> line{DataText(0.05, 0, 1.4, QStringLiteral("LocationDesc"), {}, woFont(8)),
                                   DataText(1.5, 0, 1.05, QStringLiteral("ItemNumber"), {}, woFont(8)),
-                                  DataText(2.6, 0, 1.65, QStringLiteral("ItemDescription"), {}, woFont(9)),
+                                  // A description longer than its column goes on below.
+                                  Memo(2.6, 0, 1.65, QStringLiteral("ItemDescription"), woFont(9)),
                                   DataText(4.3, 0, 0.75, QStringLiteral("Quantity"), QStringLiteral("#,##0.00"), woFont(9),
                                            TJustify::Right),
                                   DataText(5.08, 0, 0.35, QStringLiteral("UnitOfMeasure"), {}, woFont(7))};

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -48,6 +49,10 @@ TLazyTree::TLazyTree(QTreeWidget *view, std::function<void(QTreeWidgetItem *)> e
 {
     view_->setHeaderHidden(true);
     view_->setColumnCount(1);
+    // A node's whole text (an item's code, description and quantity): a
+    // longer one than the view scrolls it sideways instead of being cut.
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         if (expanding_)
             expanding_(node);

@@ -105,6 +105,7 @@ void TfrmTreeItemPick::BuildItemsPage(QWidget *page)
 {
     auto *layout = new QHBoxLayout(page);
     tvItems = new QTreeWidget(page);
+    tvItems->setObjectName(QStringLiteral("tvItems"));
     tvItems->setAccessibleName(LoadZarnResString(5080));
     layout->addWidget(tvItems, 3);
     auto *right = new QVBoxLayout;

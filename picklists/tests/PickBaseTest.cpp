@@ -7,6 +7,8 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/picklists/PickListTypes.h"
 #include "zarn/picklists/ZarnPickLists.h"
+#include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/DataControls.h"
 
 #include <QAction>
@@ -313,4 +315,38 @@ TEST_F(PickTest, UsersAndSalespeopleKeepTheirFilters)
     con->execute(QStringLiteral("UPDATE Sys SET MultiAcct = TRUE"));
     auto several = TDocPickBase::Create<TfrmPickSalesPerson>(con, QStringLiteral("E1"));
     EXPECT_EQ(rows(*several, QStringLiteral("SalesMan")), QStringList{QStringLiteral("SAM")});
+}
+
+// The company column holds the longest name a customer may have, wherever
+// it stands in the list: here below the first screen of rows; the pick
+// stays whole on the screen.
+TEST_F(PickTest, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
+{
+    zarn::test::printPlatform();
+    for (int n = 1; n <= 20; ++n)
+        insert(QStringLiteral("CUST"), {{"ID", QStringLiteral("%1").arg(1000 + n, 6)},
+                                        {"COMPANY", QStringLiteral("Customer %1").arg(n)},
+                                        {"InActive", false},
+                                        {"ENTITY", "01"}});
+    const QString longest = QStringLiteral("Waitemata Property Management Ltd");
+    insert(QStringLiteral("CUST"),
+           {{"ID", QStringLiteral("  1099")}, {"COMPANY", longest}, {"InActive", false}, {"ENTITY", "01"}});
+    auto form = TDocPickBase::Create<TfrmPickCustomer>(con, false, QString(), false, false);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const zarn::ui::DataSetModel *model = form->dbgAvail->dataSetModel();
+    int company = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldAt(c) && model->fieldAt(c)->name().compare(QStringLiteral("Company"), Qt::CaseInsensitive) == 0)
+            company = c;
+    ASSERT_GE(company, 0);
+    ASSERT_EQ(model->index(20, company).data().toString().trimmed(), longest) << "the longest name is the last row";
+    EXPECT_LE(form->dbgAvail->fontMetrics().horizontalAdvance(longest) + 6, form->dbgAvail->columnWidth(company));
+    EXPECT_EQ(zarn::test::listed(zarn::test::openingFindings(*form, {QStringLiteral("dbgAvail")})), "");
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(PickOnDisplay, TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole)
+{
+    zarn::test::expectPassesOnDisplay(QStringLiteral("PickTest.TheCustomerPicksCompanyColumnShowsTheLongestStoredNameWhole"));
 }

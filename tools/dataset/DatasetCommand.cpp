@@ -14,6 +14,7 @@
 #include "../DemoData.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
+#include "DemoPostedBatches.h"
 #include "DemoCashRec.h"
 #include "DemoBookingJournal.h"
 #include "DemoGLReports.h"
@@ -159,7 +160,9 @@ void writeSystemRow(const ConnectionPtr &con, const CreateOptions &opt)
         {QStringLiteral("QTYDEC"), 2},
         {QStringLiteral("PRCDEC"), 2},
         {QStringLiteral("ACCTPDS"), 12},
-        {QStringLiteral("YEARSTART"), 1},
+        // January (0), as the periods below run: the period editor makes a
+        // new year's periods from this month.
+        {QStringLiteral("YEARSTART"), 0},
         {QStringLiteral("GLPERIOD"), period},
         {QStringLiteral("APPERIOD"), period},
         {QStringLiteral("ARPERIOD"), period},
@@ -328,6 +331,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         // the dataset is made for, which need not be the clock's.
         const QDate &today = opt.today;
         auto sys = TdmSys::Create(path);
+        AddDemoPostedBatches(*sys);
         orders::AddDemoDocuments(*sys, today);
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys, today), today);
         orders::AddDemoEditorDocuments(*sys, today);

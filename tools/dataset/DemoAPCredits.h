@@ -17,7 +17,7 @@ namespace zarn::tools {
 
 inline constexpr const char *DemoAPCreditNote = "DAP201";
 inline constexpr const char *DemoAPCreditInvoices[] = {"DAP202", "DAP203"};
-inline constexpr const char *DemoEFTAccount = "12-3456-7890123-00";
+inline constexpr const char *DemoEFTAccount = "12-3456-7890103-00";
 
 // The posted cheque batch whose EFT payment waits for its bank file.
 QString AddDemoAPCredits(TdmSys &sys, const QDate &today);

@@ -1,11 +1,9 @@
 #include "DemoARCleanup.h"
+#include "DemoJournal.h"
 
-#include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
-
-#include <vector>
 
 namespace zarn::tools {
 
@@ -43,11 +41,6 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
     for (int i = 1; i <= 7; ++i)
         refs << cl("DCL%1").arg(100 + i);
     const QString glBatch = cl("HELD");
-    // The ledger lines' references, outside the unit.
-    TSysNumbers numbers = SysNumbers();
-    std::vector<db::Money> glRefs;
-    for (int i = 0; i < 5; ++i)
-        glRefs.push_back(numbers.NextGLReference());
 
     db::Transaction tx(con);
     const auto row = [&](const QString &id, const QString &ref, const char *invNo, const char *type, qint64 amt,
@@ -85,7 +78,11 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
     row(second, refs[6], "", "LC", 650, 0, lastYear.addDays(40), "Late charge");
     row(second, refs[6], "", "PA", 650, 0, lastYear.addDays(50), "Payment Ref 003402");
 
-    // Payments posted to the holding account, not yet confirmed as banked.
+    tx.commit();
+
+    // Payments posted to the holding account, not yet confirmed as banked:
+    // each method's line to the holding account and the receivables
+    // control's one, a journal the GL posting posts.
     if (!holding.trimmed().isEmpty() && !control.trimmed().isEmpty()) {
         const struct {
             const char *code;
@@ -93,37 +90,18 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
             const char *desc;
         } lines[] = {{"A", 1000, "Cash payment"}, {"C", 2000, "Cheque 100432"}, {"R", 3000, "Card payment"},
                      {"", 1250, "Payment, method not given"}};
-        qint64 total = 0;
-        std::size_t next = 0;
-        const auto gl = [&](const QString &id, const char *code, const QString &acct, qint64 debit, qint64 credit,
-                            const char *desc) {
-            con.execute(cl("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
-                           "SOURCE, TAXCODE, REF, USERNAME, IntID1) VALUES (:I, :C, :D, :DR, :CR, :P, :B, :X, FALSE, "
-                           ":A, 'AR', '', :R, 'ADMIN', 0)"),
-                        {{cl("I"), id},
-                         {cl("C"), QLatin1String(code)},
-                         {cl("D"), day},
-                         {cl("DR"), clMoney(debit)},
-                         {cl("CR"), clMoney(credit)},
-                         {cl("P"), glPeriod},
-                         {cl("B"), glBatch},
-                         {cl("X"), QLatin1String(desc)},
-                         {cl("A"), acct},
-                         {cl("R"), glRefs.at(next++).toDouble()}});
-            con.execute(cl("UPDATE Acct SET CURDR = COALESCE(CURDR, 0) + :D, CURCR = COALESCE(CURCR, 0) + :C "
-                           "WHERE Acct = :A"),
-                        {{cl("D"), clMoney(debit)}, {cl("C"), clMoney(credit)}, {cl("A"), acct}});
-        };
+        const QDate posted = DemoDayInPeriod(sys, glPeriod, day);
+        DemoJournal journal{glBatch, cl("Payments to the holding account"), glPeriod, posted, {}};
+        db::Money total;
         for (const auto &l : lines) {
-            gl(first, l.code, holding, l.cents, 0, l.desc);
-            total += l.cents;
+            const db::Money amount = db::Money::fromRaw(l.cents * 100);
+            journal.lines.push_back({holding, QLatin1String(l.desc), amount, db::Money(), cl("AR"), {}, first,
+                                     QLatin1String(l.code)});
+            total += amount;
         }
-        gl(QString(), "", control, 0, total, "Payments received");
-        con.execute(cl("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) VALUES (:B, :D, 'AR', :P, :T)"),
-                    {{cl("B"), glBatch}, {cl("D"), cl("Payments to the holding account")}, {cl("P"), glPeriod},
-                     {cl("T"), clMoney(total)}});
+        journal.lines.push_back({control, cl("Payments received"), db::Money(), total, cl("AR")});
+        PostDemoJournal(sys, journal);
     }
-    tx.commit();
 }
 
 } // namespace zarn::tools

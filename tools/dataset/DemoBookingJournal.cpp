@@ -1,6 +1,6 @@
 #include "DemoBookingJournal.h"
+#include "DemoJournal.h"
 
-#include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
@@ -55,7 +55,11 @@ void AddDemoBookingJournal(TdmSys &sys, const QDate &today)
                      {bjText("D"), b.withDocument ? invoice.value(1) : QVariant(QString())},
                      {bjText("Y"), true}});
 
-    TSysNumbers numbers(sys.MainCon());
+    tx.commit();
+
+    // The contractors' invoices as the payables posted them: the cost
+    // account's side and the payables control's opposite one, naming the
+    // contractor and the booking.
     const struct {
         const QString &vend;
         const char *invc, *desc;
@@ -66,32 +70,17 @@ void AddDemoBookingJournal(TdmSys &sys, const QDate &today)
         {measurer, kDemoPaidMeasure, "Measure fee - bedrooms", -2, 10000},
         {installer, "CN0118", "Credit note - unused underlay", -1, -4000},
     };
+    DemoJournal journal{bjText(kDemoJournalBatch), bjText("Contractor invoices"), period, DemoDayInPeriod(sys, period, today), {}};
     for (const auto &r : rows) {
         const db::Money amount = db::Money::fromRaw((r.cents < 0 ? -r.cents : r.cents) * (db::Money::Scale / 100));
-        for (int side = 0; side < 2; ++side) {
-            // The cost account's side and the payables control's opposite one.
-            const bool debit = (side == 0) == (r.cents > 0);
-            con.execute(bjText("INSERT INTO GL (ID, ACCT, INVC, BATCH, \"DESC\", SOURCE, PERIOD, USERNAME, \"DATE\", DEBIT, "
-                               "CREDIT, REF, CLOSING) VALUES (:V, :A, :N, :B, :X, 'AP', :P, 'ADMIN', :D, :DR, :CR, :R, :C)"),
-                        {{bjText("V"), r.vend},
-                         {bjText("A"), side == 0 ? costs : apAcct},
-                         {bjText("N"), bjText(r.invc)},
-                         {bjText("B"), bjText(kDemoJournalBatch)},
-                         {bjText("X"), bjText(r.desc)},
-                         {bjText("P"), period},
-                         {bjText("D"), today.addDays(r.days)},
-                         {bjText("DR"), QVariant::fromValue(debit ? amount : db::Money())},
-                         {bjText("CR"), QVariant::fromValue(debit ? db::Money() : amount)},
-                         {bjText("R"), QVariant::fromValue(numbers.NextGLReference())},
-                         {bjText("C"), false}});
+        for (const QString &acct : {costs, apAcct}) {
+            const bool debit = (acct == costs) == (r.cents > 0);
+            journal.lines.push_back({acct, bjText(r.desc), debit ? amount : db::Money(), debit ? db::Money() : amount,
+                                     bjText("AP"), {}, r.vend, bjText(r.invc),
+                                     DemoDayInPeriod(sys, period, today.addDays(r.days))});
         }
     }
-    con.execute(bjText("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD, TOTAL) VALUES (:B, 'Contractor invoices', "
-                       "'AP', :P, :T)"),
-                {{bjText("B"), bjText(kDemoJournalBatch)},
-                 {bjText("P"), period},
-                 {bjText("T"), QVariant::fromValue(db::Money::fromRaw(39000 * (db::Money::Scale / 100)))}});
-    tx.commit();
+    PostDemoJournal(sys, journal);
 }
 
 } // namespace zarn::tools

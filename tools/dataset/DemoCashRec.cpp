@@ -1,9 +1,8 @@
 #include "DemoCashRec.h"
+#include "DemoJournal.h"
 
-#include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
-#include "zarn/db/Transaction.h"
 
 namespace zarn::tools {
 
@@ -28,66 +27,41 @@ void AddDemoCashRec(TdmSys &sys, const QDate &today)
     const int year = period.left(2).toInt();
     const QString lastYear = QStringLiteral("%1").arg(year == 0 ? 99 : year - 1, 2, 10, QLatin1Char('0')) + recText("06");
 
-    db::Transaction tx(con);
     if (con.scalar(recText("SELECT COUNT(*) FROM BankList WHERE BankNo = :B"), {{recText("B"), recText(kDemoRecBank)}}).toInt() == 0)
         con.execute(recText("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES (:B, :A, 'Main cheque account')"),
                     {{recText("B"), recText(kDemoRecBank)}, {recText("A"), cash}});
-    TSysNumbers numbers(sys.MainCon());
     const struct {
-        const char *batch, *source, *acct, *desc;
+        const char *acct, *desc;
         int days;
         qint64 cents; // > 0 a deposit to the bank, < 0 a cheque
-        bool lastYear;
-    } rows[] = {
-        {kDemoRecDepositBatch, "AR", "4000", "Banked deposits - counter", -6, 125000, false},
-        {kDemoRecDepositBatch, "AR", "4200", "Banked deposits - installs", -4, 48050, false},
-        {kDemoRecDepositBatch, "AR", "4100", "Banked deposits - blinds", -2, 31275, false},
-        {kDemoRecChequeBatch, "AP", "6000", "Cheque 000451 Freight", -5, -18400, false},
-        {kDemoRecChequeBatch, "AP", "5200", "Cheque 000452 Installer", -3, -62500, false},
-        {kDemoLastYearBatch, "GL", "4000", "Last year's floor sales", -400, 500000, true},
-        {kDemoLastYearBatch, "GL", "5000", "Last year's floor costs", -400, -300000, true},
-    };
-    for (const auto &r : rows) {
-        const db::Money amount = db::Money::fromRaw((r.cents < 0 ? -r.cents : r.cents) * (db::Money::Scale / 100));
-        const bool deposit = r.cents > 0;
-        for (int side = 0; side < 2; ++side) {
-            // The bank's side and the other account's opposite side.
-            const bool debit = (side == 0) == deposit;
-            con.execute(recText("INSERT INTO GL (ACCT, BATCH, \"DESC\", SOURCE, PERIOD, USERNAME, \"DATE\", DEBIT, CREDIT, REF, "
-                          "CLOSING) VALUES (:A, :B, :X, :S, :P, 'ADMIN', :D, :DR, :CR, :R, :C)"),
-                        {{recText("A"), side == 0 ? cash : acct(r.acct)},
-                         {recText("B"), recText(r.batch)},
-                         {recText("X"), recText(r.desc)},
-                         {recText("S"), recText(r.source)},
-                         {recText("P"), r.lastYear ? lastYear : period},
-                         {recText("D"), today.addDays(r.days)},
-                         {recText("DR"), QVariant::fromValue(debit ? amount : db::Money())},
-                         {recText("CR"), QVariant::fromValue(debit ? db::Money() : amount)},
-                         {recText("R"), QVariant::fromValue(numbers.NextGLReference())},
-                         {recText("C"), false}});
+    } deposits[] = {{"4000", "Banked deposits - counter", -6, 125000},
+                    {"4200", "Banked deposits - installs", -4, 48050},
+                    {"4100", "Banked deposits - blinds", -2, 31275}},
+      cheques[] = {{"6000", "Cheque 000451 Freight", -5, -18400}, {"5200", "Cheque 000452 Installer", -3, -62500}},
+      trading[] = {{"4000", "Last year's floor sales", -400, 500000}, {"5000", "Last year's floor costs", -400, -300000}};
+    // Each batch a cash-book journal of the bank's side and the other
+    // account's opposite side per row, its rows dated in its period.
+    const auto post = [&](const char *batch, const char *desc, const char *source, const QString &inPeriod,
+                          const auto &rows) {
+        DemoJournal journal{recText(batch), recText(desc), inPeriod, DemoDayInPeriod(sys, inPeriod, today), {}};
+        for (const auto &r : rows) {
+            const db::Money amount = db::Money::fromRaw((r.cents < 0 ? -r.cents : r.cents) * (db::Money::Scale / 100));
+            const bool deposit = r.cents > 0;
+            const QDate day = DemoDayInPeriod(sys, inPeriod, today.addDays(r.days));
+            for (const QString &a : {cash, acct(r.acct)}) {
+                const bool debit = (a == cash) == deposit;
+                journal.lines.push_back({a, recText(r.desc), debit ? amount : db::Money(), debit ? db::Money() : amount,
+                                         recText(source), {}, {}, {}, day});
+            }
         }
-    }
-    // Each batch in the posted-batch register, as a posting leaves it.
-    const struct {
-        const char *batch, *desc, *source;
-        bool lastYear;
-        qint64 cents;
-    } batches[] = {
-        {kDemoRecDepositBatch, "Banked deposits", "AR", false, 204325},
-        {kDemoRecChequeBatch, "AP cheques", "AP", false, 80900},
-        {kDemoLastYearBatch, "Last year's trading", "GL", true, 800000},
+        PostDemoJournal(sys, journal);
     };
-    for (const auto &b : batches)
-        con.execute(recText("INSERT INTO PstdGLBatch (BATCH, \"DESC\", SOURCE, PERIOD, TOTAL) VALUES (:B, :X, :S, :P, :T)"),
-                    {{recText("B"), recText(b.batch)},
-                     {recText("X"), recText(b.desc)},
-                     {recText("S"), recText(b.source)},
-                     {recText("P"), b.lastYear ? lastYear : period},
-                     {recText("T"), QVariant::fromValue(db::Money::fromRaw(b.cents * (db::Money::Scale / 100)))}});
+    post(kDemoRecDepositBatch, "Banked deposits", "AR", period, deposits);
+    post(kDemoRecChequeBatch, "AP cheques", "AP", period, cheques);
+    post(kDemoLastYearBatch, "Last year's trading", "GL", lastYear, trading);
     // Last year's bank rows were reconciled then.
     con.execute(recText("UPDATE GL SET REC = 'X' WHERE BATCH = :B AND ACCT = :A"),
                 {{recText("B"), recText(kDemoLastYearBatch)}, {recText("A"), cash}});
-    tx.commit();
 }
 
 } // namespace zarn::tools

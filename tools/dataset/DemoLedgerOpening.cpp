@@ -1,10 +1,9 @@
 #include "DemoLedgerOpening.h"
+#include "DemoJournal.h"
 
-#include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
-#include "zarn/db/Transaction.h"
 
 #include <vector>
 
@@ -88,48 +87,18 @@ void AddDemoLedgerOpening(TdmSys &sys)
         lines.push_back({reAcct, demoText("Opening balances"), db::Money() - total});
 
     // Brought forward at the end of the period before the oldest receivable,
-    // against retained earnings.
-    const QVariant period = con.scalar(
+    // against retained earnings: a journal the GL posting posts.
+    const QString period = con.scalar(
         demoText("SELECT COALESCE((SELECT MAX(PERIOD) FROM PERIODS WHERE [END] < (SELECT MIN([DATE]) FROM AR)), "
-                 "(SELECT MIN(PERIOD) FROM PERIODS))"));
-    const QVariant date = con.scalar(demoText("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), {{demoText("P"), period}});
-    const QString start = con.scalar(demoText("SELECT RPTPDSTART FROM Sys")).toString();
-    const QString pd = period.toString();
-    // The columns a posting of that period moves (none after the start).
-    const char *const debitColumn = pd < start ? "OLDDR" : "CURDR";
-    const char *const creditColumn = pd < start ? "OLDCR" : "CURCR";
-
-    TSysNumbers numbers(sys);
-    const QString batch = numbers.NextBatchNumber(8);
-    db::Money batchTotal;
-    std::vector<db::Money> refs;
+                 "(SELECT MIN(PERIOD) FROM PERIODS))")).toString();
+    DemoJournal journal{{}, QLatin1String(kDemoOpeningBatchDesc), period,
+                        con.scalar(demoText("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), {{demoText("P"), period}}).toDate(),
+                        {}};
     for (const Line &l : lines) {
-        if (db::Money() < l.debit)
-            batchTotal += l.debit;
-        refs.push_back(numbers.NextGLReference());
-    }
-
-    db::Transaction tx(con);
-    con.execute(demoText("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) VALUES (:B, :D, 'GL', :P, :T)"),
-                {{demoText("B"), batch}, {demoText("D"), QLatin1String(kDemoOpeningBatchDesc)}, {demoText("P"), period},
-                 {demoText("T"), QVariant::fromValue(batchTotal)}});
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Line &l = lines[i];
         const bool isDebit = db::Money() < l.debit;
-        const db::Money amount = isDebit ? l.debit : db::Money() - l.debit;
-        const QVariant debit = QVariant::fromValue(isDebit ? amount : db::Money());
-        const QVariant credit = QVariant::fromValue(isDebit ? db::Money() : amount);
-        con.execute(demoText("INSERT INTO GL (ID, INVC, [DATE], DEBIT, CREDIT, PERIOD, BATCH, [DESC], CLOSING, ACCT, "
-                             "SOURCE, TAXCODE, REF, USERNAME, IntID1) VALUES ('', '', :DT, :DR, :CR, :P, :B, "
-                             ":X, FALSE, :A, 'GL', '', :R, 'ADMIN', 0)"),
-                    {{demoText("DT"), date}, {demoText("DR"), debit}, {demoText("CR"), credit}, {demoText("P"), period},
-                     {demoText("B"), batch}, {demoText("X"), l.desc}, {demoText("A"), l.acct},
-                     {demoText("R"), refs[i].toDouble()}});
-        con.execute(demoText("UPDATE Acct SET %1 = COALESCE(%1, 0) + :X WHERE Acct = :A")
-                        .arg(QLatin1String(isDebit ? debitColumn : creditColumn)),
-                    {{demoText("X"), QVariant::fromValue(amount)}, {demoText("A"), l.acct}});
+        journal.lines.push_back({l.acct, l.desc, isDebit ? l.debit : db::Money(), isDebit ? db::Money() : db::Money() - l.debit});
     }
-    tx.commit();
+    PostDemoJournal(sys, journal);
 }
 
 } // namespace zarn::tools

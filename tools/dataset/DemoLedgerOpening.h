@@ -2,8 +2,9 @@
 // The demo shop's books made whole after every other demo row is written:
 // what the demo puts in the receivables, payables and stock ledgers without
 // a posting stands in the general ledger too, brought forward against
-// retained earnings, so that each control account opens at what its
-// sub-ledger holds.
+// retained earnings in the journal batch "Opening balances" that the GL
+// posting posts, so that each control account opens at what its sub-ledger
+// holds.
 
 namespace zarn {
 class TdmSys;

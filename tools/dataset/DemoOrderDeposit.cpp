@@ -1,12 +1,14 @@
 #include "DemoOrderDeposit.h"
+#include "DemoJournal.h"
 
-#include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
-#include "zarn/db/Transaction.h"
+#include "zarn/db/Table.h"
+#include "zarn/orders/PaymentReceipt.h"
+#include "zarn/posting/ARPost3.h"
 
-#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace zarn::tools {
@@ -43,72 +45,53 @@ QString AddDemoOrderDeposit(TdmSys &sys, const QDate &today)
     // The counter refuses more than is owed on the document.
     if (total < amount)
         return {};
-    QString entity = order[dep("ENTITY")].asString().trimmed();
-    if (entity.isEmpty())
-        entity = con.scalar(dep("SELECT MIN(ENTITY) FROM ENTITY")).toString();
-    const QString period = sys.Sys()[dep("ARPERIOD")].asString();
-    const QString arAcct = sys.Sys()[dep("ARACCT")].asString();
-    const QString cash = sys.Sys()[dep("CSHACCT")].asString();
-    const QString start = con.scalar(dep("SELECT RPTPDSTART FROM Sys")).toString();
-    const QString cashDesc = con.scalar(dep("SELECT [DESC] FROM PAYOPS WHERE [TYPE] = 'A'")).toString().trimmed();
-    if (arAcct.trimmed().isEmpty() || cash.trimmed().isEmpty())
-        return {};
-    const QString receipt = QLatin1String(kDemoOrderDepositReceipt);
+    order.close();
 
-    // Numbers as the counter and the posting take them: the batch, the
-    // payment's reference, the order's new receivables reference, then one
-    // ledger reference per line.
-    TSysNumbers numbers(sys);
-    const QString batch = numbers.NextBatchNumber(8);
-    const QString payRef = numbers.NextReference(6);
-    const QString arRef = numbers.NextReference(6);
-    const std::vector<db::Money> refs = numbers.NextGLReferences(2);
-
-    db::Transaction tx(con);
-    const QVariant money = QVariant::fromValue(amount);
-    // Paid on a document not yet invoiced: unapplied, given to the order.
-    con.execute(dep("INSERT INTO AR (BATCH, ENTITY, ID, INVNO, REFERENCE, [TYPE], [DESC], [DATE], AMT, BAL, OEDT) "
-                    "VALUES (:B, :E, :I, :N, :R, 'UN', :X, :D, :A, :A, 'O')"),
-                {{dep("B"), batch}, {dep("E"), entity}, {dep("I"), customer}, {dep("N"), number}, {dep("R"), arRef},
-                 {dep("X"), dep("Payment Ref: ") + receipt}, {dep("D"), today}, {dep("A"), money}});
-    con.execute(dep("INSERT INTO Banking (ID, REFERENCE, INVNO, [DATE], [DESC], AMT, BATCH, PAYREF, [TYPE], BAL, ENTITY, "
-                    "PAYMETHOD, RECEIPT, OEDT) VALUES (:I, :R, :N, :D, :X, :A, :B, :P, 'UN', :A, :E, :M, :K, 'O')"),
-                {{dep("I"), customer}, {dep("R"), arRef}, {dep("N"), number}, {dep("D"), today},
-                 {dep("X"), dep("Payment Ref ") + receipt}, {dep("A"), money}, {dep("B"), batch}, {dep("P"), payRef},
-                 {dep("E"), entity}, {dep("M"), cashDesc}, {dep("K"), receipt}});
-    // Unapplied, it stands as the customer's credit.
-    const db::Params credit{{dep("I"), customer}, {dep("A"), money}};
-    con.execute(dep("INSERT INTO CustBal (CUSTID) SELECT :I WHERE NOT EXISTS (SELECT 1 FROM CustBal WHERE CUSTID = :I)"),
-                credit);
-    con.execute(dep("UPDATE CustBal SET CREDIT = COALESCE(CREDIT, 0) + :A WHERE CUSTID = :I"), credit);
-    // The batch's ledger lines: the receivables control credited, the cash
-    // account debited, each in the account totals of its period; the batch
-    // in the posted-batch register as the demo's other posted batches.
-    const struct {
-        QString acct, desc;
-        bool debit;
-    } lines[] = {{arAcct, dep("RECORD A/R PAYMENT BATCH ENTRIES"), false},
-                 {cash, dep("RECORD A/R PAYMENT BATCH ") + (cashDesc.isEmpty() ? dep("CASH") : cashDesc) + dep(" ENTRIES"),
-                  true}};
-    const bool old = period < start;
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        const auto &l = lines[i];
-        const QVariant debit = QVariant::fromValue(l.debit ? amount : db::Money());
-        const QVariant creditSide = QVariant::fromValue(l.debit ? db::Money() : amount);
-        const db::Params row{{dep("A"), l.acct}, {dep("B"), batch}, {dep("X"), l.desc}, {dep("P"), period},
-                             {dep("D"), today},  {dep("DR"), debit}, {dep("CR"), creditSide},
-                             {dep("R"), refs.at(i).toDouble()}};
-        con.execute(dep("INSERT INTO GL (ACCT, BATCH, [DESC], SOURCE, PERIOD, USERNAME, [DATE], DEBIT, CREDIT, REF, CLOSING) "
-                        "VALUES (:A, :B, :X, 'AR', :P, 'ADMIN', :D, :DR, :CR, :R, FALSE)"),
-                    row);
-        if (period <= start)
-            con.execute(dep("UPDATE Acct SET %1 = COALESCE(%1, 0) + :V WHERE Acct = :A")
-                            .arg(l.debit ? (old ? dep("OLDDR") : dep("CURDR")) : (old ? dep("OLDCR") : dep("CURCR"))),
-                        {{dep("V"), money}, {dep("A"), l.acct}});
+    // Taken at the counter in a batch of its own: the day's payment batches
+    // are held, as at another desk, so that the payments they keep waiting
+    // for the posting menu stay waiting.
+    std::vector<QString> todays;
+    {
+        db::Query q(sys.MainCon(), dep("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'PA' AND [DATE] = :D"));
+        q.setParam(dep("D"), today);
+        for (q.open(); !q.eof(); q.next())
+            todays.push_back(q[dep("BATCH")].asString());
     }
-    con.execute(dep("INSERT INTO PstdGLBatch (BATCH, [DESC], SOURCE, PERIOD, TOTAL) VALUES (:B, 'Payments', 'AR', :P, :A)"),
-                {{dep("B"), batch}, {dep("P"), period}, {dep("A"), money}});
-    tx.commit();
+    const db::ConnectionPtr desk = sys.MainCon()->clone();
+    std::vector<std::unique_ptr<db::Table>> held;
+    for (const QString &batch : todays) {
+        auto t = std::make_unique<db::Table>(desk, dep("BATCHTTL"));
+        t->setFilterCallback([batch](db::DataSet &b) { return b[dep("BATCH")].asString() == batch; });
+        t->setFiltered(true);
+        t->open();
+        if (!t->isEmpty())
+            t->edit();
+        held.push_back(std::move(t));
+    }
+    orders::TReceiptPayment p;
+    p.customerID = customer;
+    p.docNumber = number;
+    p.docType = dep("O");
+    p.payType = dep("A");
+    p.receiptNo = QLatin1String(kDemoOrderDepositReceipt);
+    p.amount = amount;
+    p.userName = dep("ADMIN");
+    p.today = today;
+    const orders::TRecordedPayment recorded = orders::RecordCounterPayment(sys, p);
+    for (const auto &t : held)
+        if (t->state() == db::DataSetState::Edit)
+            t->cancel();
+
+    // Its journal printed, then posted by the payment posting: the
+    // receivables row given to the order, the customer's credit, the banking
+    // row and the ledger lines are the posting's.
+    con.execute(dep("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCH = :B"), {{dep("B"), recorded.batch}});
+    RunDemoPosting(dep("The demo's order deposit (batch %1)").arg(recorded.batch.trimmed()),
+                   [&](posting::TfrmPostingCommon &form) {
+                       posting::TdmARPayPost post(recorded.batch, dep("ADMIN"), con.path(), true, &form, sys.MainCon());
+                       post.Open();
+                       return post.Loaded() && post.Execute();
+                   });
     return number;
 }
 

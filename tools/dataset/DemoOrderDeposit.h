@@ -1,9 +1,8 @@
 #pragma once
-// A deposit taken on one of the demo's open orders and posted, so that the
-// order lists show what was paid against work not yet invoiced: the
-// receivables row given to the order, the customer's credit, the banking
-// row and the general ledger's two lines, as a posted payment batch leaves
-// them.
+// A deposit taken on one of the demo's open orders at the counter and
+// posted by the payment posting, so that the order lists show what was paid
+// against work not yet invoiced: the receivables row given to the order,
+// the customer's credit, the banking row and the general ledger's lines.
 
 #include <QDate>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "zarn/db/Errors.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -57,10 +57,11 @@ int main(int argc, char **argv)
     if (const std::optional<int> done = zarn::StartProgram(argc, argv, help))
         return *done;
     // A graphical application without a screen, so that the demo's track
-    // layout pictures get their letters.
+    // layout pictures get their letters and its postings their (unshown)
+    // posting window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
     const QStringList args = app.arguments().mid(1);
     auto usage = [&] {

@@ -1,8 +1,10 @@
 // An accountant's first checks on the demo shop's books, after everything
 // the demo leaves waiting is posted through the posting routines the menu
-// commands run, and again after a month of trading posted the same way:
+// commands run, and again after trading made by the shop generator's
+// trading mode and posted the same way (bench/ShopTrading.h):
 // each identity below is a pair of figures that must agree, and a failure
 // names the identity and both figures.
+#include "ShopTrading.h"
 #include "zarn/ar/Statements.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/ModuleStart.h"
@@ -10,25 +12,17 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/gl/GSTReturn.h"
-#include "zarn/posting/APPost3.h"
-#include "zarn/posting/ARAdjustPost.h"
-#include "zarn/posting/ARPost3.h"
-#include "zarn/posting/GLPost3.h"
-#include "zarn/posting/IPPost3.h"
-#include "zarn/posting/OEPost3.h"
-#include "zarn/posting/PostingCommon.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/TestDataset.h"
 #include "zarn/test/StatementFigures.h"
 #include "zarn/ui/Prompt.h"
-#include "DemoIPPosting.h"
-#include "DemoOEPosting.h"
-#include "zarn/base/SysNumbers.h"
 
 #include <cstdio>
 #include <algorithm>
-#include <tuple>
 #include <functional>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -106,298 +100,21 @@ protected:
     }
     QString sysField(const char *field) { return con().scalar(s("SELECT %1 FROM Sys").arg(QLatin1String(field))).toString(); }
 
-    // ---- posting what waits, as the menu commands post it ------------------------------
+    // ---- posting and trading, through the shop generator's trading mode -------------------
 
-    template <typename Controller>
-    bool post(const QString &batch)
-    {
-        Controller c(batch.rightJustified(8), s("ADMIN"), made.path(), true, &window, dm->MainCon());
-        c.Open();
-        return c.Loaded() && c.Execute();
-    }
-
-    // Posting > All of Order Entry, the run's period and date as offered.
-    bool postOrderEntry()
-    {
-        posting::TdmOEPostPick pick(made.path(), dm->MainCon());
-        pick.SetUserName(s("ADMIN"));
-        pick.SetSilent(true);
-        pick.SetPostingForm(&window);
-        // With nothing waiting it only says so.
-        const bool waiting = con().scalar(s("SELECT COUNT(*) FROM OE WHERE [TYPE] IN ('I', 'C') AND COMPLETE = TRUE AND "
-                                            "POSTED = FALSE")).toInt() > 0;
-        ui::ScopedScriptedPrompter confirm({waiting ? s("do bbnOK") : s("ok")});
-        return pick.Run(posting::TdmOEPostPick::AllPostable);
-    }
-
-    using Runs = std::vector<std::pair<QString, std::function<bool()>>>;
-    // Makes the run, keeps it to be made again, and answers what it did.
-    static bool keep(Runs &runs, const QString &what, std::function<bool()> run)
-    {
-        runs.push_back({what, std::move(run)});
-        return runs.back().second();
-    }
-
-    // Every batch and document left waiting, each posted by its own
-    // command; what one refuses is reported, not skipped. Answers the runs
-    // made, so that each can be made again.
+    using Runs = bench::TradingRuns;
+    // Every batch and document the demo leaves waiting, each posted by its
+    // own command: what one refuses is reported, not skipped.
     Runs postWhatWaits()
     {
-        Runs runs;
-        const auto batches = [&](const char *type) {
-            return column(s("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = '%1' ORDER BY BATCH").arg(QLatin1String(type)));
-        };
-        runs.push_back({s("order-entry invoices"), [this] { return postOrderEntry(); }});
-        EXPECT_TRUE(runs.back().second()) << runs.back().first.toStdString() << "\n" << errors().toStdString();
-        const auto each = [&](const char *what, const QStringList &keys, auto poster) {
-            for (const QString &b : keys) {
-                runs.push_back({QLatin1String(what) + QLatin1Char(' ') + b, [this, b, poster] { return (this->*poster)(b); }});
-                EXPECT_TRUE(runs.back().second()) << runs.back().first.toStdString() << "\n" << errors().toStdString();
-            }
-        };
-        each("AR invoices", batches("AR"), &Books::post<posting::TdmARInvPost>);
-        each("AR payments", batches("PA"), &Books::post<posting::TdmARPayPost>);
-        each("supplier invoices", batches("AP"), &Books::post<posting::TdmAPInvPost>);
-        each("refunds", batches("RE"), &Books::post<posting::TdmARRefund3>);
-        // The memos waiting, into the ledgers' own periods, on today.
-        const auto memos = [&](const char *what, const char *table, auto makeController) {
-            if (con().scalar(s("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt() == 0)
-                return;
-            runs.push_back({QLatin1String(what), [this, makeController] {
-                                auto c = makeController();
-                                c->Open();
-                                return c->Loaded() && c->Execute();
-                            }});
-            EXPECT_TRUE(runs.back().second()) << what << "\n" << errors().toStdString();
-        };
-        memos("AR memos", "ARMemo", [this] {
-            return std::make_unique<posting::TdmARDRCRPost3>(s("ADMIN"), made.path(), true, &window, dm->MainCon(),
-                                                             sysField("ARPERIOD"), QDate::currentDate());
-        });
-        memos("AP memos", "APMemo", [this] {
-            return std::make_unique<posting::TdmAPDRCRPost>(s("ADMIN"), made.path(), true, &window, dm->MainCon(),
-                                                            sysField("APPERIOD"), QDate::currentDate());
-        });
-        // The journals printed, as Entry > General Journal marks them.
-        con().execute(s("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCHTYPE = 'GL'"));
-        each("GL journal", batches("GL"), &Books::post<posting::TdmGLPost3>);
-        each("stock adjustments", batches("IP"), &Books::post<posting::TdmIPPostAD>);
-        const QString order = FindDemoIPPosting(*dm).purchaseOrder;
-        runs.push_back({s("purchase order ") + order, [this, order] {
-                            posting::TdmIPPostPO c(posting::TdmIPPostPO::Picked, s("BATCH"), s("ADMIN"), made.path(), true,
-                                                   &window, dm->MainCon());
-                            c.POList = QStringList{order};
-                            c.Open();
-                            return c.Loaded() && c.Execute();
-                        }});
-        EXPECT_TRUE(runs.back().second()) << runs.back().first.toStdString() << "\n" << errors().toStdString();
-        runs.push_back({s("value adjustments"), [this] {
-                            // With nothing waiting it only says so.
-                            const bool waiting = con().scalar(s("SELECT COUNT(*) FROM IPAdjustV")).toInt() > 0;
-                            ui::ScopedScriptedPrompter script(waiting ? QStringList{s("ok"), s("yes"), s("ok")}
-                                                                      : QStringList{s("ok"), s("ok")});
-                            return posting::IPPostValueAdjustmentEntry(s("ADMIN"), made.path(), &window, dm->MainCon());
-                        }});
-        EXPECT_TRUE(runs.back().second()) << runs.back().first.toStdString() << "\n" << errors().toStdString();
+        Runs runs = trader.postWhatWaits();
+        EXPECT_EQ(trader.failures().join(QLatin1Char('\n')), QString()) << "the demo's postings";
         return runs;
     }
-    QString errors() const
+    Runs trade(const bench::TradingSize &size)
     {
-        QStringList out;
-        for (const posting::TLine &l : window.Log())
-            if (l.Kind == posting::TLine::Error)
-                out << l.Text;
-        return out.join(QLatin1Char('\n'));
-    }
-
-    // ---- a month of trading ----------------------------------------------------------------
-
-    // The current period's days up to today, as the shop trades them: sales
-    // with stock on account and over the counter, receipts against the
-    // invoices posted, a deposit left unapplied, supplier invoices and a
-    // cheque run paying some, a stock adjustment and a GL journal, each kept as its window keeps it and
-    // posted through the posting routines. `scale` multiplies the counts.
-    Runs tradeAMonth(int scale = 1)
-    {
-        Runs runs;
-        const QString period = sysField("GLPERIOD");
-        const QDate start = con().scalar(s("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), {{s("P"), period}}).toDate();
-        const QDate today = std::min(QDate::currentDate(),
-                                     con().scalar(s("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), {{s("P"), period}}).toDate());
-        const auto day = [&](int n) { return std::min(today, start.addDays(n % std::max<qint64>(1, start.daysTo(today) + 1))); };
-        TSysNumbers numbers(*dm);
-        const auto batchHeader = [&](const char *type, const char *desc, Money total, const QDate &date) {
-            const QString batch = numbers.NextBatchNumber(8);
-            con().execute(s("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, CLOSING, PRNJRNL) "
-                            "VALUES (:B, :T, :P, :D, :X, :M, FALSE, TRUE)"),
-                          {{s("B"), batch}, {s("T"), QLatin1String(type)}, {s("P"), period}, {s("D"), date},
-                           {s("X"), QLatin1String(desc)}, {s("M"), QVariant::fromValue(total)}});
-            return batch;
-        };
-
-        // Sales: laminate over the counter, vinyl plank laid on a builder's account.
-        std::vector<DemoSale> sales;
-        for (int i = 0; i < 10 * scale; ++i) {
-            if (i % 2)
-                sales.push_back({QLatin1String(kDemoCashSaleCustomer), s("4501"), {{"LAM-OAK8", 1.0 + i % 3, ""}}});
-            else
-                sales.push_back({QLatin1String(kDemoOnAccountCustomer), s("4502"),
-                                 {{"LVP-GREYASH", 1.0 + i % 2, ""}, {"LAB-VINYL", 4.4, "2006"}}});
-        }
-        const QStringList invoices = AddCompletedDemoInvoices(*dm, today, sales);
-        EXPECT_TRUE(keep(runs, s("the month's sales"), [this] { return postOrderEntry(); })) << errors().toStdString();
-
-        // Receipts: the builder pays each invoice posted to its account; a
-        // customer leaves a deposit on work to come.
-        {
-            std::vector<std::tuple<QString, QString, Money>> owed; // AR reference, invoice, balance
-            db::Query q(dm->MainCon(), s("SELECT REFERENCE, INVNO, 1.0 * BAL FROM AR WHERE ID = :C AND [TYPE] = 'IN' AND BAL > 0 "
-                                         "ORDER BY REFERENCE"));
-            q.setParam(s("C"), QLatin1String(kDemoOnAccountCustomer));
-            q.open();
-            for (; !q.eof(); q.next())
-                if (invoices.contains(q.fields().at(1)->asString()))
-                    owed.push_back({q.fields().at(0)->asString(), q.fields().at(1)->asString(),
-                                    Money::fromDouble(q.fields().at(2)->asFloat()).rounded(2)});
-            q.close();
-            EXPECT_FALSE(owed.empty()) << "the builder's invoices in receivables";
-            const Money deposit = Money::fromDouble(80 * scale);
-            Money total = deposit;
-            for (const auto &o : owed)
-                total += std::get<2>(o);
-            const QString batch = batchHeader("PA", "Receipts of the month", total, today);
-            int order = 0;
-            const auto payment = [&](const QString &id, const char *type, Money amount, const QString &cheque) {
-                const QString ref = s("TR%1").arg(++order, 4, 10, QLatin1Char('0'));
-                con().execute(s("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], [CHECK], AMOUNT, [DATE], HOLD, ListOrder) "
-                                "VALUES (:B, :R, :I, :T, :C, :A, :D, FALSE, :O)"),
-                              {{s("B"), batch}, {s("R"), ref}, {s("I"), id}, {s("T"), QLatin1String(type)}, {s("C"), cheque},
-                               {s("A"), QVariant::fromValue(amount)}, {s("D"), day(order)}, {s("O"), order}});
-                return ref;
-            };
-            for (const auto &[arRef, invNo, bal] : owed) {
-                const QString ref = payment(QLatin1String(kDemoOnAccountCustomer), "A", bal, s("CHQ") + arRef.trimmed());
-                con().execute(s("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
-                                "DetailID) VALUES (:P, :A, :I, :M, 0, TRUE, 'I', :O, :O)"),
-                              {{s("P"), ref}, {s("A"), arRef}, {s("I"), invNo}, {s("M"), QVariant::fromValue(bal)},
-                               {s("O"), order}});
-            }
-            // Its allocation is the unapplied payment the posting makes of it.
-            const QString depositRef = payment(s("  1003"), "C", deposit, s("DEP1003"));
-            con().execute(s("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
-                            "DetailID) VALUES (:P, :A, '', :M, 0, FALSE, '', :O, :O)"),
-                          {{s("P"), depositRef}, {s("A"), s("TUN%1").arg(scale, 3, 10, QLatin1Char('0'))},
-                           {s("M"), QVariant::fromValue(deposit)}, {s("O"), ++order}});
-            EXPECT_TRUE(keep(runs, s("the month's receipts"), [this, batch] { return post<posting::TdmARPayPost>(batch); }))
-                << errors().toStdString();
-        }
-
-        // Supplier invoices: carpet bought with GST, freight without.
-        {
-            struct Bill {
-                const char *vendor, *invNo;
-                double net, gst;
-            };
-            std::vector<Bill> bills;
-            for (int i = 0; i < 5 * scale; ++i)
-                bills.push_back(i % 3 == 2 ? Bill{"  2002", "", 85, 0} : Bill{"  2001", "", 400.0 + 20 * i, (400.0 + 20 * i) * 0.15});
-            Money total;
-            for (const Bill &b : bills)
-                total += Money::fromDouble(b.net + b.gst).rounded(2);
-            const QString batch = batchHeader("AP", "Supplier invoices of the month", total, today);
-            int order = 0, detail = 0;
-            for (const Bill &b : bills) {
-                const QString ref = s("TAP%1").arg(++order, 3, 10, QLatin1Char('0'));
-                const Money amount = Money::fromDouble(b.net + b.gst).rounded(2);
-                con().execute(s("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, BAL, "
-                                "[TYPE], FullInv, ListOrder, HasPO) VALUES (:B, :V, :R, :N, 'Month''s supply', :D, :DD, :A, 0, "
-                                ":A, 'IN', :A, :O, FALSE)"),
-                              {{s("B"), batch}, {s("V"), QLatin1String(b.vendor)}, {s("R"), ref},
-                               {s("N"), s("TM-%1").arg(order + 100 * scale)}, {s("D"), day(order)},
-                               {s("DD"), day(order).addDays(20)}, {s("A"), QVariant::fromValue(amount)}, {s("O"), order}});
-                const struct {
-                    const char *acct, *desc, *tax;
-                    Money amount;
-                } lines[] = {{"01-01-5000", "Carpet", b.gst > 0 ? "S" : "E", Money::fromDouble(b.net).rounded(2)},
-                             {"01-01-2210", "GST", "S", Money::fromDouble(b.gst).rounded(2)}};
-                for (const auto &l : lines) {
-                    if (l.amount.isZero())
-                        continue;
-                    ++detail;
-                    con().execute(s("INSERT INTO APBtchDT ([DATE], AMOUNT, [DESC], REFERENCE, BATCH, DRCR, ACCT, SOURCE, TAXCODE, "
-                                    "USERNAME, DetailID, ListOrder, IPDetID, IPDetExtraID, IsExtraCharge) VALUES (:D, :A, :X, :R, "
-                                    ":B, 'D', :C, 'AP', :T, 'ADMIN', :I, :I, 0, 0, FALSE)"),
-                                  {{s("D"), day(order)}, {s("A"), QVariant::fromValue(l.amount)}, {s("X"), QLatin1String(l.desc)},
-                                   {s("R"), ref}, {s("B"), batch}, {s("C"), QLatin1String(l.acct)}, {s("T"), QLatin1String(l.tax)},
-                                   {s("I"), detail}});
-                }
-            }
-            EXPECT_TRUE(keep(runs, s("the month's supplier invoices"),
-                              [this, batch] { return post<posting::TdmAPInvPost>(batch); }))
-                << errors().toStdString();
-
-            // A cheque run paying the carpet supplier's invoices of the
-            // month, one cheque each, as the printed cheques leave it.
-            const QString run = batchHeader("CK", "Cheques of the month", Money(), today);
-            con().execute(s("UPDATE BATCHTTL SET PRINTED = TRUE WHERE BATCH = :B"), {{s("B"), run}});
-            std::vector<std::pair<QString, Money>> toPay;
-            db::Query q(dm->MainCon(), s("SELECT INVSEQ, 1.0 * BAL FROM AP WHERE BATCH = :B AND ID = '  2001' AND "
-                                         "[TYPE] = 'IN' ORDER BY INVSEQ"));
-            q.setParam(s("B"), batch);
-            q.open();
-            for (; !q.eof(); q.next())
-                toPay.push_back({q.fields().at(0)->asString(), Money::fromDouble(q.fields().at(1)->asFloat()).rounded(2)});
-            q.close();
-            EXPECT_FALSE(toPay.empty()) << "the month's invoices of the carpet supplier";
-            int cheque = 5000 + 100 * scale;
-            for (const auto &[seq, bal] : toPay) {
-                con().execute(s("UPDATE AP SET PDTODAY = BAL, CKBATCH = :B WHERE INVSEQ = :S"), {{s("B"), run}, {s("S"), seq}});
-                con().execute(s("INSERT INTO CHECKS (BATCH, ID, [CHECK], AMOUNT, [DATE], INVNUMBERS, MANUAL, VOID, REPRINT) "
-                                "VALUES (:B, '  2001', :C, :A, :D, :S, FALSE, FALSE, FALSE)"),
-                              {{s("B"), run}, {s("C"), QString::number(++cheque)}, {s("A"), QVariant::fromValue(bal)},
-                               {s("D"), today}, {s("S"), seq}});
-            }
-            EXPECT_TRUE(keep(runs, s("the month's cheque run"), [this, run, period, today] {
-                posting::TdmAPPreparedCheques c(run, true, made.path(), s("ADMIN"), true, &window, dm->MainCon(),
-                                                {sysField("CSHACCT"), false, period, today});
-                c.Open();
-                return c.Loaded() && c.Execute();
-            })) << errors().toStdString();
-        }
-
-        // A stock adjustment: laminate boxes found damaged.
-        {
-            const QString batch = batchHeader("IP", "Damaged in the month", Money(), today);
-            con().execute(s("INSERT INTO IPAdjust (BATCH, ITEM, [DATE], [DESC], QTY, ACCT, TRANSCODE, USERNAME, StockKey) "
-                            "VALUES (:B, :I, :D, 'Damaged boxes', :Q, '01-01-5300', 'A', 'ADMIN', 0)"),
-                          {{s("B"), batch}, {s("I"), s("LAM-OAK8").rightJustified(15)}, {s("D"), today},
-                           {s("Q"), -1.0 * scale}});
-            EXPECT_TRUE(keep(runs, s("the month's stock adjustment"),
-                              [this, batch] { return post<posting::TdmIPPostAD>(batch); }))
-                << errors().toStdString();
-        }
-
-        // A GL journal: freight paid from the bank with its GST.
-        {
-            const Money net = Money::fromDouble(60 * scale), gst = Money::fromDouble(9 * scale);
-            const QString batch = batchHeader("GL", "Freight of the month", net + gst, today);
-            const struct {
-                const char *acct, *desc, *tax;
-                Money debit, credit;
-            } lines[] = {{"01-01-6000", "Freight inwards", "S", net, Money()},
-                         {"01-01-2210", "GST on freight", "", gst, Money()},
-                         {"01-01-1000", "Freight paid from bank", "", Money(), net + gst}};
-            int order = 0;
-            for (const auto &l : lines)
-                con().execute(s("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, [DATE], DEBIT, CREDIT, [DESC], TAXCODE, REVERSING, "
-                                "SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) VALUES (:B, :P, :A, :D, :DR, :CR, :X, "
-                                ":T, FALSE, 'GL', FALSE, 'ADMIN', :O, '', '', 0)"),
-                              {{s("B"), batch}, {s("P"), period}, {s("A"), QLatin1String(l.acct)}, {s("D"), today},
-                               {s("DR"), QVariant::fromValue(l.debit)}, {s("CR"), QVariant::fromValue(l.credit)},
-                               {s("X"), QLatin1String(l.desc)}, {s("T"), QLatin1String(l.tax)}, {s("O"), ++order}});
-            EXPECT_TRUE(keep(runs, s("the month's journal"), [this, batch] { return post<posting::TdmGLPost3>(batch); }))
-                << errors().toStdString();
-        }
+        Runs runs = trader.trade(size);
+        EXPECT_EQ(trader.failures().join(QLatin1Char('\n')), QString()) << "the trading's postings";
         return runs;
     }
 
@@ -420,6 +137,15 @@ protected:
     // What the receivables ledger is owed: open documents less unapplied
     // payments.
     static QString openReceivables() { return s("CASE WHEN [TYPE] IN ('IN', 'LC') THEN BAL WHEN [TYPE] = 'UN' THEN -BAL ELSE 0 END"); }
+
+    // A period's GST accounts against a return's boxes 10 and 14, as worked
+    // out or as printed: the fraction of the period's sums with the
+    // documents' own rounding of their GST adjusted in boxes 9 and 13.
+    std::vector<Pair> gstPairs(const QString &p, Money box10, Money box14)
+    {
+        return {{s("period %1 GST collected (box 10)").arg(p), Money() - glNet("FEDTXACCT", p, p), box10},
+                {s("period %1 GST paid (box 14)").arg(p), glNet("FEDTXACCTI", p, p), box14}};
+    }
 
     std::vector<Identity> identities()
     {
@@ -500,11 +226,8 @@ protected:
                                                   "FROM GL G, Sys S WHERE G.ACCT IN (S.FEDTXACCT, S.FEDTXACCTI) ORDER BY 1"))) {
                      const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), p, p), {}, {},
                                                                gl::StandardFraction(dm->MainCon()));
-                     // Boxes 10 and 14: the fraction of the period's sums with
-                     // the documents' own rounding of their GST adjusted.
-                     out.push_back({s("period %1 GST collected (box 10)").arg(p), Money() - glNet("FEDTXACCT", p, p),
-                                    b.box10.rounded(2)});
-                     out.push_back({s("period %1 GST paid (box 14)").arg(p), glNet("FEDTXACCTI", p, p), b.box14.rounded(2)});
+                     for (const Pair &pair : gstPairs(p, b.box10.rounded(2), b.box14.rounded(2)))
+                         out.push_back(pair);
                  }
                  return out;
              }},
@@ -569,21 +292,25 @@ protected:
     QStringList disagreements(const char *when)
     {
         QStringList out;
-        for (const Identity &i : identities()) {
-            const std::vector<Pair> pairs = i.pairs();
-            const qsizetype before = out.size();
-            // An identity with nothing to compare proves nothing.
-            if (pairs.empty())
-                out << s("%1: no figures to compare").arg(QLatin1String(i.name));
-            for (const Pair &p : pairs)
-                if (p.left != p.right)
-                    out << s("%1: %2: %3 %4 against %5 %6")
-                               .arg(QLatin1String(i.name), p.what, QLatin1String(i.left), p.left.toString(2),
-                                    QLatin1String(i.right), p.right.toString(2));
-            std::printf("[books] %s, %s: %s: %d compared, %s\n", when,
-                        con().backend() == db::Backend::PostgreSQL ? "PostgreSQL" : "SQLite", i.name, int(pairs.size()),
-                        out.size() == before ? "all agree" : "DISAGREE");
-        }
+        for (const Identity &i : identities())
+            out << disagreeing(when, i, i.pairs());
+        return out;
+    }
+    // The pairs of `identity` that disagree, the comparison printed.
+    QStringList disagreeing(const char *when, const Identity &identity, const std::vector<Pair> &pairs)
+    {
+        QStringList out;
+        // An identity with nothing to compare proves nothing.
+        if (pairs.empty())
+            out << s("%1: no figures to compare").arg(QLatin1String(identity.name));
+        for (const Pair &p : pairs)
+            if (p.left != p.right)
+                out << s("%1: %2: %3 %4 against %5 %6")
+                           .arg(QLatin1String(identity.name), p.what, QLatin1String(identity.left), p.left.toString(2),
+                                QLatin1String(identity.right), p.right.toString(2));
+        std::printf("[books] %s, %s: %s: %d compared, %s\n", when,
+                    con().backend() == db::Backend::PostgreSQL ? "PostgreSQL" : "SQLite", identity.name, int(pairs.size()),
+                    out.isEmpty() ? "all agree" : "DISAGREE");
         return out;
     }
 
@@ -620,7 +347,7 @@ protected:
 
     test::ShopDataset made;
     std::unique_ptr<TdmSys> dm;
-    posting::TfrmPostingCommon window;
+    bench::ShopTrader trader{*dm, made.path(), test::artifactDir()};
 };
 
 // The demo as made, then everything it leaves waiting posted: every
@@ -641,11 +368,88 @@ TEST_F(Books, AMonthOfTradingOnThePostedDemoKeepsEveryIdentityAndASecondRunPosts
     postWhatWaits();
     ASSERT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
     const int glRows = con().scalar(s("SELECT COUNT(*) FROM GL")).toInt();
-    // Twenty sales, ten of them paid by cheque, ten supplier invoices.
-    const Runs runs = tradeAMonth(2);
+    // Twenty sales, three of them with a deposit, ten receipts, ten supplier
+    // invoices.
+    const Runs runs = trade({1, 20, 3, 10, 10});
     EXPECT_GT(con().scalar(s("SELECT COUNT(*) FROM GL")).toInt(), glRows + 20) << "the month was posted";
     EXPECT_EQ(disagreements("after a month's trading").join(QLatin1Char('\n')), QString()) << "after a month's trading";
     expectRunsAgainPostNothing(runs);
+}
+
+// The demo posted, then two periods traded by the shop generator at a
+// shop's size, the second opened by the ledgers' period updates: every
+// identity holds for both periods, each period's return as printed (read
+// back from its PDF) gives the GST accounts' movements, and a second run of
+// every posting posts nothing more.
+TEST_F(Books, TwoPeriodsOfTradingKeepEveryIdentityAndEachPeriodsPrintedReturnIsItsGSTAccounts)
+{
+    postWhatWaits();
+    ASSERT_EQ(disagreements("the demo posted").join(QLatin1Char('\n')), QString()) << "the demo posted";
+    const auto count = [&](const char *sql) { return con().scalar(QLatin1String(sql)).toInt(); };
+    const int invoices = count("SELECT COUNT(*) FROM OE WHERE [TYPE] = 'I' AND POSTED = TRUE");
+    const int bills = count("SELECT COUNT(*) FROM AP WHERE [TYPE] = 'IN'");
+    const QString first = sysField("GLPERIOD");
+    const Runs runs = trade({});
+    ASSERT_EQ(trader.periodsTraded().size(), 2);
+    EXPECT_EQ(trader.periodsTraded().first(), first);
+    const QString second = trader.periodsTraded().last();
+    EXPECT_GT(second, first);
+    for (const char *ledger : {"GLPERIOD", "ARPERIOD", "APPERIOD"})
+        EXPECT_EQ(sysField(ledger).trimmed(), second) << ledger;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OE WHERE [TYPE] = 'I' AND POSTED = TRUE"), invoices + 50);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AP WHERE [TYPE] = 'IN'"), bills + 10);
+    EXPECT_GT(con().scalar(s("SELECT COUNT(*) FROM GL WHERE PERIOD = :P"), {{s("P"), second}}).toInt(), 50);
+    EXPECT_EQ(disagreements("after two periods' trading").join(QLatin1Char('\n')), QString()) << "after two periods";
+
+    // Each period's return as it was printed at the period's end, the
+    // second's after the next period was opened.
+    const Identity printedReturn{"the printed return = the GST accounts", "GST account", "printed box", {}};
+    for (const QString &period : trader.periodsTraded()) {
+        const QString text = test::pdfText(trader.returnPdf(period));
+        // The amount at the end of a box's printed line, without its thousands.
+        const auto printed = [&](const char *box) {
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
+                    if (const auto m = Money::parse(line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(','))))
+                        return *m;
+            ADD_FAILURE() << period.toStdString() << ": " << box << " not printed:\n" << text.toStdString();
+            return Money();
+        };
+        const QByteArray when = (s("the return of ") + period).toLatin1();
+        EXPECT_EQ(disagreeing(when.constData(), printedReturn, gstPairs(period, printed("Box 10"), printed("Box 14")))
+                      .join(QLatin1Char('\n')),
+                  QString());
+        EXPECT_NE(printed("Box 8"), Money()) << period.toStdString();
+        EXPECT_NE(printed("Box 12"), Money()) << period.toStdString();
+    }
+    expectRunsAgainPostNothing(runs);
+}
+
+// The trading mode run from the generator's own command line on the demo,
+// as a person runs it: it names every posting it made and both periods'
+// printed returns, ends with success, and leaves the books whole.
+TEST_F(Books, TheGeneratorsCommandLineTradesTwoPeriodsAndLeavesTheBooksWhole)
+{
+    QTemporaryDir returns;
+    QProcess generator;
+    generator.start(test::binDir() + s("/zarn-shop-generator"), {made.path(), s("--trade"), s("--returns"), returns.path()});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    const QString out = QString::fromUtf8(generator.readAllStandardOutput());
+    const QString err = QString::fromUtf8(generator.readAllStandardError());
+    EXPECT_EQ(generator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(generator.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_FALSE(err.contains(s("failed:"))) << err.toStdString();
+    QStringList printed;
+    for (const QString &line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(s("GST return of ")))
+            printed << line.section(s(": "), 1);
+    ASSERT_EQ(printed.size(), 2) << out.toStdString();
+    for (const QString &pdf : printed) {
+        EXPECT_TRUE(pdf.startsWith(returns.path())) << pdf.toStdString();
+        EXPECT_TRUE(test::pdfText(pdf).contains(s("Box 8"))) << pdf.toStdString();
+    }
+    EXPECT_TRUE(out.contains(s("posted: the sales of ") + sysField("GLPERIOD").trimmed())) << out.toStdString();
+    EXPECT_EQ(disagreements("after the command line's trading").join(QLatin1Char('\n')), QString());
 }
 
 } // namespace

@@ -14,12 +14,16 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QDir>
@@ -546,6 +550,32 @@ TEST(APTaxDefaultsDialog, ItAnswersTheButtonClickedAndTheLink)
 }
 
 // ---- what a person looks at -----------------------------------------------------------------
+
+// The batch window opens at its own size wide enough for both grids: every
+// column in view, the titles and the demo's texts whole, the whole window
+// within the screen and centred on it.
+TEST_F(APInvoiceWindows, TheBatchWindowOpensWithBothGridsWholeInTheMiddleOfTheScreen)
+{
+    test::printPlatform();
+    TfrmInvBatch2 form(*dm, s("16"), true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(cell(form.InvoiceGrid(), 0, 3).trimmed(), s("UL-5520"));
+    EXPECT_EQ(test::listed(test::openingFindings(form, {s("dbgBatch"), s("dbgDetail")})), "");
+    if (QGuiApplication::platformName() == s("xcb")) {
+        const QRect at = form.frameGeometry();
+        const QRect screen = form.screen()->availableGeometry();
+        EXPECT_LE(std::abs(at.center().x() - screen.center().x()), 10);
+        EXPECT_LE(std::abs(at.center().y() - screen.center().y()), 10);
+    }
+    shoot(&form, s("invoice-batch-opened.png"));
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(APInvoiceWindowsOnDisplay, TheBatchWindowOpensWithBothGridsWholeInTheMiddleOfTheScreen)
+{
+    test::expectPassesOnDisplay(s("APInvoiceWindows.TheBatchWindowOpensWithBothGridsWholeInTheMiddleOfTheScreen"));
+}
 
 TEST_F(APInvoiceWindows, TheBatchTaxAndHeldHistoryWindowsAreRenderedForAPersonToLookAt)
 {

@@ -9,7 +9,9 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/test/GridFocus.h"
+#include "zarn/test/Readable.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/FitCheck.h"
@@ -84,6 +86,28 @@ TEST_F(InvoiceWindows, TheTaxQuestionOffersTwoAnswersAndEnterChoosesNoTax)
 }
 
 // Each title of the lines grid is shown whole, the narrow "Tax Code" too.
+// The batch window opens at its own size wide enough for both grids: every
+// column in view, the titles and the demo's texts whole, within the screen.
+TEST_F(InvoiceWindows, TheBatchWindowOpensWithBothGridsWhole)
+{
+    test::printPlatform();
+    const QString batch = con().scalar(s("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'AR' AND [DESC] = "
+                                         "'Sundry invoices and late charges'")).toString();
+    ASSERT_FALSE(batch.isEmpty()) << "the demo shop has its invoice batch";
+    TfrmInvoiceBatch form(*dm, batch);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_GT(form.findChild<ui::DBGrid *>(s("dbgBatch"))->model()->rowCount(), 0);
+    EXPECT_EQ(test::listed(test::openingFindings(form, {s("dbgBatch"), s("dbgDetail")})), "");
+    shoot(&form, s("invoice-batch-opened.png"));
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(InvoiceWindowsOnDisplay, TheBatchWindowOpensWithBothGridsWhole)
+{
+    test::expectPassesOnDisplay(s("InvoiceWindows.TheBatchWindowOpensWithBothGridsWhole"));
+}
+
 TEST_F(InvoiceWindows, TheLinesGridShowsEveryTitleWhole)
 {
     TfrmInvoiceBatch form(*dm, s("NEW"));

@@ -9,6 +9,8 @@
 #include "zarn/common/Messages.h"
 #include "zarn/test/GridFocus.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 #include "zarn/test/WindowWatcher.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
@@ -101,6 +103,25 @@ protected:
     std::unique_ptr<TdmSys> dm;
     const QString customer = s("  9902");
 };
+
+// The batch window opens at its own size wide enough for both grids: every
+// column in view, the titles and the demo's texts whole, within the screen.
+TEST_F(PaymentWindows, TheBatchWindowOpensWithBothGridsWhole)
+{
+    test::printPlatform();
+    TfrmPaymentBatch form(*dm, demoBatch());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.findChild<ui::DBGrid *>(s("dbgPayments"))->model()->rowCount(), 2);
+    EXPECT_EQ(test::listed(test::openingFindings(form, {s("dbgPayments"), s("dbgDetails")})), "");
+    shoot(&form, s("payment-batch-opened.png"));
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(PaymentWindowsOnDisplay, TheBatchWindowOpensWithBothGridsWhole)
+{
+    test::expectPassesOnDisplay(s("PaymentWindows.TheBatchWindowOpensWithBothGridsWhole"));
+}
 
 TEST_F(PaymentWindows, TheBatchWindowShowsItsPaymentsAndLeavesOnlyByOk)
 {

@@ -222,7 +222,7 @@ TEST(KvoReport, ColumnLetters)
 }
 
 // The printed-fit check of a made report names each value wider than its
-// column, and none once the same value is wrapped within it.
+// column (or cut to it), and none once the same value is wrapped within it.
 TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
 {
     const QString company = QStringLiteral("Harbourside Apartments Body Corp");
@@ -241,6 +241,30 @@ TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
     EXPECT_TRUE(cut.first().contains(QStringLiteral("column 1: \"") + company + QStringLiteral("\" needs ")))
         << cut.first().toStdString();
     EXPECT_TRUE(cut.first().endsWith(QStringLiteral(" of 25 characters"))) << cut.first().toStdString();
+
+    // Named by the heading of its column.
+    SampleReport headed;
+    headed.body = [&](SampleReport &r) {
+        r.AddCols({25, 10}, kAligns, {QStringLiteral("Company"), QStringLiteral("Job #")}, true);
+        r.AddCols({25, 10}, kAligns, {company, QStringLiteral("1042")});
+    };
+    ASSERT_TRUE(headed.DoReport(1000, 100));
+    const QList<TPrintFault> named = ReportColumnFaultList(headed);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first().column, QStringLiteral("Company"));
+    EXPECT_EQ(named.first().text, company);
+    EXPECT_EQ(named.first().room, 25);
+
+    // A value cut to its column is named whole.
+    SampleReport cutDate;
+    cutDate.body = [&](SampleReport &r) {
+        r.AddColsFixedWidths({10, 10}, kAligns, {QStringLiteral("31 Oct 2026"), QStringLiteral("1042")});
+    };
+    ASSERT_TRUE(cutDate.DoReport(1000, 100));
+    const QList<TPrintFault> cutNamed = ReportColumnFaultList(cutDate);
+    ASSERT_EQ(cutNamed.size(), 1);
+    EXPECT_EQ(cutNamed.first().text, QStringLiteral("31 Oct 2026"));
+    EXPECT_EQ(cutNamed.first().room, 10);
 
     wrapped = true;
     SampleReport whole;

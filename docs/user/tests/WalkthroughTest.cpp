@@ -407,7 +407,7 @@ TEST_F(Walkthrough, TheFreightIsPostedAndTheGSTReturnPrinted)
 {
     const Run r = walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-file-a-gst-return"));
     EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tGeneral Ledger posting completed."))) << qPrintable(said(r));
-    const double paid = value(QStringLiteral("SELECT SUM(G.DEBIT) - SUM(G.CREDIT) FROM GL G, Sys S "
+    const double paid = value(QStringLiteral("SELECT COALESCE(SUM(G.DEBIT), 0) - COALESCE(SUM(G.CREDIT), 0) FROM GL G, Sys S "
                                              "WHERE G.ACCT = S.FEDTXACCTI AND G.PERIOD = S.GLPERIOD")).toDouble();
     const QString ret = printed();
     for (const QString &shown : {QStringLiteral("GST Return"), QStringLiteral("Box 12"), QString::number(paid, 'f', 2),

@@ -147,6 +147,16 @@ TEST(FitCheckLog, TheFaultsOfAWindowAreAppendedToTheFileTheRunNames)
 
 namespace {
 
+// What the check finds in the shown `window`, one line each.
+QString faultLines(const QWidget &window)
+{
+    QCoreApplication::processEvents();
+    QStringList lines;
+    for (const FitFault &fault : fitFaults(window))
+        lines << fault.line();
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A grid widened to its values shows each whole, a stored text longer than
 // the house's widest in part, and every column in view.
 TEST(GridColumns, AColumnGrowsToItsLongestValueAndTheGridToItsColumns)
@@ -161,16 +171,33 @@ TEST(GridColumns, AColumnGrowsToItsLongestValueAndTheGridToItsColumns)
     growColumnToContents(*f.grid, 0);
     growColumnToContents(*f.grid, 1);
     widenToColumns(*f.grid);
-    QCoreApplication::processEvents();
-    QStringList lines;
-    for (const FitFault &fault : fitFaults(f.window))
-        lines << fault.line();
-    EXPECT_TRUE(lines.isEmpty()) << qPrintable(lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(faultLines(f.window), QString());
     EXPECT_LT(f.grid->columnWidth(1), f.grid->fontMetrics().horizontalAdvance(longText)) << "shown in part";
     const int before = f.grid->columnWidth(0);
     f.grid->item(1, 0)->setText(QStringLiteral("X"));
     growColumnToContents(*f.grid, 0);
     EXPECT_EQ(f.grid->columnWidth(0), before) << "never narrowed";
+}
+
+// A column given a stored width shows any text of that many characters
+// whole, and its title too when that is the wider; a field the schema does
+// not declare stores no characters, and its column keeps room for its title.
+TEST(GridColumns, AColumnOfAStoredWidthHoldsThatManyCharactersAndItsTitle)
+{
+    Form f;
+    f.grid->setHorizontalHeaderLabels({QStringLiteral("Item #"), QStringLiteral("A long title for one letter")});
+    f.grid->setItem(0, 0, new QTableWidgetItem(QString(12, QLatin1Char('0'))));
+    f.grid->insertRow(1);
+    f.grid->setItem(1, 0, new QTableWidgetItem(QString(12, QLatin1Char('x'))));
+    f.grid->setItem(1, 1, new QTableWidgetItem(QStringLiteral("M")));
+    setColumnChars(*f.grid, 0, 12);
+    EXPECT_EQ(storedChars(QStringLiteral("NO_SUCH_TABLE"), QStringLiteral("DESC")), 0);
+    setColumnStored(*f.grid, 1, QStringLiteral("NO_SUCH_TABLE"), QStringLiteral("DESC"));
+    widenToColumns(*f.grid);
+    EXPECT_EQ(faultLines(f.window), QString());
+    setColumnChars(*f.grid, 0, 3);
+    EXPECT_TRUE(faultLines(f.window).contains(QStringLiteral("\tcut\t") + QString(12, QLatin1Char('x'))))
+        << "three characters' room cuts twelve";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // comparisons.
 
 #include "zarn/base/PagedOutput.h"
+#include "zarn/base/ReportFit.h"
 #include "zarn/layout/Layout.h"
 
 #include <QFont>
@@ -59,6 +60,9 @@ public:
 
     const TLayout &Layout() const { return layout_; }
     const std::vector<TLaidPage> &Pages() const { return pages_; }
+    // A value the engine printed wider than its field.
+    void AddFitFault(TPrintFault fault) { fitFaults_ << std::move(fault); }
+    const QList<TPrintFault> &FitFaults() const { return fitFaults_; }
     // One line per primitive: "page kind x y w h text" (inches to 3 decimals).
     QString Dump(int page) const;
     // The text of a page-number primitive on page `page`.
@@ -85,6 +89,7 @@ private:
     std::vector<QString> fontKeys_;
     std::vector<QImage> images_;
     std::vector<QPainterPath> paths_;
+    QList<TPrintFault> fitFaults_;
 
     // A text shaped for one font at one resolution: the same texts print on
     // page after page (captions, codes, amounts), and shaping them is most

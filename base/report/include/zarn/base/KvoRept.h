@@ -126,7 +126,7 @@ public:
     void AddLineCenterNoMargin(const QString &left, const QString &centre, const QString &right);
     void AddCols(const TWidths &widths, const TAligns &aligns, const QStringList &texts, bool centred = false);
     // As AddCols, each text first cut to its column when there are as many
-    // texts as columns.
+    // texts as columns; what a cut loses is kept (CutTexts).
     void AddColsFixedWidths(const TWidths &widths, const TAligns &aligns, const QStringList &texts,
                             bool centred = false);
     // As AddCols; the text of a left-aligned column that is wider than the
@@ -151,6 +151,14 @@ public:
 
     // ---- reading ---------------------------------------------------------
     int LineCount() const { return int(lines_.size()); }
+    // A text AddColsFixedWidths cut to its column, whole, with its line and
+    // column.
+    struct TCutText {
+        int line = 0;
+        qsizetype column = 0;
+        QString text;
+    };
+    const std::vector<TCutText> &CutTexts() const { return cutTexts_; }
     const TRptLine &Line(int index) const { return lines_[size_t(index)]; }
     // Pages, a last partly filled one included.
     int PageCount() const;
@@ -244,6 +252,7 @@ private:
     std::vector<TRptLine> lines_;
     std::vector<std::shared_ptr<const TAligns>> alignList_; // most recently used first
     std::vector<std::shared_ptr<const TWidths>> widthList_;
+    std::vector<TCutText> cutTexts_;
 
     QPointer<TKvoRptForm> form_;
     std::unique_ptr<TKvoRptForm> ownedForm_;

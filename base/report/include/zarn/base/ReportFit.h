@@ -1,15 +1,42 @@
 #pragma once
-// Whether a made text report prints every value whole in its column.
+// Whether a printed document prints every value whole in its room: the
+// columns of a made text report, the fields of a laid-out band layout.
+//
+// An unattended run with ZARN_PRINT_FIT_LOG=<file> appends, for each
+// document an output lays out, a line "printed<TAB><title>" and one line per
+// value that does not fit (TPrintFault::line), so that a sweep of every
+// report names each offender by document, column and value.
 
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace zarn {
 
 class TKvoReport;
 
+// One printed value wider than its room.
+struct TPrintFault {
+    QString column; // the column's heading (else "column N"), or a layout's band and field
+    QString text;   // the value as printed
+    int needed = 0; // characters of the report font (a layout: points)
+    int room = 0;
+
+    // <column>TAB<text>TAB<needed>TAB<room>
+    QString line() const;
+};
+
 // Each column text of the report's made lines wider than its column in the
-// report font, as "line L, column C: "text" needs N of W characters"; none
-// on a layout that prints every value whole.
+// report font, or cut to its column (whole, as it was before the cut), the
+// column named by the heading above it.
+QList<TPrintFault> ReportColumnFaultList(const TKvoReport &report);
+
+// The same as "line L, column C: "text" needs N of W characters"; none on a
+// layout that prints every value whole.
 QStringList ReportColumnFaults(const TKvoReport &report);
+
+// Appends `title` and its faults to the file ZARN_PRINT_FIT_LOG names;
+// nothing when it names none.
+void LogPrintFaults(const QString &title, const QList<TPrintFault> &faults);
 
 } // namespace zarn

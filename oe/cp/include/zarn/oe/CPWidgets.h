@@ -23,8 +23,10 @@ namespace zarn::oe {
 QString CPShortDate(const QDate &date);
 // A button captioned with message `caption`.
 QPushButton *CPButton(QWidget *parent, int caption, const char *name);
-// A read-only grid of whole rows with these column headings.
-QTableWidget *CPListGrid(QWidget *parent, const QStringList &headings);
+// A read-only grid of whole rows named `name`, with these column headings,
+// the customer's ID and company first; the company as wide as it is stored
+// and the window as wide as every column.
+QTableWidget *CPListGrid(QWidget *parent, const QString &name, const QStringList &headings);
 // Appends the find condition on `column`: a date in the short format when
 // `byDate` (else EZarnException 6023 naming the format), otherwise the
 // upper-cased column containing the upper-cased text.

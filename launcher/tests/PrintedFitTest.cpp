@@ -1,0 +1,524 @@
+// Every report a module program's menus offer, printed one after another in
+// one run of the program on the demo shop as a clerk prints it: the command,
+// its options taken as they stand (OK), then the printer of the output
+// dialog; and before them the documents it prints (order documents,
+// purchase orders, cheques, labels). Each document the outputs lay out is
+// checked in the report font: no column text of a text report wider than its
+// column, no text cut to its column, no field of a band layout wider than its
+// item. Each offender is named by report, column and value; one not mended
+// yet is listed below with why, as the window check lists its own.
+//
+// The reports come from the program's own menu map, so a new report is
+// printed as soon as it is declared; one that is not a printed layout, or is
+// off on the demo, is named below with why, and one that asks more than OK
+// names its answers.
+
+#include "MenuWalk.h"
+#include "SweptPrograms.h"
+#include "zarn/base/MenuMap.h"
+#include "zarn/orders/DemoPurchaseOrders.h"
+#include "zarn/test/ModuleProgramTest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace zarn;
+using test::hiddenUnder;
+using test::latin;
+using test::programOf;
+
+namespace {
+
+// A command of a reports menu that this run leaves out, with why (the
+// commands the menu sweep names as off on the demo are checked to be off);
+// what a report asks after `do`, when OK and the printer are not the
+// answer.
+using LeftOut = test::OffCommand;
+using test::Answers;
+
+struct PrintedProgram {
+    const char *code;         // the launcher's module code
+    const char *reportsMenu;  // the menu whose commands are printed, with every report of the catalogue elsewhere
+    std::vector<LeftOut> leftOut;
+    std::vector<Answers> answers;
+    // The documents the program prints (order documents, purchase orders,
+    // cheques, labels), before the reports: the command and its answers. The
+    // address labels draw on the printer through their own label sheet, not
+    // a layout, and are not among them.
+    std::vector<Answers> documents = {};
+};
+
+const char *const kWindow = "it opens a window to work in, not a printed layout";
+const char *const kGraph = "it draws a graph, not a column layout";
+const char *const kWord = "it writes a Word document, not a printed layout";
+const char *const kFile = "it writes a data file, not a printed layout";
+
+const char *const kPrep = "it prepares the figures the financial reports print, and prints nothing";
+const char *const kPrintsAtOnce = "it prints without an options form";
+const char *const kEmptyOnDemo = "the demo has no rows it prints: its 6002 is acknowledged";
+
+const QStringList kPrint = {QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint")};
+const QStringList kPrintAtOnce = {QStringLiteral("do bbnPrint")};
+// The demo gives it nothing to print.
+const QStringList kNoRows = {QStringLiteral("do bbnOK"), QStringLiteral("ok")};
+// The layer's work order of the demo's subcontracted invoice, for its first
+// contractor.
+const QStringList kWorkOrder = {QStringLiteral("focus edInvoice"), QStringLiteral("type %invoice%"),
+                                QStringLiteral("key Return"),      QStringLiteral("focus dbgVendors"),
+                                QStringLiteral("key Space"),       QStringLiteral("do bbnOK"),
+                                QStringLiteral("do bbnPrint")};
+const char *const kWorkOrderWhy = "the work order is of one invoice and its contractor";
+// The open payments of the demo's first payment batch.
+const QStringList kOpenPayments = {QStringLiteral("focus dbebatch"), QStringLiteral("type %paybatch%"),
+                                   QStringLiteral("key Tab"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint")};
+const char *const kOpenPaymentsWhy = "the report is of one payment batch";
+
+const std::vector<PrintedProgram> &printedPrograms()
+{
+    static const std::vector<PrintedProgram> programs = {
+        {"ad",
+         "",
+         {},
+         {},
+         {
+             {"mniBarCoding",
+              {"do bbnNext", "focus cbTable", "type ITEM", "focus lbAvailable", "key Home", "do bbnAdd", "focus lbAvailable",
+               "key Home", "do bbnAdd", "do cbBarcode", "focus cbBarcodeField", "type ITEM", "do bbnNext", "do bbnPrint"},
+              "item labels of two fields with a bar code, from the label wizard"},
+         }},
+        {"ap",
+         "Reports1",
+         {
+             {"mnuInvDisplay", kWindow},
+             {"mniRptHeldHist", kWindow},
+         },
+         {},
+         {
+             {"mnuChkPrep",
+              {"do bbnNew", "do rbBalanceDue", "focus edID", "type 2004", "do bbnOK", "do bbnOK", "do bbnCancel",
+               "do mnuChkChkPrt", "pick %nextbatch%", "pick 01", "do bbnOK", "yes", "do bbnPrint"},
+              "the cheques of a run prepared for what a supplier is owed"},
+             {"InstantCheck1",
+              {"focus edVend", "type 2004", "focus edDesc", "type Awning call-out", "focus edAmount", "type 115.00",
+               "focus edAcct2", "type %expense%", "focus edDesc", "do bbnOK", "pick 01", "do bbnOK", "yes", "do bbnPrint",
+               "ok"},
+              "an instant cheque to a supplier of the demo"},
+         }},
+        {"ar",
+         "mnuRep",
+         {
+             {"mnuRptAcctDtlDisp", kWindow},
+         },
+         {
+             {"mnuRptOpenPaymentsAll", kOpenPayments, kOpenPaymentsWhy},
+             {"mnuRptOpenPaymentsBank", kOpenPayments, kOpenPaymentsWhy},
+         }},
+        {"cm",
+         "mnuRep",
+         {
+             {"mniComplaintsByNature", kGraph},
+             {"mniComplaintsByReason", kGraph},
+             {"mniComplaintsBreakdown", kGraph},
+         },
+         {
+             {"mnuRptMeasurers", kPrintAtOnce, kPrintsAtOnce},
+             {"mnuRptLayersVend", kWorkOrder, kWorkOrderWhy},
+             {"mnuRptLayersStd", kWorkOrder, kWorkOrderWhy},
+             {"nmuRptLayersNo", kWorkOrder, kWorkOrderWhy},
+             {"mnuLayersSC", kWorkOrder, kWorkOrderWhy},
+         }},
+        {"gl",
+         "mnuRep",
+         {
+             {"mnuRepPrep", kPrep},
+             {"mniRptAcctDetail", kWindow},
+         },
+         {
+             {"mniReportCashRecReport", {"pick 01", "do bbnOK", "do bbnPrint"}, "the report is of one cash account"},
+         }},
+        {"ip",
+         "mnuRpt",
+         {
+             {"mnuRptDisplayItemActivity", kWindow},
+         },
+         {
+             {"mniRptCustRecpt", kNoRows, kEmptyOnDemo},
+             {"mniRptRequestedStock", kNoRows, kEmptyOnDemo},
+             {"mnuRptOpenPurchaseOrderReport", kPrintAtOnce, kPrintsAtOnce},
+             {"mniRptItemHistDetails", {"focus edItem", "type %product%", "key Tab", "do bbnOK", "do bbnPrint"},
+              "the report is of one item"},
+         },
+         {
+             {"mnuInvPrintAllPurchaseOrders", {"pick %povendor%", "%poprints%"},
+              "the unposted purchase orders of the demo's vendor, each layout to the printer"},
+             {"mniInventoryStockLabels", {"focus dbgStock", "key Space", "do bbnOK", "do bbnPrint"},
+              "the labels of the first roll listed"},
+         }},
+        {"oe",
+         "mnuRep",
+         {
+             {"mniRepExpiringQuotes", kWord},
+             {"mniRepExpiringSales", kWord},
+             {"mniRepSalesGraph", kGraph},
+             {"mniRepSalesBySpVariance", "its two years are picked from the years of the periods in use, not yet scripted"},
+         },
+         {
+             {"mniRepJobCostDetail", kNoRows, kEmptyOnDemo},
+             {"mniRepMeasurers", kPrintAtOnce, kPrintsAtOnce},
+             {"mniRepReadyToPost", kPrintAtOnce, kPrintsAtOnce},
+             {"InvoiceIntegrityReport1", kPrintAtOnce, kPrintsAtOnce},
+             {"mniRepProductMargins", {"focus dbgData", "key Space", "do bbnOK", "do bbnPrint"},
+              "the report is of the products ticked"},
+         },
+         {
+             {"mnuSalPrtQte", {"yes", "do bbnPrint"}, "every quote of the demo"},
+             {"mnuSalPrtInv", {"do bbnOK", "do bbnPrint"}, "every invoice of the demo, in the print type the form offers"},
+         }},
+        {"rp", "mnuReports", {}, {}},
+        {"sd",
+         "mnuReports",
+         {
+             {"mniRptExportCustsToRuvo", kFile},
+         },
+         {
+             {"mniRptUninvociedBookings", kNoRows, kEmptyOnDemo},
+             {"mniRptNoStockAssigned", kNoRows, kEmptyOnDemo},
+             {"mniReportsLWOVendor", kWorkOrder, kWorkOrderWhy},
+             {"mniReportsLWOStdPrices", kWorkOrder, kWorkOrderWhy},
+             {"mniReportsLWONoPrices", kWorkOrder, kWorkOrderWhy},
+             {"mniReportsLWOSubContractor", kWorkOrder, kWorkOrderWhy},
+         }},
+    };
+    return programs;
+}
+
+void PrintTo(const PrintedProgram &p, std::ostream *os)
+{
+    *os << p.code;
+}
+
+bool under(const ModuleMenuMap &map, const MenuItemDef &item, const QString &menu)
+{
+    for (const MenuItemDef *i = map.item(latin(item.parent)); i; i = map.item(latin(i->parent)))
+        if (latin(i->name) == menu)
+            return true;
+    return false;
+}
+
+// The reports of a program in its map's order, and the script that prints
+// each of them.
+struct Printing {
+    QStringList script;
+    int printed = 0;
+    int off = 0;
+    int skipped = 0;
+    int empty = 0; // run, with nothing on the demo to print
+    int documents = 0;
+    QStringList problems; // table rows that name no command of the map
+};
+
+// The answers with their %name% places filled from `values` (a value of
+// several lines gives as many lines).
+QStringList filled(const QStringList &lines, const std::map<QString, QString> &values)
+{
+    QStringList out;
+    for (QString line : lines) {
+        for (const auto &[key, value] : values)
+            line.replace(QLatin1Char('%') + key + QLatin1Char('%'), value);
+        out << line.split(QLatin1Char('\n'));
+    }
+    return out;
+}
+
+// `values` fill the %name% places of the answers.
+Printing printingOf(const ModuleMenuMap &map, const PrintedProgram &p, const std::map<QString, QString> &values)
+{
+    Printing s;
+    std::map<QString, const char *> leftOut;
+    for (const LeftOut &l : p.leftOut)
+        leftOut[latin(l.name)] = l.why;
+    std::set<QString> off;
+    for (const test::SweptProgram &swept : test::sweptPrograms())
+        if (latin(swept.code) == latin(p.code))
+            for (const test::OffCommand &o : swept.off)
+                off.insert(latin(o.name));
+    std::map<QString, const Answers *> answers;
+    for (const Answers &a : p.answers)
+        answers[latin(a.name)] = &a;
+    for (const auto &[name, why] : leftOut)
+        if (!map.item(name))
+            s.problems << QStringLiteral("left out: no command %1").arg(name);
+    for (const auto &[name, lines] : answers)
+        if (!map.item(name))
+            s.problems << QStringLiteral("answers: no command %1").arg(name);
+    // The documents first, while no report's window is open.
+    for (const Answers &d : p.documents) {
+        if (!map.item(latin(d.name)))
+            s.problems << QStringLiteral("documents: no command %1").arg(latin(d.name));
+        s.script << QStringLiteral("do ") + latin(d.name) << filled(d.lines, values);
+        ++s.documents;
+    }
+    QString exitName;
+    for (const MenuItemDef &item : map.items) {
+        if (item.kind == MenuKind::Window && latin(item.target) == QLatin1String(kWindowExit))
+            exitName = latin(item.name);
+        const bool report = item.kind == MenuKind::Report || (item.kind == MenuKind::Command && *p.reportsMenu &&
+                                                              under(map, item, latin(p.reportsMenu)));
+        if (!report || hiddenUnder(map, item))
+            continue;
+        const QString name = latin(item.name);
+        if (off.count(name)) {
+            s.script << QStringLiteral("off ") + name;
+            ++s.off;
+            continue;
+        }
+        if (leftOut.count(name)) {
+            ++s.skipped;
+            continue;
+        }
+        const auto a = answers.find(name);
+        s.script << QStringLiteral("do ") + name << filled(a == answers.end() ? kPrint : a->second->lines, values);
+        if (a == answers.end() || a->second->lines != kNoRows)
+            ++s.printed;
+        else
+            ++s.empty;
+    }
+    s.script << (exitName.isEmpty() ? QStringLiteral("quit") : QStringLiteral("do ") + exitName);
+    return s;
+}
+
+// What the check finds that is not mended yet: program, report title and
+// column (the check's key), each with why it stands. A fault not listed
+// fails the check; a listed one no longer found is named, to be taken off.
+struct KnownFault {
+    const char *key;
+    const char *why;
+};
+
+const char *const kLetter = "a one-letter code in a one-character column: a capital is wider than the digit "
+                            "the column is measured in, and runs into the gap after it";
+const char *const kHeading = "the column's heading is wider than its column";
+const char *const kCode = "codes as long as the column holds, in capitals wider than the digits it is measured in";
+const char *const kText = "a name or description longer than the field sized for it";
+const char *const kTotalLine = "a total's caption with the vendor's name, longer than the column it starts in";
+// The Parts have these lines cut to their columns (AddColsFixedWidths); a
+// value prints whole only once its column is wider or wraps, which changes
+// what the Parts' own tests hold.
+const char *const kCut = "a name or description cut to its column, as the report's lines are";
+const char *const kCutHeading = "a heading cut to its column, as the report's headings are";
+const char *const kCutTime = "a date and time with seconds, cut to the sixteen characters of a date and a time of minutes";
+const char *const kCutTotal = "a total's caption with the name it totals, cut to its column";
+
+const std::vector<KnownFault> &knownFaults()
+{
+    static const std::vector<KnownFault> faults = {
+        {"ar\tAccount Detail Report.\tTy", kCode},
+        {"cm\tComplaints Report\tcolumn 10", kCutHeading},
+        {"cm\tComplaints Report\tcolumn 8", kCutHeading},
+        {"cm\tLead Details\tDay", kText},
+        {"cm\tLead Details\tType", kText},
+        {"cm\tLead Details\tcolumn 2", kLetter},
+        {"cm\tMeasurers Report\tAddress", kCut},
+        {"cm\tPending Messages Report\tSubject", kCut},
+        {"cm\tPosted Sales.\tType", kHeading},
+        {"cm\tPosted Sales.\tcolumn 2", kHeading},
+        {"cm\tSamples Out.\tItem #", kCode},
+        {"cm\tUnconfirmed Quotes Report\tCustomer", kCut},
+        {"cm\tWork In Progress.\tType", kHeading},
+        {"cm\tWork In Progress.\tcolumn 2", kHeading},
+        {"gl\tCash Account Reconciliation Report\tBatch #", kCode},
+        {"gl\tCash Account Reconciliation Report\tDescription", kCode},
+        {"gl\tCash Account Reconciliation Report\tcolumn 9", kLetter},
+        {"gl\tGST Return Details.\tDescription", kCut},
+        {"gl\tGST Return Details.\tcolumn 2", kCutHeading},
+        {"gl\tSub-Ledger Report\tBatch", kCode},
+        {"ip\tCustomer Movement Report\tcolumn 3", kCode},
+        {"ip\tCustomer Purchases By Department.\tT", kLetter},
+        {"ip\tCustomer Purchases By Department.\tcolumn 4", kLetter},
+        {"ip\tDispatch Report.\tcolumn 2", kLetter},
+        {"ip\tDispatch Report.\tcolumn 9", kCut},
+        {"ip\tInventory History Report\tClS", kCode},
+        {"ip\tInventory History Report\tItem #", kCode},
+        {"ip\tInventory Stocktake Report\tItem #", kCode},
+        {"ip\tItem History Detail Report.\tcolumn 2", kLetter},
+        {"ip\tItem History Detail Report.\tcolumn 7", kCutHeading},
+        {"ip\tItem Listing Report\tcolumn 1", kCode},
+        {"ip\tPurchase Order Changed Costs Report.\tItem Description", kCut},
+        {"ip\tPurchase Order Changed Costs Report.\tT", kLetter},
+        {"ip\tPurchase Order Changed Costs Report.\tcolumn 1", kHeading},
+        {"ip\tPurchase Order Changed Costs Report.\tcolumn 4", kLetter},
+        {"ip\tPurchase Order Changed Costs Report.\tcolumn 5", kHeading},
+        {"ip\tPurchase Order Report.\tS", kLetter},
+        {"ip\tPurchase Order Report.\tcolumn 2", kLetter},
+        {"ip\tPurchase Orders : Back Orders.\tcolumn 2", kHeading},
+        {"ip\tReceipted Item History\tDescription", kCut},
+        {"ip\tReceipted Item History\tT", kLetter},
+        {"ip\tReceipted Item History\tVendor", kCut},
+        {"ip\tReceipted Item History\tcolumn 12", kLetter},
+        {"ip\tReceipted Item History\tcolumn 2", kCutHeading},
+        {"ip\tReceipted Roll Stock Aging\tDescription", kCut},
+        {"ip\tReturned Stock Report\tT", kLetter},
+        {"ip\tReturned Stock Report\tcolumn 3", kLetter},
+        {"oe\tCommission Detail Report\tT", kLetter},
+        {"oe\tCommission Detail Report\tcolumn 1", kLetter},
+        {"oe\tCommission Summary Report\tT", kLetter},
+        {"oe\tCommission Summary Report\tcolumn 1", kLetter},
+        {"oe\tConfirmed Work.\tP", kLetter},
+        {"oe\tConfirmed Work.\tType", kHeading},
+        {"oe\tConfirmed Work.\tcolumn 2", kHeading},
+        {"oe\tConfirmed Work.\tcolumn 3", kLetter},
+        {"oe\tCustomer Summary Report\tcolumn 1", kCutTotal},
+        {"oe\tInvoice Detail Report.\tItem", kCut},
+        {"oe\tInvoice Integrity Listing +/- $0.02\tT", kLetter},
+        {"oe\tInvoice Integrity Listing +/- $0.02\tcolumn 3", kLetter},
+        {"oe\tInvoice Summary Report.\tCustomer", kCut},
+        {"oe\tKilled Invoices and Orders.\tcolumn 1", kLetter},
+        {"oe\tLay Report - Jobs with Lay Dates\tCompany", kCut},
+        {"oe\tLost Jobs Report\tcolumn 4", kHeading},
+        {"oe\tLost Jobs Report\tcolumn 7", kHeading},
+        {"oe\tMeasurers Report\tAddress", kCut},
+        {"oe\tOrder Entry Document Report\tcolumn 10", kHeading},
+        {"oe\tPosted Sales.\tType", kHeading},
+        {"oe\tPosted Sales.\tcolumn 2", kHeading},
+        {"oe\tReady to Post Report\tCustomer", kCut},
+        {"oe\tReady to Post Report\tcolumn 2", kHeading},
+        {"oe\tReady to Post Report\tcolumn 6", kLetter},
+        {"oe\tSales Activity Report (Detail)\tItem Description", kCut},
+        {"oe\tSales Activity Report (Detail)\tcolumn 1", kLetter},
+        {"oe\tSales Activity Report (Summary)\tName / Company", kCut},
+        {"oe\tSales Activity Report (Summary)\tT", kLetter},
+        {"oe\tSales Activity Report (Summary)\tcolumn 1", kLetter},
+        {"oe\tSales By Category By Sales Person (Details)\tDescription", kCut},
+        {"oe\tSales By Class By Cost Centre (Details)\tDescription", kCut},
+        {"oe\tSales By Class By Cost Centre (Summary)\tClass", kCutTotal},
+        {"oe\tSales By Class By Department (Details)\tDescription", kCut},
+        {"oe\tSales By Class By Sales Person (Details)\tDescription", kCut},
+        {"oe\tSales By Class Report\tcolumn 4", kHeading},
+        {"oe\tSales By Class Report\tcolumn 8", kHeading},
+        {"oe\tSales By Sales Person By Category (Details)\tDescription", kCut},
+        {"oe\tSales by Vendor Detail.\tcolumn 2", kTotalLine},
+        {"oe\tSalesperson Debtors Report\tAddress", kCut},
+        {"oe\tSalesperson Debtors Report\tCompany", kCut},
+        {"oe\tSalesperson Debtors Report\tCust ID #", kHeading},
+        {"oe\tSalesperson Debtors Report\tP", kLetter},
+        {"oe\tSalesperson Debtors Report\tPhone #", kCut},
+        {"oe\tSalesperson Debtors Report\tT", kLetter},
+        {"oe\tSalesperson Debtors Report\tcolumn 1", kLetter},
+        {"oe\tSalesperson Debtors Report\tcolumn 3", kLetter},
+        {"oe\tSalesperson Debtors Report\tcolumn 4", kHeading},
+        {"oe\tSalesperson Detail Report\tProfit (excl", kCutHeading},
+        {"oe\tSalesperson Detail Report\tcolumn 9", kCutHeading},
+        {"oe\tSpecials / Sales Information\tCustomer", kCut},
+        {"oe\tSpecials / Sales Information\tSale Description", kCut},
+        {"oe\tSpecials / Sales Information\tT", kLetter},
+        {"oe\tSpecials / Sales Information\tcolumn 3", kLetter},
+        {"oe\tTop Sellers Report\tLast Invoi", kCutHeading},
+        {"oe\tTop Sellers Report\tcolumn 5", kCutHeading},
+        {"oe\tUnconfirmed Quotes Report\tCustomer", kCut},
+        {"oe\tUninvoiced Orders\tCompany", kCut},
+        {"oe\tWork In Progress.\tType", kHeading},
+        {"oe\tWork In Progress.\tcolumn 2", kHeading},
+        {"sd\tBookings without OE Documents Assigned\tContractor", kCut},
+        {"sd\tBookings without OE Documents Assigned\tEnd", kCutTime},
+        {"sd\tBookings without OE Documents Assigned\tStart", kCutTime},
+        {"sd\tProspects With Bookings\tContractor", kCut},
+        {"sd\tProspects With Bookings\tEnd", kCutTime},
+        {"sd\tProspects With Bookings\tStart", kCutTime},
+        {"sd\tSchedule Report (By Customter)\tcolumn 1", kCutHeading},
+    };
+    return faults;
+}
+
+class PrintedFit : public test::ModuleProgramTest, public ::testing::WithParamInterface<PrintedProgram> {
+protected:
+    PrintedFit() : ModuleProgramTest(programOf(GetParam().code), test::ShopDataset::Kind::Shop) {}
+};
+
+TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo)
+{
+    const PrintedProgram &p = GetParam();
+    const ModuleMenuMap *map = FindMenuMap(latin(p.code).toUpper());
+    ASSERT_NE(map, nullptr) << p.code;
+    // The demo's vendor of unposted purchase orders: a layout each for its
+    // single and its multiple orders.
+    const QString poVendor =
+        con->scalar(QStringLiteral("SELECT MIN(ID) FROM IP WHERE POSTED IS NOT TRUE AND CANCELED IS NOT TRUE")).toString();
+    const QVariantList kinds =
+        con->row(QStringLiteral("SELECT SUM(CASE WHEN TYPE = 'M' THEN 1 ELSE 0 END), COUNT(*) FROM IP "
+                                "WHERE ID = :V AND POSTED IS NOT TRUE AND CANCELED IS NOT TRUE"),
+                 {{QStringLiteral("V"), poVendor}});
+    QStringList poPrints;
+    if (kinds.value(1).toInt() > kinds.value(0).toInt())
+        poPrints << QStringLiteral("do bbnPrint");
+    if (kinds.value(0).toInt() > 0)
+        poPrints << QStringLiteral("do bbnPrint");
+    const std::map<QString, QString> values = {
+        {QStringLiteral("invoice"), orders::DemoContractorsInvoice(*con).trimmed()},
+        {QStringLiteral("product"),
+         con->scalar(QStringLiteral("SELECT MIN(ITEM) FROM ITEM WHERE TYPE = 0")).toString().trimmed()},
+        {QStringLiteral("expense"),
+         con->scalar(QStringLiteral("SELECT MIN(ACCT) FROM ACCT WHERE \"DESC\" = 'COS - Floor Coverings'")).toString()},
+        {QStringLiteral("nextbatch"), con->scalar(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toString().trimmed()},
+        {QStringLiteral("povendor"), poVendor.trimmed()},
+        {QStringLiteral("poprints"), poPrints.join(QLatin1Char('\n'))},
+        {QStringLiteral("paybatch"),
+         con->scalar(QStringLiteral("SELECT MIN(BATCH) FROM BATCHTTL WHERE BATCHTYPE = 'PA'")).toString().trimmed()},
+    };
+    const Printing s = printingOf(*map, p, values);
+    EXPECT_TRUE(s.problems.isEmpty()) << qPrintable(s.problems.join(QLatin1Char('\n')));
+    const QString logFile = made.tempDir() + QStringLiteral("/printfit.log");
+    environment = {{QStringLiteral("ZARN_PRINT_FIT_LOG"), logFile},
+                   {QStringLiteral("ZARN_PDF_PRINTER"), made.tempDir() + QStringLiteral("/printed.pdf")}};
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), s.script);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << "\nlast messages:\n"
+                             << qPrintable(r.log.mid(std::max<qsizetype>(0, r.log.size() - 5)).join(QLatin1Char('\n')));
+
+    std::map<QString, const char *> known;
+    const QString prefix = latin(p.code) + QLatin1Char('\t');
+    for (const KnownFault &k : knownFaults())
+        if (latin(k.key).startsWith(prefix))
+            known[latin(k.key).mid(prefix.size())] = k.why;
+    QFile f(logFile);
+    QStringList titles;
+    int laidOut = 0;
+    QStringList found;
+    std::set<QString> seen;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.first() == QLatin1String("printed")) {
+                titles << parts.value(1);
+                ++laidOut;
+                continue;
+            }
+            const QString key = parts.mid(0, 2).join(QLatin1Char('\t'));
+            seen.insert(key);
+            if (!known.count(key) && !found.contains(line))
+                found << line;
+        }
+    titles.removeDuplicates();
+    // The count and the time, for the record of what the check covers.
+    std::printf("[ printed  ] %s: %d reports printed (%d more with nothing to print), %d documents printed, %lld layouts laid "
+                "out, %d off, %d not printed layouts, %lld ms\n",
+                p.code, s.printed, s.empty, s.documents, static_cast<long long>(laidOut), s.off, s.skipped,
+                static_cast<long long>(clock.elapsed()));
+    for (const QString &t : titles)
+        std::printf("[ printed  ]   %s\n", qPrintable(t));
+    EXPECT_GE(laidOut, s.printed + s.documents) << "a report or document run printed nothing";
+    EXPECT_TRUE(found.isEmpty()) << "report, column, value, needed, room:\n" << qPrintable(found.join(QLatin1Char('\n')));
+    for (const auto &[key, why] : known)
+        if (!seen.count(key))
+            std::printf("[ printed  ] no longer found, take it off the list: %s\n", qPrintable(key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PrintedFit, ::testing::ValuesIn(printedPrograms()),
+                         [](const ::testing::TestParamInfo<PrintedProgram> &info) { return std::string(info.param.code); });
+
+} // namespace
