@@ -594,8 +594,8 @@ TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAcco
     EXPECT_EQ(printedBox(text, "Box 10"), collected) << qPrintable(text);
     EXPECT_EQ(printedBox(text, "Box 14"), paid) << qPrintable(text);
     EXPECT_NE(collected, QStringLiteral("0.00"));
-    RecordProperty("box8", collected.toStdString());
-    RecordProperty("box12", paid.toStdString());
+    RecordProperty("box10", collected.toStdString());
+    RecordProperty("box14", paid.toStdString());
 }
 
 // One journal line: the account's natural part, its debit and credit, and
