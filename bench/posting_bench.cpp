@@ -853,7 +853,7 @@ double floorAdjustPosting(db::Connection &con, const QString &path, int lines, i
 void leaveOutCentOffInvoice(db::Connection &con)
 {
     con.execute(QStringLiteral("UPDATE OE SET Complete = FALSE WHERE [Type] = 'I' AND Number = :N"),
-                {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
+                {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoToolsInvoice), 8)}});
 }
 
 void reportFloor(const char *name, double ours, double floor)

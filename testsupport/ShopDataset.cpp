@@ -1,9 +1,12 @@
 #include "zarn/test/ShopDataset.h"
 
 #include "DatasetCommand.h"
+#include "DemoOEDocuments.h"
 #include "KeptForTheApplication.h"
 #include "zarn/base/MenuMap.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/db/Schema.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/test/DatasetCache.h"
 
 #include <QCoreApplication>
@@ -139,6 +142,17 @@ QString ShopDataset::adminUser()
 QString ShopDataset::adminPassword()
 {
     return QStringLiteral("letmein");
+}
+
+void ShopDataset::PutDemoToolsInvoiceACentOff(db::Connection &con)
+{
+    const QString invoice = RightJustify(QLatin1String(tools::kDemoToolsInvoice), 8);
+    const db::Params line{{QStringLiteral("N"), invoice}, {QStringLiteral("I"), RightJustify(QStringLiteral("LAB-CARPET"), 15)}};
+    db::Transaction tx(con);
+    con.execute(QStringLiteral("UPDATE OEDet SET Extend = Extend + 0.01 WHERE Number = :N AND Type = 'I' AND Item = :I"), line);
+    con.execute(QStringLiteral("UPDATE OE SET SUBTOTAL = SUBTOTAL + 0.01 WHERE NUMBER = :N AND TYPE = 'I'"),
+                {{QStringLiteral("N"), invoice}});
+    tx.commit();
 }
 
 } // namespace zarn::test

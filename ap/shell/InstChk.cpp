@@ -206,7 +206,9 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
             lines.AddSQL(s);
         }
         posting::TSQLStatement tax;
-        posting::TaxSummaryInsertSQL({e.taxCode, batch, period, e.amount.value_or(Money()), {}}, tax);
+        // The amount with its tax, and the tax its GST line posted.
+        const Money amount = e.amount.value_or(Money());
+        posting::TaxSummaryInsertSQL({e.taxCode, batch, period, amount, {}, TaxOf(amount, e.taxCode), {}}, tax);
         lines.AddSQL(tax);
         try {
             if (AfterStatement)

@@ -114,11 +114,14 @@ TEST_F(InstantCheque, TheAmountIncludingTaxGivesNetTaxAndBankLinesAndOneTaxSumma
             << "GST paid, from the GL";
         EXPECT_EQ(bankDesc.size(), 40);
         EXPECT_EQ(batch.size(), 8);
-        const QVariantList tax = con().row(it("SELECT COUNT(*), SUM(DEBIT), MAX(TAXCODE) FROM TaxSummary WHERE BATCH = :B"),
-                                           {{it("B"), batch}});
+        const QVariantList tax =
+            con().row(it("SELECT COUNT(*), SUM(DEBIT), MAX(TAXCODE), SUM(TAXDEBIT) FROM TaxSummary WHERE BATCH = :B"),
+                      {{it("B"), batch}});
         EXPECT_EQ(tax.value(0).toInt(), 1);
         EXPECT_DOUBLE_EQ(tax.value(1).toDouble(), QString::fromLatin1(c.amount).toDouble());
         EXPECT_EQ(tax.value(2).toString().trimmed(), code);
+        // The tax the cheque posted, as its GST line holds it.
+        EXPECT_DOUBLE_EQ(tax.value(3).toDouble(), QString::fromLatin1(c.tax).toDouble());
         EXPECT_TRUE(test::pdfText(printer.path).contains(it("Aotea Blinds & Awnings Ltd")));
         ASSERT_GE(answers->records().size(), 1);
         EXPECT_EQ(answers->records().last().number, 5092);

@@ -127,7 +127,11 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
         row(offset, a.desc2, net, a.withdrawal, a.taxCode);
     if (withTax && !(taxDebit.isZero() && taxCredit.isZero())) {
         posting::TSQLStatement s;
-        posting::TaxSummaryInsertSQL({a.taxCode, batch, a.period.trimmed(), taxDebit, taxCredit}, s);
+        // The tax row's amount is the part posted as tax, on its own side.
+        const Money posted = taxAcct.isEmpty() ? Money() : tax;
+        posting::TaxSummaryInsertSQL({a.taxCode, batch, a.period.trimmed(), taxDebit, taxCredit,
+                                      a.withdrawal ? posted : Money(), a.withdrawal ? Money() : posted},
+                                     s);
         lines.AddSQL(s);
     }
     posting::RunSQLLines(lines, *con);

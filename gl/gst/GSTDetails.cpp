@@ -246,15 +246,30 @@ Money TGSTDetailsReport::PrintSide(const std::vector<TGSTDetailLine> &lines, con
     return sum;
 }
 
+void TGSTDetailsReport::PrintRounding(const QString &label, Money rounding)
+{
+    if (rounding.isZero())
+        return;
+    AddLine(QString());
+    AddCols(totalWidths_, {TAlignment::taLeftJustify, TAlignment::taRightJustify},
+            {label, moneyText(dialog_.Sys(), rounding)});
+}
+
 bool TGSTDetailsReport::MakeReport()
 {
     const db::ConnectionPtr con = dialog_.Sys().MainCon();
     PleaseWait(LoadZarnResString(5001));
     try {
         const auto income = GSTDetailLines(con, dialog_.StartPeriod(), dialog_.EndPeriod(), true);
+        // The GST return's boxes of these periods, for the rounding it adjusts.
+        TNZBoxes boxes;
+        if (dialog_.Sys().CountryCode() != 1)
+            boxes = ComputeNZBoxes(SumNZTaxSummary(con, dialog_.StartPeriod(), dialog_.EndPeriod()), {}, {},
+                                   StandardFraction(con));
         Money lastTotal;
         if (!income.empty())
             lastTotal = PrintSide(income, rs("Income"), rs("Income Total for : "));
+        PrintRounding(rs("GST rounding of the documents, in Box 9 : "), boxes.rounding9);
         const auto expenses = GSTDetailLines(con, dialog_.StartPeriod(), dialog_.EndPeriod(), false);
         if (!expenses.empty()) {
             // The expense side starts a page of its own after income that
@@ -263,6 +278,7 @@ bool TGSTDetailsReport::MakeReport()
                 FillOut();
             PrintSide(expenses, rs("Expenses"), rs("Expense Total for : "));
         }
+        PrintRounding(rs("GST rounding of the documents, in Box 13 : "), boxes.rounding13);
         FillOut();
         PleaseWaitEnd();
     } catch (const std::exception &e) {

@@ -40,28 +40,45 @@ Money mulDiv(Money a, qint64 num, qint64 den)
     return Money::fromRaw(static_cast<std::int64_t>(r));
 }
 
-// The non-zero CREDIT and DEBIT of every code over the range, in Money.
+// The non-zero CREDIT and DEBIT of every code over the range, in Money;
+// and of the rows that carry the tax they posted, that tax and the amounts
+// it belongs to.
 struct CodeSums {
     QMap<QString, Money> credit, debit;
+    QMap<QString, TPostedTax> creditTax, debitTax;
 };
 
 CodeSums sumByCode(const db::ConnectionPtr &con, const QString &start, const QString &end)
 {
     CodeSums sums;
-    db::Query q(con, rs("SELECT TAXCODE, CREDIT, DEBIT FROM TaxSummary WHERE PERIOD >= :S AND PERIOD <= :E "
-                        "ORDER BY PERIOD, BATCH, TAXCODE"));
+    db::Query q(con, rs("SELECT TAXCODE, CREDIT, DEBIT, TAXCREDIT, TAXDEBIT FROM TaxSummary "
+                        "WHERE PERIOD >= :S AND PERIOD <= :E ORDER BY PERIOD, BATCH, TAXCODE"));
     q.setParam(rs("S"), start);
     q.setParam(rs("E"), end);
     q.open();
+    const auto add = [&](QMap<QString, Money> &sum, QMap<QString, TPostedTax> &taxed, const QString &code,
+                         const char *amountField, const char *taxField) {
+        const Money amount = q[rs(amountField)].asMoney();
+        if (!amount.isZero())
+            sum[code] += amount;
+        if (!q[rs(taxField)].isNull()) {
+            taxed[code].amount += amount;
+            taxed[code].tax += q[rs(taxField)].asMoney();
+        }
+    };
     for (; !q.eof(); q.next()) {
         const QString code = q[rs("TAXCODE")].asString().trimmed().toUpper();
-        const Money credit = q[rs("CREDIT")].asMoney(), debit = q[rs("DEBIT")].asMoney();
-        if (!credit.isZero())
-            sums.credit[code] += credit;
-        if (!debit.isZero())
-            sums.debit[code] += debit;
+        add(sums.credit, sums.creditTax, code, "CREDIT", "TAXCREDIT");
+        add(sums.debit, sums.debitTax, code, "DEBIT", "TAXDEBIT");
     }
     return sums;
+}
+
+// The GST the documents posted on one side: the tax they carry, and the
+// fraction of the amounts of rows that carry none.
+Money postedGST(Money total, const TPostedTax &taxed, const TTaxFraction &fraction)
+{
+    return RoundTo2DP(taxed.tax + fraction.Apply(total - taxed.amount));
 }
 
 } // namespace
@@ -183,7 +200,8 @@ TTaxFraction StandardFraction(const db::ConnectionPtr &con)
 TNZSums SumNZTaxSummary(const db::ConnectionPtr &con, const QString &start, const QString &end)
 {
     const CodeSums s = sumByCode(con, start, end);
-    return {s.credit.value(rs("S")), s.debit.value(rs("S")), s.credit.value(rs("Z"))};
+    return {s.credit.value(rs("S")), s.debit.value(rs("S")), s.credit.value(rs("Z")), s.creditTax.value(rs("S")),
+            s.debitTax.value(rs("S"))};
 }
 
 QString TNZBoxes::Caption(const QString &priceFormat) const
@@ -203,11 +221,16 @@ TNZBoxes ComputeNZBoxes(const TNZSums &sums, Money box9Adjust, Money box13Adjust
     b.box6 = sums.zCredits;
     b.box7 = b.box5 - b.box6;
     b.box8 = RoundTo2DP(fraction.Apply(b.box7));
-    b.box9 = box9Adjust;
+    // Each document rounded its own GST: what they posted beyond the
+    // fraction of their sum is adjusted, so that boxes 10 and 14 are the GST
+    // the ledger holds.
+    b.rounding9 = postedGST(sums.sCredits, sums.sCreditsTaxed, fraction) - b.box8;
+    b.box9 = box9Adjust + b.rounding9;
     b.box10 = b.box8 + b.box9;
     b.box11 = sums.sDebits;
     b.box12 = RoundTo2DP(fraction.Apply(b.box11));
-    b.box13 = box13Adjust;
+    b.rounding13 = postedGST(sums.sDebits, sums.sDebitsTaxed, fraction) - b.box12;
+    b.box13 = box13Adjust + b.rounding13;
     b.box14 = b.box12 + b.box13;
     b.box15 = b.box10 - b.box14;
     return b;

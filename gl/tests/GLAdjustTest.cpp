@@ -83,10 +83,13 @@ TEST_F(GLAdjust, AnEntryWritesItsRowsRegisterAndTaxTotals)
         const char *code;
         QStringList rows;
         const char *taxDebit, *taxCredit; // nullptr: no TaxSummary row
+        // The tax posted, on the side the row's amount is written ("-": none).
+        const char *postedDebit, *postedCredit;
     } cases[] = {
-        {"115.00", true, "T15", {rs("cash Cr 115.00"), rs("taxin Dr 15.00 T15"), rs("offset Dr 100.00 T15")}, "115.00", "0.00"},
-        {"100.00", false, "", {rs("cash Dr 100.00"), rs("offset Cr 100.00")}, nullptr, nullptr},
-        {"50.00", false, "T0", {rs("cash Dr 50.00"), rs("offset Cr 50.00 T0")}, "0.00", "50.00"},
+        {"115.00", true, "T15", {rs("cash Cr 115.00"), rs("taxin Dr 15.00 T15"), rs("offset Dr 100.00 T15")}, "115.00", "0.00",
+         "15.00", "-"},
+        {"100.00", false, "", {rs("cash Dr 100.00"), rs("offset Cr 100.00")}, nullptr, nullptr, nullptr, nullptr},
+        {"50.00", false, "T0", {rs("cash Dr 50.00"), rs("offset Cr 50.00 T0")}, "0.00", "50.00", "-", "0.00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
@@ -96,14 +99,18 @@ TEST_F(GLAdjust, AnEntryWritesItsRowsRegisterAndTaxTotals)
         ASSERT_EQ(reg.size(), 2);
         EXPECT_EQ(Money::fromDouble(reg[0].toDouble()), m(c.amount));
         EXPECT_EQ(reg[1].toString(), rs("GL Adjustment"));
-        const QVariantList tax = con().row(rs("SELECT DEBIT, CREDIT FROM TaxSummary WHERE BATCH = :B"), {{rs("B"), batch}});
+        const QVariantList tax =
+            con().row(rs("SELECT DEBIT, CREDIT, TAXDEBIT, TAXCREDIT FROM TaxSummary WHERE BATCH = :B"), {{rs("B"), batch}});
         if (!c.taxDebit) {
             EXPECT_TRUE(tax.isEmpty());
             continue;
         }
-        ASSERT_EQ(tax.size(), 2);
+        ASSERT_EQ(tax.size(), 4);
         EXPECT_EQ(Money::fromDouble(tax[0].toDouble()), m(c.taxDebit));
         EXPECT_EQ(Money::fromDouble(tax[1].toDouble()), m(c.taxCredit));
+        const auto posted = [](const QVariant &v) { return v.isNull() ? rs("-") : Money::fromDouble(v.toDouble()).toString(2); };
+        EXPECT_EQ(posted(tax[2]), QLatin1String(c.postedDebit));
+        EXPECT_EQ(posted(tax[3]), QLatin1String(c.postedCredit));
     }
 }
 

@@ -45,6 +45,27 @@ struct PdfPrinter {
     QString text() const { return test::pdfText(path); }
 };
 
+// The GST return of `period` printed and read back.
+QString printedReturn(TdmSys &dm, const QString &period)
+{
+    PdfPrinter printer;
+    gl::TfrmGSTReturn w(dm);
+    w.edFrom->setText(period);
+    if (!w.edFromExit())
+        return {};
+    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
+    return w.bbnOKClick() ? printer.text() : QString();
+}
+
+// The amount at the end of a box's printed line, without its thousands.
+QString printedBox(const QString &text, const char *box)
+{
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
+            return line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(','));
+    return QString();
+}
+
 // A dataset with nothing but the rows a case writes: periods 0601 to 0712,
 // the tax codes, and the tax summary and ledger rows of the case.
 class GSTFixture : public ::testing::Test {
@@ -466,7 +487,7 @@ TEST_F(GSTFixture, TheDetailsReportListsIncomeThenExpensesByTaxCodeWithTheirTota
 using GSTDemo = gltest::GLFixture;
 
 // Every period the demo leaves, alone and together: the return's GST boxes
-// are the GL's movements on the GST collected and paid accounts, and its
+// (10 and 14) are the GL's movements on the GST collected and paid accounts, and its
 // sales box the ledger's tax-coded credits.
 TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
 {
@@ -494,8 +515,8 @@ TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
         SCOPED_TRACE(qPrintable(start + QStringLiteral(" to ") + end));
         const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), start, end), {}, {},
                                                   gl::StandardFraction(dm->MainCon()));
-        EXPECT_EQ(b.box8, movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)", start, end)) << "GST collected";
-        EXPECT_EQ(b.box12, movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)", start, end)) << "GST paid";
+        EXPECT_EQ(b.box10, movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)", start, end)) << "GST collected";
+        EXPECT_EQ(b.box14, movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)", start, end)) << "GST paid";
         // The sales boxes are the ledger's tax-coded credits of those periods.
         const double credits = con().scalar(QStringLiteral("SELECT COALESCE(SUM(CREDIT), 0) FROM GL WHERE TAXCODE IN "
                                                            "('S', 'Z') AND PERIOD BETWEEN :S AND :E"),
@@ -516,7 +537,7 @@ TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
 
 // The demo posted as it leaves its batches and invoices (GL journals, AR
 // invoices and payments, supplier invoices, order-entry invoices), then its
-// December return printed and read back: box 8 and box 12 are the period's
+// December return printed and read back: box 10 and box 14 are the period's
 // movements on the GST collected and paid accounts.
 TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAccountsMovements)
 {
@@ -567,25 +588,66 @@ TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAcco
     };
     const QString collected = movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)");
     const QString paid = movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)");
-    PdfPrinter printer;
-    gl::TfrmGSTReturn w(*dm);
-    w.edFrom->setText(period);
-    ASSERT_TRUE(w.edFromExit());
-    ui::ScopedScriptedPrompter script({QStringLiteral("do bbnPrint")});
-    ASSERT_TRUE(w.bbnOKClick());
-    const QString text = printer.text();
-    // The amount at the end of a box's printed line, without its thousands.
-    const auto printed = [&](const char *box) {
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            if (line.simplified().startsWith(QLatin1String(box) + QLatin1Char(' ')))
-                return line.simplified().section(QLatin1Char(' '), -1).remove(QLatin1Char(','));
-        return QString();
-    };
-    EXPECT_EQ(printed("Box 8"), collected) << qPrintable(text);
-    EXPECT_EQ(printed("Box 12"), paid) << qPrintable(text);
+    const QString text = printedReturn(*dm, period);
+    EXPECT_EQ(printedBox(text, "Box 10"), collected) << qPrintable(text);
+    EXPECT_EQ(printedBox(text, "Box 14"), paid) << qPrintable(text);
     EXPECT_NE(collected, QStringLiteral("0.00"));
-    RecordProperty("box8", collected.toStdString());
-    RecordProperty("box12", paid.toStdString());
+    RecordProperty("box10", collected.toStdString());
+    RecordProperty("box14", paid.toStdString());
+}
+
+// One journal line: the account's natural part, its debit and credit, and
+// its tax code.
+struct JournalLine {
+    const char *natural;
+    double debit, credit;
+    const char *code;
+};
+
+// A journal of `lines` entered as the batch window stores it and posted
+// through the GL posting, in `period`.
+bool postJournal(const QString &dataset, const db::ConnectionPtr &main, const QString &batch, const QString &period,
+                 const std::vector<JournalLine> &lines)
+{
+    db::Connection &con = *main;
+    const QString prefix = con.scalar(QStringLiteral("SELECT CSHACCT FROM Sys")).toString().left(6);
+    const QDate date =
+        con.scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), {{QStringLiteral("P"), period}}).toDate();
+    con.execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DATE\", \"DESC\", TOTAL, CLOSING, "
+                               "PRNJRNL) VALUES (:B, 'GL', :P, :D, 'Journal', 0, FALSE, TRUE)"),
+                {{QStringLiteral("B"), batch}, {QStringLiteral("P"), period}, {QStringLiteral("D"), date}});
+    int order = 0;
+    for (const JournalLine &l : lines)
+        con.execute(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, \"DATE\", DEBIT, CREDIT, \"DESC\", "
+                                   "TAXCODE, REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
+                                   "VALUES (:B, :P, :A, :D, :DR, :CR, 'Line', :T, FALSE, 'GL', FALSE, 'ADMIN', :O, "
+                                   "'', '', 0)"),
+                    {{QStringLiteral("B"), batch},
+                     {QStringLiteral("P"), period},
+                     {QStringLiteral("A"), prefix + QLatin1String(l.natural)},
+                     {QStringLiteral("D"), date},
+                     {QStringLiteral("DR"), QVariant::fromValue(Money::fromDouble(l.debit))},
+                     {QStringLiteral("CR"), QVariant::fromValue(Money::fromDouble(l.credit))},
+                     {QStringLiteral("T"), QLatin1String(l.code)},
+                     {QStringLiteral("O"), ++order}});
+    posting::TfrmPostingCommon window;
+    posting::TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), dataset, true, &window, main);
+    controller.Open();
+    return controller.Loaded() && controller.Execute();
+}
+
+// The net movement of a GST account (Sys field) over the periods: credits
+// less debits for GST collected, debits less credits for GST paid.
+Money gstMovement(db::Connection &con, const char *field, const QString &start, const QString &end)
+{
+    const bool collected = QLatin1String(field) == QLatin1String("FEDTXACCT");
+    const QString sign = collected ? QStringLiteral("COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)")
+                                   : QStringLiteral("COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)");
+    return Money::fromDouble(con.scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
+                                                       "WHERE G.ACCT = S.%2 AND G.PERIOD BETWEEN :S AND :E")
+                                            .arg(sign, QLatin1String(field)),
+                                        {{QStringLiteral("S"), start}, {QStringLiteral("E"), end}})
+                                 .toDouble());
 }
 
 // Journals posted for real, each into a period of its own: the return's GST
@@ -593,14 +655,9 @@ TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAcco
 // the period, whether the GST line was keyed with its supply's code or not.
 TEST_F(GSTDemo, AJournalsGSTBoxesAreTheGSTAccountsMovementsWhetherItsGSTLineCarriesTheCodeOrNot)
 {
-    struct Line {
-        const char *natural;
-        double debit, credit;
-        const char *code;
-    };
     const struct {
         const char *what, *period;
-        std::vector<Line> lines;
+        std::vector<JournalLine> lines;
         const char *box8, *box12;
     } cases[] = {
         {"a freight line of 100.00 with 15.00 GST paid", "2606",
@@ -611,49 +668,92 @@ TEST_F(GSTDemo, AJournalsGSTBoxesAreTheGSTAccountsMovementsWhetherItsGSTLineCarr
          {{"1000", 1230, 0, ""}, {"4000", 0, 1000, "S"}, {"2200", 0, 150, ""}, {"4100", 0, 80, "Z"}}, "150.0000",
          "0.0000"},
     };
-    const QString prefix = con().scalar(QStringLiteral("SELECT CSHACCT FROM Sys")).toString().left(6);
     int number = 97000;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString batch = QString::number(++number).rightJustified(8);
         const QString period = QLatin1String(c.period);
-        const QDate date = con().scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"),
-                                        {{QStringLiteral("P"), period}}).toDate();
-        con().execute(QStringLiteral("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, \"DATE\", \"DESC\", TOTAL, CLOSING, "
-                                     "PRNJRNL) VALUES (:B, 'GL', :P, :D, 'Journal', 0, FALSE, TRUE)"),
-                      {{QStringLiteral("B"), batch}, {QStringLiteral("P"), period}, {QStringLiteral("D"), date}});
-        int order = 0;
-        for (const Line &l : c.lines)
-            con().execute(QStringLiteral("INSERT INTO BatchDet (BATCH, PERIOD, ACCT, \"DATE\", DEBIT, CREDIT, \"DESC\", "
-                                         "TAXCODE, REVERSING, SOURCE, MISCCASH, USERNAME, ListOrder, ID, INVC, IntID1) "
-                                         "VALUES (:B, :P, :A, :D, :DR, :CR, 'Line', :T, FALSE, 'GL', FALSE, 'ADMIN', :O, "
-                                         "'', '', 0)"),
-                          {{QStringLiteral("B"), batch},
-                           {QStringLiteral("P"), period},
-                           {QStringLiteral("A"), prefix + QLatin1String(l.natural)},
-                           {QStringLiteral("D"), date},
-                           {QStringLiteral("DR"), QVariant::fromValue(Money::fromDouble(l.debit))},
-                           {QStringLiteral("CR"), QVariant::fromValue(Money::fromDouble(l.credit))},
-                           {QStringLiteral("T"), QLatin1String(l.code)},
-                           {QStringLiteral("O"), ++order}});
-        posting::TfrmPostingCommon window;
-        posting::TdmGLPost3 controller(batch, QStringLiteral("ADMIN"), made.path(), true, &window, dm->MainCon());
-        controller.Open();
-        ASSERT_TRUE(controller.Loaded() && controller.Execute());
+        ASSERT_TRUE(postJournal(made.path(), dm->MainCon(), QString::number(++number).rightJustified(8), period, c.lines));
         const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), period, period), {}, {},
                                                   gl::StandardFraction(dm->MainCon()));
-        const auto movement = [&](const char *field, const char *sign) {
-            return Money::fromDouble(con().scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
-                                                                 "WHERE G.ACCT = S.%2 AND G.PERIOD = :P")
-                                                      .arg(QLatin1String(sign), QLatin1String(field)),
-                                                  {{QStringLiteral("P"), period}})
-                                         .toDouble());
-        };
-        EXPECT_EQ(b.box8, movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)")) << "GST collected";
-        EXPECT_EQ(b.box12, movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)")) << "GST paid";
+        EXPECT_EQ(b.box10, gstMovement(con(), "FEDTXACCT", period, period)) << "GST collected";
+        EXPECT_EQ(b.box14, gstMovement(con(), "FEDTXACCTI", period, period)) << "GST paid";
         EXPECT_EQ(b.box8.toString(4), QLatin1String(c.box8));
         EXPECT_EQ(b.box12.toString(4), QLatin1String(c.box12));
     }
+}
+
+// Three sales and three purchases of 10.03 and 15 % GST, each posted as a
+// document of its own: each rounds its GST to 1.50 (4.50 in all) where 3/23
+// of their 34.59 is 4.51. The return keeps 4.51 in boxes 8 and 12, adjusts
+// the cent in boxes 9 and 13, and so boxes 10 and 14, printed and read back,
+// are the GST accounts' movements; the details report shows the cent.
+TEST_F(GSTDemo, DocumentsRoundingTheirOwnGSTGiveAReturnThatAgreesWithTheGSTAccountsToTheCent)
+{
+    const QString period = QStringLiteral("2605");
+    ASSERT_TRUE(con().scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"),
+                             {{QStringLiteral("P"), period}}).toDate().isValid());
+    ASSERT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM TaxSummary WHERE PERIOD = :P"),
+                           {{QStringLiteral("P"), period}}).toInt(), 0);
+    const std::vector<JournalLine> sale{{"1000", 11.53, 0, ""}, {"4000", 0, 10.03, "S"}, {"2200", 0, 1.50, ""}};
+    const std::vector<JournalLine> purchase{{"6000", 10.03, 0, "S"}, {"2210", 1.50, 0, ""}, {"1000", 0, 11.53, ""}};
+    int number = 96000;
+    for (int i = 0; i < 3; ++i)
+        for (const auto *lines : {&sale, &purchase})
+            ASSERT_TRUE(postJournal(made.path(), dm->MainCon(), QString::number(++number).rightJustified(8), period, *lines));
+    // Each row of the summary carries the GST its document posted.
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT COUNT(*) FROM TaxSummary WHERE PERIOD = :P AND TAXCODE = 'S' AND "
+                                          "(TAXCREDIT = 1.5 AND CREDIT = 11.53 OR TAXDEBIT = 1.5 AND DEBIT = 11.53)"),
+                           {{QStringLiteral("P"), period}}).toInt(), 6);
+
+    const Money collected = gstMovement(con(), "FEDTXACCT", period, period);
+    const Money paid = gstMovement(con(), "FEDTXACCTI", period, period);
+    ASSERT_EQ(collected, m("4.50"));
+    ASSERT_EQ(paid, m("4.50"));
+    const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), period, period), {}, {},
+                                              gl::StandardFraction(dm->MainCon()));
+    EXPECT_EQ(b.box7, m("34.59"));
+    EXPECT_EQ(b.box8, m("4.51"));
+    EXPECT_EQ(b.box9, m("-0.01"));
+    EXPECT_EQ(b.box10, collected);
+    EXPECT_EQ(b.box12, m("4.51"));
+    EXPECT_EQ(b.box13, m("-0.01"));
+    EXPECT_EQ(b.box14, paid);
+    // An adjustment typed goes beside the rounding, not over it.
+    EXPECT_EQ(gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), period, period), m("2"), m("-3"),
+                                 gl::StandardFraction(dm->MainCon()))
+                  .box10,
+              collected + m("2"));
+
+    {
+        gl::TfrmGSTReturn w(*dm);
+        w.edFrom->setText(period);
+        ASSERT_TRUE(w.edFromExit());
+        EXPECT_EQ(w.lbCreditAdjust->text(), QStringLiteral("-0.01"));
+        EXPECT_EQ(w.lbDebitAdjust->text(), QStringLiteral("-0.01"));
+    }
+    const QString text = printedReturn(*dm, period);
+    const struct {
+        const char *box;
+        QString value;
+    } boxes[] = {{"Box 8", QStringLiteral("4.51")},           {"Box 9", QStringLiteral("-0.01")},
+                 {"Box 10", collected.toString(2)},           {"Box 12", QStringLiteral("4.51")},
+                 {"Box 13", QStringLiteral("-0.01")},         {"Box 14", paid.toString(2)},
+                 {"Box 15", QStringLiteral("0.00")}};
+    for (const auto &box : boxes)
+        EXPECT_EQ(printedBox(text, box.box), box.value) << box.box << "\n" << qPrintable(text);
+
+    gl::TfrmGSTDetails dialog(*dm);
+    dialog.edFrom->setText(period);
+    ASSERT_TRUE(dialog.edFromExit());
+    gl::TGSTDetailsReport report(dialog);
+    ASSERT_TRUE(report.DoReport(60, 132));
+    QStringList lines;
+    for (int i = 0; i < report.LineCount(); ++i)
+        lines << report.Line(i).texts.join(QLatin1Char('|'));
+    const QString all = lines.join(QLatin1Char('\n'));
+    for (const char *expected : {"GST rounding of the documents, in Box 9 : |-0.01",
+                                 "GST rounding of the documents, in Box 13 : |-0.01"})
+        EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected << "\n" << qPrintable(all);
 }
 
 // The windows and a printed page of each return, rendered offscreen to PNG

@@ -276,10 +276,10 @@ TEST_F(OEProgramOnShop, TwoOrdersBecomeOneInvoiceWithTheDepositAndTheInvoiceIsKi
 // demo's other customers' documents in the same batch).
 TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers)
 {
-    // The Order Entry tools' demo invoice keeps a line a cent off for the
-    // integrity report, and posting refuses it until corrected: it waits.
+    // The Order Entry tools' demo invoice is left to the tools' tests: this
+    // run posts the others.
     con->execute(QStringLiteral("UPDATE OE SET COMPLETE = FALSE WHERE TYPE = 'I' AND NUMBER = :N"),
-                 {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}});
+                 {{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoToolsInvoice), 8)}});
     const auto scalar = [this](const QString &sql) { return con->scalar(sql); };
     const QStringList open{QStringLiteral("do mnuSalEnt"), QStringLiteral("focus dbedCustID"), QStringLiteral("type 1006"),
                            QStringLiteral("key Return")};

@@ -409,23 +409,27 @@ bool TOEIntegrityRpt::MakeReport()
                 } else {
                     add(fmt(6457, {l.desc}));
                 }
+                // A tax-inclusive line's amount is its inclusive amount less
+                // the tax in it, as the document's sub-total and the ledger
+                // take it; another line's is price times quantity.
+                Money lineAmount = amount;
                 if (doc.taxIncl) {
                     const Money p = l.price.multipliedBy(1 + r) - l.rounding;
-                    subtotal += RoundTo2DP(p.multipliedBy(l.qty).dividedBy(1 + r));
+                    lineAmount = RoundTo2DP(p.multipliedBy(l.qty).dividedBy(1 + r));
                     tax += RoundToXDP(p.multipliedBy(l.qty * r).dividedBy(1 + r), 4);
                 } else {
                     tax += RoundToXDP(l.price.multipliedBy(l.qty * r), 4);
-                    subtotal += amount;
                 }
+                subtotal += lineAmount;
                 cost += RoundTo2DP(l.cost.multipliedBy(l.qty));
                 salesCost += RoundTo2DP(l.salesCost.multipliedBy(l.qty));
-                if (RoundTo2DP(l.extend) != amount) {
-                    const QString text = fmt(6447, {d.money(amount), d.money(l.extend)});
-                    const Money diff = l.extend - amount;
+                if (RoundTo2DP(l.extend) != lineAmount) {
+                    const QString text = fmt(6447, {d.money(lineAmount), d.money(l.extend)});
+                    const Money diff = l.extend - lineAmount;
                     const bool small = (diff < Money() ? -diff : diff) < Money::fromDouble(0.5);
                     const bool fixed = small
                         && write(QStringLiteral("UPDATE OEDet SET Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                                 {{QStringLiteral("E"), QVariant::fromValue(amount)}, {QStringLiteral("N"), doc.number},
+                                 {{QStringLiteral("E"), QVariant::fromValue(lineAmount)}, {QStringLiteral("N"), doc.number},
                                   {QStringLiteral("T"), doc.type}, {QStringLiteral("R"), l.recordNo}});
                     add(text, fixed);
                 }

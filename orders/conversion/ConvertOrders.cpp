@@ -1,6 +1,7 @@
 #include "zarn/orders/ConvertOrders.h"
 #include "../pricing/PricingSupport.h"
 
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
@@ -500,13 +501,13 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
             if (sharedPO)
                 relinkCut(po, newRec, cut.CutID);
         }
-        const double price = d(line, "PRICE");
+        // Both parts on the order's terms, from its line as it stands.
+        const QVariant movedAmount = QVariant::fromValue(StoredLineAmountBeforeTax(con, number, type, oldRec, moved));
         con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{s("Q"), moved}, {s("E"), RoundTo2DP(moved * price)}, {s("N"), newNumber_}, {s("T"), nl},
-                     {s("R"), newRec}});
+                    {{s("Q"), moved}, {s("E"), movedAmount}, {s("N"), newNumber_}, {s("T"), nl}, {s("R"), newRec}});
+        const QVariant keptAmount = QVariant::fromValue(StoredLineAmountBeforeTax(con, number, type, oldRec, qty));
         con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{s("Q"), qty}, {s("E"), RoundTo2DP(qty * price)}, {s("N"), number}, {s("T"), type},
-                     {s("R"), oldRec}});
+                    {{s("Q"), qty}, {s("E"), keptAmount}, {s("N"), number}, {s("T"), type}, {s("R"), oldRec}});
     }
 
     if (!order.Whole) {

@@ -1,6 +1,7 @@
 #include "zarn/orders/OrderEntryDialogs.h"
 
 #include "../pricing/PricingSupport.h"
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/StrUtil.h"
@@ -793,8 +794,10 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
     if (part.isZero() || part == qty)
         return false;
     const double newRec = TSysNumbers(con_).NextLineRecordNo(type, number);
-    const double price = q[s("Price")].asFloat();
     const double left = RoundTo2DP((qty - part).toDouble());
+    // Both parts' amounts on the document's terms, from the line as it stands.
+    const Money leftAmount = StoredLineAmountBeforeTax(con, number, type, recordNo, left);
+    const Money partAmount = StoredLineAmountBeforeTax(con, number, type, recordNo, part.toDouble());
     {
         db::Transaction tx(con);
         con.execute(s("DELETE FROM tracks WHERE CutID IN (SELECT CutID FROM ItemCuts WHERE Number = :N AND Type = :T "
@@ -802,7 +805,7 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
                     key);
         con.execute(s("DELETE FROM ItemCuts WHERE Number = :N AND Type = :T AND ParentRec = :R"), key);
         con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
-                    {{s("Q"), left}, {s("E"), RoundTo2DP(left * price)}, {s("N"), number}, {s("T"), type},
+                    {{s("Q"), left}, {s("E"), QVariant::fromValue(leftAmount)}, {s("N"), number}, {s("T"), type},
                      {s("R"), recordNo}});
         posting::TOEDetInsertValues v;
         v.Number = number;
@@ -823,7 +826,7 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
         v.SaleDate = q[s("SaleDate")].asDate();
         v.Rounding = q[s("Rounding")].asFloat();
         v.QtyShip = part.toDouble();
-        v.Extend = Money::fromDouble(RoundTo2DP(price * part.toDouble()));
+        v.Extend = partAmount;
         v.ListOrder = con.scalar(s("SELECT COALESCE(MAX(ListOrder), 0) FROM OEDet WHERE Number = :N AND Type = :T"),
                                  {{s("N"), number}, {s("T"), type}})
                           .toInt();

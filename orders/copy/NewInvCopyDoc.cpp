@@ -9,6 +9,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/StatementList.h"
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/CopyDialogs.h"
 #include "zarn/orders/DocumentDependants.h"
@@ -399,6 +400,12 @@ bool TdmNewInvCopyDoc::SaleStillRuns(const QString &item, const QDate &saleDate,
     return found && end >= Today();
 }
 
+Money TdmNewInvCopyDoc::lineAmountBeforeTax(Money price, double qty, double rounding, const QString &code)
+{
+    return LineAmountBeforeTax(price, qty, taxIncl_ ? rounding : 0.0, taxIncl_ ? TaxFractionOf(*adsCon, code) : 0.0,
+                               taxIncl_);
+}
+
 double TdmNewInvCopyDoc::CalcTaxRounding(const QString &taxCode, Money price)
 {
     const QVariant rate = adsCon->scalar(QStringLiteral("SELECT Rate FROM GSTRates WHERE ID = :I"), {{QStringLiteral("I"), taxCode}});
@@ -586,7 +593,6 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
     v.DspUnitOfM = f("DspUnitOfM").asString();
     (isQuoteKind(targetKind_) ? v.QtyOrder : v.QtyShip) = qty;
     v.Price = price;
-    v.Extend = RoundTo2DP(price.multipliedBy(qty));
     v.Cost = cost;
     v.SalesCost = salesCost;
     v.RecordNo = lineCounter_;
@@ -599,6 +605,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
     v.SaleDate = saleDate;
     if (taxIncl_)
         v.Rounding = price == f("Price").asMoney() ? f("Rounding").asFloat() : CalcTaxRounding(v.Taxable, price);
+    v.Extend = lineAmountBeforeTax(v.Price, qty, v.Rounding, v.Taxable);
     checkLine(v.Item, v.Desc, qty, info);
     posting::TSQLStatement s;
     posting::OEDetInsertSQL(v, s);
@@ -676,7 +683,7 @@ void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber
         v.DspFactor = f("DspFactor").asFloat();
         v.Discount = f("Discount").asFloat();
         v.Rounding = f("Rounding").asFloat();
-        v.Extend = RoundTo2DP(v.Price.multipliedBy(qty));
+        v.Extend = lineAmountBeforeTax(v.Price, qty, v.Rounding, v.Taxable);
         v.RecordNo = lineCounter_++;
         v.ParentRec = parentNumber;
         v.ListOrder = listOrder;

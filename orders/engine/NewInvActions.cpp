@@ -451,7 +451,7 @@ void TdmNewInv::ChoosePriceLevel()
                 c[QStringLiteral("Cost")].setAsMoney(itemLevel(QStringLiteral("COST_"), costLevel));
                 c[QStringLiteral("SalesCost")].setAsMoney(itemLevel(QStringLiteral("BUFFCOST_"), costLevel));
             }
-            c[QStringLiteral("Extend")].setAsMoney(price.multipliedBy(c[qtyField].asFloat()).rounded(2));
+            c[QStringLiteral("Extend")].setAsMoney(lineAmountBeforeTax(c));
             if (tblItemClass_.findKey({text(tblItem_, "CLASS")}) && flag(tblItemClass_, "UseRRP")
                 && tblItemClass_[QStringLiteral("RRPType")].asInteger() == 1 && !price.isZero())
                 c[QStringLiteral("Discount")].setAsFloat(number(tblItemClass_, "RRPAmt") / price.toDouble() * 100);
@@ -550,7 +550,8 @@ QList<TdmNewInv::TExpiredPrice> TdmNewInv::askExpiredPrices()
         p.rounding = flag(tblOE_, "TAXINCL") ? QVariant(CalcTaxRounding(text(line, "Taxable"), p.price))
                                              : line[QStringLiteral("Rounding")].value();
         p.extend = itemIsKit(line) ? line[QStringLiteral("Extend")].value()
-                                   : QVariant::fromValue(p.price.multipliedBy(lineQty(line)).rounded(2));
+                                   : QVariant::fromValue(lineAmountBeforeTax(p.price, lineQty(line), p.rounding.toDouble(),
+                                                                             text(line, "Taxable")));
         out << p;
     }
     line.gotoBookmark(here);

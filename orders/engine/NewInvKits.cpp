@@ -159,7 +159,7 @@ void TdmNewInv::createKitComponents(db::DataSet &line)
         }
         const double qty = RoundTo2DP(kitQty * row.qty);
         c[qtyField].setAsFloat(qty);
-        c[QStringLiteral("Extend")].setAsMoney(price.multipliedBy(qty).rounded(2));
+        c[QStringLiteral("Extend")].setAsMoney(lineAmountBeforeTax(c));
         if (locateItemClass(text(tblItem_, "CLASS")) && flag(tblItemClass_, "UseRRP")) {
             const int rrpType = tblItemClass_[QStringLiteral("RRPType")].asInteger();
             const double amt = number(tblItemClass_, "RRPAmt");
@@ -184,7 +184,7 @@ void TdmNewInv::scaleKitComponents(db::DataSet &line)
         const double qty = RoundTo2DP(q * (c[qtyField].asFloat() / FEditQty));
         c.edit();
         c[qtyField].setAsFloat(qty);
-        c[QStringLiteral("Extend")].setAsMoney(money(c, "Price").multipliedBy(qty).rounded(2));
+        c[QStringLiteral("Extend")].setAsMoney(lineAmountBeforeTax(c));
         c.post();
     }
 }

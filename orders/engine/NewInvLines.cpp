@@ -601,7 +601,7 @@ void TdmNewInv::lineBeforePost(db::DataSet &line)
             && !sys_.MainCon()->changedSince(linePlaces_.step, {QStringLiteral("OEDET")});
     });
     const bool kit = itemIsKit(line);
-    const auto extendNow = [&] { return round2(lineQty(line) * money(line, "Price").toDouble()); };
+    const auto extendNow = [&] { return lineAmountBeforeTax(line); };
     QList<int> missing;
     if (text(line, "Item").trimmed().isEmpty())
         missing << 139;

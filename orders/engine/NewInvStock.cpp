@@ -293,7 +293,7 @@ void TdmNewInv::SplitLineForIssue(double rest)
     ensureEditing(line);
     const double kept = RoundTo2DP(number(line, "QtyShip") - RoundTo2DP(rest));
     line[QStringLiteral("QtyShip")].setAsFloat(kept);
-    line[QStringLiteral("Extend")].setAsMoney(money(line, "Price").multipliedBy(kept).rounded(2));
+    line[QStringLiteral("Extend")].setAsMoney(lineAmountBeforeTax(line));
     splitOffRows(stockLineOf(line), rest);
 }
 
@@ -308,12 +308,13 @@ double TdmNewInv::splitOffRows(const TStockLine &l, double rest)
     p.insert(QStringLiteral("New"), recordNo);
     p.insert(QStringLiteral("Q"), RoundTo2DP(rest));
     p.insert(QStringLiteral("O"), std::max(GetMaxListOrder(), 0) + 1);
+    p.insert(QStringLiteral("X"), QVariant::fromValue(storedLineAmountBeforeTax(lineKey(l), RoundTo2DP(rest))));
     con.execute(QStringLiteral("INSERT INTO OEDet (Number, Type, RecordNo, ListOrder, Item, ItemLoc, Cost, Price, SalesCost, "
                                "Rounding, RRP, DspFactor, DspUnitOfM, [Desc], Taxable, TaxableBuy, OnSale, QGConfirm, QtyShip, "
                                "Extend) "
                                "SELECT Number, Type, :New, :O, Item, CASE WHEN ItemLoc = 0 THEN NULL ELSE ItemLoc END, Cost, "
                                "Price, SalesCost, Rounding, RRP, DspFactor, DspUnitOfM, [Desc], Taxable, TaxableBuy, OnSale, "
-                               "QGConfirm, :Q, ROUND(Price * :Q, 2) FROM OEDet "
+                               "QGConfirm, :Q, :X FROM OEDet "
                                "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                 p);
     return recordNo;
@@ -509,7 +510,8 @@ bool TdmNewInv::issueDocumentRows(bool complete)
         }
         const double kept = RoundTo2DP(l.qty - rest);
         p.insert(QStringLiteral("Q"), kept);
-        con.execute(QStringLiteral("UPDATE OEDet SET Cost = :C, SalesCost = :B, QtyShip = :Q, Extend = ROUND(Price * :Q, 2) "
+        p.insert(QStringLiteral("X"), QVariant::fromValue(storedLineAmountBeforeTax(lineKey(l), kept)));
+        con.execute(QStringLiteral("UPDATE OEDet SET Cost = :C, SalesCost = :B, QtyShip = :Q, Extend = :X "
                                    "WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                     p);
         TStockLine added = l;

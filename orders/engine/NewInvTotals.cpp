@@ -50,6 +50,27 @@ double TdmNewInv::CalcTaxRounding(const QString &taxCode, Money price)
     return (p - RoundTo2DP(p)).toDouble();
 }
 
+Money TdmNewInv::lineAmountBeforeTax(Money price, double qty, double rounding, const QString &code)
+{
+    const bool inclusive = flag(tblOE_, "TAXINCL");
+    // The rate as the totals read it, through the rates they keep.
+    double fraction = 0.0;
+    if (inclusive)
+        fraction = totalsWalk_ ? totalsWalk_->TaxFraction(code) : TaxCodeKnown(code) ? TaxFractionOfRate(TaxRate(code)) : 0.0;
+    return LineAmountBeforeTax(price, qty, inclusive ? rounding : 0.0, fraction, inclusive);
+}
+
+Money TdmNewInv::lineAmountBeforeTax(db::DataSet &line)
+{
+    return lineAmountBeforeTax(money(line, "Price"), lineQty(line), number(line, "Rounding"), text(line, "Taxable"));
+}
+
+Money TdmNewInv::storedLineAmountBeforeTax(const db::Params &key, double qty)
+{
+    return StoredLineAmountBeforeTax(*sys_.MainCon(), key.value(QStringLiteral("N")).toString(),
+                                     key.value(QStringLiteral("T")).toString(), key.value(QStringLiteral("R")).toDouble(), qty);
+}
+
 void TdmNewInv::RecalcTotals()
 {
     if (tblOE_.isReadOnly() || !tblOE_.isActive())

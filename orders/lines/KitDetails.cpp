@@ -1,3 +1,4 @@
+#include "zarn/orders/DocumentTotals.h"
 #include "zarn/orders/KitDetails.h"
 #include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/orders/DocumentGuards.h"
@@ -207,7 +208,8 @@ void TfrmViewKitDetails::SetPrice(int row, const QString &typed)
         throw EZarnException(6414);
     if (l.priceOnRequest && l.rrp.isZero())
         l.rrp = price.rounded(2);
-    const db::Money extend = price.multipliedBy(l.qty).rounded(2);
+    const db::Money extend = LineAmountBeforeTax(price, l.qty, l.taxed ? rounding.toDouble() : 0.0,
+                                                 l.taxed ? TaxFractionOfRate(l.rate) : 0.0, l.taxed);
     db::Transaction t(*con_);
     // Posted meanwhile by another program: the price stays.
     HoldUnpostedDocument(*con_, number_, type_);

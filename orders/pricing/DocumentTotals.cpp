@@ -127,7 +127,7 @@ double TDocumentTotalsWalk::taxFraction(const QString &code)
         if (known == code)
             return fraction;
     const QVariantList *rate = code.trimmed().isEmpty() ? nullptr : rates_.find({code});
-    const double fraction = rate ? Money::fromDouble(rate->value(0).toDouble() / 100).toDouble() : 0.0;
+    const double fraction = rate ? TaxFractionOfRate(rate->value(0).toDouble()) : 0.0;
     fractions_.emplace_back(code, fraction);
     return fraction;
 }
@@ -148,7 +148,7 @@ void TDocumentTotalsWalk::add(TDocumentTotals &t, const RowFields &row, double k
     const double r = taxFraction(row.taxable->asString());
     if (taxInclusive_) {
         const double p = price.toDouble() * (1 + r) - row.rounding->asFloat();
-        t.subTotal += round2(p * k / (1 + r));
+        t.subTotal += LineAmountBeforeTax(price, k, row.rounding->asFloat(), r, true);
         t.tax += Money::fromDouble(p * k * r / (1 + r));
     } else {
         t.subTotal += component ? Money::fromDouble(price.toDouble() * k) : row.extend->asMoney();
@@ -285,6 +285,39 @@ TDocumentTotals TDocumentTotalsWalk::Walk(bool taxInclusive, const QString &docT
             addKitPart(kit, found->second);
     }
     return t.rounded();
+}
+
+double TaxFractionOfRate(double percent)
+{
+    return Money::fromDouble(percent / 100).toDouble();
+}
+
+double TaxFractionOf(db::Connection &con, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return 0.0;
+    const QVariant rate = con.scalar(QStringLiteral("SELECT Rate FROM GSTRates WHERE ID = :I"), {{QStringLiteral("I"), code}});
+    return rate.isValid() && !rate.isNull() ? TaxFractionOfRate(rate.toDouble()) : 0.0;
+}
+
+Money StoredLineAmountBeforeTax(db::Connection &con, const QString &number, const QString &type, double recordNo,
+                                double qty)
+{
+    const QVariantList row = con.row(QStringLiteral("SELECT D.Price, D.Rounding, D.Taxable, O.TaxIncl FROM OEDet D "
+                                                    "INNER JOIN OE O ON O.Number = D.Number AND O.Type = D.Type "
+                                                    "WHERE D.Number = :N AND D.Type = :T AND D.RecordNo = :R"),
+                                     {{QStringLiteral("N"), number}, {QStringLiteral("T"), type}, {QStringLiteral("R"), recordNo}});
+    const bool inclusive = row.value(3).toBool();
+    return LineAmountBeforeTax(Money::fromDouble(row.value(0).toDouble()), qty, inclusive ? row.value(1).toDouble() : 0.0,
+                               inclusive ? TaxFractionOf(con, row.value(2).toString()) : 0.0, inclusive);
+}
+
+Money LineAmountBeforeTax(Money price, double qty, double rounding, double fraction, bool taxInclusive)
+{
+    if (!taxInclusive)
+        return round2(price.toDouble() * qty);
+    const double inclusive = price.toDouble() * (1 + fraction) - rounding;
+    return round2(inclusive * qty / (1 + fraction));
 }
 
 TDocumentTotals &TDocumentTotals::operator+=(const TDocumentTotals &o)

@@ -122,13 +122,14 @@ void BatchDetInsertSQL(const TBatchDetInsertValues &v, TSQLStatement &Statement)
 
 void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statement)
 {
-    Row("TaxSummary")
-        .text("TaxCode", v.TaxCode)
-        .text("Batch", v.Batch)
-        .text("Period", v.Period)
-        .moneyIfNotZero("Debit", v.Debit)
-        .moneyIfNotZero("Credit", v.Credit)
-        .into(Statement);
+    Row row("TaxSummary");
+    row.text("TaxCode", v.TaxCode).text("Batch", v.Batch).text("Period", v.Period);
+    row.moneyIfNotZero("Debit", v.Debit).moneyIfNotZero("Credit", v.Credit);
+    if (!v.Debit.isZero() || !v.TaxDebit.isZero())
+        row.money("TaxDebit", v.TaxDebit);
+    if (!v.Credit.isZero() || !v.TaxCredit.isZero())
+        row.money("TaxCredit", v.TaxCredit);
+    row.into(Statement);
 }
 
 // A batch header, open (BatchTTL) or posted (BatchTTLHIst): the same columns.

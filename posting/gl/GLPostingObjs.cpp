@@ -34,6 +34,18 @@ bool TaxOnCreditSide(const TGLBatchLine &line)
     return line.Debit().isZero();
 }
 
+// What a line of `source` adds to its code's debit and credit sides: an AR
+// line nets on the credit side, an AP line on the debit side, any other
+// keeps its own sides.
+std::pair<Money, Money> TaxSides(const QString &source, Money debit, Money credit)
+{
+    if (source == QLatin1String("AR"))
+        return {Money(), credit - debit};
+    if (source == QLatin1String("AP"))
+        return {debit - credit, Money()};
+    return {debit, credit};
+}
+
 } // namespace
 
 // ---- lines ----------------------------------------------------------------------
@@ -62,15 +74,9 @@ void TGLBatchLine::taxContribution(int sign)
     if (!b || taxCode_.isEmpty())
         return;
     TTaxLine *tax = b->TaxLines().FindOrAdd(taxCode_);
-    const auto scaled = [&](Money m) { return sign > 0 ? m : -m; };
-    if (source_ == QLatin1String("AR")) {
-        tax->SetCredit(tax->Credit() + scaled(credit_ - debit_));
-    } else if (source_ == QLatin1String("AP")) {
-        tax->SetDebit(tax->Debit() + scaled(debit_ - credit_));
-    } else {
-        tax->SetDebit(tax->Debit() + scaled(debit_));
-        tax->SetCredit(tax->Credit() + scaled(credit_));
-    }
+    const auto [debit, credit] = TaxSides(source_, debit_, credit_);
+    tax->SetDebit(tax->Debit() + (sign > 0 ? debit : -debit));
+    tax->SetCredit(tax->Credit() + (sign > 0 ? credit : -credit));
 }
 
 void TGLBatchLine::SetDebit(Money v)
@@ -350,16 +356,8 @@ bool TCustomGLBatch::histExists(const QString &acct, const QString &period)
     return it->second;
 }
 
-void TCustomGLBatch::codeUncodedGSTLines()
+QStringList TCustomGLBatch::gstAccountParts()
 {
-    if (!HasTaxLines())
-        return;
-    std::vector<TGLBatchLine *> uncoded;
-    for (int i = 0; i < LineCount(); ++i)
-        if (GLLine(i)->TaxCode().isEmpty() && (!GLLine(i)->Debit().isZero() || !GLLine(i)->Credit().isZero()))
-            uncoded.push_back(GLLine(i));
-    if (uncoded.empty())
-        return;
     TdmCustomDataAccess &da = GetDataAccess();
     const auto accountPart = [this](const QString &code) {
         TAccount a(AccountInfo());
@@ -373,8 +371,35 @@ void TCustomGLBatch::codeUncodedGSTLines()
     for (const QString &acct : {collected, paid})
         if (!accountPart(acct).isEmpty())
             gstAccounts << accountPart(acct);
-    if (gstAccounts.isEmpty())
+    return gstAccounts;
+}
+
+std::map<QString, std::pair<Money, Money>> TCustomGLBatch::postedTaxByCode(const QStringList &gstAccounts) const
+{
+    std::map<QString, std::pair<Money, Money>> out;
+    for (int i = 0; i < LineCount(); ++i) {
+        const TGLBatchLine &line = *GLLine(i);
+        if (line.TaxCode().isEmpty() || !gstAccounts.contains(line.Account().AcctPart().trimmed()))
+            continue;
+        const auto [debit, credit] = TaxSides(line.Source(), line.Debit(), line.Credit());
+        auto &sides = out[line.TaxCode()];
+        sides.first += debit;
+        sides.second += credit;
+    }
+    return out;
+}
+
+void TCustomGLBatch::codeUncodedGSTLines(const QStringList &gstAccounts)
+{
+    if (!HasTaxLines() || gstAccounts.isEmpty())
         return;
+    std::vector<TGLBatchLine *> uncoded;
+    for (int i = 0; i < LineCount(); ++i)
+        if (GLLine(i)->TaxCode().isEmpty() && (!GLLine(i)->Debit().isZero() || !GLLine(i)->Credit().isZero()))
+            uncoded.push_back(GLLine(i));
+    if (uncoded.empty())
+        return;
+    TdmCustomDataAccess &da = GetDataAccess();
     // The codes that carry GST, with what they hold on each side.
     struct Rated {
         QString code;
@@ -406,7 +431,8 @@ void TCustomGLBatch::Post(TSQLLines &lines)
     accountTotals_.clear();
     accountTotalAt_.clear();
     TCustomBatchWList::Post(lines);
-    codeUncodedGSTLines();
+    const QStringList gstAccounts = HasTaxLines() ? gstAccountParts() : QStringList();
+    codeUncodedGSTLines(gstAccounts);
     if (Loaded())
         AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
@@ -470,6 +496,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
     addAccountTotalsSQL(lines);
 
     if (taxLines_) {
+        const auto posted = postedTaxByCode(gstAccounts);
         for (int i = 0; i < taxLines_->Count(); ++i) {
             const TTaxLine &tax = *taxLines_->Item(i);
             if (!tax.Debit().isZero())
@@ -479,7 +506,10 @@ void TCustomGLBatch::Post(TSQLLines &lines)
                 Status(ZarnFormat(QStringLiteral("Adding a Credit to Tax Code : %s of : %m."),
                                   {tax.TaxCode(), money(tax.Credit())}));
             TSQLStatement ts;
-            TaxSummaryInsertSQL({tax.TaxCode(), Batch(), Period(), tax.Debit(), tax.Credit()}, ts);
+            const auto it = posted.find(tax.TaxCode());
+            const std::pair<Money, Money> taxed = it == posted.end() ? std::pair<Money, Money>{} : it->second;
+            TaxSummaryInsertSQL({tax.TaxCode(), Batch(), Period(), tax.Debit(), tax.Credit(), taxed.first, taxed.second},
+                                ts);
             lines.AddSQL(ts);
         }
     }

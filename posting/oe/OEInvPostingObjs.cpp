@@ -290,7 +290,9 @@ void TOEDetail::verifyLine()
     Money rate;
     if (!batch.GSTRate(taxable_, rate))
         oeFail(6006, {258});
-    const Money extended = oeRound2(oeLD(qtyShip_) * oeLD(price_));
+    // A tax-inclusive line's amount is what it posts: its inclusive amount
+    // less the tax in it.
+    const Money extended = Document()->TaxIncl ? NetAmount() : oeRound2(oeLD(qtyShip_) * oeLD(price_));
     if (extended != extend_)
         oeFail(6447, {}, {oeMoneyText(extended), oeMoneyText(extend_)});
     if (poStatus_ == QLatin1String("P") || poStatus_ == QLatin1String("U") || poStatus_ == QLatin1String("Q"))

@@ -74,9 +74,17 @@ static void declarePostingHistoryTables(SchemaRegistry &r)
             {"AMOUNT", Money}},
            {{"FK_REFERENCE", {"REFERENCE"}}, {"FK_BATCH", {"BATCH"}}}});
 
-    // Tax-coded debits and credits of each posted batch, one row per tax code.
+    // Tax-coded debits and credits of each posted batch, one row per tax code,
+    // including their tax; TAXCREDIT and TAXDEBIT are the part of each that
+    // the batch posted as tax (null on rows written before they were kept).
     r.add({"TaxSummary",
-           {{"TAXCODE", String, 3}, {"BATCH", String, 8}, {"PERIOD", String, 4}, {"CREDIT", Money}, {"DEBIT", Money}},
+           {{"TAXCODE", String, 3},
+            {"BATCH", String, 8},
+            {"PERIOD", String, 4},
+            {"CREDIT", Money},
+            {"DEBIT", Money},
+            {"TAXCREDIT", Money},
+            {"TAXDEBIT", Money}},
            {{"BATCH_TAXCODE", {"BATCH", "TAXCODE"}}, {"FK_PERIOD", {"PERIOD"}}}});
 
     // Accounts of a posted supplier invoice; REF is its AP reference.

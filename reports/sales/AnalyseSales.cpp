@@ -197,7 +197,9 @@ TReportSql TfrmAnalyseSales::Statement() const
     TReportSql sql({QStringLiteral("SELECT I.CLASS, I.SORTKEY, SUM(%1) AQTY, SUM(D.COST * %1) ACOST, "
                                    "SUM(D.SALESCOST * %1) BCOST,")
                         .arg(qty),
-                    QStringLiteral("SUM(D.EXTEND) AEXTEND, O.ENTITY, C.CLASSDESC, E.[DESC] ENTITYDESC"),
+                    // As a real: a first family of whole dollars would
+                    // otherwise type the column whole for every family.
+                    QStringLiteral("1.0 * SUM(D.EXTEND) AEXTEND, O.ENTITY, C.CLASSDESC, E.[DESC] ENTITYDESC"),
                     ClassLinesFrom(), QStringLiteral("WHERE 0=0")});
     AndDocuments(sql, QStringLiteral("O"), QStringLiteral("I"));
     sql.AndList(QStringLiteral("I.CLASS"), *rptItemClass);

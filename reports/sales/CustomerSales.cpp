@@ -350,7 +350,8 @@ TReportSql TCustomerSalesDialog::Statement() const
         // Every line of the documents with the item's type: the kit test is
         // made on the row, and a line whose item is gone still passes.
         lines << QStringLiteral("D.NUMBER LINENUMBER, D.ITEM, D.[DESC] LINEDESC, D.PRICE, D.COST LINECOST, "
-                                "D.SALESCOST LINESALESCOST, D.QTYSHIP, D.QTYORDER, I.ITEM ITEMFOUND, I.TYPE ITEMTYPE");
+                                "D.SALESCOST LINESALESCOST, D.QTYSHIP, D.QTYORDER, D.EXTEND LINEEXTEND, I.ITEM ITEMFOUND, "
+                                "I.TYPE ITEMTYPE");
         if (types)
             from += QStringLiteral(" LEFT OUTER JOIN CUSTTYPE T ON T.TYPECODE = C.CUSTTYPE");
         from += QStringLiteral(" LEFT OUTER JOIN OEDET D ON D.NUMBER = O.NUMBER AND D.TYPE = O.TYPE "

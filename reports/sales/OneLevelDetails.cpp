@@ -27,7 +27,11 @@ std::optional<TSalesDetailLine> ReadSalesDetailLine(db::Query &r, bool trueCosts
     l.Qty = r[shipped ? QStringLiteral("QTYSHIP") : QStringLiteral("QTYORDER")].asMoney();
     l.Price = r[QStringLiteral("PRICE")].asMoney();
     l.UnitCost = r[trueCosts ? QStringLiteral("LINECOST") : QStringLiteral("LINESALESCOST")].asMoney();
-    l.Sell = RoundTo2DP(l.Price.multipliedBy(l.Qty.toDouble()));
+    // The line's amount before tax as the document's sub-total and the
+    // ledger take it: on a tax-inclusive document price times quantity
+    // would miss the cents the inclusive price shown rounds to.
+    l.Sell = r[QStringLiteral("LINEEXTEND")].isNull() ? RoundTo2DP(l.Price.multipliedBy(l.Qty.toDouble()))
+                                                      : r[QStringLiteral("LINEEXTEND")].asMoney();
     l.Cost = RoundTo2DP(l.UnitCost.multipliedBy(l.Qty.toDouble()));
     return l;
 }
@@ -316,7 +320,8 @@ TReportSql TOneLevelDetailDialog::Statement() const
                                    "E.[DESC] ENTITYDESC,")
                         .arg(date, key),
                     QStringLiteral("D.NUMBER LINENUMBER, D.ITEM, D.[DESC] LINEDESC, D.PRICE, D.COST LINECOST, "
-                                   "D.SALESCOST LINESALESCOST, D.QTYSHIP, D.QTYORDER, I.ITEM ITEMFOUND, I.TYPE ITEMTYPE"),
+                                   "D.SALESCOST LINESALESCOST, D.QTYSHIP, D.QTYORDER, D.EXTEND LINEEXTEND, I.ITEM ITEMFOUND, "
+                                   "I.TYPE ITEMTYPE"),
                     from, QStringLiteral("WHERE 0=0")});
     AndHeaderChoices(sql, date, GroupList, key);
     sql.Add(rptOrder->ItemIndex() == 1

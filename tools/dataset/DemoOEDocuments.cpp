@@ -64,9 +64,8 @@ void AddDemoOEToolDocuments(TdmSys &sys, const QDate &today)
 
     // The invoice, its number typed as the shop's manual numbering allows.
     const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);
-    const QString invoice = makeToolDemoDocument(dm, editor, dtInvoice, today,
-                                                 {{"LAB-UPLIFT", 27.5, "2006"}, {"LAB-CARPET", 27.5, "2006"}},
-                                                 QLatin1String(kDemoCentOffInvoice));
+    makeToolDemoDocument(dm, editor, dtInvoice, today, {{"LAB-UPLIFT", 27.5, "2006"}, {"LAB-CARPET", 27.5, "2006"}},
+                         QLatin1String(kDemoToolsInvoice));
     dm.CompleteDocument(true);
     dm.SaveHeader();
     orders::RestoreDemoNumbering(sys, manualNumbers);
@@ -85,12 +84,6 @@ void AddDemoOEToolDocuments(TdmSys &sys, const QDate &today)
     const QString po = NumberText(numbers.TakeSysNumber(QStringLiteral("IPPURCHORD"), 99999999), 10);
 
     db::Transaction tx(con);
-    // An older release rounded the laying's amount up a cent and summed the
-    // subtotal from it.
-    const db::Params inv{{QStringLiteral("N"), invoice}, {QStringLiteral("I"), RightJustify(QStringLiteral("LAB-CARPET"), 15)}};
-    con.execute(QStringLiteral("UPDATE OEDet SET Extend = Extend + 0.01 WHERE Number = :N AND Type = 'I' AND Item = :I"), inv);
-    con.execute(QStringLiteral("UPDATE OE SET SUBTOTAL = SUBTOTAL + 0.01 WHERE NUMBER = :N AND TYPE = 'I'"),
-                {{QStringLiteral("N"), invoice}});
 
     const QString carpet = RightJustify(QStringLiteral("TASMAN-SLATE"), 15);
     const QVariant recordNo = con.scalar(QStringLiteral("SELECT RecordNo FROM OEDet WHERE Number = :N AND Type = 'O' AND Item = :I"),

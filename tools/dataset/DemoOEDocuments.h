@@ -1,9 +1,9 @@
 #pragma once
 // Order documents that show the Order Entry tools at work on the demo shop,
-// made through the document data module: a completed invoice whose stored
-// line amount (and the subtotal summed from it) is a cent off its price
-// times quantity, as an older release rounded it, for the integrity report
-// to correct before posting; two quotes and a quote group (with a member
+// made through the document data module: a completed invoice of labour,
+// for the integrity report's and the posting's tests to put a cent off as
+// an older release rounded it (PutDemoToolsInvoiceACentOff); two quotes and
+// a quote group (with a member
 // quote of recent days) from before the year of `today`, for the normal
 // purge; and an order of last year with the purchase order raised from it,
 // which only the purge affecting stock takes. The invoice is dated `today`.
@@ -16,9 +16,8 @@ class TdmSys;
 
 namespace zarn::tools {
 
-// The invoice whose line is a cent off: its stored totals are not those its
-// lines make until the integrity report has corrected it.
-inline constexpr const char *kDemoCentOffInvoice = "9001";
+// The completed invoice of these documents, as sound as any other.
+inline constexpr const char *kDemoToolsInvoice = "9001";
 // The customer of these documents.
 inline constexpr const char *kDemoOEToolsCustomer = "1008";
 

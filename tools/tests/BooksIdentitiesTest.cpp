@@ -38,8 +38,6 @@ QString s(const char *t) { return QString::fromLatin1(t); }
 struct Pair {
     QString what;
     Money left, right;
-    // What the two may differ by, where a rule rounds apart (else nothing).
-    Money tolerance = {};
 };
 
 // An identity: its name, the names of its two sides, and the pairs it
@@ -140,20 +138,13 @@ protected:
     // payments.
     static QString openReceivables() { return s("CASE WHEN [TYPE] IN ('IN', 'LC') THEN BAL WHEN [TYPE] = 'UN' THEN -BAL ELSE 0 END"); }
 
-    // A period's GST accounts against a return's boxes 8 and 12, as worked
-    // out or as printed.
-    std::vector<Pair> gstPairs(const QString &p, Money box8, Money box12)
+    // A period's GST accounts against a return's boxes 10 and 14, as worked
+    // out or as printed: the fraction of the period's sums with the
+    // documents' own rounding of their GST adjusted in boxes 9 and 13.
+    std::vector<Pair> gstPairs(const QString &p, Money box10, Money box14)
     {
-        // The return takes its fraction of the period's tax-inclusive sums,
-        // while each document rounded its own GST: half a cent for each GST
-        // row the account holds.
-        const auto rounding = [&](const char *acct) {
-            return Money::fromDouble(0.005 * con().scalar(s("SELECT COUNT(*) FROM GL G, Sys S WHERE G.ACCT = S.%1 "
-                                                            "AND G.PERIOD = :P").arg(QLatin1String(acct)),
-                                                          {{s("P"), p}}).toInt());
-        };
-        return {{s("period %1 GST collected (box 8)").arg(p), Money() - glNet("FEDTXACCT", p, p), box8, rounding("FEDTXACCT")},
-                {s("period %1 GST paid (box 12)").arg(p), glNet("FEDTXACCTI", p, p), box12, rounding("FEDTXACCTI")}};
+        return {{s("period %1 GST collected (box 10)").arg(p), Money() - glNet("FEDTXACCT", p, p), box10},
+                {s("period %1 GST paid (box 14)").arg(p), glNet("FEDTXACCTI", p, p), box14}};
     }
 
     std::vector<Identity> identities()
@@ -235,7 +226,7 @@ protected:
                                                   "FROM GL G, Sys S WHERE G.ACCT IN (S.FEDTXACCT, S.FEDTXACCTI) ORDER BY 1"))) {
                      const gl::TNZBoxes b = gl::ComputeNZBoxes(gl::SumNZTaxSummary(dm->MainCon(), p, p), {}, {},
                                                                gl::StandardFraction(dm->MainCon()));
-                     for (const Pair &pair : gstPairs(p, b.box8.rounded(2), b.box12.rounded(2)))
+                     for (const Pair &pair : gstPairs(p, b.box10.rounded(2), b.box14.rounded(2)))
                          out.push_back(pair);
                  }
                  return out;
@@ -313,11 +304,10 @@ protected:
         if (pairs.empty())
             out << s("%1: no figures to compare").arg(QLatin1String(identity.name));
         for (const Pair &p : pairs)
-            if (std::max(p.left - p.right, p.right - p.left) > p.tolerance)
-                out << s("%1: %2: %3 %4 against %5 %6%7")
+            if (p.left != p.right)
+                out << s("%1: %2: %3 %4 against %5 %6")
                            .arg(QLatin1String(identity.name), p.what, QLatin1String(identity.left), p.left.toString(2),
-                                QLatin1String(identity.right), p.right.toString(2),
-                                p.tolerance.isZero() ? QString() : s(" (rounding allowed %1)").arg(p.tolerance.toString(3)));
+                                QLatin1String(identity.right), p.right.toString(2));
         std::printf("[books] %s, %s: %s: %d compared, %s\n", when,
                     con().backend() == db::Backend::PostgreSQL ? "PostgreSQL" : "SQLite", identity.name, int(pairs.size()),
                     out.isEmpty() ? "all agree" : "DISAGREE");
@@ -426,7 +416,7 @@ TEST_F(Books, TwoPeriodsOfTradingKeepEveryIdentityAndEachPeriodsPrintedReturnIsI
             return Money();
         };
         const QByteArray when = (s("the return of ") + period).toLatin1();
-        EXPECT_EQ(disagreeing(when.constData(), printedReturn, gstPairs(period, printed("Box 8"), printed("Box 12")))
+        EXPECT_EQ(disagreeing(when.constData(), printedReturn, gstPairs(period, printed("Box 10"), printed("Box 14")))
                       .join(QLatin1Char('\n')),
                   QString());
         EXPECT_NE(printed("Box 8"), Money()) << period.toStdString();

@@ -108,7 +108,7 @@ const GuideWalk kWalks[] = {
     {"launcher", "launcher-log-on", "TheAdministratorLogsOnAndTheModuleButtonsAreOn"},
     {"launcher", "launcher-first-log-on", "ANewUserLogsOnWithHerOneTimePasswordAndChoosesHerOwn"},
     {"order-entry", "order-entry-quote-to-invoice", "AQuoteIsMadeAndTurnedIntoACompletedInvoice"},
-    {"order-entry", "order-entry-post-invoices", "TheIntegrityReportCorrectsTheCentOffInvoiceAndEveryCompletedInvoiceIsPosted"},
+    {"order-entry", "order-entry-post-invoices", "TheIntegrityReportFindsTheCompletedInvoicesSoundAndEveryOneIsPosted"},
     {"contact-management", "contact-management-add-a-customer", "ANewCustomerIsAddedWithItsAddress"},
     {"contact-management", "contact-management-lend-a-sample", "ASampleIsLentToACustomerAndLeavesTheStock"},
     {"scheduler", "scheduler-book-an-installer", "AnInstallerIsBookedForACustomer"},
@@ -207,11 +207,11 @@ TEST_F(Walkthrough, AQuoteIsMadeAndTurnedIntoACompletedInvoice)
     EXPECT_DOUBLE_EQ(line[1].toDouble(), 12.0);
 }
 
-// Order Entry's guide: the integrity report corrects the demo's invoice 9001
-// a cent off, then Posting > All posts every completed invoice and credit;
-// 9001's receivables row carries its corrected total and the posting's
-// ledger batch balances.
-TEST_F(Walkthrough, TheIntegrityReportCorrectsTheCentOffInvoiceAndEveryCompletedInvoiceIsPosted)
+// Order Entry's guide: the integrity report finds the demo's completed
+// invoices sound and corrects nothing, then Posting > All posts every
+// completed invoice and credit; 9001's receivables row carries its total and
+// the posting's ledger batch balances.
+TEST_F(Walkthrough, TheIntegrityReportFindsTheCompletedInvoicesSoundAndEveryOneIsPosted)
 {
     const QString waiting = QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE IN ('I', 'C') AND COMPLETE = TRUE AND POSTED = FALSE");
     ASSERT_GT(value(waiting).toInt(), 1);
@@ -221,7 +221,8 @@ TEST_F(Walkthrough, TheIntegrityReportCorrectsTheCentOffInvoiceAndEveryCompleted
     EXPECT_EQ(r.log.constLast(), QStringLiteral("info\t5092\tOrder Entry posting completed.")) << qPrintable(said(r));
     EXPECT_EQ(value(waiting).toInt(), 0);
     const double total = value(QStringLiteral("SELECT SUBTOTAL + FEDTAX FROM OE WHERE NUMBER = '    9001' AND TYPE = 'I'")).toDouble();
-    EXPECT_NEAR(total, before - 0.01, 0.0001) << "the cent corrected";
+    EXPECT_NEAR(total, before, 0.0001) << "nothing to correct";
+    EXPECT_NEAR(total, 506.00, 0.0001);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT AMT FROM AR WHERE INVNO = '    9001' AND OEDT = 'I' AND ID = '  1008'")).toDouble(),
                      total);
     const QString batch = value(QStringLiteral("SELECT MAX(BATCH) FROM GL WHERE SOURCE = 'OE'")).toString();

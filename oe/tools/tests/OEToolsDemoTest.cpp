@@ -38,8 +38,9 @@ TEST(OEToolsDemoTest, TheDemoShopHasCommissionToPayAndStaleWIP)
     EXPECT_GE(prep.Rows().size(), 1u);
 }
 
-// The demo's documents for the integrity report and the purge: the invoice
-// a cent off is listed and corrected (line and subtotal) and then passes;
+// The demo's documents for the integrity report and the purge: the tools'
+// invoice put a cent off, as an older release left it, is listed and
+// corrected (line and subtotal) and then passes;
 // Normal takes last year's quotes and group with its member, Affecting Stock
 // last year's order with its posted purchase order.
 TEST(OEToolsDemoTest, TheDemoShopHasAnInvoiceACentOffAndLastYearsQuotesAndOrder)
@@ -48,7 +49,8 @@ TEST(OEToolsDemoTest, TheDemoShopHasAnInvoiceACentOffAndLastYearsQuotesAndOrder)
     zarn::test::ShopDataset ds;
     auto sys = TdmSys::Create(ds.path());
     const db::ConnectionPtr con = sys->MainCon();
-    const QString invoice = QLatin1String(zarn::tools::kDemoCentOffInvoice);
+    zarn::test::ShopDataset::PutDemoToolsInvoiceACentOff(*con);
+    const QString invoice = QLatin1String(zarn::tools::kDemoToolsInvoice);
     const auto problemsOf = [&](TOEIntegrityRpt &r) {
         QStringList out;
         for (const auto &p : r.Problems())

@@ -90,7 +90,8 @@ TEST_F(OEToolsProgram, PurgeNormalFromTheMenuRemovesTheOldQuotesOnly)
 // then Posting > All posts it with its corrected amounts.
 TEST_F(OEToolsProgram, TheIntegrityReportCorrectsTheCentOffInvoiceThenPostingPostsIt)
 {
-    const db::Params inv{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}};
+    test::ShopDataset::PutDemoToolsInvoiceACentOff(*con);
+    const db::Params inv{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoToolsInvoice), 8)}};
     const QString offLines = QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'I' "
                                             "AND ABS(Extend - ROUND(Price * QtyShip, 2)) > 0.001");
     const QString sums = QStringLiteral("SELECT COUNT(*) FROM OE O WHERE O.NUMBER = :N AND O.TYPE = 'I' AND ABS(O.SUBTOTAL - "
@@ -123,7 +124,8 @@ TEST_F(OEToolsProgram, TheIntegrityReportCorrectsTheCentOffInvoiceThenPostingPos
 // output options, corrects that invoice, and the program ends as told.
 TEST_F(OEToolsProgram, AfterACounterPaidInvoiceAndARefusedPostingTheIntegrityReportRunsAndCorrects)
 {
-    const db::Params off{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}};
+    test::ShopDataset::PutDemoToolsInvoiceACentOff(*con);
+    const db::Params off{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoToolsInvoice), 8)}};
     const QString offLines = QStringLiteral("SELECT COUNT(*) FROM OEDet WHERE Number = :N AND Type = 'I' "
                                             "AND ABS(Extend - ROUND(Price * QtyShip, 2)) > 0.001");
     ASSERT_EQ(con->scalar(offLines, off).toInt(), 1);
@@ -166,7 +168,7 @@ TEST_F(OEToolsProgram, AfterACounterPaidInvoiceAndARefusedPostingTheIntegrityRep
                                            QStringLiteral("confirm\t5381\tThis document has no job. Create a new job?")}))
         << qPrintable(said);
     EXPECT_TRUE(r.log.at(2).startsWith(QStringLiteral("error\t17326\tThe posting did not finish: Invoice %1 cannot be posted")
-                                           .arg(QLatin1String(tools::kDemoCentOffInvoice))))
+                                           .arg(QLatin1String(tools::kDemoToolsInvoice))))
         << qPrintable(said);
     // The invoice and its payment were made; the posting posted nothing.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I' AND ID = '  1006'")), invoices + 1);

@@ -137,6 +137,20 @@ TEST_F(CopyTest, AQuoteIntoAnInvoiceWithDelQuoteTakesEveryRowOfTheQuoteWithIt)
     EXPECT_EQ(count(QStringLiteral("Commissn"), invoice, QStringLiteral("I"), "Number", "DocType"), 1);
 }
 
+// A tax-inclusive quote's line copied into an invoice: four units shown at
+// 91.89 with their tax at 15 % are 367.56, of which 319.62 before the tax;
+// the price before tax (79.90) times the quantity would be 319.60.
+TEST_F(CopyTest, ATaxInclusiveLineCopiedKeepsItsAmountBeforeTaxAsItsInclusiveAmountLessItsTax)
+{
+    exec(QStringLiteral("INSERT INTO GSTRates (ID, TAXDESC, RATE) VALUES ('Q15', 'Fifteen', 15)"));
+    document(1, "Q", {{"LAB", 4, 79.90}});
+    exec(QStringLiteral("UPDATE OE SET TAXINCL = TRUE WHERE Number = :N"), {{QStringLiteral("N"), num(1)}});
+    exec(QStringLiteral("UPDATE OEDet SET Taxable = 'Q15', Rounding = -0.005 WHERE Number = :N"), {{QStringLiteral("N"), num(1)}});
+    const QString invoice = copy(1, dtQuote, dtInvoice);
+    EXPECT_DOUBLE_EQ(lineValue(invoice, QStringLiteral("I"), 1, "Extend"), 319.62);
+    EXPECT_DOUBLE_EQ(lineValue(invoice, QStringLiteral("I"), 1, "Price"), 79.90);
+}
+
 TEST_F(CopyTest, AQuoteIntoAnOrderStaysAndPointsAtItsCopy)
 {
     exec(QStringLiteral("UPDATE Sys SET DELQUOTE = TRUE"));

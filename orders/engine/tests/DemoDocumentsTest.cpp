@@ -23,11 +23,6 @@ TEST_F(EngineTest, TheDemoDocumentsShowTheTotalsOfTheirLines)
         // quote group's totals are its member quotes'.
         if (docs[QStringLiteral("SUBTOTAL")].asMoney().isZero() || docs[QStringLiteral("TYPE")].asString() == QLatin1String("G"))
             continue;
-        // The Order Entry tools' demo invoice keeps a line a cent off on
-        // purpose, for the integrity report to correct.
-        if (docs[QStringLiteral("TYPE")].asString() == QLatin1String("I")
-            && docs[QStringLiteral("NUMBER")].asString().trimmed() == QLatin1String(tools::kDemoCentOffInvoice))
-            continue;
         // So does the report library's demo quote, 0.05 above its line.
         if (docs[QStringLiteral("TYPE")].asString() == QLatin1String("Q")
             && docs[QStringLiteral("NUMBER")].asString() == QLatin1String(tools::kDemoIntegrityQuote))

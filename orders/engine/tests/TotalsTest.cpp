@@ -42,6 +42,30 @@ TEST_P(DocumentTotals, ThreeUnitsAtTenWithTenPercentTax)
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentTotals, ::testing::ValuesIn(totalsCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// On a tax-inclusive document the unit price shown with its tax is the one
+// charged: a thousand units at 9.99 are 9,990.00, of which 9,081.82 before
+// the tax, where the price before tax (9.0818, or 9.08 where prices are
+// held to cents) times the quantity would not give it. The line's amount is
+// its header's share, so the lines add up to the header; a tax-exclusive
+// line stays price times quantity.
+TEST_F(EngineTest, ALinesAmountBeforeTaxIsItsShareOfTheHeadersSubTotal)
+{
+    const auto priceTimesQty = [&] {
+        return dm->qryOEDet_[QStringLiteral("Price")].asMoney().multipliedBy(1000).rounded(2);
+    };
+    newDocument(dtQuote, cust("TPRIV"));
+    addLine(QStringLiteral("TLAB"), 1000, QStringLiteral("9.99"));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Extend")].asMoney(), *Money::parse(QStringLiteral("9081.82")));
+    EXPECT_NE(priceTimesQty(), *Money::parse(QStringLiteral("9081.82")));
+    EXPECT_EQ(headerMoney("SUBTOTAL"), *Money::parse(QStringLiteral("9081.82")));
+    EXPECT_EQ(headerMoney("TOTAL"), Money(9990));
+
+    newDocument(dtQuote, cust("TBUS"));
+    addLine(QStringLiteral("TLAB"), 1000, QStringLiteral("9.99"));
+    EXPECT_EQ(dm->qryOEDet_[QStringLiteral("Extend")].asMoney(), priceTimesQty());
+    EXPECT_EQ(headerMoney("SUBTOTAL"), priceTimesQty());
+}
+
 // A line's item is told its item's key by the key's text as RightJustify
 // makes it, without making it: the same answer for every text and width.
 TEST(ItemKeys, AKeyIsTheRightJustifiedTextExactly)

@@ -144,9 +144,16 @@ QList<Case> cases()
               {ar.Batch, ar.Entity, ar.ID, ar.InvNo, ar.Reference, ar.Type, obrien, when, money(-40), ar.OEDT,
                when.addDays(30)}};
 
-    TTaxSummaryInsertValues ts{QStringLiteral("X"), QStringLiteral("     701"), QStringLiteral("2603"), Money(), m(7)};
-    c << Case{"TaxSummary", call(TaxSummaryInsertSQL, ts), "TaxSummary", "TaxCode, Batch, Period, Credit",
-              {ts.TaxCode, ts.Batch, ts.Period, money(7)}};
+    // The side written carries the tax it posted; the other side neither.
+    TTaxSummaryInsertValues ts{QStringLiteral("X"), QStringLiteral("     701"), QStringLiteral("2603"), Money(), m(7),
+                               Money(), m(0.91)};
+    c << Case{"TaxSummary", call(TaxSummaryInsertSQL, ts), "TaxSummary", "TaxCode, Batch, Period, Credit, TaxCredit",
+              {ts.TaxCode, ts.Batch, ts.Period, money(7), money(0.91)}};
+    // A side that posted no tax says so with 0.
+    TTaxSummaryInsertValues untaxed{QStringLiteral("Z"), QStringLiteral("     701"), QStringLiteral("2603"), m(5), Money(),
+                                    Money(), Money()};
+    c << Case{"TaxSummary untaxed", call(TaxSummaryInsertSQL, untaxed), "TaxSummary",
+              "TaxCode, Batch, Period, Debit, TaxDebit", {untaxed.TaxCode, untaxed.Batch, untaxed.Period, money(5), money(0)}};
 
     TBatchTTLHistInsertValues bt;
     bt.Batch = QStringLiteral("     701");

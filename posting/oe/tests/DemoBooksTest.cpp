@@ -28,7 +28,9 @@ namespace {
 
 class DemoBooks : public ::testing::Test {
 protected:
-    DemoBooks() : con(ds.connect()) {}
+    // The Order Entry tools' demo invoice put a cent off, as an older release
+    // left it: the posting refuses it until the integrity report corrects it.
+    DemoBooks() : con(ds.connect()) { test::ShopDataset::PutDemoToolsInvoiceACentOff(*con); }
 
     QVariant value(const QString &sql, const db::Params &p = {}) { return con->scalar(sql, p); }
     double money(const QString &sql, const db::Params &p = {}) { return value(sql, p).toDouble(); }
@@ -91,7 +93,7 @@ protected:
     // invoice as the Integrity Report does.
     void correctAsTheIntegrityReportDoes()
     {
-        const db::Params inv{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoCentOffInvoice), 8)}};
+        const db::Params inv{{QStringLiteral("N"), RightJustify(QLatin1String(tools::kDemoToolsInvoice), 8)}};
         con->execute(QStringLiteral("UPDATE OEDet SET Extend = ROUND(Price * QtyShip, 2) WHERE Number = :N AND "
                                     "\"Type\" = 'I'"),
                      inv);
@@ -124,7 +126,7 @@ TEST_F(DemoBooks, BeforeTheIntegrityReportThePostingWindowNamesTheDocumentAndThe
     EXPECT_TRUE(reason->isVisibleTo(form.get()));
     EXPECT_FALSE(form->LogList()->isVisibleTo(form.get())) << "read without the details";
     const QString text = reason->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Invoice %1 cannot be posted: ").arg(QLatin1String(tools::kDemoCentOffInvoice))))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Invoice %1 cannot be posted: ").arg(QLatin1String(tools::kDemoToolsInvoice))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("The extension "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Sales > Post Invoices/Credits > Integrity Report > All")))

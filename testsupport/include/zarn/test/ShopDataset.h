@@ -40,6 +40,12 @@ public:
     static QString adminUser();
     static QString adminPassword();
 
+    // The demo's Order Entry tools invoice put a cent off, as an older
+    // release rounded it: its laying line's amount up a cent and its
+    // sub-total summed from it, for the integrity report to correct and the
+    // posting to refuse until then.
+    static void PutDemoToolsInvoiceACentOff(db::Connection &con);
+
     struct Hold;
 
 private:

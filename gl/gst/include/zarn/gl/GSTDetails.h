@@ -82,6 +82,9 @@ protected:
 private:
     // Prints one side; its last group's total.
     db::Money PrintSide(const std::vector<TGSTDetailLine> &lines, const QString &heading, const QString &totalLabel);
+    // The line that shows where the GST return's box 9 or box 13 holds the
+    // documents' own rounding of their GST; nothing when it is 0.
+    void PrintRounding(const QString &label, db::Money rounding);
 
     TfrmGSTDetails &dialog_;
     TWidths widths_, totalWidths_;

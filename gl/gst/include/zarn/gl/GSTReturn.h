@@ -80,13 +80,25 @@ TTaxFraction FractionOfRate(double rate);
 // The "S" rate's fraction from GSTRates; one ninth when there is no "S" rate.
 TTaxFraction StandardFraction(const db::ConnectionPtr &con);
 
+// Of the tax summary rows that carry the tax they posted: their amounts
+// (tax included) and that tax.
+struct TPostedTax {
+    db::Money amount, tax;
+};
 struct TNZSums {
     db::Money sCredits, sDebits, zCredits;
+    TPostedTax sCreditsTaxed, sDebitsTaxed;
 };
 TNZSums SumNZTaxSummary(const db::ConnectionPtr &con, const QString &start, const QString &end);
 
+// Box 9 and box 13 hold the adjustments typed and the rounding: what the
+// documents posted as GST less the fraction of their sum (box 8, box 12),
+// each document having rounded its own. A row that does not carry its tax
+// counts at the fraction of its amount. So box 10 and box 14 are the GST
+// the documents posted.
 struct TNZBoxes {
     db::Money box5, box6, box7, box8, box9, box10, box11, box12, box13, box14, box15;
+    db::Money rounding9, rounding13;
     bool refund() const { return box15 < db::Money(); }
     // "Totals : GST to pay of " or "Totals : Refund of " with the amount.
     QString Caption(const QString &priceFormat) const;

@@ -71,6 +71,9 @@ private:
     void CheckItemAllowed(const ItemInfo &item);
     bool SaleStillRuns(const QString &item, const QDate &saleDate, bool &found);
     double CalcTaxRounding(const QString &taxCode, db::Money price);
+    // A copied line's amount before tax, on the target's tax-inclusive or
+    // exclusive terms, as the document's sub-total takes it.
+    db::Money lineAmountBeforeTax(db::Money price, double qty, double rounding, const QString &code);
     void AddStockStatements(const QString &item, int itemLoc, int itemType, double qty);
 
     void openSource();

@@ -530,6 +530,13 @@ private:
     void lineAfterPost(db::DataSet &ds);
     void extendedDescription(db::DataSet &line);
     double lineQty(db::DataSet &line) const;
+    // A line's amount before tax (its Extend), by the rule the document's
+    // sub-total and the ledger take it: of a row of the lines' shape, of a
+    // price, quantity, tax rounding and code, or of a stored line (key :N,
+    // :T, :R) at quantity `qty`.
+    Money lineAmountBeforeTax(db::DataSet &line);
+    Money lineAmountBeforeTax(Money price, double qty, double rounding, const QString &code);
+    Money storedLineAmountBeforeTax(const db::Params &key, double qty);
     QString lineQtyField() const;
     bool itemIsKit(db::DataSet &line);
     int itemTypeOf(const QString &item);

@@ -73,6 +73,10 @@ public:
     // The item's row made current; false for a blank or missing item.
     bool FindItem(const QString &item);
 
+    // A tax code's rate as the fraction a line's tax is taken with (0 for a
+    // blank or unknown code), read through the rates this walk keeps.
+    double TaxFraction(const QString &code) { return taxFraction(code); }
+
     // Reads the items' TYPE, PAYCOMM and TaxableBuy through `items` (a
     // look-up of ITEM by ITEM asking at least those columns), which its owner
     // keeps and forgets: a pass then reads only the items not read yet.
@@ -135,6 +139,23 @@ private:
     std::vector<std::pair<QString, double>> fractions_; // tax codes read this pass
     bool taxInclusive_ = false;
 };
+
+// A line's amount before tax, as the document's sub-total and the ledger
+// take it. On a tax-inclusive document it is what is left of the line's
+// tax-inclusive amount, (price x (1 + fraction) - rounding) x qty, once the
+// tax in it is taken out, to cents: the inclusive unit price shown is the
+// one charged, so price x qty before tax may be a cent or more away from
+// it. Otherwise it is price x qty to cents. `fraction` is the rate / 100
+// held to four decimals (0 for a blank or unknown code).
+Money LineAmountBeforeTax(Money price, double qty, double rounding, double fraction, bool taxInclusive);
+// The rate of `percent` as the fraction a line's tax is taken with.
+double TaxFractionOfRate(double percent);
+// The fraction of a tax code's rate in GSTRates; 0 for a blank or unknown code.
+double TaxFractionOf(db::Connection &con, const QString &code);
+// A stored line's amount before tax at quantity `qty`: its own price, tax
+// rounding and code, on its document's tax-inclusive or exclusive terms.
+Money StoredLineAmountBeforeTax(db::Connection &con, const QString &number, const QString &type, double recordNo,
+                                double qty);
 
 // Writes the sums into the header row, which must be in edit or insert
 // state: SUBTOTAL and FEDTAX (unless keepSubTotal), COST, SALESCOST, the

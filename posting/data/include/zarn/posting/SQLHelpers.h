@@ -70,10 +70,14 @@ struct TBatchDetInsertValues {
 };
 void BatchDetInsertSQL(const TBatchDetInsertValues &v, TSQLStatement &Statement);
 
-// TaxSummary: TaxCode, Batch, Period, Debit#, Credit#
+// TaxSummary: TaxCode, Batch, Period, Debit#, Credit#, TaxDebit, TaxCredit.
+// Debit and Credit are the code's amounts including their tax; TaxDebit and
+// TaxCredit the part of each posted as tax, written beside a side that is
+// written (0 included: a side that posted no tax says so).
 struct TTaxSummaryInsertValues {
     QString TaxCode, Batch, Period;
     Money Debit, Credit;
+    Money TaxDebit, TaxCredit;
 };
 void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statement);
 

@@ -123,9 +123,14 @@ protected:
 private:
     friend class TGLBatchLine;
     void addTotals(Money debit, Money credit);
+    // The account parts of the GST collected and paid accounts.
+    QStringList gstAccountParts();
     // Gives a GST line keyed without a tax code the code it was paid or
     // collected for, so that the tax summary holds tax-inclusive amounts.
-    void codeUncodedGSTLines();
+    void codeUncodedGSTLines(const QStringList &gstAccounts);
+    // Per tax code, what its lines on the GST accounts add to its debit and
+    // credit sides: the tax the batch posted for the code.
+    std::map<QString, std::pair<Money, Money>> postedTaxByCode(const QStringList &gstAccounts) const;
     void accountTotals(const TGLBatchLine &line, const QString &rptPdStart);
     // The totals accountTotals gathered, one update per account, column and
     // period, in the order first met.

@@ -51,8 +51,9 @@ struct TSalesDetailLine {
     db::Money Qty, Price, UnitCost, Sell, Cost;
 };
 // The line of row `r` (columns LINENUMBER, ITEMFOUND, ITEMTYPE, TYPE,
-// QTYSHIP, QTYORDER, PRICE, LINECOST, LINESALESCOST), or nothing for a
-// document without lines or a kit line.
+// QTYSHIP, QTYORDER, PRICE, LINECOST, LINESALESCOST, LINEEXTEND), or nothing
+// for a document without lines or a kit line. Its sell is the line's stored
+// amount before tax (price times quantity where none is stored).
 std::optional<TSalesDetailLine> ReadSalesDetailLine(db::Query &r, bool trueCosts);
 
 // The close of a one-level group, as the summaries and the details print

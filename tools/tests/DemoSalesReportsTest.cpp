@@ -1,0 +1,132 @@
+// The demo's December sales as three sales reports print them: one summing
+// the documents' sub-totals, one listing every line, one summing the lines'
+// amounts by item class. They give one total; and the month's completed
+// documents, posted, bring the sales accounts what their lines add up to.
+#include "ReportUnitTest.h"
+
+#include "zarn/base/ModuleStart.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/posting/OEPost3.h"
+#include "zarn/posting/PostingCommon.h"
+#include "zarn/reports/SalesReports.h"
+#include "zarn/ui/Prompt.h"
+
+#include <functional>
+
+namespace zarn::test {
+namespace {
+
+using db::Money;
+
+class DemoDecemberSales : public ReportUnitTest {};
+
+// The amount `index` (from 0, past a count in brackets) after `label` on
+// the report's line that starts with it.
+Money totalAfter(const QString &text, const QString &label, int index)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString l = line.simplified();
+        if (!l.startsWith(label))
+            continue;
+        for (const QString &word : l.mid(label.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!word.startsWith(QLatin1Char('(')))
+                if (const auto m = Money::parse(QString(word).remove(QLatin1Char(','))); m && index-- == 0)
+                    return *m;
+    }
+    return Money::fromDouble(-1e9);
+}
+
+TEST_F(DemoDecemberSales, TheThreeSalesReportsOfTheMonthGiveOneTotalAndThePostedDocumentsLinesAreWhatTheLedgerTakes)
+{
+    const QDate start(QDate::currentDate().year(), 12, 1), end(QDate::currentDate().year(), 12, 31);
+    const QString period = con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
+    ASSERT_EQ(con->scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), {{QStringLiteral("P"), period}})
+                  .toDate(),
+              start);
+    // Every line of the month's invoices and credits adds up to its document.
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.[DATE] BETWEEN :S AND :E "
+                                         "AND ABS(O.SUBTOTAL - (SELECT COALESCE(SUM(D.EXTEND), 0) FROM OEDet D WHERE "
+                                         "D.NUMBER = O.NUMBER AND D.TYPE = O.TYPE)) > 0.001"),
+                          {{QStringLiteral("S"), start}, {QStringLiteral("E"), end}})
+                  .toInt(),
+              0);
+
+    const struct {
+        const char *what, *label;
+        int column; // of the sales among the total's amounts
+        std::function<QString()> printed;
+    } reports[] = {
+        {"customer sales summary (documents)", "Grand Total", 0,
+         [&] {
+             auto form = dialog<reports::TfrmSalesByCustomerSummary>();
+             range(*form, start, end);
+             return reportText(*form);
+         }},
+        {"customer sales detail (lines)", "Grand Total", 0,
+         [&] {
+             auto form = dialog<reports::TfrmSalesByCustomerDetail>();
+             range(*form, start, end);
+             return reportText(*form);
+         }},
+        // Quantity and cost come before the sales.
+        {"sales analysis (line amounts by class)", "Grand Total", 2,
+         [&] {
+             auto form = dialog<reports::TfrmAnalyseSales>();
+             form->rptDocType->Button(0)->click(); // invoices and credits
+             range(*form, start, end);
+             return reportText(*form);
+         }},
+    };
+    std::vector<std::pair<const char *, Money>> totals;
+    for (const auto &r : reports) {
+        const QString text = r.printed();
+        totals.push_back({r.what, totalAfter(text, QLatin1String(r.label), r.column)});
+        ASSERT_NE(totals.back().second, Money::fromDouble(-1e9)) << r.what << "\n" << text.toStdString();
+    }
+
+    // One total, whichever way the month is summed.
+    for (const auto &[what, total] : totals)
+        EXPECT_EQ(total.rounded(2), totals.front().second.rounded(2)) << what << " against " << totals.front().first;
+
+    // The month's completed documents posted as the clerk posts them: what
+    // the sales accounts take is what those documents' lines add up to.
+    const db::Params month{{QStringLiteral("S"), start}, {QStringLiteral("E"), end}, {QStringLiteral("P"), period}};
+    const auto ledgerSales = [&] {
+        return Money::fromDouble(
+            con->scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)), 0) FROM GL G, Sys S "
+                                       "WHERE G.SOURCE = 'OE' AND G.PERIOD = :P AND G.TAXCODE IS NOT NULL AND G.TAXCODE <> '' "
+                                       "AND G.ACCT <> S.FEDTXACCT"),
+                        month)
+                .toDouble());
+    };
+    const QString waiting = QStringLiteral("FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.[DATE] BETWEEN :S AND :E AND "
+                                           "O.COMPLETE = TRUE AND (O.POSTED = FALSE OR O.POSTED IS NULL)");
+    const int toPost = con->scalar(QStringLiteral("SELECT COUNT(*) ") + waiting, month).toInt();
+    const Money lines = Money::fromDouble(
+        con->scalar(QStringLiteral("SELECT COALESCE(SUM(D.EXTEND), 0) FROM OEDet D WHERE EXISTS (SELECT 1 %1 AND "
+                                   "O.NUMBER = D.NUMBER AND O.TYPE = D.TYPE)")
+                        .arg(waiting),
+                    month)
+            .toDouble());
+    ASSERT_GT(toPost, 2);
+    const Money before = ledgerSales();
+    {
+        auto sys = TdmSys::Create(ds.path());
+        SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+        posting::TfrmPostingCommon window;
+        posting::TdmOEPostPick pick(ds.path(), sys->MainCon());
+        pick.SetUserName(QStringLiteral("ADMIN"));
+        pick.SetSilent(true);
+        pick.SetPostingForm(&window);
+        ui::ScopedScriptedPrompter confirm({QStringLiteral("do bbnOK")});
+        EXPECT_TRUE(pick.Run(posting::TdmOEPostPick::AllPostable));
+        SetCurrentModuleUser({});
+    }
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) ") + waiting, month).toInt(), 0)
+        << "every completed document of the month posted";
+    EXPECT_EQ((ledgerSales() - before).rounded(2), lines.rounded(2)) << toPost << " documents posted";
+    RecordProperty("december_sales", totals.front().second.toString(2).toStdString());
+}
+
+} // namespace
+} // namespace zarn::test
