@@ -5,7 +5,6 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/APPost3.h"
-#include "zarn/posting/PostingCommon.h"
 
 namespace zarn::tools {
 
@@ -60,13 +59,8 @@ QString SaveSupplierInvoiceBatch(TdmSys &sys, const SupplierInvoiceBatch &b)
 QString PostDemoSupplierInvoices(TdmSys &sys, const SupplierInvoiceBatch &b)
 {
     const QString batch = SaveSupplierInvoiceBatch(sys, b);
-    db::Connection &con = *sys.MainCon();
-    RunDemoPosting(sb("The demo's supplier invoices \"%1\" (batch %2)").arg(b.desc, batch.trimmed()),
-                   [&](posting::TfrmPostingCommon &form) {
-                       posting::TdmAPInvPost post(batch, sb("ADMIN"), con.path(), true, &form, sys.MainCon());
-                       post.Open();
-                       return post.Loaded() && post.Execute();
-                   });
+    PostDemoBatch<posting::TdmAPInvPost>(
+        sys.MainCon(), sb("The demo's supplier invoices \"%1\" (batch %2)").arg(b.desc, batch.trimmed()), batch);
     return batch;
 }
 
