@@ -2,6 +2,7 @@
 
 #include "DemoIPPosting.h"
 #include "DemoOEPosting.h"
+#include "SupplierInvoiceBatch.h"
 #include "zarn/ad/SetupForms.h"
 #include "zarn/ap/UpdatePd.h"
 #include "zarn/base/Print.h"
@@ -342,39 +343,18 @@ void ShopTrader::supplierInvoices(TradingRuns &runs, const Period &p, int count,
     std::vector<Bill> bills;
     for (int n = first; n < first + count; ++n)
         bills.push_back(n % 3 == 2 ? Bill{"  2002", 85, 0} : Bill{"  2001", 400.0 + 20 * n, (400.0 + 20 * n) * 0.15});
-    Money total;
-    for (const Bill &b : bills)
-        total += Money::fromDouble(b.net + b.gst).rounded(2);
-    const QString batch = batchHeader(p, "AP", "Supplier invoices of the month", QVariant::fromValue(total));
-    TSysNumbers numbers(sys_);
-    int order = 0, detail = 0;
+    tools::SupplierInvoiceBatch invoices{{}, s("Supplier invoices of the month"), p.code, p.last, {}};
+    int order = 0;
     for (const Bill &b : bills) {
-        const QString ref = numbers.NextReference(6);
-        const Money amount = Money::fromDouble(b.net + b.gst).rounded(2);
         ++order;
-        con.execute(s("INSERT INTO APBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], DUEDATE, AMT, DISCOUNT, BAL, [TYPE], "
-                      "FullInv, ListOrder, HasPO) VALUES (:B, :V, :R, :N, 'Month''s supply', :D, :DD, :A, 0, :A, 'IN', :A, :O, "
-                      "FALSE)"),
-                    {{s("B"), batch}, {s("V"), QLatin1String(b.vendor)}, {s("R"), ref}, {s("N"), s("TM-%1").arg(first + order)},
-                     {s("D"), p.day(order)}, {s("DD"), p.day(order).addDays(20)}, {s("A"), QVariant::fromValue(amount)},
-                     {s("O"), order}});
-        const struct {
-            const char *acct, *desc, *tax;
-            Money amount;
-        } lines[] = {{"01-01-5000", "Carpet", b.gst > 0 ? "S" : "E", Money::fromDouble(b.net).rounded(2)},
-                     {"01-01-2210", "GST", "S", Money::fromDouble(b.gst).rounded(2)}};
-        for (const auto &l : lines) {
-            if (l.amount.isZero())
-                continue;
-            ++detail;
-            con.execute(s("INSERT INTO APBtchDT ([DATE], AMOUNT, [DESC], REFERENCE, BATCH, DRCR, ACCT, SOURCE, TAXCODE, USERNAME, "
-                          "DetailID, ListOrder, IPDetID, IPDetExtraID, IsExtraCharge) VALUES (:D, :A, :X, :R, :B, 'D', :C, 'AP', "
-                          ":T, 'ADMIN', :I, :I, 0, 0, FALSE)"),
-                        {{s("D"), p.day(order)}, {s("A"), QVariant::fromValue(l.amount)}, {s("X"), QLatin1String(l.desc)},
-                         {s("R"), ref}, {s("B"), batch}, {s("C"), QLatin1String(l.acct)}, {s("T"), QLatin1String(l.tax)},
-                         {s("I"), detail}});
-        }
+        tools::SupplierInvoice inv{QLatin1String(b.vendor), s("TM-%1").arg(first + order), s("Month's supply"),
+                                   p.day(order), p.day(order).addDays(20), {}};
+        inv.lines.push_back({s("01-01-5000"), s("Carpet"), s(b.gst > 0 ? "S" : "E"), Money::fromDouble(b.net).rounded(2)});
+        if (b.gst > 0)
+            inv.lines.push_back({s("01-01-2210"), s("GST"), s("S"), Money::fromDouble(b.gst).rounded(2)});
+        invoices.invoices.push_back(std::move(inv));
     }
+    const QString batch = tools::SaveSupplierInvoiceBatch(sys_, invoices);
     keep(runs, s("the supplier invoices of ") + p.code, [this, batch] { return post<posting::TdmAPInvPost>(batch); });
 
     const QString run = batchHeader(p, "CK", "Cheques of the month", QVariant::fromValue(Money()));

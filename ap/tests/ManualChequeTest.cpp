@@ -148,9 +148,15 @@ TEST_F(ManualCheques, TheIDFindTakesItsTextAsItselfAndABadDueDateIsRefused)
     EXPECT_EQ(r.Invoices().size(), 3u);
     r.RefreshInvoices(ap::TManualFind::ID, mt("%"));
     EXPECT_TRUE(r.Invoices().empty()) << "a % matches only itself";
+    // Every open invoice of that balance: this one and the shop's laying
+    // contractor's invoice of 250.00.
     r.RefreshInvoices(ap::TManualFind::Balance, mt("250"));
-    ASSERT_EQ(r.Invoices().size(), 1u);
-    EXPECT_EQ(r.Invoices()[0].reference, mt("MC0002"));
+    QStringList found;
+    for (const ap::TManualRow &row : r.Invoices())
+        found << row.id.trimmed() + QLatin1Char(' ') + row.invNo.trimmed() + QLatin1Char(' ') + row.bal.toString();
+    found.sort();
+    const QString mc0002 = dm->MainCon()->scalar(mt("SELECT INVNO FROM AP WHERE REFERENCE = 'MC0002'")).toString().trimmed();
+    EXPECT_EQ(found, (QStringList{mt("2006 BJ0001 250.00"), mt("2008 ") + mc0002 + mt(" 250.00")}));
     EXPECT_EQ(refused([&] { r.RefreshInvoices(ap::TManualFind::Due, mt("xx")); }), 6023);
 }
 

@@ -1,5 +1,6 @@
 #include "DemoBookingJournal.h"
 #include "DemoJournal.h"
+#include "SupplierInvoiceBatch.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
@@ -16,9 +17,7 @@ QString bjText(const char *s) { return QString::fromLatin1(s); }
 void AddDemoBookingJournal(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
-    const QVariantList s = con.row(bjText("SELECT APACCT, GLPERIOD FROM Sys"));
-    const QString apAcct = s.value(0).toString();
-    const QString period = s.value(1).toString();
+    const QString apAcct = con.scalar(bjText("SELECT APACCT FROM Sys")).toString();
     // The laying job's contractor and customer, and the measurer.
     const QVariantList laid = con.row(bjText("SELECT VENDID, CUSTID FROM Booking WHERE ID = 'LB0001'"));
     // The paid job's document: the shop's first invoice (the laid order's
@@ -57,30 +56,29 @@ void AddDemoBookingJournal(TdmSys &sys, const QDate &today)
 
     tx.commit();
 
-    // The contractors' invoices as the payables posted them: the cost
-    // account's side and the payables control's opposite one, naming the
-    // contractor and the booking.
+    // The contractors' invoices (and the installer's credit note) on the
+    // contract installers' account, each quoting its booking, made in the
+    // AP invoice batch and posted by the payables.
+    const QString apPeriod = con.scalar(bjText("SELECT APPERIOD FROM Sys")).toString();
     const struct {
         const QString &vend;
         const char *invc, *desc;
         int days;
-        qint64 cents; // > 0 an invoice (cost debited), < 0 a credit note
+        qint64 cents; // < 0 a credit note
     } rows[] = {
         {installer, kDemoPaidLaying, "Laying invoice - lounge and hall", -3, 25000},
         {measurer, kDemoPaidMeasure, "Measure fee - bedrooms", -2, 10000},
         {installer, "CN0118", "Credit note - unused underlay", -1, -4000},
     };
-    DemoJournal journal{bjText(kDemoJournalBatch), bjText("Contractor invoices"), period, DemoDayInPeriod(sys, period, today), {}};
+    SupplierInvoiceBatch batch{bjText(kDemoJournalBatch), bjText("Contractor invoices"), apPeriod,
+                               DemoDayInPeriod(sys, apPeriod, today), {}};
     for (const auto &r : rows) {
-        const db::Money amount = db::Money::fromRaw((r.cents < 0 ? -r.cents : r.cents) * (db::Money::Scale / 100));
-        for (const QString &acct : {costs, apAcct}) {
-            const bool debit = (acct == costs) == (r.cents > 0);
-            journal.lines.push_back({acct, bjText(r.desc), debit ? amount : db::Money(), debit ? db::Money() : amount,
-                                     bjText("AP"), {}, r.vend, bjText(r.invc),
-                                     DemoDayInPeriod(sys, period, today.addDays(r.days))});
-        }
+        const QDate date = DemoDayInPeriod(sys, apPeriod, today.addDays(r.days));
+        const db::Money amount = db::Money::fromRaw(r.cents * (db::Money::Scale / 100));
+        batch.invoices.push_back({r.vend, bjText(r.invc), bjText(r.desc), date, date.addDays(20),
+                                  {{costs, bjText(r.desc), bjText("E"), amount}}});
     }
-    PostDemoJournal(sys, journal);
+    PostDemoSupplierInvoices(sys, batch);
 }
 
 } // namespace zarn::tools

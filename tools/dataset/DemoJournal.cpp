@@ -59,12 +59,8 @@ QString PostDemoJournal(TdmSys &sys, const DemoJournal &journal)
                          {jt("S"), l.source}, {jt("O"), ++order}, {jt("I"), l.id}, {jt("N"), l.invc}});
         tx.commit();
     }
-    RunDemoPosting(QStringLiteral("The demo's journal \"%1\" (batch %2)").arg(journal.desc, batch.trimmed()),
-                   [&](posting::TfrmPostingCommon &form) {
-                       posting::TdmGLPost3 post(batch, jt("ADMIN"), con.path(), true, &form, sys.MainCon());
-                       post.Open();
-                       return post.Loaded() && post.Execute();
-                   });
+    PostDemoBatch<posting::TdmGLPost3>(
+        sys.MainCon(), QStringLiteral("The demo's journal \"%1\" (batch %2)").arg(journal.desc, batch.trimmed()), batch);
     return batch;
 }
 

@@ -10,6 +10,7 @@
 // batch throws, with the posting's reason; the stored batch is then left
 // unposted, nothing of it in the ledger.
 
+#include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
 
 #include <QDate>
@@ -61,6 +62,18 @@ QString PostDemoJournal(TdmSys &sys, const DemoJournal &journal);
 // would ask is a refusal. Throws, naming `what` and the posting's reason,
 // when the posting does not post.
 void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post);
+
+// Posts `batch` by the posting controller `Controller` (one a clerk runs on a
+// batch from its menu command), silently, as RunDemoPosting runs it.
+template <typename Controller>
+void PostDemoBatch(const db::ConnectionPtr &con, const QString &what, const QString &batch)
+{
+    RunDemoPosting(what, [&](posting::TfrmPostingCommon &form) {
+        Controller post(batch, QStringLiteral("ADMIN"), con->path(), true, &form, con);
+        post.Open();
+        return post.Loaded() && post.Execute();
+    });
+}
 
 // `day` moved into `period` where it falls outside it: a posting refuses a
 // line dated outside its batch's period.

@@ -86,12 +86,8 @@ QString AddDemoOrderDeposit(TdmSys &sys, const QDate &today)
     // receivables row given to the order, the customer's credit, the banking
     // row and the ledger lines are the posting's.
     con.execute(dep("UPDATE BATCHTTL SET PRNJRNL = TRUE WHERE BATCH = :B"), {{dep("B"), recorded.batch}});
-    RunDemoPosting(dep("The demo's order deposit (batch %1)").arg(recorded.batch.trimmed()),
-                   [&](posting::TfrmPostingCommon &form) {
-                       posting::TdmARPayPost post(recorded.batch, dep("ADMIN"), con.path(), true, &form, sys.MainCon());
-                       post.Open();
-                       return post.Loaded() && post.Execute();
-                   });
+    PostDemoBatch<posting::TdmARPayPost>(
+        sys.MainCon(), dep("The demo's order deposit (batch %1)").arg(recorded.batch.trimmed()), recorded.batch);
     return number;
 }
 

@@ -1,6 +1,7 @@
 #include "DemoOrderJobReports.h"
 
 #include "zarn/db/Money.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
 namespace zarn::tools {

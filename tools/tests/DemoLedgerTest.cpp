@@ -1,7 +1,9 @@
 // The demo shop's ledger as a shop's ledger: every row in it written by a
 // posting, never by a demo writer of its own.
 
+#include "DemoBookingJournal.h"
 #include "DemoJournal.h"
+#include "SupplierInvoiceBatch.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Connection.h"
@@ -115,4 +117,71 @@ TEST(DemoLedger, AJournalThePostingRefusesStopsTheDemoWithItsReasonAndLeavesTheL
         EXPECT_EQ(con.scalar(dl("SELECT COUNT(*) FROM GL")).toInt(), rows);
         EXPECT_EQ(stored(), 1);
     }
+}
+
+// The contractors' invoices of the paid bookings and the installer's credit
+// note are supplier invoices the payables posted: each stands in the
+// payables with its balance, its cost line in the ledger names the
+// contractor and the invoice, and the batch's control line holds what the
+// payables owe for it.
+TEST(DemoLedger, TheContractorsInvoicesAreThePayablesOwnPostedByTheAPInvoicePosting)
+{
+    test::ShopDataset ds;
+    const db::ConnectionPtr con = ds.connect();
+    const QString batch = QLatin1String(tools::kDemoJournalBatch);
+    const auto vendorOf = [&](const char *booking) {
+        return con->scalar(dl("SELECT VENDID FROM Booking WHERE ID = :I"), {{dl("I"), QLatin1String(booking)}})
+            .toString()
+            .trimmed();
+    };
+    const QString installer = vendorOf(tools::kDemoPaidLaying), measurer = vendorOf(tools::kDemoPaidMeasure);
+    ASSERT_FALSE(installer.isEmpty());
+    const QStringList expected{installer + dl(" BJ0001 250.00"), measurer + dl(" BJ0002 100.00"),
+                               installer + dl(" CN0118 -40.00")};
+    const auto rows = [&](const char *sql) {
+        QStringList out;
+        db::Query q(con, dl(sql));
+        q.setParam(dl("B"), batch);
+        for (q.open(); !q.eof(); q.next())
+            out << q.fields().at(0)->asString().trimmed() + dl(" ") + q.fields().at(1)->asString().trimmed() + dl(" ") +
+                       QString::number(q.fields().at(2)->asFloat(), 'f', 2);
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT ID, INVNO, 1.0 * BAL FROM AP WHERE BATCH = :B ORDER BY INVSEQ"), expected);
+    EXPECT_EQ(rows("SELECT ID, INVC, 1.0 * (COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) FROM GL WHERE BATCH = :B "
+                   "AND ACCT = '01-01-5200' AND SOURCE = 'AP' ORDER BY REF"),
+              expected);
+    const QVariantList control = con->row(
+        dl("SELECT 1.0 * SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)) FROM GL G INNER JOIN Sys S ON S.APACCT = G.ACCT "
+           "WHERE G.BATCH = :B"),
+        {{dl("B"), batch}});
+    EXPECT_EQ(QString::number(control.value(0).toDouble(), 'f', 2), dl("310.00"));
+    // The invoice batch's own history, as its posting leaves it.
+    EXPECT_EQ(rows("SELECT ID, INVNO, 1.0 * AMT FROM APBatchHist WHERE BATCH = :B ORDER BY INVNO"), expected);
+}
+
+// A supplier invoice the posting refuses stops the demo with the posting's
+// reason; its batch stays stored, unposted, nothing of it in the payables.
+TEST(DemoLedger, ASupplierInvoiceThePostingRefusesStopsTheDemoAndLeavesThePayablesAsTheyWere)
+{
+    test::ShopDataset ds;
+    auto sys = TdmSys::Create(ds.path());
+    db::Connection &con = *sys->MainCon();
+    const QString period = con.scalar(dl("SELECT APPERIOD FROM Sys")).toString();
+    const QDate day = con.scalar(dl("SELECT START FROM PERIODS WHERE PERIOD = :P"), {{dl("P"), period}}).toDate();
+    const int payables = con.scalar(dl("SELECT COUNT(*) FROM AP")).toInt();
+    const tools::SupplierInvoiceBatch unknown{dl("TS1").rightJustified(8), dl("Test supplier invoices"), period, day,
+                                              {{dl("  9999"), dl("X-1"), dl("Nobody's invoice"), day, day.addDays(20),
+                                                {{dl("01-01-6000"), dl("Freight"), dl("E"),
+                                                  db::Money::fromRaw(10 * db::Money::Scale)}}}}};
+    try {
+        tools::PostDemoSupplierInvoices(*sys, unknown);
+        ADD_FAILURE() << "posted";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(dl("Test supplier invoices"))) << e.what();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).endsWith(dl(": "))) << e.what();
+    }
+    EXPECT_EQ(con.scalar(dl("SELECT COUNT(*) FROM AP")).toInt(), payables);
+    EXPECT_EQ(con.scalar(dl("SELECT COUNT(*) FROM GL WHERE BATCH = :B"), {{dl("B"), unknown.batch}}).toInt(), 0);
+    EXPECT_EQ(con.scalar(dl("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), {{dl("B"), unknown.batch}}).toInt(), 1);
 }
