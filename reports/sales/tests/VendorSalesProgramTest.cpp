@@ -17,10 +17,12 @@ TEST(VendorSalesPrograms, TheVendorReportsAndTheSalesDetailsPrintTheDemosRollSal
     };
     const Case cases[] = {
         // The roll and the short end of invoice 7761 under their vendor's
-        // class; the new-home customer's vinyl under the other vendor.
+        // class (the customer's address wrapping within its column, its
+        // town on the row's second line); the new-home customer's vinyl
+        // under the other vendor.
         {"mniRepSalesByVendorDetail", "Sales by Vendor Detail.",
          {QStringLiteral("Vendor : Tasman Carpet Mills Ltd"), QStringLiteral("Class : Carpet"),
-          QStringLiteral("Thornton, 14 Totara Crescent Tarrow 7761 Roll end clearance 1,710.80"),
+          QStringLiteral("Thornton, 14 Totara Crescent 7761 Roll end clearance 1,710.80 Tarrowdale"),
           QStringLiteral("Vendor : Southern Cross Flooring Ltd"), QStringLiteral("Class : Vinyl"),
           QStringLiteral("Grand Totals (")}},
         {"mniRepSalesByVendorSummary", "Sales by Vendor.",
