@@ -222,11 +222,12 @@ TEST(KvoReport, ColumnLetters)
 }
 
 // The printed-fit check of a made report names each value wider than its
-// column (or cut to it), and none once the same value is wrapped within it.
+// column that runs into the next column's text (or is cut to its column),
+// and none once the same value is wrapped within it.
 TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
 {
     const QString company = QStringLiteral("Harbourside Apartments Body Corp");
-    const TAligns kAligns{TAlignment::taLeftJustify, TAlignment::taRightJustify};
+    const TAligns kAligns{TAlignment::taLeftJustify, TAlignment::taLeftJustify};
     SampleReport report;
     bool wrapped = false;
     report.body = [&](SampleReport &r) {
