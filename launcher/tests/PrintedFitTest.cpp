@@ -367,8 +367,6 @@ const std::vector<KnownFault> &knownFaults()
         {"oe\tSalesperson Detail Report\tcolumn 9", kCutHeading},
         {"oe\tSpecials / Sales Information\tCustomer", kCut},
         {"oe\tSpecials / Sales Information\tSale Description", kCut},
-        {"oe\tTop Sellers Report\tLast Invoi", kCutHeading},
-        {"oe\tTop Sellers Report\tcolumn 5", kCutHeading},
         {"oe\tWork In Progress.\tType", kHeading},
         {"oe\tWork In Progress.\tcolumn 2", kHeading},
         {"sd\tSchedule Report (By Customter)\tcolumn 1", kCutHeading},
