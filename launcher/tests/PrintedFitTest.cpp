@@ -363,8 +363,6 @@ const std::vector<KnownFault> &knownFaults()
         {"oe\tSalesperson Debtors Report\tT", kLetter},
         {"oe\tSalesperson Debtors Report\tcolumn 1", kLetter},
         {"oe\tSalesperson Debtors Report\tcolumn 4", kHeading},
-        {"oe\tSalesperson Detail Report\tProfit (excl", kCutHeading},
-        {"oe\tSalesperson Detail Report\tcolumn 9", kCutHeading},
         {"oe\tSpecials / Sales Information\tCustomer", kCut},
         {"oe\tSpecials / Sales Information\tSale Description", kCut},
         {"oe\tWork In Progress.\tType", kHeading},
