@@ -83,16 +83,39 @@ public:
     bool postgres() const { return pg_ != nullptr; }
 
     void begin() { plain("BEGIN"); }
-    void commit() { plain("COMMIT"); }
+    void commit()
+    {
+        flush();
+        pipelining_ = false;
+        plain("COMMIT");
+    }
     // Undoes the unit begun, for a floor whose writes must not stay.
-    void rollback() { plain("ROLLBACK"); }
+    void rollback()
+    {
+        flush();
+        pipelining_ = false;
+        plain("ROLLBACK");
+    }
+    // Until the unit's commit, the writes given to run() (INSERT, UPDATE or
+    // DELETE answering no rows) go to PostgreSQL in batches without waiting
+    // for each answer, as the data layer pipelines the writes of a unit of
+    // work; a read, a count of changes, the commit or a full batch sends
+    // those waiting first. SQLite runs each at once: it has no round trip.
+    void pipelineWrites() { pipelining_ = pg_ != nullptr; }
 
     // Runs `sql` with `values` for its placeholders, reading every column of
     // every row it answers as text; the rows, each as its columns, when
     // `rows` is given.
     int run(const char *sql, const QStringList &values = {}, std::vector<QStringList> *rows = nullptr)
     {
-        return pg_ ? runPg(sql, values, rows) : runLite(sql, values, rows);
+        if (!pg_)
+            return runLite(sql, values, rows);
+        if (pipelining_ && !rows && isWrite(sql)) {
+            queue(sql, values, false);
+            return 0;
+        }
+        flush();
+        return runPg(sql, values, rows);
     }
 
     // One row of an answer, read column by column as the engine holds it:
@@ -171,6 +194,7 @@ public:
             sqlite3_clear_bindings(stmt);
             return n;
         }
+        flush();
         // The server sends only the rows asked for, as the data layer asks.
         const std::string text =
             limit > 0 ? "SELECT * FROM (" + std::string(sql) + ") zq LIMIT " + std::to_string(limit) : std::string(sql);
@@ -195,42 +219,17 @@ public:
                 runLite(sql, r, nullptr);
             return;
         }
-        const QByteArray name = pgName(sql);
-        constexpr size_t kDepth = 256; // as deep as the data layer's batches
-        for (size_t from = 0; from < rows.size(); from += kDepth) {
-            if (PQenterPipelineMode(pg_) != 1)
-                fail(PQerrorMessage(pg_));
-            const size_t to = std::min(rows.size(), from + kDepth);
-            for (size_t i = from; i < to; ++i) {
-                std::vector<QByteArray> bound;
-                std::vector<const char *> params;
-                for (const QString &v : rows[i])
-                    bound.push_back(v.toUtf8());
-                for (const QByteArray &b : bound)
-                    params.push_back(b.isEmpty() ? nullptr : b.constData()); // empty: NULL, as a date takes no empty text
-                if (PQsendQueryPrepared(pg_, name.constData(), int(params.size()), params.data(), nullptr, nullptr, 0) != 1)
-                    fail(PQerrorMessage(pg_));
-            }
-            if (PQpipelineSync(pg_) != 1)
-                fail(PQerrorMessage(pg_));
-            for (size_t i = from; i < to; ++i) {
-                PGresult *r = PQgetResult(pg_);
-                if (PQresultStatus(r) != PGRES_COMMAND_OK)
-                    fail(PQresultErrorMessage(r));
-                PQclear(r);
-                PQclear(PQgetResult(pg_)); // the end of this write's answers
-            }
-            PGresult *sync = PQgetResult(pg_);
-            if (PQresultStatus(sync) != PGRES_PIPELINE_SYNC)
-                fail(PQresultErrorMessage(sync));
-            PQclear(sync);
-            if (PQexitPipelineMode(pg_) != 1)
-                fail(PQerrorMessage(pg_));
-        }
+        for (const QStringList &r : rows)
+            queue(sql, r, true);
+        flush();
     }
 
     // Rows the last write changed, as a program checks a guarded update.
-    int changes() const { return lite_ ? sqlite3_changes(lite_) : pgChanges_; }
+    int changes()
+    {
+        flush();
+        return lite_ ? sqlite3_changes(lite_) : pgChanges_;
+    }
 
 private:
     void plain(const char *sql)
@@ -244,6 +243,64 @@ private:
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             fail(PQresultErrorMessage(r));
         PQclear(r);
+    }
+
+    static bool isWrite(const char *sql)
+    {
+        const std::string_view text(sql);
+        const std::string_view verb = text.substr(0, text.find(' '));
+        return (verb == "INSERT" || verb == "UPDATE" || verb == "DELETE") && text.find("RETURNING") == std::string_view::npos;
+    }
+
+    // A write waiting to be sent: its prepared statement and values.
+    struct Queued {
+        QByteArray name;
+        std::vector<QByteArray> values;
+        bool emptyIsNull = false; // an empty value sent as NULL, as a date takes no empty text
+    };
+    static constexpr size_t kDepth = 256; // as deep as the data layer's batches
+
+    void queue(const std::string &sql, const QStringList &values, bool emptyIsNull)
+    {
+        Queued q{pgName(sql), {}, emptyIsNull};
+        for (const QString &v : values)
+            q.values.push_back(v.toUtf8());
+        queued_.push_back(std::move(q));
+        if (queued_.size() >= kDepth)
+            flush();
+    }
+
+    // The writes waiting, sent in one pipeline and their answers checked.
+    void flush()
+    {
+        if (queued_.empty())
+            return;
+        if (PQenterPipelineMode(pg_) != 1)
+            fail(PQerrorMessage(pg_));
+        for (const Queued &q : queued_) {
+            std::vector<const char *> params;
+            for (const QByteArray &b : q.values)
+                params.push_back(q.emptyIsNull && b.isEmpty() ? nullptr : b.constData());
+            if (PQsendQueryPrepared(pg_, q.name.constData(), int(params.size()), params.data(), nullptr, nullptr, 0) != 1)
+                fail(PQerrorMessage(pg_));
+        }
+        if (PQpipelineSync(pg_) != 1)
+            fail(PQerrorMessage(pg_));
+        for (size_t i = 0; i < queued_.size(); ++i) {
+            PGresult *r = PQgetResult(pg_);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+                fail(PQresultErrorMessage(r));
+            pgChanges_ = std::atoi(PQcmdTuples(r));
+            PQclear(r);
+            PQclear(PQgetResult(pg_)); // the end of this write's answers
+        }
+        PGresult *sync = PQgetResult(pg_);
+        if (PQresultStatus(sync) != PGRES_PIPELINE_SYNC)
+            fail(PQresultErrorMessage(sync));
+        PQclear(sync);
+        if (PQexitPipelineMode(pg_) != 1)
+            fail(PQerrorMessage(pg_));
+        queued_.clear();
     }
 
     [[noreturn]] static void fail(const char *why)
@@ -403,6 +460,8 @@ private:
     // What the reads took, kept so that no read is left out as unused.
     long long touched_ = 0;
     int pgChanges_ = 0;
+    bool pipelining_ = false;
+    std::vector<Queued> queued_;
     sqlite3 *lite_ = nullptr;
     PGconn *pg_ = nullptr;
     std::map<std::string, sqlite3_stmt *> liteStatements_;

@@ -10,6 +10,7 @@
 // its floor on SQLite's own C interface (CInterface.h) as "name: ours floor
 // ratio": the recompute's reads, the same aging of each customer's rows and
 // its balance row written in a unit of its own, as ours writes it; the
+// agings' reads and writes per party, a thousand parties to a unit as ours; the
 // payment batch opened as its rows and total read, merged as one update.
 #include "BestOf.h"
 #include "CInterface.h"
@@ -250,8 +251,11 @@ void floorRecompute(bench::CFloor &c, const ar::ARAgingBounds &bounds)
     }
 }
 
+// The parties an aging writes in one unit, as the procedures do.
+constexpr int kFloorPartiesPerUnit = 1000;
+
 // The floor of an aging procedure: the aging tables emptied, then per party
-// in a transaction of its own its open documents and what is applied to them
+// (a thousand parties to a unit) its open documents and what is applied to them
 // read as the procedure reads them, and its aging row with a line per
 // document written (and for the receivables its statement with a line per
 // row read); the amounts summed only, not aged.
@@ -265,11 +269,12 @@ void floorAging(bench::CFloor &c, bool payables)
     c.commit();
     std::vector<QStringList> parties;
     c.run(payables ? "SELECT id, company FROM vend ORDER BY id" : "SELECT id, company FROM cust ORDER BY id", {}, &parties);
-    int statement = 0;
+    int statement = 0, inUnit = 0;
     for (const QStringList &party : parties) {
         const QString &id = party.value(0);
         std::vector<QStringList> docs, applied;
-        c.begin();
+        if (inUnit == 0)
+            c.begin();
         if (payables) {
             c.run("SELECT reference, invno, \"date\", \"desc\", amt FROM ap WHERE type IN ('IN') AND id = ? "
                   "ORDER BY \"date\", reference",
@@ -315,8 +320,13 @@ void floorAging(bench::CFloor &c, bool payables)
                                r.value(rows == &docs ? 4 : 2)});
             }
         }
-        c.commit();
+        if (++inUnit == kFloorPartiesPerUnit) {
+            c.commit();
+            inUnit = 0;
+        }
     }
+    if (inUnit > 0)
+        c.commit();
 }
 
 // One late-charge run over every customer (all marked LATE, their invoices

@@ -2,7 +2,8 @@
 // and first initial, and by address) and the customer card's company find,
 // over 10,000 and 100,000 customers with as many prospects, in a fresh
 // SQLite dataset. Each figure is compared with the same statement run
-// straight on the SQLite C API, by turns; prints "name: ours raw ratio" and
+// straight on the SQLite C API (prepared once, the duplicate checks scanning
+// their tables as ours does), by turns; prints "name: ours raw ratio" and
 // each operation's growth from the smaller to the larger.
 #include "BestOf.h"
 #include "zarn/cm/ContactEdt.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 
@@ -53,10 +56,12 @@ void print(const char *name, int rows, double ours, double rawSeconds)
     std::fflush(stdout);
 }
 
+// Every row is looked at (the patterns start with a wildcard), so both
+// halves scan their table and the union is sorted once, as ours runs them.
 const char *const DupSql =
-    "SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, 1 AS ISCUST, C.Inactive FROM CUST C %1 "
-    "UNION ALL SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, 0 AS ISCUST, C.Inactive "
-    "FROM PROSPECT C %1 ORDER BY 4, 1";
+    "SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, 1 AS ISCUST, C.Inactive FROM CUST C "
+    "NOT INDEXED %1 UNION ALL SELECT C.ID, C.TITLE, C.FIRSTNAME, C.COMPANY, C.ADDR1, C.ADDR2, C.CITY, C.BUSRES, 0 AS ISCUST, "
+    "C.Inactive FROM PROSPECT C NOT INDEXED %1 ORDER BY 4, 1";
 
 // One size's dataset, its customers and prospects written, open through our
 // layer and on the C API.
@@ -72,21 +77,36 @@ struct Sized {
         db::SchemaRegistry::instance().createAll(*con);
         fill(*con, rows);
         sqlite3_open(path.toUtf8().constData(), &raw);
+        // As the data layer sets up its own connections.
+        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA cache_size=-32768"})
+            sqlite3_exec(raw, pragma, nullptr, nullptr, nullptr);
     }
-    ~Sized() { sqlite3_close(raw); }
+    ~Sized()
+    {
+        for (const auto &[sql, st] : prepared)
+            sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    // Each statement prepared once, as ours keeps its statements.
+    std::map<const char *, sqlite3_stmt *> prepared;
 };
 
 // The statement on the C API, every column of every row read.
-void rawRun(sqlite3 *db, const char *sql, const std::vector<std::string> &params)
+void rawRun(Sized &s, const char *sql, const std::vector<std::string> &params)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_stmt *&st = s.prepared[sql];
+    if (!st && sqlite3_prepare_v2(s.raw, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(s.raw));
+        std::exit(1);
+    }
     for (size_t i = 0; i < params.size(); ++i)
         sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             sqlite3_column_text(st, c);
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
 }
 
 } // namespace
@@ -128,9 +148,9 @@ int main(int argc, char **argv)
                 best[op][at].second.take(r);
             };
             take(0, [&] { cm::FindDuplicateCustomers(*s.con, QStringLiteral("Mary"), QStringLiteral("Smith 12"), QString()); },
-                 [&] { rawRun(s.raw, companySql.constData(), {"%SMITH 12%", "M%"}); });
+                 [&] { rawRun(s, companySql.constData(), {"%SMITH 12%", "M%"}); });
             take(1, [&] { cm::FindDuplicateCustomers(*s.con, QString(), QString(), QStringLiteral("12 High Street")); },
-                 [&] { rawRun(s.raw, addressSql.constData(), {"%12 HIGH%"}); });
+                 [&] { rawRun(s, addressSql.constData(), {"%12 HIGH%"}); });
             take(2,
                  [&] {
                      db::Query q(s.con, listSql);
@@ -140,7 +160,7 @@ int main(int argc, char **argv)
                      for (; !q.eof(); q.next())
                          q.fieldByName(QStringLiteral("COMPANY")).asString();
                  },
-                 [&] { rawRun(s.raw, findSql, {"%JONES 5%"}); });
+                 [&] { rawRun(s, findSql, {"%JONES 5%"}); });
         }
     for (size_t at = 0; at < 2; ++at)
         for (size_t op = 0; op < 3; ++op)

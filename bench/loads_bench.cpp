@@ -8,11 +8,13 @@
 //
 // The floor does the load's reads and writes itself, in one unit as ours:
 // the vendor checked, its products to discontinue and its real descriptions
-// read once and keyed here, the list read with our sheet reader, each
-// matched row's item and its samples updated (the rows the item's update
-// changed counted, as ours counts them), column B written back and the list
-// saved after the commit. It loads its own copy of the list; its writes are
-// the very prices ours writes, so committing them leaves the data as ours
+// read once and keyed here, the list read straight from its package with
+// libzip and QXmlStreamReader (not with our sheet reader), each matched
+// row's item and its samples updated (the rows the item's update changed
+// counted, as ours counts them), then after the commit column B written
+// back into the sheet's text and the package saved with its other entries
+// as they are stored. It loads its own copy of the list; its writes are the
+// very prices ours writes, so committing them leaves the data as ours
 // leaves it.
 
 #include "BenchSetup.h"
@@ -23,12 +25,18 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/common/ItemTypes.h"
-#include "zarn/sheets/Workbook.h"
+#include "ZipFloor.h"
 
 #include <QFile>
 #include <QHash>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <tuple>
+#include <vector>
+#include <zip.h>
 
 #include <cstdio>
 
@@ -71,8 +79,125 @@ QString writeList(const QString &path, int rows)
     return path;
 }
 
+// One row of a price list as the floor reads it: its real description (C)
+// and its sixteen prices (D to S), none when any is not a number; and the
+// text in column B.
+struct FloorListRow {
+    QString realDesc, item;
+    std::optional<std::array<double, 16>> prices;
+};
+
+// A price list's part of the workbook read as a plain program of the format
+// reads it: the rows from the list's first on (1-based, as the sheet
+// numbers them) until the first without a real description, as the load
+// counts them.
+std::vector<FloorListRow> floorReadList(const QByteArray &xml, const QStringList &shared)
+{
+    std::vector<FloorListRow> rows;
+    std::vector<std::array<std::optional<double>, 16>> numbers;
+    QXmlStreamReader r(xml);
+    int row = 0, column = 0;
+    QString kind;
+    const auto at = [&]() -> FloorListRow * {
+        if (row < ad::kPriceListFirstRow)
+            return nullptr;
+        const size_t i = size_t(row - ad::kPriceListFirstRow);
+        if (rows.size() <= i) {
+            rows.resize(i + 1);
+            numbers.resize(i + 1);
+        }
+        return &rows[i];
+    };
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.name() == u"row") {
+            row = r.attributes().value(QLatin1StringView("r")).toInt();
+        } else if (r.name() == u"c") {
+            column = bench::cellColumn(r.attributes().value(QLatin1StringView("r")));
+            kind = r.attributes().value(QLatin1StringView("t")).toString();
+        } else if ((r.name() == u"v" || r.name() == u"t") && (column == 2 || column == 3 || (column >= 4 && column < 20))) {
+            FloorListRow *in = at();
+            if (!in)
+                continue;
+            const QString v = r.readElementText();
+            const QString text = kind == u"s" ? shared.value(v.toInt()) : v;
+            if (column == 2)
+                in->item = text;
+            else if (column == 3)
+                in->realDesc = text.trimmed();
+            else if (kind.isEmpty() || kind == u"n") {
+                bool number = false;
+                const double x = v.toDouble(&number);
+                if (number)
+                    numbers[size_t(in - rows.data())][size_t(column - 4)] = x;
+            }
+        }
+    }
+    size_t count = 0;
+    while (count < rows.size() && !rows[count].realDesc.isEmpty())
+        ++count;
+    rows.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::array<double, 16> prices{};
+        bool all = true;
+        for (size_t c = 0; c < 16 && all; ++c) {
+            all = numbers[i][c].has_value();
+            prices[c] = numbers[i][c].value_or(0);
+        }
+        if (all)
+            rows[i].prices = prices;
+    }
+    return rows;
+}
+
+// The sheet's text with column B of the list's rows set to `items` (by
+// row, an empty text clearing the cell), copied token by token.
+QByteArray floorWithColumnB(const QByteArray &xml, const QHash<int, QString> &items)
+{
+    QByteArray out;
+    QXmlStreamReader r(xml);
+    QXmlStreamWriter w(&out);
+    int row = 0;
+    bool written = true; // column B of the row
+    const auto writeB = [&] {
+        const QString text = items.value(row);
+        written = true;
+        if (text.isEmpty())
+            return;
+        w.writeStartElement(QStringLiteral("c"));
+        w.writeAttribute(QStringLiteral("r"), QStringLiteral("B%1").arg(row));
+        w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+        w.writeStartElement(QStringLiteral("is"));
+        w.writeTextElement(QStringLiteral("t"), text);
+        w.writeEndElement();
+        w.writeEndElement();
+    };
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::StartElement && r.name() == u"row") {
+            row = r.attributes().value(QLatin1StringView("r")).toInt();
+            written = !items.contains(row);
+        } else if (token == QXmlStreamReader::StartElement && r.name() == u"c" && !written) {
+            const int column = bench::cellColumn(r.attributes().value(QLatin1StringView("r")));
+            if (column == 2) {
+                r.skipCurrentElement();
+                writeB();
+                continue;
+            }
+            if (column > 2)
+                writeB();
+        } else if (token == QXmlStreamReader::EndElement && r.name() == u"row" && !written) {
+            writeB();
+        }
+        w.writeCurrentToken(r);
+    }
+    return out;
+}
+
 // The floor's load of the list at `path`: as RunPriceListLoad does it, on
-// the C interface. Answers the rows that updated a product.
+// the C interface, the list read and written back with libzip and the XML
+// straight. Answers the rows that updated a product.
 int floorLoad(bench::CFloor &c, const QString &vendor, const QString &path)
 {
     static const std::string setItem = [] {
@@ -91,9 +216,17 @@ int floorLoad(bench::CFloor &c, const QString &vendor, const QString &path)
     c.run("SELECT id, service, inactive FROM vend WHERE id = ?", {vendor}, &vend);
     if (vend.empty())
         return 0;
-    auto book = sheets::Workbook::open(path, sheets::Workbook::Access::ReadWrite);
-    sheets::Sheet &sheet = book->firstSheet();
-    const int count = ad::CountPriceListRows(sheet);
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!z) {
+        std::fprintf(stderr, "the floor cannot open %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    const QByteArray part = bench::workbookSheets(z).parts.value(0).toUtf8();
+    const QByteArray xml = bench::zipPart(z, part.constData());
+    const std::vector<FloorListRow> list = floorReadList(xml, bench::sharedStrings(z));
+    QHash<int, QString> columnB;
+    bool modified = false;
 
     c.begin();
     // The vendor's products keyed as they are read.
@@ -106,18 +239,18 @@ int floorLoad(bench::CFloor &c, const QString &vendor, const QString &path)
             byKey[key] << r.text(0);
     });
     int updated = 0;
-    for (int i = 0; i < count; ++i) {
-        const int r = ad::kPriceListFirstRow + i;
-        const std::optional<ad::PriceListRow> row = ad::ReadPriceListRow(sheet, r);
-        if (!row)
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int r = ad::kPriceListFirstRow + int(i);
+        const FloorListRow &row = list[i];
+        if (!row.prices)
             continue;
-        const QString key = ad::RealDescKey(row->realDesc.trimmed());
+        const QString key = ad::RealDescKey(row.realDesc);
         const QStringList found = key.isEmpty() ? QStringList() : byKey.value(key);
         bool done = false;
         if (found.size() == 1) {
             QStringList values;
-            for (const db::Money &v : row->values)
-                values << v.toString(4);
+            for (const double v : *row.prices)
+                values << QString::number(v, 'f', 4);
             // Level A stands for the item's cost and buffered cost.
             values << values[6] << values[11] << found.first();
             c.run(setItem.c_str(), values + QStringList{vendor});
@@ -127,13 +260,28 @@ int floorLoad(bench::CFloor &c, const QString &vendor, const QString &path)
                 ++updated;
             }
         }
-        sheet.setText(r, 2, done ? found.first().trimmed() : QString());
-        for (const QString &item : found)
-            candidates.remove(item);
+        const QString item = done ? found.first().trimmed() : QString();
+        columnB.insert(r, item);
+        modified = modified || item != row.item;
+        for (const QString &product : found)
+            candidates.remove(product);
     }
     c.commit();
-    if (book->isModified())
-        book->save();
+    // Saved only when a text changed, the sheet's part replaced and the
+    // other entries copied as they are stored.
+    QByteArray written;
+    if (modified) {
+        written = floorWithColumnB(xml, columnB);
+        zip_source_t *source = zip_source_buffer(z, written.constData(), zip_uint64_t(written.size()), 0);
+        if (!source || zip_file_replace(z, zip_uint64_t(zip_name_locate(z, part.constData(), 0)), source, 0) != 0) {
+            std::fprintf(stderr, "the floor cannot write %s\n", qPrintable(path));
+            std::exit(2);
+        }
+    }
+    if (zip_close(z) != 0) {
+        std::fprintf(stderr, "the floor cannot save %s\n", qPrintable(path));
+        std::exit(2);
+    }
     // The products no row claimed, by description, as the load offers them.
     std::vector<std::pair<QString, QString>> left(candidates.keyValueBegin(), candidates.keyValueEnd());
     std::stable_sort(left.begin(), left.end(), [](const auto &a, const auto &b) { return a.second < b.second; });

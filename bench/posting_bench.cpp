@@ -17,7 +17,10 @@
 // the best of, then "name: seconds" per size and the ratio, and for each
 // posting "name: ours floor ratio", the floor
 // inserting the same ledger rows and making the same updates in one
-// transaction on the database's own C interface (CInterface.h). The demo's
+// transaction on the database's own C interface (CInterface.h), its writes
+// pipelined on PostgreSQL as the data layer pipelines ours, and an account's
+// totals or a customer's balance summed over the unit and written once, as
+// the posting engine writes them (Summed). The demo's
 // invoice kept a cent off for the integrity report is left out of the run:
 // posting refuses it, as it should. A posting that stops at its window for
 // the user (an error, a document passed over) ends the run with what the
@@ -43,7 +46,9 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 using namespace zarn;
@@ -272,6 +277,38 @@ double timeBatchCall(const QString &call, const QStringList &answers, const QStr
     return best.seconds();
 }
 
+// Amounts a floor's unit adds to the same rows (an account's totals, a
+// customer's balance), summed here and each row's statement run once before
+// the unit ends, as the posting engine writes them: on PostgreSQL a row
+// changed over and over in one unit costs more each time. A statement takes
+// the amount (in cents) for its first `uses` values, then the row's keys.
+class Summed {
+public:
+    void add(const char *sql, const QStringList &keys, qint64 cents, int uses = 1)
+    {
+        Sum &sum = sums_[{sql, keys}];
+        sum.cents += cents;
+        sum.uses = uses;
+    }
+    void write(bench::CFloor &c)
+    {
+        for (const auto &[row, sum] : sums_) {
+            QStringList values;
+            for (int i = 0; i < sum.uses; ++i)
+                values << QString::number(double(sum.cents) / 100, 'f', 2);
+            c.run(row.first.c_str(), values + row.second);
+        }
+        sums_.clear();
+    }
+
+private:
+    struct Sum {
+        qint64 cents = 0;
+        int uses = 1;
+    };
+    std::map<std::pair<std::string, QStringList>, Sum> sums_;
+};
+
 // The quickest of the runs of `unit` on the database's own C interface, each in
 // one transaction; `unit` is given the run's number (1 up, over all floors).
 double floorBest(const QString &path, int &next, const std::function<void(bench::CFloor &, int)> &unit)
@@ -283,6 +320,7 @@ double floorBest(const QString &path, int &next, const std::function<void(bench:
         QElapsedTimer t;
         t.start();
         c.begin();
+        c.pipelineWrites();
         unit(c, next);
         c.commit();
         best.take(bench::seconds(t));
@@ -309,6 +347,7 @@ double floorOnStored(const QString &path, int &next, int firstBatch, const std::
         QElapsedTimer t;
         t.start();
         c.begin();
+        c.pipelineWrites();
         unit(c, batch, stored);
         c.commit();
         best.take(bench::seconds(t));
@@ -327,6 +366,7 @@ double floorAPInvoices(db::Connection &con, const QString &path, int invoices, i
     const char *stored = "SELECT id, reference, invno FROM apbatch WHERE batch = ? ORDER BY listorder";
     return floorOnStored(path, next, 92000000, store, stored, [&](bench::CFloor &c, const QString &batch, const auto &rows) {
         int ref = 0;
+        Summed summed;
         for (const QStringList &inv : rows) {
             const QString seq = QString::number(++ref);
             c.run("INSERT INTO ap (id, invno, reference, invseq, \"desc\", type, batch, \"date\", duedate, bal, amt, discount, "
@@ -344,9 +384,10 @@ double floorAPInvoices(db::Connection &con, const QString &path, int invoices, i
                 c.run("INSERT INTO gl (id, acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
                       "VALUES (?, '01-01-5000', ?, 'Bench line', 'AP', '0126', 'ADMIN', '2026-01-15', 1.5, 0, ?, FALSE)",
                       {inv[0], batch, QString::number(next * 100000 + ref * 2 + l)});
-                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 1.5, 2) WHERE acct = '01-01-5000'");
+                summed.add("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = '01-01-5000'", {}, 150);
             }
         }
+        summed.write(c);
         const QString total = QString::number(3 * invoices);
         c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
               "VALUES ('01-01-2000', ?, 'Bench payables', 'AP', '0126', 'ADMIN', '2026-01-15', 0, ?, ?, FALSE)",
@@ -372,6 +413,7 @@ double floorChequeRun(db::Connection &con, const QString &path, int cheques, int
     const char *stored = "SELECT zrecno, id, \"check\", invnumbers FROM checks WHERE batch = ? ORDER BY zrecno";
     return floorOnStored(path, next, 93000000, store, stored, [&](bench::CFloor &c, const QString &batch, const auto &rows) {
         int ref = 0;
+        Summed summed;
         for (const QStringList &cheque : rows) {
             const QString &vendor = cheque[1], &number = cheque[2], &invoice = cheque[3];
             c.run("INSERT INTO ap (id, invno, reference, invseq, \"desc\", type, batch, \"check\", \"date\", datepd, ckdate, "
@@ -384,7 +426,7 @@ double floorChequeRun(db::Connection &con, const QString &path, int cheques, int
             c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
                   "VALUES ('01-01-1000', ?, ?, 'AP', '0126', 'ADMIN', '2026-01-15', 0, 5, ?, FALSE)",
                   {batch, QStringLiteral("## Cheque # ") + number, QString::number(next * 100000 + ++ref)});
-            c.run("UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + 5, 2) WHERE acct = '01-01-1000'");
+            summed.add("UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = '01-01-1000'", {}, 500);
             c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, credit, reversing, "
                   "misccash) VALUES ('0126', ?, ?, '01-01-1000', 'AP', 'ADMIN', '2026-01-15', 0, 5, FALSE, FALSE)",
                   {batch, QStringLiteral("## Cheque # ") + number});
@@ -394,6 +436,7 @@ double floorChequeRun(db::Connection &con, const QString &path, int cheques, int
             c.run("INSERT INTO checkshistinvs (batch, invseq, pdtoday) VALUES (?, ?, 5)", {batch, invoice});
             c.run("DELETE FROM checks WHERE zrecno = ?", {cheque[0]});
         }
+        summed.write(c);
         const QString total = QString::number(5 * cheques);
         c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
               "VALUES ('01-01-2000', ?, 'Bench cheques', 'AP', '0126', 'ADMIN', '2026-01-15', ?, 0, ?, FALSE)",
@@ -455,6 +498,7 @@ double floorGLPosting(const QString &path, int lines, int &next)
               "VALUES (?, 'GL', '0126', 'Bench journal', '2026-01-15', ?, ?, ?, FALSE, TRUE)",
               {batch, QString::number(lines * 0.625, 'f', 2), QString::number(lines * 0.625, 'f', 2),
                QString::number(lines * 0.625, 'f', 2)});
+        Summed summed;
         for (int i = 0; i < lines; ++i) {
             const bool debit = i % 2 == 0;
             const QString acct = debit ? QStringLiteral("01-01-1000") : QStringLiteral("01-01-4000");
@@ -463,13 +507,14 @@ double floorGLPosting(const QString &path, int lines, int &next)
             c.run("INSERT INTO gl (acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
                   "VALUES (?, ?, 'Bench line', 'GL', '0126', 'ADMIN', '2026-01-15', ?, ?, ?, FALSE)",
                   {acct, batch, dr, cr, QString::number(run * 100000 + i)});
-            c.run(debit ? "UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ?"
-                        : "UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = ?",
-                  {QStringLiteral("1.25"), acct});
+            summed.add(debit ? "UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ?"
+                             : "UPDATE acct SET curcr = ROUND(COALESCE(curcr, 0) + ?, 2) WHERE acct = ?",
+                       {acct}, 125);
             c.run("INSERT INTO batchdethist (period, batch, \"desc\", acct, source, username, \"date\", debit, credit, reversing, "
                   "misccash) VALUES ('0126', ?, 'Bench line', ?, 'GL', 'ADMIN', '2026-01-15', ?, ?, FALSE, FALSE)",
                   {batch, acct, dr, cr});
         }
+        summed.write(c);
         c.run("DELETE FROM batchdet WHERE batch = ?", {batch});
         c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
     });
@@ -483,6 +528,7 @@ double floorARPosting(const QString &path, int invoices, int &next)
 {
     return floorBest(path, next, [&](bench::CFloor &c, int run) {
         const QString batch = QString::number(90000000 + run).rightJustified(8);
+        Summed summed;
         for (int i = 0; i < invoices; ++i) {
             const QString ref = QStringLiteral("F%1").arg(run * 100000 + i, 5, 36, QLatin1Char('0')).toUpper();
             c.run("INSERT INTO ar (id, reference, invno, \"desc\", \"date\", amt, bal, type, batch) "
@@ -499,10 +545,11 @@ double floorARPosting(const QString &path, int invoices, int &next)
                 c.run("INSERT INTO gl (id, acct, batch, \"desc\", source, period, username, \"date\", debit, credit, ref, closing) "
                       "VALUES ('  1001', ?, ?, 'Bench invoice', 'AR', '0126', 'ADMIN', '2026-01-15', 1.5, 0, ?, FALSE)",
                       {QLatin1String(acct), batch, QString::number(run * 100000 + i)});
-                c.run("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + 1.5, 2) WHERE acct = ?", {QLatin1String(acct)});
+                summed.add("UPDATE acct SET curdr = ROUND(COALESCE(curdr, 0) + ?, 2) WHERE acct = ?", {QLatin1String(acct)}, 150);
             }
-            c.run("UPDATE custbal SET balance = COALESCE(balance, 0) + 3 WHERE custid = '  1001'");
+            summed.add("UPDATE custbal SET balance = COALESCE(balance, 0) + ? WHERE custid = '  1001'", {}, 300);
         }
+        summed.write(c);
         c.run("DELETE FROM arbtchdt WHERE batch = ?", {batch});
         c.run("DELETE FROM arbatch WHERE batch = ?", {batch});
         c.run("DELETE FROM batchttl WHERE batch = ?", {batch});
@@ -527,6 +574,8 @@ double floorARPayments(db::Connection &con, const QString &path, int payments, i
         QElapsedTimer t;
         t.start();
         c.begin();
+        c.pipelineWrites();
+        Summed summed;
         for (int i = 0; i < payments; ++i) {
             const QString n = QString::number(++ref, 36).toUpper().rightJustified(5, QLatin1Char('0'));
             const QString invoice = QStringLiteral("V") + n, payment = QStringLiteral("W") + n, invNo = QStringLiteral("BV") + n;
@@ -539,11 +588,13 @@ double floorARPayments(db::Connection &con, const QString &path, int payments, i
             c.run("INSERT INTO banking (id, reference, invno, \"date\", \"desc\", amt, batch, payref, type, paymethod, receipt) "
                   "VALUES ('  1001', ?, ?, '2026-01-15', 'Payment Ref R-BENCH', 4, ?, ?, 'PA', 'Cash', 'R-BENCH')",
                   {invoice, invNo, batch, payment});
-            c.run("UPDATE custbal SET \"current\" = ROUND(COALESCE(\"current\", 0) - 4, 2), "
-                  "balance = ROUND(COALESCE(balance, 0) - 4, 2) WHERE custid = '  1001'");
+            summed.add("UPDATE custbal SET \"current\" = ROUND(COALESCE(\"current\", 0) - ?, 2), "
+                       "balance = ROUND(COALESCE(balance, 0) - ?, 2) WHERE custid = '  1001'",
+                       {}, 400, 2);
             c.run("DELETE FROM paydet WHERE payref = ?", {payment});
             c.run("DELETE FROM payments WHERE reference = ?", {payment});
         }
+        summed.write(c);
         const QString total = QString::number(4 * payments);
         c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench payments', 'AR', '0126', ?)",
               {batch, total});
@@ -611,6 +662,7 @@ double floorOEPosting(db::Connection &con, const QString &path, int count, int &
         QElapsedTimer t;
         t.start();
         c.begin();
+        c.pipelineWrites();
         int onAccount = 0;
         for (int i = 0; i < count; ++i) {
             const QString n = QString::number(500000 + first + i + 1).rightJustified(8);
@@ -747,9 +799,10 @@ double timeAdjustPosting(db::Connection &con, const QString &path, int lines, in
 
 // The floor of an adjustment batch stored as ours is (not measured), on the
 // demo's single location with the newest cost layer taken first: in one
-// transaction the batch claimed and its posted header, per line the item's
-// on-hand and adjustment totals (guarded against going below zero), per
-// line adding stock its activity row (a line taking one takes it off the
+// transaction the batch claimed and its posted header, the item's on-hand
+// and adjustment totals summed over the lines and written once (guarded
+// against going below zero along the way), per line adding stock its
+// activity row (a line taking one takes it off the
 // layer the batch added, which writes nothing), and the stored batch
 // deleted. `ours` is a batch our posting posted: when it wrote other rows
 // than these the floor says so.
@@ -769,18 +822,28 @@ double floorAdjustPosting(db::Connection &con, const QString &path, int lines, i
         c.run("UPDATE batchttl SET prnjrnl = prnjrnl WHERE batch = ?", {batch});
         c.run("INSERT INTO pstdglbatch (batch, \"desc\", source, period, total) VALUES (?, 'Bench adjustments', 'IP', '0126', 0)",
               {batch});
+        int sum = 0, low = 0, last = 0;
         for (int i = 0; i < lines; ++i) {
-            const QString qty = i % 2 == 0 ? QStringLiteral("1") : QStringLiteral("-1");
-            // The quantities are floating point: PostgreSQL rounds them as numbers.
-            c.run("UPDATE item SET onhand = ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4), "
-                  "mtd_adj = ROUND(CAST(COALESCE(mtd_adj, 0) + ? AS NUMERIC), 4), "
-                  "ytd_adj = ROUND(CAST(COALESCE(ytd_adj, 0) + ? AS NUMERIC), 4), adjqty = ?, adjdate = '2026-01-15' "
-                  "WHERE item = ? AND ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4) >= 0",
-                  {qty, qty, qty, qty, item, qty});
+            last = i % 2 == 0 ? 1 : -1;
+            sum += last;
+            low = std::min(low, sum);
             if (i % 2 == 0)
                 c.run("INSERT INTO itemact (item, transcode, \"desc\", \"date\", qty, cost, username, batch) "
                       "VALUES (?, 'A', 'Bench count', '2026-01-15', 1, ?, 'ADMIN', ?)",
                       {item, cost, batch});
+        }
+        // The item's moves summed and written once, guarded by the lowest the
+        // on hand went along the lines, as the posting writes them. The
+        // quantities are floating point: PostgreSQL rounds them as numbers.
+        const QString moved = QString::number(sum);
+        c.run("UPDATE item SET onhand = ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4), "
+              "mtd_adj = ROUND(CAST(COALESCE(mtd_adj, 0) + ? AS NUMERIC), 4), "
+              "ytd_adj = ROUND(CAST(COALESCE(ytd_adj, 0) + ? AS NUMERIC), 4), adjqty = ?, adjdate = '2026-01-15' "
+              "WHERE item = ? AND ROUND(CAST(COALESCE(onhand, 0) + ? AS NUMERIC), 4) >= 0",
+              {moved, moved, moved, QString::number(last), item, QString::number(low)});
+        if (c.changes() != 1) {
+            std::fprintf(stderr, "the adjustments' floor took the on hand below zero\n");
+            std::exit(1);
         }
         c.run("DELETE FROM ipadjust WHERE batch = ?", {batch});
         c.run("DELETE FROM batchttl WHERE batch = ?", {batch});

@@ -20,6 +20,8 @@
 #include "BestOf.h"
 #include "CInterface.h"
 #include "PickFloors.h"
+#include "ModuleStarts.h"
+#include "ProcessRun.h"
 #include "TotalsFloor.h"
 #include "ShopGenerator.h"
 #include "zarn/base/IniFile.h"
@@ -60,10 +62,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 using namespace zarn;
 using namespace zarn::orders;
+using zarn::bench::ProcessRun;
+using zarn::bench::runProcess;
 
 namespace {
 
@@ -285,64 +287,6 @@ void floorDocTree(bench::CFloor &c, const QString &customer, bool all)
               "FROM oe o LEFT OUTER JOIN jobs j ON j.jobno = o.jobno WHERE o.id = ? AND o.type <> 'M' "
               "ORDER BY o.type, o.\"date\" DESC, o.zrecno",
               {customer});
-}
-
-// A program started and waited for: its seconds, peak memory (kB) and
-// exit code.
-struct ProcessRun {
-    double seconds = 0;
-    long peakKb = 0;
-    int status = -1;
-};
-
-// With `sampleMemory` its peak memory is sampled as it runs (the timing is
-// then not the quickest).
-ProcessRun runProcess(const QString &program, const QStringList &arguments, const QMap<QString, QString> &overrides,
-                      bool sampleMemory = false)
-{
-    QList<QByteArray> args{QFile::encodeName(program)};
-    for (const QString &a : arguments)
-        args.append(a.toUtf8());
-    QList<QByteArray> env;
-    for (char **e = environ; *e; ++e) {
-        const QByteArray entry(*e);
-        if (!overrides.contains(QString::fromUtf8(entry.left(entry.indexOf('=')))))
-            env.append(entry);
-    }
-    for (auto it = overrides.begin(); it != overrides.end(); ++it)
-        env.append((it.key() + QLatin1Char('=') + it.value()).toUtf8());
-    std::vector<char *> argv, envp;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (QByteArray &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ProcessRun r;
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return r;
-    int status = 0;
-    if (sampleMemory) {
-        // The child's own high-water mark, read while it runs: the kernel's
-        // figure for a spawned child starts from the spawner's size.
-        const QString statusFile = QStringLiteral("/proc/%1/status").arg(pid);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            QFile f(statusFile);
-            if (f.open(QIODevice::ReadOnly))
-                for (const QByteArray &line : f.readAll().split('\n'))
-                    if (line.startsWith("VmHWM:"))
-                        r.peakKb = std::max(r.peakKb, line.mid(6).trimmed().split(' ').value(0).toLong());
-            usleep(1000);
-        }
-    } else {
-        waitpid(pid, &status, 0);
-    }
-    r.seconds = bench::seconds(t);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
 }
 
 // The floor of a program's start: the dataset opened, its system row read,
@@ -742,58 +686,21 @@ int main(int argc, char **argv)
     }
 
     // kvooe from its start to its main window, ended by its prompt script
-    // once it waits for the user; the floor is this program opening the
-    // dataset and showing an empty main window.
+    // once it waits for the user; the floor of its time is this program
+    // opening the dataset and showing an empty main window, the floor of its
+    // memory the minimal Qt Widgets program (this program holds our
+    // libraries; zarn-bench-start has every module program).
     if (wanted("kvooe")) {
-        QTemporaryDir config;
-        QDir().mkpath(config.path() + QStringLiteral("/Halvorn/Zarn"));
-        {
-            // Written out when it closes.
-            IniFile ini(config.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
-            ini.writeString(kIniSetup, kIniDataSet, dataset.path());
-            ini.writeString(kIniSetup, kIniDisplay, QStringLiteral("Bench shop"));
-        }
-        const QString script = config.filePath(QStringLiteral("script.txt"));
-        QFile f(script);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write("quit\n");
-        f.close();
-        QMap<QString, QString> env{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
-                                   {QStringLiteral("XDG_CONFIG_HOME"), config.path()},
-                                   {QStringLiteral("ZARN_PROMPT_SCRIPT"), script},
-                                   {QStringLiteral("ZARN_PROMPT_LOG"), config.filePath(QStringLiteral("prompts.log"))}};
-        constexpr int Starts = 5;
-        bench::Best ours, floor;
-        long oursKb = 0, floorKb = 0;
-        // The last start of each samples its memory and is not timed.
-        for (int i = 0; i <= Starts; ++i) {
-            const bool sample = i == Starts;
-            // A fresh runtime folder: the program's single-copy gate starts clear.
-            QTemporaryDir runtime;
-            env[QStringLiteral("XDG_RUNTIME_DIR")] = runtime.path();
-            QProcessEnvironment handed;
-            HandLogonTicket(handed, IssueLogonTicket(*shop.con, QStringLiteral("ADMIN"), QStringLiteral("9"),
-                                                     std::chrono::hours(1)));
-            env[QString::fromLatin1(kLogonTicketFileVariable)] =
-                handed.value(QString::fromLatin1(kLogonTicketFileVariable));
-            const ProcessRun k = runProcess(QDir(test::binDir()).filePath(QStringLiteral("kvooe")),
-                                            {QStringLiteral("9"), QStringLiteral("ADMIN")}, env, sample);
-            if (k.status != 0)
-                std::fprintf(stderr, "kvooe ended with %d\n", k.status);
-            const ProcessRun r = runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--raw-start"), dataset.path()},
-                                            {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}, sample);
-            if (sample) {
-                oursKb = k.peakKb;
-                floorKb = r.peakKb;
-            } else {
-                ours.take(k.seconds);
-                floor.take(r.seconds);
-            }
-        }
-        // A start that showed a message did not reach its main window alone.
-        QFile shown(config.filePath(QStringLiteral("prompts.log")));
-        if (shown.open(QIODevice::ReadOnly) && shown.size() > 0)
-            std::fprintf(stderr, "kvooe showed: %s\n", shown.readAll().constData());
+        bench::ModuleStarts starts(*shop.con, dataset.path(), QStringLiteral("Bench shop"));
+        const QMap<QString, QString> offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        const bench::StartFigures f =
+            bench::timeStarts(starts, QDir(test::binDir()).filePath(QStringLiteral("kvooe")), 5, [&](bool sample) {
+                return sample ? runProcess(QDir(test::binDir()).filePath(QStringLiteral("zarn-bench-minimal-qt")), {}, offscreen, true)
+                              : runProcess(QCoreApplication::applicationFilePath(),
+                                           {QStringLiteral("--raw-start"), dataset.path()}, offscreen, false);
+            });
+        const bench::Best &ours = f.ours, &floor = f.floor;
+        const long oursKb = f.oursKb, floorKb = f.floorKb;
         report("kvooe start to main window", ours.seconds(), floor.seconds());
         std::printf("kvooe peak memory kB: %ld %ld %.2f\n", oursKb, floorKb, double(oursKb) / double(std::max(1L, floorKb)));
     }

@@ -5,8 +5,9 @@
 // (SQLite, offscreen). Prints "name size: seconds" and "name ratio:
 // large/small", and per size "name size floor: ours floor ratio" against a
 // floor on SQLite's own interface (CInterface.h), each run by turns with
-// ours: the rebuild's floor runs the same orphan check and the same two
-// grouped updates in one transaction (the rebuild gives the same totals
+// ours: the rebuild's floor runs the same orphan check, the reset and one
+// update of the rolls from their location rows grouped in one pass, in one
+// transaction (the rebuild gives the same totals
 // every time, so its commit spoils nothing); the zeroing's floor runs the
 // same two updates in one transaction on totals set again before it, as
 // before ours.
@@ -55,18 +56,24 @@ const char *const kOrphans = "SELECT d.item, l.fullname FROM itemdet d LEFT JOIN
 const char *const kReset = "UPDATE item SET onhand = 0, physical = 0, inqty = 0, outqty = 0, adjqty = 0, mtd_issue = 0, "
                            "mtd_rcpts = 0, mtd_adj = 0, ytd_issue = 0, ytd_rcpts = 0, ytd_adj = 0, indate = NULL, "
                            "outdate = NULL, adjdate = NULL WHERE type = ?";
-// The sums and latest dates of the rolls, each total from its location rows.
+// The sums and latest dates of the rolls as a careful programmer writes them
+// for the C interface: the location rows grouped by item in one pass, each
+// roll updated from its group.
 const std::string &sumsStatement()
 {
     static const std::string sql = [] {
-        std::string set;
+        std::string set, grouped;
         for (const char *total : {"onhand", "physical", "inqty", "outqty", "adjqty", "mtd_issue", "mtd_rcpts", "mtd_adj",
-                                  "ytd_issue", "ytd_rcpts", "ytd_adj"})
-            set += std::string(set.empty() ? "" : ", ") + total + " = COALESCE((SELECT SUM(d." + total
-                + ") FROM itemdet d WHERE d.item = item.item), 0)";
-        for (const char *latest : {"indate", "outdate", "adjdate"})
-            set += std::string(", ") + latest + " = (SELECT MAX(d." + latest + ") FROM itemdet d WHERE d.item = item.item)";
-        return "UPDATE item SET " + set + " WHERE type = ? AND EXISTS (SELECT 1 FROM itemdet x WHERE x.item = item.item)";
+                                  "ytd_issue", "ytd_rcpts", "ytd_adj"}) {
+            set += std::string(set.empty() ? "" : ", ") + total + " = s." + total;
+            grouped += std::string(", COALESCE(SUM(d.") + total + "), 0) " + total;
+        }
+        for (const char *latest : {"indate", "outdate", "adjdate"}) {
+            set += std::string(", ") + latest + " = s." + latest;
+            grouped += std::string(", MAX(d.") + latest + ") " + latest;
+        }
+        return "UPDATE item SET " + set + " FROM (SELECT d.item" + grouped
+            + " FROM itemdet d GROUP BY d.item) s WHERE item.item = s.item AND item.type = ?";
     }();
     return sql;
 }

@@ -16,8 +16,8 @@
 //   the line written (each shrinkage account checked once per load). Its
 //   lines are deleted after each load, not measured, so that ours meets the
 //   pending lines it met before.
-// - list open: the same list statement stepped for the first page ours
-//   reads (64 rows) and let go.
+// - list open: the list's statement, written for the C interface, stepped
+//   for the first page ours reads (64 rows) and let go.
 // - set: on a batch and item of its own (the list's second row), the same
 //   reads and writes in one unit (the first count writes a line and a mark,
 //   a later one sums the item's line and changes it), then the list
@@ -51,6 +51,9 @@ using namespace zarn;
 namespace {
 
 constexpr int kRuns = 3;
+// The list's open and a Set take a fraction of a millisecond: each is run
+// by turns with its floor for this long, so that its quickest run is true.
+constexpr double kQuickSteps = 0.5;
 
 QString benchItem(int n)
 {
@@ -119,48 +122,12 @@ std::vector<CountRow> floorReadSheet(const QString &path)
         std::fprintf(stderr, "the floor cannot open %s\n", qPrintable(path));
         std::exit(2);
     }
-    const auto part = [z](const QString &name) { return bench::zipPart(z, name.toUtf8().constData()); };
-    QStringList sheetIds;
-    int activeTab = 0;
-    {
-        QXmlStreamReader r(part(QStringLiteral("xl/workbook.xml")));
-        while (!r.atEnd()) {
-            if (r.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (r.name() == u"workbookView")
-                activeTab = r.attributes().value(QLatin1StringView("activeTab")).toInt();
-            else if (r.name() == u"sheet")
-                for (const QXmlStreamAttribute &a : r.attributes())
-                    if (a.name() == u"id")
-                        sheetIds << a.value().toString();
-        }
-    }
-    const QString wanted = sheetIds.value(activeTab < sheetIds.size() ? activeTab : 0);
-    QString target;
-    {
-        QXmlStreamReader r(part(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!r.atEnd())
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship"
-                && r.attributes().value(QLatin1StringView("Id")) == wanted)
-                target = r.attributes().value(QLatin1StringView("Target")).toString();
-    }
-    QStringList shared;
-    {
-        QXmlStreamReader r(part(QStringLiteral("xl/sharedStrings.xml")));
-        QString text;
-        while (!r.atEnd()) {
-            const auto token = r.readNext();
-            if (token == QXmlStreamReader::StartElement && r.name() == u"si")
-                text.clear();
-            else if (token == QXmlStreamReader::StartElement && r.name() == u"t")
-                text += r.readElementText();
-            else if (token == QXmlStreamReader::EndElement && r.name() == u"si")
-                shared << text;
-        }
-    }
+    const bench::WorkbookSheets sheets = bench::workbookSheets(z);
+    const QString target = sheets.parts.value(sheets.activeTab < sheets.parts.size() ? sheets.activeTab : 0);
+    const QStringList shared = bench::sharedStrings(z);
     std::vector<CountRow> rows;
     {
-        QXmlStreamReader r(part(target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target));
+        QXmlStreamReader r(bench::zipPart(z, target.toUtf8().constData()));
         int row = 0, column = 0;
         QString kind;
         while (!r.atEnd()) {
@@ -171,13 +138,7 @@ std::vector<CountRow> floorReadSheet(const QString &path)
                 if (row >= 2)
                     rows.resize(size_t(row - 1));
             } else if (r.name() == u"c") {
-                const QStringView ref = r.attributes().value(QLatin1StringView("r"));
-                column = 0;
-                for (const QChar ch : ref) {
-                    if (!ch.isLetter())
-                        break;
-                    column = column * 26 + (ch.unicode() - 'A' + 1);
-                }
+                column = bench::cellColumn(r.attributes().value(QLatin1StringView("r")));
                 kind = r.attributes().value(QLatin1StringView("t")).toString();
             } else if (r.name() == u"v" && row >= 2) {
                 const QString v = r.readElementText();
@@ -274,10 +235,12 @@ int floorLoadSheet(bench::CFloor &c, const FloorShop &shop, const QString &batch
     return added;
 }
 
-// The stock-take list without locations, as ours builds it.
+// The stock-take list without locations, as a careful programmer writes it
+// for the C interface: the item key ends the order, so the item file's index
+// of that order serves it.
 const char *const kListFloor =
     "SELECT i.class, i.item, i.\"desc\", i.uofmsales, i.onhand, i.binlocation, i.supplylot, i.localrefno, i.type, "
-    "0 itemloc, i.ipbatch mark FROM item i WHERE 0=0 AND i.type IN (1,2,5,8) ORDER BY class, \"desc\", item, itemloc";
+    "0 itemloc, i.ipbatch mark FROM item i WHERE i.type IN (1,2,5,8) ORDER BY i.class, i.\"desc\", i.item";
 constexpr int kListPage = 64; // the rows ours reads when its list opens
 constexpr int kFloorRow = 1;  // the floor's counts are on the list's second row
 
@@ -419,7 +382,8 @@ int main(int argc, char **argv)
         ListRow floorRow;
         int page = 0;
         const auto [opened, openFloor] =
-            bench::bestOfTurns([&] { take.OpenList({}); }, [&] { page = floorReadList(cfloor, kListPage, floorRow); }, kRuns, 0);
+            bench::bestOfTurns([&] { take.OpenList({}); }, [&] { page = floorReadList(cfloor, kListPage, floorRow); }, kRuns,
+                               kQuickSteps);
         open[index] = opened;
         take.OpenList({});
         take.List().first();
@@ -427,10 +391,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the floor's list page held %d rows\n", page);
             return 1;
         }
-        int counted = 48, floorCounted = 48;
-        const auto [setOurs, setFloor] = bench::bestOfTurns([&] { take.Set(db::Money::fromDouble(counted--)); },
-                                                            [&] { floorSet(cfloor, floorShop, floorBatch, floorRow, floorCounted--); },
-                                                            kRuns, 0);
+        // Counts of 48 and 47 by turns: the first writes the line and the
+        // mark, each later one changes the line.
+        int counted = 0, floorCounted = 0;
+        const auto [setOurs, setFloor] =
+            bench::bestOfTurns([&] { take.Set(db::Money::fromDouble(48 - counted++ % 2)); },
+                               [&] { floorSet(cfloor, floorShop, floorBatch, floorRow, 48 - floorCounted++ % 2); }, kRuns,
+                               kQuickSteps);
         set[index] = setOurs;
         if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), floorBatch}}).toInt() != 1) {
             std::fprintf(stderr, "the floor's counts left other than one line\n");

@@ -57,7 +57,7 @@ set(ZARN_UNITY_AREAS
   .
   platform/db platform/ui platform/sheets testsupport
   common base picklists reportcontrols reports layout charts statements orders posting oe launcher cm scheduling
-  ip ap ar ad tools jc
+  ip ap ar ad tools jc gl sd serverprocs rp platform/docx platform/package
   bench cmake/tests
 )
 
@@ -86,6 +86,12 @@ set(ZARN_UNITY_SKIP
   testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
   ar/balances/UpdateARBalances.cpp  # kNotFound, kCurrentARPeriod: also in ar/balances/ARAgingBounds.cpp
+  gl/cashrec/GLAdjust.cpp  # kNotFound, kAccountText: also in gl/cashrec/ChkRecData.cpp
+  gl/cashrec/ChkRecWindow.cpp  # its window's list holds its file-local model, which a unit of several files refuses
+  gl/cashrec/ChequeRecReport.cpp  # kWidths, kAligns: also in gl/cashrec/ChkRecReport.cpp
+  gl/sdjournal/SDBookingJournal.cpp  # kAccountText: also in gl/cashrec/ChkRecData.cpp
+  platform/docx/tests/SectionTest.cpp  # kDump: also in platform/docx/tests/BookmarkTest.cpp
+  platform/docx/tests/TableTest.cpp  # kDump: also in platform/docx/tests/BookmarkTest.cpp
 )
 
 # Targets kept out of the unity build whole, each with its reason.
@@ -220,6 +226,12 @@ function(zarn__linker_option out)
     check_linker_flag(CXX "-fuse-ld=${ld}" ZARN_HAVE_LD_${ld})
     if(ZARN_HAVE_LD_${ld})
       set(chosen "-fuse-ld=${ld}")
+      if(ld STREQUAL "mold")
+        # mold's forked helper can still hold the program open for writing
+        # when the link returns, and the test listing that runs the program
+        # next then fails with "Text file busy".
+        list(APPEND chosen "-Wl,--no-fork")
+      endif()
       break()
     elseif(NOT ZARN_LINKER STREQUAL "auto")
       message(FATAL_ERROR "ZARN_LINKER=${ZARN_LINKER}: the compiler cannot link with it")

@@ -391,6 +391,11 @@ TfrmBooking::TfrmBooking(BookingMode mode, int start, int finish, const QDate &b
 
 TfrmBooking::~TfrmBooking()
 {
+    // Closed while shown (its owner going), the edit that holds the focus
+    // would finish its editing into the working table dropped below.
+    for (QWidget *w : {static_cast<QWidget *>(edCustID), static_cast<QWidget *>(edNumber),
+                       static_cast<QWidget *>(edStartDt), static_cast<QWidget *>(edEndDt)})
+        disconnect(w, nullptr, this, nullptr);
     if (mtblUser_) {
         if (mtblUser_->isActive())
             mtblUser_->close();

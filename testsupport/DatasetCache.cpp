@@ -214,7 +214,7 @@ private:
 
 DatasetCache::DatasetCache(const QString &place, const QString &key)
 {
-    if (qEnvironmentVariable("ZARN_TEST_DB").startsWith(QLatin1String("postgres")))
+    if (onTestServer())
         store_ = std::make_unique<ServerStore>(place, key);
     else
         store_ = std::make_unique<FileStore>(place, key);

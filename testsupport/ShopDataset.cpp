@@ -1,6 +1,7 @@
 #include "zarn/test/ShopDataset.h"
 
 #include "DatasetCommand.h"
+#include "KeptForTheApplication.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/db/Schema.h"
 #include "zarn/test/DatasetCache.h"
@@ -10,8 +11,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <map>
 
 namespace zarn::test {
+
+// A hold on the made datasets of one place and key, and those looked up
+// under it: a made dataset stays as long as its key is held.
+struct ShopDataset::Hold {
+    QString place;
+    QString key;
+    std::unique_ptr<DatasetCache> cache;
+    std::map<QString, QString> sources;
+};
 
 namespace {
 
@@ -72,31 +83,49 @@ void make(const QString &path, ShopDataset::Kind kind)
 // the test server.
 QString place()
 {
-    return qEnvironmentVariable("ZARN_TEST_DB").startsWith(QLatin1String("postgres"))
+    return onTestServer()
         ? QStringLiteral("zt")
         : QDir(binDir()).filePath(QStringLiteral("test-datasets"));
 }
 
 // Within a run of the suite, its made datasets, whatever the day; else this
-// program's, of this build and day.
-std::unique_ptr<DatasetCache> holdMade()
+// program's, of this build and day. The main thread holds them until the
+// application ends, so that each test's copy neither holds them anew nor
+// looks them up again; a test on another thread holds them for itself.
+std::shared_ptr<ShopDataset::Hold> holdMade()
 {
-    return std::make_unique<DatasetCache>(
-        place(), DatasetCache::keyOf(suiteRun(), QCoreApplication::applicationFilePath(), QDate::currentDate()));
+    const QString where = place();
+    const QString key = DatasetCache::keyOf(suiteRun(), QCoreApplication::applicationFilePath(), QDate::currentDate());
+    const auto hold = [&] {
+        auto held = std::make_shared<ShopDataset::Hold>();
+        held->place = where;
+        held->key = key;
+        held->cache = std::make_unique<DatasetCache>(where, key);
+        return held;
+    };
+    return KeptForTheApplication<ShopDataset::Hold>::get(
+        [&](const ShopDataset::Hold &kept) { return kept.place == where && kept.key == key; }, hold);
 }
 
 // A run starts with its first making, which removes what earlier runs left;
 // a program started by hand removes only its own earlier datasets.
-QString source(DatasetCache &cache, ShopDataset::Kind kind)
+QString source(ShopDataset::Hold &held, ShopDataset::Kind kind)
 {
-    return cache.dataset(programName() + QLatin1Char('-') + QLatin1String(kindName(kind)),
-                         suiteRun().isEmpty() ? DatasetCache::Sweep::SameName : DatasetCache::Sweep::EveryKey,
-                         [kind](const QString &path) { make(path, kind); });
+    const QString name = programName() + QLatin1Char('-') + QLatin1String(kindName(kind));
+    auto found = held.sources.find(name);
+    if (found == held.sources.end())
+        found = held.sources
+                    .emplace(name, held.cache->dataset(name,
+                                                       suiteRun().isEmpty() ? DatasetCache::Sweep::SameName
+                                                                            : DatasetCache::Sweep::EveryKey,
+                                                       [kind](const QString &path) { make(path, kind); }))
+                    .first;
+    return found->second;
 }
 
 } // namespace
 
-ShopDataset::ShopDataset(Kind kind) : cache_(holdMade()), ds_(source(*cache_, kind))
+ShopDataset::ShopDataset(Kind kind) : held_(holdMade()), ds_(source(*held_, kind))
 {
 }
 

@@ -1,5 +1,7 @@
 #include "zarn/test/TestDataset.h"
 
+#include "KeptForTheApplication.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
@@ -9,22 +11,40 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
+#include <memory>
 #include <stdexcept>
 
 namespace zarn::test {
 
 namespace {
 
+QString serverUri()
+{
+    return qEnvironmentVariable("ZARN_TEST_DB");
+}
+
+// A session on the maintenance database of `uri`.
+struct SharedSession {
+    explicit SharedSession(const QString &uri) : uri(uri), session(uri) {}
+    QString uri;
+    ServerSession session;
+};
+
+// The main thread's session, kept until the application ends (see
+// KeptForTheApplication). Every test copies a dataset and drops it again:
+// a session of its own for each would cost the server a backend's start
+// each time.
+std::shared_ptr<SharedSession> adminSession(const QString &uri)
+{
+    return KeptForTheApplication<SharedSession>::get([&](const SharedSession &kept) { return kept.uri == uri; },
+                                                     [&] { return std::make_shared<SharedSession>(uri); });
+}
+
 // Runs one statement on the server's maintenance database; answers the
 // first column of its rows.
 QStringList adminExec(const QString &adminUri, const QString &sql)
 {
-    return ServerSession(adminUri).column(sql);
-}
-
-QString serverUri()
-{
-    return qEnvironmentVariable("ZARN_TEST_DB");
+    return adminSession(adminUri)->session.column(sql);
 }
 
 } // namespace
@@ -76,7 +96,7 @@ void TestDataset::nameDatabase()
 
 TestDataset::TestDataset()
 {
-    if (serverUri().startsWith(QLatin1String("postgres"))) {
+    if (onTestServer()) {
         nameDatabase();
         adminExec(adminUri_, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(dbName_));
     } else {
@@ -87,7 +107,7 @@ TestDataset::TestDataset()
 
 TestDataset::TestDataset(const QString &source)
 {
-    if (serverUri().startsWith(QLatin1String("postgres"))) {
+    if (onTestServer()) {
         nameDatabase();
         const QString name = QUrl(source).path().mid(1);
         // Names come from the fixture, never from outside; quoted all the same.
@@ -122,6 +142,11 @@ db::ConnectionPtr TestDataset::connect() const
 QString binDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+bool onTestServer()
+{
+    return serverUri().startsWith(QLatin1String("postgres"));
 }
 
 void serverExec(const QString &sql)

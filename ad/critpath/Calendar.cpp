@@ -51,6 +51,7 @@ TfrmCalander::TfrmCalander(db::ConnectionPtr con, const QDate &shown, QWidget *p
     bbnNextYear = calendarButton(QStringLiteral(">>"), "bbnNextYear", group);
     Calander = new QTableWidget(7, 7, group);
     Calander->setObjectName(QStringLiteral("Calander"));
+    Calander->setAccessibleName(QStringLiteral("Non Working Days"));
     Calander->horizontalHeader()->hide();
     Calander->verticalHeader()->hide();
     Calander->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -69,8 +70,14 @@ TfrmCalander::TfrmCalander(db::ConnectionPtr con, const QDate &shown, QWidget *p
             item->setTextAlignment(Qt::AlignCenter);
             Calander->setItem(r, c, item);
         }
-    for (int c = 0; c < 7; ++c)
-        Calander->item(0, c)->setText(LoadZarnResString(5064 + c));
+    // The first row shows the days' names; the hidden titles give them to a
+    // screen reader, which reads a column by its title.
+    QStringList days;
+    for (int c = 0; c < 7; ++c) {
+        days << LoadZarnResString(5064 + c);
+        Calander->item(0, c)->setText(days.last());
+    }
+    Calander->setHorizontalHeaderLabels(days);
     auto *nav = new QHBoxLayout;
     nav->addWidget(bbnPrevYear);
     nav->addWidget(bbnPrev);

@@ -18,6 +18,7 @@
 #include "zarn/picklists/PickListTypes.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -117,6 +118,8 @@ TfrmBatchMover::TfrmBatchMover(db::ConnectionPtr con, QWidget *parent) : QDialog
     top->addLayout(form);
     top->addLayout(buttons);
 
+    lblBatch->setBuddy(edBatch);
+    lblDate->setBuddy(edDate);
     lblBatch->setEnabled(false);
     edBatch->setEnabled(false);
     lblDate->setEnabled(false);
@@ -299,6 +302,7 @@ TfrmChequeDateMaint::TfrmChequeDateMaint(db::ConnectionPtr con, QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(f("Batch :"), edBatch);
     form->addRow(f("Old Date :"), lblOldDate);
+    lblNewDate->setBuddy(edNewDate);
     form->addRow(lblNewDate, edNewDate);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(bbnOK);
@@ -421,6 +425,7 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
     cbDescending->setObjectName(f("cbDescending"));
     dbgUN = new QTableWidget(0, 5, this);
     dbgUN->setObjectName(f("dbgUN"));
+    dbgUN->setAccessibleName(f("Unapplied Payments"));
     dbgUN->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3036), LoadZarnResString(3007),
                                       LoadZarnResString(3003), LoadZarnResString(3076)});
     dbgUN->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -438,7 +443,7 @@ TfrmARUNInvNoChange::TfrmARUNInvNoChange(db::ConnectionPtr con, QWidget *parent)
     bbnClear = button(this, "actClear", f("Clear Invoice Number"));
 
     auto *cust = new QHBoxLayout;
-    cust->addWidget(new QLabel(LoadZarnResString(27), this));
+    cust->addWidget(ui::buddyLabel(LoadZarnResString(27), edCustID, this));
     cust->addWidget(edCustID);
     cust->addWidget(lblName, 1);
     auto *gbFind = new QGroupBox(LoadZarnResString(5033), this);
@@ -629,11 +634,13 @@ TfrmNoJobPurchasesMaint::TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QS
     lblCompany->setObjectName(f("lblCompany"));
     dbgData = new QTableWidget(0, 5, this);
     dbgData->setObjectName(f("dbgData"));
+    dbgData->setAccessibleName(f("Purchases"));
     dbgData->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgData->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgData->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dbgData->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    setPurchaseTitles(false);
     bbnOK = button(this, "bbnOK", LoadZarnResString(2000));
     bbnPick = button(this, "bbnPick", LoadZarnResString(2002));
     bbnPick->setFocusPolicy(Qt::NoFocus);
@@ -648,7 +655,7 @@ TfrmNoJobPurchasesMaint::TfrmNoJobPurchasesMaint(db::ConnectionPtr con, const QS
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(f("cbDescending"));
     auto *vend = new QHBoxLayout;
-    vend->addWidget(new QLabel(LoadZarnResString(29), this));
+    vend->addWidget(ui::buddyLabel(LoadZarnResString(29), edVendor, this));
     vend->addWidget(edVendor);
     vend->addWidget(lblCompany, 1);
     auto *left = new QVBoxLayout;
@@ -780,11 +787,16 @@ bool TfrmNoJobPurchasesMaint::SetVendor(const QString &typed)
     vendor_ = found;
     edVendor->setText(vendor_ ? vendor_->id.trimmed() : QString());
     lblCompany->setText(vendor_ ? vendor_->company : QString());
-    dbgData->setHorizontalHeaderLabels({LoadZarnResString(3036), LoadZarnResString(3002), LoadZarnResString(3007),
-                                        LoadZarnResString(3003),
-                                        LoadZarnResString(vendor_ && vendor_->contractor ? 3000 : 3035)});
+    setPurchaseTitles(vendor_ && vendor_->contractor);
     reload();
     return true;
+}
+
+void TfrmNoJobPurchasesMaint::setPurchaseTitles(bool contractor)
+{
+    // The fifth column holds a contractor's job, any other vendor's stock order.
+    dbgData->setHorizontalHeaderLabels({LoadZarnResString(3036), LoadZarnResString(3002), LoadZarnResString(3007),
+                                        LoadZarnResString(3003), LoadZarnResString(contractor ? 3000 : 3035)});
 }
 
 void TfrmNoJobPurchasesMaint::reload()

@@ -7,7 +7,10 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/ItemPictures.h"
 #include "zarn/db/Money.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 
+#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 
@@ -54,7 +57,29 @@ QTableWidget *makeGrid(const QStringList &titles, QWidget *parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(false);
+    // A grid alone in its box is read by the box's title.
+    if (auto *box = qobject_cast<QGroupBox *>(parent))
+        grid->setAccessibleName(ui::plainCaption(box->title()));
     return grid;
+}
+
+void fitColumns(QTableWidget *grid, const QList<int> &chars)
+{
+    // A stretched column is sized as any other for the sum, then stretched again.
+    QHeaderView *header = grid->horizontalHeader();
+    QList<int> stretched;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (header->sectionResizeMode(c) == QHeaderView::Stretch) {
+            stretched << c;
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+        }
+    const QFontMetrics fm = grid->fontMetrics();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (chars.value(c) > 0)
+            ui::setColumnTextWidth(*grid, c, ui::textWidthForChars(fm, chars.value(c)) + 12);
+    ui::widenToColumns(*grid);
+    for (int c : stretched)
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
 void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, int tickColumn)

@@ -12,8 +12,13 @@
 
 namespace zarn::ad::bulk {
 
-// A read-only grid with `titles`, whole rows selected.
+// A read-only grid with `titles`, whole rows selected; in a group box it is
+// named by the box's title.
 QTableWidget *makeGrid(const QStringList &titles, QWidget *parent);
+// Gives each column of `grid` room for `chars[c]` characters of stored text
+// (0 leaves it as it is; a tick column takes 1 and so its title) and its
+// title, and keeps the grid wide enough for them all, a stretched one too.
+void fitColumns(QTableWidget *grid, const QList<int> &chars);
 // Replaces the rows; the column `tickColumn` (-1 none) shows a tick box.
 void fillGrid(QTableWidget *grid, const QList<QStringList> &rows, int tickColumn = -1);
 void setTick(QTableWidget *grid, int row, int column, bool ticked);

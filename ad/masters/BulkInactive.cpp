@@ -238,6 +238,7 @@ TfrmBulkInactive::TfrmBulkInactive(Kind kind, db::ConnectionPtr con, QWidget *pa
     auto *listBox = new QVBoxLayout(gbList);
     dbgResult = new QTableWidget(0, 3, gbList);
     dbgResult->setObjectName(s("dbgResult"));
+    dbgResult->setAccessibleName(gbList->title());
     dbgResult->setHorizontalHeaderLabels({LoadZarnResString(cust ? 3026 : 3015), LoadZarnResString(cust ? 3027 : 3016),
                                           LoadZarnResString(3202)});
     dbgResult->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

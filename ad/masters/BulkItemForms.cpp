@@ -10,6 +10,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ TfrmBulkItemDiscontinue::TfrmBulkItemDiscontinue(db::ConnectionPtr con, QWidget 
     cmbClass = new QComboBox(this);
     cmbSubClass = new QComboBox(this);
     for (auto [label, cmb] : {std::pair{"Category :", cmbCategory}, {"Class :", cmbClass}, {"Sub Class :", cmbSubClass}}) {
-        pick->addWidget(new QLabel(QLatin1String(label), this));
+        pick->addWidget(ui::buddyLabel(QLatin1String(label), cmb, this));
         pick->addWidget(cmb, 1);
     }
     auto *lists = new QHBoxLayout;
@@ -88,6 +89,7 @@ TfrmBulkItemDiscontinue::TfrmBulkItemDiscontinue(db::ConnectionPtr con, QWidget 
     dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     dbgItems->setColumnWidth(1, 28); // the type picture
+    bulk::fitColumns(dbgItems, {15, 0, 35, 10, 1});
     gil->addWidget(dbgItems);
     lists->addWidget(gi, 2);
     auto *buttons = new QHBoxLayout;
@@ -344,10 +346,10 @@ TfrmBulkItemReminder::TfrmBulkItemReminder(db::ConnectionPtr con, QWidget *paren
     auto *root = new QVBoxLayout(this);
     auto *sel = new QGroupBox(s("Select Family"), this);
     auto *sl = new QHBoxLayout(sel);
-    sl->addWidget(new QLabel(LoadZarnResString(29) + s(" :"), sel));
     edVend = new QLineEdit(sel);
     edVend->setObjectName(s("edVend"));
     edVend->setMaxLength(6);
+    sl->addWidget(ui::buddyLabel(LoadZarnResString(29) + s(" :"), edVend, sel));
     sl->addWidget(edVend);
     bbnPick = new QPushButton(LoadZarnResString(2002), sel);
     bbnPick->setObjectName(s("bbnPick"));
@@ -356,9 +358,9 @@ TfrmBulkItemReminder::TfrmBulkItemReminder(db::ConnectionPtr con, QWidget *paren
     sl->addWidget(bbnPick);
     lblCompany = new QLabel(sel);
     sl->addWidget(lblCompany, 1);
-    sl->addWidget(new QLabel(s("Class :"), sel));
     cmbClass = new QComboBox(sel);
     cmbClass->setObjectName(s("cmbClass"));
+    sl->addWidget(ui::buddyLabel(s("Class :"), cmbClass, sel));
     sl->addWidget(cmbClass, 1);
     root->addWidget(sel);
     auto *lists = new QHBoxLayout;
@@ -376,6 +378,7 @@ TfrmBulkItemReminder::TfrmBulkItemReminder(db::ConnectionPtr con, QWidget *paren
     dbgItems->setObjectName(s("dbgItems"));
     dbgItems->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     dbgItems->setColumnWidth(1, 28); // the type picture
+    bulk::fitColumns(dbgItems, {15, 0, 35, 1});
     gil->addWidget(dbgItems);
     lists->addWidget(gi, 2);
     auto *rem = new QGroupBox(s("Reminder"), this);

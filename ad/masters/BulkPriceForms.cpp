@@ -103,6 +103,7 @@ TfrmBulkItemBase::TfrmBulkItemBase(db::ConnectionPtr con, QWidget *parent) : QWi
     auto *cl = new QVBoxLayout(cols);
     clbPrices = new QListWidget(cols);
     clbPrices->setObjectName(s("clbPrices"));
+    clbPrices->setAccessibleName(cols->title());
     for (int c = 0; c < kBulkColumns; ++c) {
         auto *it = new QListWidgetItem(BulkColumnCaption(c), clbPrices);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

@@ -12,6 +12,8 @@
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/schema/AccountUsageColumns.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -33,12 +35,21 @@ namespace {
 
 QString cs(const char *t) { return QLatin1String(t); }
 
-// Whether the dataset has the column at all (a table no subsystem declares
-// holds nothing to test or rewrite).
-bool hasColumn(const char *table, const char *column)
+const db::FieldDef *declared(const char *table, const char *column)
 {
     const db::TableDef *def = db::SchemaRegistry::instance().find(QLatin1String(table));
-    return def && def->field(QLatin1String(column));
+    return def ? def->field(QLatin1String(column)) : nullptr;
+}
+
+// Whether the dataset has the column at all (a table no subsystem declares
+// holds nothing to test or rewrite).
+bool hasColumn(const char *table, const char *column) { return declared(table, column) != nullptr; }
+
+// The characters `column` of `table` stores; 0 when it is not declared.
+int storedChars(const char *table, const char *column)
+{
+    const db::FieldDef *f = declared(table, column);
+    return f ? f->size : 0;
 }
 
 struct Patterns {
@@ -214,11 +225,20 @@ TfrmEditCodes::TfrmEditCodes(CodeKind kind, db::ConnectionPtr con, QWidget *pare
     auto *list = new QGroupBox(cs("Available ") + LoadZarnResString(t.plural), this);
     grid_ = new QTableWidget(0, 3, list);
     grid_->setObjectName(cs("s"));
+    grid_->setAccessibleName(list->title());
     grid_->setHorizontalHeaderLabels({LoadZarnResString(t.codeLabel), LoadZarnResString(3007), LoadZarnResString(3195)});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // The code and its description as wide as they are stored (a longer
+    // description than the house shows whole scrolls), each title whole,
+    // and the window wide enough for them.
+    const QFontMetrics fm = grid_->fontMetrics();
+    ui::setColumnTextWidth(*grid_, 0, ui::textWidthForChars(fm, CodeLength(layout_, kind_)) + 12);
+    ui::setColumnTextWidth(*grid_, 1, ui::textWidthForChars(fm, storedChars(t.table, "DESC")) + 12);
+    ui::setColumnTextWidth(*grid_, 2, 0);
+    ui::widenToColumns(*grid_);
     (new QVBoxLayout(list))->addWidget(grid_);
 
     auto *findGroup = new QGroupBox(LoadZarnResString(5033), this);

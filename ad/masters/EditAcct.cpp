@@ -107,6 +107,7 @@ TfrmEditAcct::TfrmEditAcct(db::ConnectionPtr con, QWidget *parent) : QWidget(par
     auto *accounts = new QGroupBox(es("Accounts"), list);
     tvAcct = new QTreeWidget(accounts);
     tvAcct->setObjectName(es("tvAcct"));
+    tvAcct->setAccessibleName(accounts->title());
     tvAcct->setHeaderHidden(true);
     (new QVBoxLayout(accounts))->addWidget(tvAcct);
     auto *gbInfo = new QGroupBox(es("Information"), list);

@@ -10,6 +10,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -189,10 +190,10 @@ TfrmSpecials::TfrmSpecials(db::ConnectionPtr con, QWidget *parent) : QDialog(par
     bbnPick->setObjectName(s("bbnPick"));
     bbnPick->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(bbnPick);
-    buttons->addWidget(new QLabel(s("Show"), this));
     cmbShow = new QComboBox(this);
     cmbShow->setObjectName(s("cmbShow"));
     cmbShow->addItems({LoadZarnResString(5071), LoadZarnResString(5072), LoadZarnResString(5073)});
+    buttons->addWidget(ui::buddyLabel(s("Show"), cmbShow, this));
     buttons->addWidget(cmbShow);
     ckIncGst = new QCheckBox(LoadZarnResString(5074), this);
     ckIncGst->setObjectName(s("ckIncGst"));

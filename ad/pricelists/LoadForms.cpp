@@ -304,6 +304,7 @@ TfrmPrerp::TfrmPrerp(db::ConnectionPtr con, QWidget *parent) : TLoadDialog(std::
     connect(bbnCopy, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnCopyClick(); }); });
     dbgItems = new QTableWidget(0, 3, this);
     dbgItems->setObjectName(s("dbgItems"));
+    dbgItems->setAccessibleName(s("Items"));
     dbgItems->setHorizontalHeaderLabels({LoadZarnResString(3008), LoadZarnResString(3037), LoadZarnResString(3090)});
     dbgItems->horizontalHeader()->setStretchLastSection(true);
     dbgItems->verticalHeader()->setVisible(false);

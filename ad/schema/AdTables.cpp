@@ -177,6 +177,9 @@ static void declareItemTables(SchemaRegistry &r)
                // The kit editor reads its kits by number: the kits only, so
                // that the item file's other readers keep to PK_ITEM.
                {"KITS", {"ITEM"}, false, {}, "TYPE = 6"},
+               // The stock-take list's order, so that it reads a page of
+               // items along it instead of sorting the whole file.
+               {"CLASS_DESC_ITEM", {"CLASS", "DESC", "ITEM"}},
            },
            // The item pick's find by item number, as it compares.
            {{"FIND_ITEM", "UPPER(TRIM(ITEM))"}}});

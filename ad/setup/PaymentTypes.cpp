@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ TfrmEditPaymentTypes::TfrmEditPaymentTypes(db::ConnectionPtr con, QWidget *paren
     grid->setObjectName(QStringLiteral("dbgTypes"));
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->installEventFilter(this);
+    ui::widenToColumns(*grid);
     (new QVBoxLayout(gbTypes))->addWidget(grid);
     bbnOK = SetupButton(2000, "bbnOK", this);
     bbnHelp = SetupButton(2003, "bbnHelp", this);

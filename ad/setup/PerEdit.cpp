@@ -7,6 +7,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QGroupBox>
@@ -41,6 +42,7 @@ TfrmPerEdit::TfrmPerEdit(db::ConnectionPtr con, const QDate &today, QWidget *par
     edYear->setFixedWidth(40);
     dbgPeriods = new QTableWidget(0, 4, this);
     dbgPeriods->setObjectName(QStringLiteral("dbgPeriods"));
+    dbgPeriods->setAccessibleName(QStringLiteral("Periods"));
     dbgPeriods->setHorizontalHeaderLabels(
         {LoadZarnResString(3054), LoadZarnResString(3055), LoadZarnResString(3056), LoadZarnResString(3057)});
     dbgPeriods->verticalHeader()->hide();
@@ -51,7 +53,7 @@ TfrmPerEdit::TfrmPerEdit(db::ConnectionPtr con, const QDate &today, QWidget *par
     auto *group = new QGroupBox(QStringLiteral("Periods"), this);
     auto *gl = new QVBoxLayout(group);
     auto *yearRow = new QHBoxLayout;
-    yearRow->addWidget(new QLabel(QStringLiteral("Year :"), group));
+    yearRow->addWidget(ui::buddyLabel(QStringLiteral("Year :"), edYear, group));
     yearRow->addWidget(edYear);
     yearRow->addStretch();
     gl->addLayout(yearRow);

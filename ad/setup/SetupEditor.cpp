@@ -328,6 +328,9 @@ void TfrmSetupEditor::RefreshList()
     if (rules_ && table_->isActive())
         rules_->opened(*this);
     grid->bind(list_.get());
+    // A column of ticks or numbers shows its whole title too.
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        grid->setColumnTextWidth(c, grid->columnWidth(c));
     ui::widenToColumns(*grid);
     followList();
 }

@@ -12,6 +12,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/orders/OverrideGates.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 #include "zarn/test/Racers.h"
 
@@ -111,6 +112,19 @@ TEST_F(ADSetup, AYearStartingInJulyOpenedInMarchShowsTheYearBeforeWithItsTwelveM
     }
     EXPECT_EQ(w.dbgPeriods->item(6, 3)->text(), QStringLiteral("202507"));
     EXPECT_TRUE(p->records().isEmpty());
+}
+
+// A screen reader names the year box by its label and the periods grid by
+// its box.
+TEST_F(ADSetup, TheYearBoxAndThePeriodsGridAreNamed)
+{
+    ui::ScopedScriptedPrompter p;
+    TfrmPerEdit w(dm->MainCon(), QDate(2026, 3, 15));
+    w.show();
+    EXPECT_EQ(w.dbgPeriods->accessibleName(), QStringLiteral("Periods"));
+    EXPECT_EQ(w.edYear->accessibleName(), QStringLiteral("Year :"));
+    for (const ui::FitFault &f : ui::fitFaults(w))
+        EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
 }
 
 TEST_F(ADSetup, ThePeriodChecksRefuseWithTheirMessagesAndKeepTheDates)

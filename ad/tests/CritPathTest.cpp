@@ -11,6 +11,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/test/LikeFindCases.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLabel>
@@ -226,6 +227,21 @@ TEST_F(CritPath, TheCalendarShowsWholeMonthsAndADaySwitchedTwiceIsAsItWas)
     const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-screens")));
     QDir().mkpath(dir);
     EXPECT_TRUE(cal.grab().save(QDir(dir).filePath(QStringLiteral("non-working-days.png"))));
+}
+
+// A screen reader names the calendar and reads each column by its day's
+// name, as its first row shows it.
+TEST_F(CritPath, TheCalendarIsNamedAndReadsItsColumnsByTheirDays)
+{
+    TfrmCalander cal(dm->MainCon(), QDate(2027, 1, 31));
+    cal.show();
+    EXPECT_EQ(cal.Calander->accessibleName(), QStringLiteral("Non Working Days"));
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(cal.Calander->model()->headerData(c, Qt::Horizontal).toString(), LoadZarnResString(5064 + c));
+        EXPECT_EQ(cal.Calander->item(0, c)->text(), LoadZarnResString(5064 + c));
+    }
+    for (const ui::FitFault &f : ui::fitFaults(cal))
+        EXPECT_TRUE(f.kind != QStringLiteral("unnamed") && f.kind != QStringLiteral("numbered")) << qPrintable(f.line());
 }
 
 // The disciplines find: '_', '%', '\\' and a quote match themselves, so

@@ -13,6 +13,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/test/PostingTraceFile.h"
 #include "zarn/test/Racers.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/base/StrUtil.h"
@@ -924,6 +925,21 @@ TEST_F(MaintTransfers, TheDemoShopsQuoteGroupCopiesWithBothMembersAndItsSampleMo
     enter(byLocation.dbeInvNo, invoice);
     EXPECT_FALSE(byLocation.dbgOEDet->isColumnHidden(2));
     EXPECT_TRUE(byLocation.grab().save(QDir(dir).filePath(s("ad-change-product-by-location.png"))));
+}
+
+// A screen reader names the issued samples and the document's lines by the
+// boxes they stand in.
+TEST_F(MaintTransfers, TheSamplesAndTheLinesGridsAreNamedByTheirBoxes)
+{
+    TfrmTransferSamples samples(dm->MainCon());
+    TfrmChangeProduct change(dm->MainCon());
+    for (QWidget *w : std::initializer_list<QWidget *>{&samples, &change}) {
+        w->show();
+        for (const ui::FitFault &f : ui::fitFaults(*w))
+            EXPECT_NE(f.kind, s("unnamed")) << qPrintable(f.line());
+    }
+    EXPECT_EQ(samples.dbgSamples->accessibleName(), s("Issued Samples"));
+    EXPECT_EQ(change.dbgOEDet->accessibleName(), s("OE Detail Lines"));
 }
 
 } // namespace mainttransferstest

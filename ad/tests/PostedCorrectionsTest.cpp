@@ -14,6 +14,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/LikeFindCases.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -548,6 +549,31 @@ TEST_F(MissingJobNumbers, TheDialogAsksBeforeClosingWithAssignmentsPendingAndPos
 } // namespace zarn::adtest
 
 namespace zarn::adtest {
+
+// A screen reader names every box and grid of the correction windows, and
+// reads the missing-jobs grid by its titles before a vendor is chosen too:
+// the fifth is the stock order, a contractor's job once one is.
+TEST_F(PostedCorrections, EveryCorrectionWindowNamesItsBoxesAndGridsAndReadsItsColumnsByTitle)
+{
+    const std::pair<const char *, std::function<QWidget *()>> windows[] = {
+        {"mover", [&] { return new TfrmBatchMover(conp()); }},
+        {"cheque date", [&] { return new TfrmChequeDateMaint(conp()); }},
+        {"payment invoice", [&] { return new TfrmARUNInvNoChange(conp()); }},
+        {"missing jobs", [&] { return new TfrmNoJobPurchasesMaint(conp(), s("ADMIN")); }},
+    };
+    for (const auto &[name, make] : windows) {
+        std::unique_ptr<QWidget> w(make());
+        w->show();
+        for (const ui::FitFault &f : ui::fitFaults(*w))
+            EXPECT_TRUE(f.kind != s("unnamed") && f.kind != s("numbered")) << name << ": " << qPrintable(f.line());
+    }
+    TfrmBatchMover mover(conp());
+    EXPECT_EQ(mover.lblBatch->buddy(), mover.edBatch);
+    TfrmNoJobPurchasesMaint form(conp(), s("ADMIN"));
+    EXPECT_EQ(form.dbgData->horizontalHeaderItem(4)->text(), LoadZarnResString(3035));
+    ASSERT_TRUE(form.SetVendor(s("2090")));
+    EXPECT_EQ(form.dbgData->horizontalHeaderItem(4)->text(), LoadZarnResString(3000));
+}
 
 TEST_F(PostedCorrections, TheDemoShopsContractorLineWithoutAJobIsListed)
 {

@@ -15,11 +15,13 @@
 #include "zarn/test/LikeFindCases.h"
 #include "zarn/test/Racers.h"
 #include "zarn/base/Print.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -852,6 +854,32 @@ TEST_F(SetupAccounts, TheSalesWindowsPrintButtonPutsTheActiveSalesPeopleOnTheLis
     for (const char *shown : {"Zed Active", "Hemi Walker", "Retail Showroom", "Cost Centre"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << text.toStdString();
     EXPECT_FALSE(text.contains(s("Zed Gone"))) << text.toStdString();
+}
+
+// The payment types' window is as wide as its grid's columns, and a set-up
+// list's column of ticks is as wide as its title: the item classes' titles
+// all show whole.
+TEST_F(SetupAccounts, ThePaymentTypesHoldTheirColumnsAndEveryItemClassTitleShowsWhole)
+{
+    TfrmEditPaymentTypes w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    EXPECT_LE(w.grid->horizontalHeader()->length(), w.grid->viewport()->width());
+    auto classes = open("TfrmEditItemClass");
+    classes->show();
+    const QFontMetrics fm(classes->grid->horizontalHeader()->font());
+    int titled = 0;
+    for (int c = 0; c < classes->grid->model()->columnCount(); ++c) {
+        if (classes->grid->isColumnHidden(c))
+            continue;
+        const QString title = classes->grid->model()->headerData(c, Qt::Horizontal).toString();
+        titled += title == LoadZarnResString(3229);
+        EXPECT_GT(classes->grid->columnWidth(c), fm.horizontalAdvance(title)) << qPrintable(title);
+    }
+    EXPECT_EQ(titled, 1) << "the secondary product's column";
+    for (QWidget *window : std::initializer_list<QWidget *>{&w, classes.get()})
+        for (const ui::FitFault &f : ui::fitFaults(*window))
+            EXPECT_TRUE(f.kind != s("cut") && f.kind != s("wide")) << qPrintable(f.line());
 }
 
 } // namespace setupaccountstest

@@ -341,6 +341,7 @@ TfrmTransferSamples::TfrmTransferSamples(db::ConnectionPtr con, QWidget *parent)
     auto *bl = new QVBoxLayout(box);
     dbgSamples = new QTableWidget(0, 8, box);
     dbgSamples->setObjectName(sl("dbgSamples"));
+    dbgSamples->setAccessibleName(box->title());
     QStringList titles;
     for (int m : {3204, 3007, 3086, 3182, 3184, 3183, 3185, 3202})
         titles << LoadZarnResString(m);
@@ -621,6 +622,7 @@ TfrmChangeProduct::TfrmChangeProduct(db::ConnectionPtr con, QWidget *parent, Cha
     auto *bl = new QVBoxLayout(box);
     dbgOEDet = new QTableWidget(0, 7, box);
     dbgOEDet->setObjectName(sl("dbgOEDet"));
+    dbgOEDet->setAccessibleName(box->title());
     QStringList titles;
     for (int m : {3008, 0, 3131, 3037, 3038, 3086, 3040})
         titles << (m ? LoadZarnResString(m) : sl(" "));

@@ -359,6 +359,12 @@ TEST_F(APProgramOnShop, TheEFTBatchReportOfTheDemoBatchTotalsItsVendor)
     EXPECT_TRUE(text.contains(QStringLiteral("Vendor : 2003 - Comfortstep Underlays Ltd"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Grand Total"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("540.00"))) << qPrintable(text);
+    // Dated as the run paid, the day of its ledger lines.
+    const QDate paid = con->scalar(QStringLiteral("SELECT MIN(\"DATE\") FROM GL WHERE BATCH = :B"),
+                                   {{QStringLiteral("B"), batch}})
+                           .toDate();
+    ASSERT_TRUE(paid.isValid());
+    EXPECT_TRUE(text.contains(paid.toString(db::shortDateFormat()))) << qPrintable(text);
 }
 
 // As a clerk met it: the demo's invoice batch posted through the posting

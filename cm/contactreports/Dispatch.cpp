@@ -11,6 +11,7 @@
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QEvent>
@@ -66,6 +67,7 @@ TfrmDispatch::TfrmDispatch(const db::ConnectionPtr &con, QWidget *parent) : TKvo
     auto *items = new QVBoxLayout(gbItems);
     dbgItems = new QTableWidget(gbItems);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
+    dbgItems->setAccessibleName(gbItems->title());
     dbgItems->setColumnCount(6);
     dbgItems->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3036), LoadZarnResString(3035),
                                          LoadZarnResString(3007), LoadZarnResString(3027), LoadZarnResString(3201)});
@@ -75,7 +77,7 @@ TfrmDispatch::TfrmDispatch(const db::ConnectionPtr &con, QWidget *parent) : TKvo
     dbgItems->verticalHeader()->hide();
     dbgItems->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     dbgItems->setColumnWidth(4, 171);
-    dbgItems->setColumnWidth(5, 70);
+    ui::setColumnTextWidth(*dbgItems, 5, 70);
     dbgItems->setMinimumSize(720, 260);
     dbgItems->installEventFilter(this);
     items->addWidget(dbgItems);

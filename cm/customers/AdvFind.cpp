@@ -124,6 +124,8 @@ TfrmAdvFind::TfrmAdvFind(db::ConnectionPtr con, bool customers, const QString &e
     }
     results_ = new QTableWidget(this);
     results_->setObjectName(QStringLiteral("dbgResults"));
+    // No caption stands over the grid: it is read by what it holds.
+    results_->setAccessibleName(QStringLiteral("Found"));
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results_->setSelectionBehavior(QAbstractItemView::SelectRows);
     results_->verticalHeader()->hide();

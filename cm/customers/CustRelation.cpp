@@ -351,6 +351,8 @@ TfrmCustomerRelations::TfrmCustomerRelations(const QString &customerID, QWidget 
     auto *middle = new QHBoxLayout;
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvRelations"));
+    // No caption stands over the tree: it is read by what it holds.
+    tree_->setAccessibleName(QStringLiteral("Related Customers"));
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setToolTipDuration(0);

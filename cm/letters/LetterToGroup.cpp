@@ -80,6 +80,7 @@ TfrmLetterToGroup::TfrmLetterToGroup(db::ConnectionPtr con, QWidget *parent) : Q
     auto *custLay = new QVBoxLayout(custBox);
     dbgCustomers = new QTableWidget(0, 7, custBox);
     dbgCustomers->setObjectName(s("dbgCustomers"));
+    dbgCustomers->setAccessibleName(custBox->title());
     dbgCustomers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgCustomers->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgCustomers->setSelectionMode(QAbstractItemView::SingleSelection);

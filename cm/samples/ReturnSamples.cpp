@@ -10,6 +10,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -119,9 +120,10 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
         label("Price", 3205);
         label("DateOut", 3206);
         label("Return", 3207);
-        // Widths in digits, so that they hold whenever the list is read again.
+        // Widths in digits, so that they hold whenever the list is read
+        // again; the company and the description take their stored widths.
         for (const auto &[field, digits] :
-             {std::pair{"ID", 7}, {"Company", 22}, {"Item", 15}, {"Desc", 22}, {"Price", 10}, {"DateOut", 11}, {"Return", 8}})
+             {std::pair{"ID", 7}, {"Item", 15}, {"Price", 10}, {"DateOut", 11}, {"Return", 8}})
             d[QLatin1String(field)].displayWidth = digits;
         for (const char *hidden : {"DateReturn", "Lost", "ProspectID", "ItemLoc", "RecordID"})
             d[QLatin1String(hidden)].visible = false;
@@ -159,6 +161,7 @@ TfrmReturnSamples::TfrmReturnSamples(db::ConnectionPtr con, const QString &id, b
 
     openList();
     dbgReturns->bind(list_.get());
+    ui::widenToColumns(*dbgReturns);
     clearTicks();
     edSample->setFocus();
     CenterFormOnScreen(this);

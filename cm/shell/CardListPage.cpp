@@ -9,6 +9,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/LikePattern.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -199,6 +200,8 @@ void TfrmContactEdt::OpenList(const QString &id)
     // where its values do.
     if (phoneWidth > 0)
         listGrid_->setColumnWidth(4, phoneWidth);
+    // The card is as wide as its list's columns, none behind a sideways scroll.
+    ui::widenToColumns(*listGrid_);
     if (!id.isEmpty())
         list_->locate(QStringLiteral("ID"), {id}, {true, false});
     updateButtons();

@@ -8,12 +8,14 @@
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/common/Messages.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -47,6 +49,21 @@ protected:
     std::unique_ptr<TdmSys> dm;
     db::ConnectionPtr con;
 };
+
+// The card is as wide as its list's columns, a customer's and a
+// prospect's alike: none behind a sideways scroll.
+TEST_F(Card, TheCardHoldsEveryColumnOfItsList)
+{
+    for (const bool customer : {true, false}) {
+        cm::TfrmContactEdt card(customer, QString());
+        card.show();
+        auto *list = card.findChild<ui::DBGrid *>(QStringLiteral("grdList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width()) << customer;
+        for (const ui::FitFault &f : ui::fitFaults(card))
+            EXPECT_NE(f.kind, QStringLiteral("wide")) << qPrintable(f.line());
+    }
+}
 
 TEST_F(Card, TheListFindsByCompanyAndTheButtonsFollowTheKind)
 {

@@ -11,6 +11,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -288,6 +289,7 @@ TfrmCMPrefs::TfrmCMPrefs(db::ConnectionPtr con, QWidget *parent)
     grid_ = new ui::DBGrid(macros_.get(), windowTitle(), this);
     grid_->setObjectName(QStringLiteral("dbgDocs"));
     grid_->horizontalHeader()->setStretchLastSection(true);
+    ui::widenToColumns(*grid_);
     auto *ok = button(2000, "btnOK", this);
     auto *help = button(2003, "btnHelp", this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -9,6 +9,7 @@
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -333,6 +334,7 @@ void TfrmQuickCalc::bindGrid()
     grid_->setColumnTextWidth(2, digit * 20);
     for (int c = 3; c < 8; ++c)
         grid_->setColumnTextWidth(c, digit * 8);
+    ui::widenToColumns(*grid_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateState(); });
     if (!at.isEmpty() && columnOf(at) >= 0)
         focusColumn(at);

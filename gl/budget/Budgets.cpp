@@ -12,6 +12,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/gl/GLDialogs.h"
 #include "zarn/base/DocPick.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -30,8 +31,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 QString budgetText(Money m) { return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), rs("0.00")); }
 

@@ -8,6 +8,8 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/gl/GLText.h"
+#include "zarn/gl/GLWidgets.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -26,14 +28,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
-
-QString moneyText(Money m)
-{
-    TdmSys *dm = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
-}
 
 QString dateText(const QDate &d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
 
@@ -139,7 +133,7 @@ TfrmBatchHistory::TfrmBatchHistory(db::ConnectionPtr con, Kind kind, const QStri
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         QStringList texts = rows[size_t(r)];
-        texts << moneyText(amounts_[size_t(r)]) << QString();
+        texts << GLMoneyText(amounts_[size_t(r)]) << QString();
         for (int c = 0; c < texts.size(); ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment((c < aligns.size() ? aligns[c] : Qt::AlignHCenter) | Qt::AlignVCenter);
@@ -194,7 +188,7 @@ void TfrmBatchHistory::None()
     showTotal();
 }
 
-void TfrmBatchHistory::showTotal() { lbTotal->setText(moneyText(total_)); }
+void TfrmBatchHistory::showTotal() { lbTotal->setText(GLMoneyText(total_)); }
 
 namespace {
 

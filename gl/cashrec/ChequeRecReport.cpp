@@ -2,6 +2,8 @@
 #include "zarn/gl/ChequeRecReport.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/gl/GLText.h"
+#include "zarn/gl/GLWidgets.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -28,17 +30,9 @@ using enum TAlignment;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
-
 const TWidths kWidths{10, 8, 10, 4, 8, 25, 14, 14, 1, 25};
 const TAligns kAligns{taRightJustify, taRightJustify, taCenter,       taRightJustify, taRightJustify,
                       taLeftJustify,  taRightJustify, taRightJustify, taCenter,       taLeftJustify};
-
-QString moneyText(Money m)
-{
-    TdmSys *dm = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
-}
 
 const char *showText(TChequeRecParams::Show s)
 {
@@ -130,7 +124,7 @@ bool TChequeRecReport::MakeReport()
             AddColsFixedWidths(kWidths, kAligns,
                                {q[rs("ID")].asString(), q[rs("INVC")].asString(),
                                 db::formatValue(db::FieldType::Date, q[rs("DATE")].asDate(), {}), q[rs("PERIOD")].asString(),
-                                q[rs("BATCH")].asString(), q[rs("DESC")].asString().left(25), moneyText(d), moneyText(c),
+                                q[rs("BATCH")].asString(), q[rs("DESC")].asString().left(25), GLMoneyText(d), GLMoneyText(c),
                                 q[rs("REC")].asString() == rs("X") ? rs("*") : QString(),
                                 q[rs("DISPLAYNM")].asString().left(25)});
             debit += d;
@@ -139,7 +133,7 @@ bool TChequeRecReport::MakeReport()
         const TWidths totals{70, 14, 14};
         AddSeparators(totals, rs(" =="));
         AddColsFixedWidths(totals, {taLeftJustify, taRightJustify, taRightJustify},
-                           {QString(), moneyText(debit), moneyText(credit)});
+                           {QString(), GLMoneyText(debit), GLMoneyText(credit)});
         return true;
     } catch (const EZarnException &) {
         throw;

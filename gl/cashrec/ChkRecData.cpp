@@ -3,14 +3,13 @@
 
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/gl/GLText.h"
 
 namespace zarn::gl {
 
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNotFound = 6006;
 constexpr int kAccountText = 82;

@@ -4,6 +4,8 @@
 #include "zarn/gl/ChkRecReport.h"
 
 #include "zarn/base/TblSys.h"
+#include "zarn/gl/GLText.h"
+#include "zarn/gl/GLWidgets.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
@@ -20,16 +22,8 @@ using enum TAlignment;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
-
 const TWidths kWidths{10, 35, 14, 14};
 const TAligns kAligns{taCenter, taLeftJustify, taRightJustify, taRightJustify};
-
-QString moneyText(Money m)
-{
-    TdmSys *dm = dmSys();
-    return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), dm ? dm->GetPriceDisplayFormat() : rs(",0.00"));
-}
 
 } // namespace
 
@@ -45,11 +39,11 @@ TChkRecReport::TChkRecReport(db::ConnectionPtr con, QString cashAcct, QDate stat
     AdoptForm(reportcontrols::OptionLinesForm(
         {{rs("Statement Date"), QLocale().toString(stmtDate_, rs("dddd dd 'of' MMMM yyyy"))},
          {rs("Account"), cashAcct_},
-         {rs("Statement Balance"), dollars + moneyText(sum_.bankBal)},
-         {rs("Account Balance"), dollars + moneyText(sum_.acctBal)},
-         {rs("Open Deposits"), dollars + moneyText(sum_.debits)},
-         {rs("Open Withdrawals"), dollars + moneyText(sum_.credits)},
-         {rs("Variance"), dollars + moneyText(sum_.variance)},
+         {rs("Statement Balance"), dollars + GLMoneyText(sum_.bankBal)},
+         {rs("Account Balance"), dollars + GLMoneyText(sum_.acctBal)},
+         {rs("Open Deposits"), dollars + GLMoneyText(sum_.debits)},
+         {rs("Open Withdrawals"), dollars + GLMoneyText(sum_.credits)},
+         {rs("Variance"), dollars + GLMoneyText(sum_.variance)},
          {rs("Showing"), reconciledOnly_ ? rs("Reconciled Ony") : rs("All")}},
         nullptr));
 }
@@ -73,13 +67,13 @@ Money TChkRecReport::PrintSection(const QString &title, const std::vector<Item> 
     for (const Item &i : items) {
         AddColsFixedWidths(kWidths, kAligns,
                            {db::formatValue(db::FieldType::Date, i.date, {}), i.desc.left(35),
-                            i.debit.isZero() ? QString() : moneyText(i.debit),
-                            i.credit.isZero() ? QString() : moneyText(i.credit)});
+                            i.debit.isZero() ? QString() : GLMoneyText(i.debit),
+                            i.credit.isZero() ? QString() : GLMoneyText(i.credit)});
         debit += i.debit;
         credit += i.credit;
     }
     AddSeparators(kWidths, rs("  --"));
-    AddColsFixedWidths(kWidths, kAligns, {QString(), QString(), moneyText(debit), moneyText(credit)});
+    AddColsFixedWidths(kWidths, kAligns, {QString(), QString(), GLMoneyText(debit), GLMoneyText(credit)});
     return debit - credit;
 }
 
@@ -117,7 +111,7 @@ bool TChkRecReport::MakeReport()
             AddLine(QString());
         }
         auto closing = [&](const char *text, Money m) {
-            AddColsFixedWidths(kWidths, kAligns, {QString(), rs(text), QString(), moneyText(m)});
+            AddColsFixedWidths(kWidths, kAligns, {QString(), rs(text), QString(), GLMoneyText(m)});
         };
         closing("Statement Balance", sum_.bankBal);
         closing("Deduct Open Deposits", openDep);

@@ -20,6 +20,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/gl/GLWidgets.h"
 #include "zarn/ui/Prompt.h"
 
@@ -47,10 +48,8 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
 QString res(int n) { return LoadZarnResString(n); }
 
-QString moneyText(Money m) { return GLMoneyText(m); }
 
 enum Column { ColDate, ColBatch, ColDesc, ColAmount, ColQuery, ColTicked, ColumnCount };
 
@@ -476,7 +475,7 @@ void TfrmChkRec::search(List &l, bool keepFlags)
     l.model->reset(std::move(shown));
     if (keepFlags && current >= 0 && current < l.model->rowCount())
         l.grid->setCurrentIndex(l.model->index(current, 0));
-    l.flagged->setText(moneyText(l.flaggedTotal));
+    l.flagged->setText(GLMoneyText(l.flaggedTotal));
     UpdateDrillDowns();
 }
 
@@ -504,7 +503,7 @@ void TfrmChkRec::toggleFlag(List &l, int row)
         l.flaggedTotal -= amount;
     }
     l.model->setFlagged(row, flagged);
-    l.flagged->setText(moneyText(l.flaggedTotal));
+    l.flagged->setText(GLMoneyText(l.flaggedTotal));
 }
 
 // All ticks every listed row, None unticks them; the rows are those the list
@@ -539,7 +538,7 @@ void TfrmChkRec::clearFlags(List &l)
     for (int r = 0; r < l.model->rowCount(); ++r)
         if (l.model->rows[size_t(r)].flagged)
             l.model->setFlagged(r, false);
-    l.flagged->setText(moneyText(Money()));
+    l.flagged->setText(GLMoneyText(Money()));
 }
 
 // Details: a deposit's batch of banked payments; Cheque Details: a
@@ -562,10 +561,10 @@ void TfrmChkRec::UpdateDrillDowns()
 void TfrmChkRec::showSummary()
 {
     const TRecSummary &s = data_->Summary();
-    lbAcctBal->setText(moneyText(s.acctBal));
-    lbVariance->setText(moneyText(s.variance));
-    lbDebits->setText(moneyText(s.debits));
-    lbCredits->setText(moneyText(s.credits));
+    lbAcctBal->setText(GLMoneyText(s.acctBal));
+    lbVariance->setText(GLMoneyText(s.variance));
+    lbDebits->setText(GLMoneyText(s.debits));
+    lbCredits->setText(GLMoneyText(s.credits));
 }
 
 void TfrmChkRec::Refresh()

@@ -10,6 +10,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/ui/Prompt.h"
 
@@ -28,8 +29,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNotFound = 6006;
 constexpr int kAccountText = 82;

@@ -10,6 +10,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/gl/GLDialogs.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/Prompt.h"
 
@@ -32,8 +33,6 @@ using db::Money;
 using enum TAlignment;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 QString ledgerMoney(Money m)
 {

@@ -7,6 +7,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/gl/GLDialogs.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/reports/ProgressPackage.h"
 #include "zarn/serverprocs/ProcedureFrame.h"
@@ -26,8 +27,6 @@
 namespace zarn::gl {
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/gl/GSTReturn.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/Prompt.h"
@@ -25,8 +26,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNoRecords = 6002;
 constexpr int kReportFailed = 6005;

@@ -2,6 +2,7 @@
 // with their numbers and amounts, the company's heading from the system row.
 #include "zarn/gl/GSTReturn.h"
 
+#include "zarn/gl/GLText.h"
 #include "zarn/layout/Layout.h"
 
 #include <mutex>
@@ -11,8 +12,6 @@ namespace zarn::gl {
 using namespace zarn::layout;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 const QString kMoney = rs("#,##0.00;-#,##0.00;0.00");
 const QString kDate; // the short date format

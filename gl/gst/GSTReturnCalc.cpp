@@ -8,6 +8,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
@@ -22,8 +23,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNotFound = 6006;
 constexpr int kPeriodText = 153;

@@ -12,6 +12,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/ui/Prompt.h"
 
@@ -36,8 +37,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kNoRecords = 6002;
 constexpr int kNoPrinter = 6547;

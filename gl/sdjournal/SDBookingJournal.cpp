@@ -18,6 +18,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/gl/GLWidgets.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/posting/SQLHelpers.h"
@@ -51,7 +52,6 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
 QString res(int n) { return LoadZarnResString(n); }
 
 constexpr int kAccountText = 82;

@@ -4,6 +4,7 @@
 #include "GLFixture.h"
 
 #include "zarn/gl/BatchHistory.h"
+#include "zarn/gl/GLText.h"
 
 #include <QDir>
 #include <QLabel>
@@ -14,7 +15,7 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
+using gl::rs;
 
 using BatchHistory = gltest::GLFixture;
 

@@ -1,6 +1,7 @@
 // kvogl as a process on the demo shop, as a new user reconciles the bank
 // and closes last year.
 
+#include "zarn/gl/GLText.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
 
@@ -12,7 +13,7 @@ using namespace zarn;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
+using gl::rs;
 
 class CashRecProgram : public test::ModuleProgramTest {
 protected:

@@ -4,6 +4,7 @@
 #include "GLFixture.h"
 
 #include "zarn/gl/ChequeRecReport.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/db/DataSet.h"
 
@@ -12,7 +13,7 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
+using gl::rs;
 
 class ChequeRecReport : public gltest::GLFixture {
 protected:

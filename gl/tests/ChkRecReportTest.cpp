@@ -6,6 +6,7 @@
 #include "zarn/gl/ChkRecReport.h"
 #include "zarn/base/Print.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/test/Artifacts.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
+using gl::rs;
 
 using ChkRecPrint = gltest::GLFixture;
 

@@ -7,6 +7,7 @@
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/ChkRecWindow.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/Messages.h"
@@ -29,8 +30,8 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+using gl::rs;
+using gltest::m;
 
 const QDate kStatement(2026, 3, 31);
 

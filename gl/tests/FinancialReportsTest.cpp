@@ -7,6 +7,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/gl/Budgets.h"
 #include "zarn/gl/FinPrep.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/gl/LedgerEnquiries.h"
 #include "zarn/gl/TrialBalance.h"
 
@@ -20,7 +21,7 @@ using namespace zarn;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
+using gl::rs;
 
 QStringList lines(const TKvoReport &r)
 {

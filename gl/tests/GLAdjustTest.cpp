@@ -6,6 +6,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/gl/GLAdjust.h"
+#include "zarn/gl/GLText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,8 +20,8 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+using gl::rs;
+using gltest::m;
 
 class GLAdjust : public GLFixture {
 protected:

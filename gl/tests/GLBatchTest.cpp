@@ -15,7 +15,7 @@ using db::Money;
 
 namespace {
 
-const QString kFreightBatch = QStringLiteral("       4");
+using gltest::kFreightBatch;
 
 class GLBatch : public GLFixture {
 protected:

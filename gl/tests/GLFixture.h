@@ -5,6 +5,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Money.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -14,6 +15,15 @@
 #include <memory>
 
 namespace zarn::gltest {
+
+// An amount as the tests write it.
+inline db::Money m(const char *text)
+{
+    return *db::Money::parse(QString::fromLatin1(text));
+}
+
+// The demo's batch of freight invoices.
+inline const QString kFreightBatch = QStringLiteral("       4");
 
 class GLFixture : public ::testing::Test {
 protected:

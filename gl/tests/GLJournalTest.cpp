@@ -24,7 +24,7 @@ using gltest::GLFixture;
 
 namespace {
 
-const QString kFreightBatch = QStringLiteral("       4");
+using gltest::kFreightBatch;
 
 QStringList lineTexts(const TKvoReport &r)
 {

@@ -157,8 +157,6 @@ TEST_F(GLProgram, ANewUserTypesAccountsThroughTheMaskAndExitsWithTheBatchOpen)
     EXPECT_EQ(accounts, (QStringList{QStringLiteral("01-02-4000"), QStringLiteral("01-02-5000")}));
 }
 
-} // namespace
-
 // The demo's freight batch posted, then the GST return and its details
 // report printed from the menu, as a new user would.
 TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails)
@@ -290,3 +288,5 @@ TEST_F(GLProgram, ANewUserPreparesTheCurrentPeriodAndPrintsTheTrialBalance)
             under = true;
     EXPECT_TRUE(under) << qPrintable(later) << "\n" << qPrintable(rolled);
 }
+
+} // namespace

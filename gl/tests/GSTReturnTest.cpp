@@ -35,7 +35,7 @@ using db::Money;
 
 namespace {
 
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
+using gltest::m;
 
 struct PdfPrinter {
     QTemporaryDir dir;
@@ -112,8 +112,6 @@ QString boxesText(const gl::TNZBoxes &b)
         l << v.toString(4);
     return l.join(QLatin1Char(' '));
 }
-
-} // namespace
 
 TEST(GSTPeriodChoice, TheEndPeriodMovesOnByTheNumberOfPeriodsAndNeverReachesThirteen)
 {
@@ -661,8 +659,6 @@ TEST_F(GSTDemo, AJournalsGSTBoxesAreTheGSTAccountsMovementsWhetherItsGSTLineCarr
 // The windows and a printed page of each return, rendered offscreen to PNG
 // for a person to look at: $ZARN_SCREENSHOT_DIR, else zarn-gl-screens in the
 // temporary folder.
-namespace {
-
 QString gstShotDir()
 {
     const QString dir = qEnvironmentVariable("ZARN_SCREENSHOT_DIR", QDir::temp().filePath(QStringLiteral("zarn-gl-screens")));
@@ -680,8 +676,6 @@ bool pageToPng(const QString &pdf, const QString &name)
                                          QDir(gstShotDir()).filePath(name)});
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
-
-} // namespace
 
 TEST_F(GSTDemo, TheReturnWindowsTheDetailsDialogAndAPageOfEachReturnRenderedToPng)
 {
@@ -804,3 +798,5 @@ TEST_F(GSTFixture, TheExpensesFollowOnTheSamePageWhenIncomeIsMissingOrEndsOnZero
         EXPECT_EQ(report.PageCount(), 1) << c.what;
     }
 }
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/gl/GLJournals.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/gl/SDBookingJournal.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/test/Artifacts.h"
@@ -36,8 +37,8 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+using gl::rs;
+using gltest::m;
 
 const QDate kDay(2019, 2, 11);
 const QString kFrom = QStringLiteral("01-01-5200");

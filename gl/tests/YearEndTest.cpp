@@ -4,6 +4,7 @@
 #include "GLFixture.h"
 
 #include "zarn/db/Query.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/gl/YearEnd.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/test/Racers.h"
@@ -17,8 +18,8 @@ using db::Money;
 
 namespace {
 
-QString rs(const char *s) { return QString::fromLatin1(s); }
-Money m(const char *t) { return *Money::parse(QString::fromLatin1(t)); }
+using gl::rs;
+using gltest::m;
 
 // A year of its own, far from the demo's rows: the current period 9103
 // closes year 90 in period 9012.

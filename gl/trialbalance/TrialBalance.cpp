@@ -9,6 +9,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/gl/GLDialogs.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -26,8 +27,6 @@ using db::Money;
 using enum TAlignment;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 // The money format of the report being made, read once per report, and
 // its zero: netting leaves one amount of every pair at zero.

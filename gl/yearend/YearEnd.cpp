@@ -12,6 +12,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/gl/GLMain.h"
+#include "zarn/gl/GLText.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/ui/Prompt.h"
 
@@ -22,8 +23,6 @@ namespace zarn::gl {
 using db::Money;
 
 namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kInUse = 6115;
 constexpr int kAccountsText = 1003;

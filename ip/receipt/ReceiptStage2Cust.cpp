@@ -16,6 +16,7 @@
 #include "zarn/picklists/LocationPresetKitPicks.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/LineGridEditor.h"
 #include "zarn/ui/Prompt.h"
 
@@ -219,6 +220,10 @@ TfrmWizardStage2Cust::TfrmWizardStage2Cust(TWizardDM &dm, TWizardStageTwoCust &d
         // The cuts' description takes what their grid has left.
         grdCuts->horizontalHeader()->setStretchLastSection(false);
         grdCuts->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    } else {
+        // Beside the roll details the cuts' grid would be squeezed below its
+        // columns, the description behind a sideways scroll.
+        ui::widenToColumns(*grdCuts);
     }
     resize(kind.documentColumns ? 1000 : 900, 600);
     CenterFormOnScreen(this);
@@ -325,8 +330,12 @@ void TfrmWizardStage2Cust::declareTables()
     c[c2("DSP_QtySale")].displayLabel = c2("Qty Ship");
     c[c2("Description")].displayLabel = LoadZarnResString(3007);
     c[c2("Description")].displayWidth = 30;
-    for (const char *q : {"DSP_QtyOrder", "DSP_QtySale"})
+    // Room for a quantity and its title whatever width the backend gives the
+    // working table's numbers.
+    for (const char *q : {"DSP_QtyOrder", "DSP_QtySale"}) {
         c[c2(q)].displayFormat = qtyFmt;
+        c[c2(q)].displayWidth = 9;
+    }
     c.beforeInsert = [this](db::DataSet &) {
         if (internal_ == 0)
             throw db::SilentAbort();

@@ -55,28 +55,32 @@ void RebuildItemTotals(TdmSys &sys)
                    "LEFT JOIN ItemLocations L ON L.ID = D.ItemLoc WHERE I.ITEM IS NULL ORDER BY D.Item, D.ItemLoc"));
     if (!orphan.isEmpty())
         throw EZarnException(6353, {}, {orphan.value(0).toString().trimmed(), orphan.value(1).toString().trimmed()});
-    // Reset and sums of every roll in one grouped statement each, in one
-    // unit: totals are never left reset, nor summed onto old totals.
+    // Reset and sums of every roll in one unit: totals are never left
+    // reset, nor summed onto old totals. The location rows are grouped by
+    // item in one pass and each roll set from its group, rather than summed
+    // again per roll and total.
     const char *const sums[] = {"ONHAND:Onhand",     "PHYSICAL:Physical",   "INQTY:InQty",         "OUTQTY:OutQty",
                                 "ADJQTY:AdjQty",     "MTD_ISSUE:MTD_Issue", "MTD_RCPTS:MTD_Rcpts", "MTD_ADJ:MTD_Adj",
                                 "YTD_ISSUE:YTD_Issue", "YTD_RCPTS:YTD_Rcpts", "YTD_ADJ:YTD_Adj"};
     const char *const latest[] = {"INDATE:InDate", "OUTDATE:OutDate", "ADJDATE:AdjDate"};
-    QStringList sets, resets;
+    QStringList sets, resets, grouped;
     for (const char *s : sums) {
         const QStringList p = QString::fromLatin1(s).split(QLatin1Char(':'));
         resets << p[0] + rm(" = 0");
-        sets << rm("%1 = COALESCE((SELECT SUM(D.%2) FROM ItemDet D WHERE D.Item = ITEM.ITEM), 0)").arg(p[0], p[1]);
+        sets << rm("%1 = S.%1").arg(p[0]);
+        grouped << rm("COALESCE(SUM(D.%2), 0) %1").arg(p[0], p[1]);
     }
     for (const char *s : latest) {
         const QStringList p = QString::fromLatin1(s).split(QLatin1Char(':'));
         resets << p[0] + rm(" = NULL");
-        sets << rm("%1 = (SELECT MAX(D.%2) FROM ItemDet D WHERE D.Item = ITEM.ITEM)").arg(p[0], p[1]);
+        sets << rm("%1 = S.%1").arg(p[0]);
+        grouped << rm("MAX(D.%2) %1").arg(p[0], p[1]);
     }
     const db::Params roll{{rm("T"), int(itRollStock)}};
     db::Transaction tx(con);
     con.execute(rm("UPDATE ITEM SET ") + resets.join(rm(", ")) + rm(" WHERE TYPE = :T"), roll);
-    con.execute(rm("UPDATE ITEM SET ") + sets.join(rm(", "))
-                    + rm(" WHERE TYPE = :T AND EXISTS (SELECT 1 FROM ItemDet X WHERE X.Item = ITEM.ITEM)"),
+    con.execute(rm("UPDATE ITEM SET ") + sets.join(rm(", ")) + rm(" FROM (SELECT D.Item, ") + grouped.join(rm(", "))
+                    + rm(" FROM ItemDet D GROUP BY D.Item) S WHERE ITEM.ITEM = S.Item AND ITEM.TYPE = :T"),
                 roll);
     tx.commit();
 }

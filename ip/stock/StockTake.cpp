@@ -25,8 +25,8 @@ Money moneyValue(const QVariant &v)
     return v.isNull() ? Money() : VariantToMoney(v);
 }
 
-// The filters of one half of the list, in their order.
-QString filterLines(const TStockTakeFilter &f, const char *markOf)
+// The list's filters, in their order; `mark` is the row's mark.
+QString filterLines(const TStockTakeFilter &f, const QString &mark)
 {
     QString s;
     if (!f.Class.isEmpty())
@@ -36,7 +36,7 @@ QString filterLines(const TStockTakeFilter &f, const char *markOf)
     if (f.HideZero)
         s += ts("\nAND I.OnHand <> 0");
     if (f.OnlyVariances)
-        s += ts("\nAND %1.IPBatch = :Batch").arg(QLatin1String(markOf));
+        s += ts("\nAND %1 = :Batch").arg(mark);
     return s;
 }
 
@@ -44,20 +44,30 @@ QString filterLines(const TStockTakeFilter &f, const char *markOf)
 
 QString StockTakeListSQL(bool multiLoc, const TStockTakeFilter &filter)
 {
-    const QString itemHalf =
-        ts("SELECT I.Class, I.Item, I.\"Desc\", I.UOfMSales, I.OnHand, I.BinLocation, I.SupplyLot, I.LocalRefNo, I.Type, "
-           "0 ItemLoc, I.IPBatch Mark FROM Item I WHERE 0=0\nAND I.Type IN (%1)")
-            .arg(multiLoc ? ITsToString(TItemTypes{itSample, itShortEnd})
-                          : ITsToString(TItemTypes{itRollStock, itSample, itStockItem, itShortEnd}))
-        + filterLines(filter, "I");
-    QString sql = itemHalf;
-    if (multiLoc)
-        sql += ts("\nUNION ALL\nSELECT I.Class, I.Item, I.\"Desc\", I.UOfMSales, D.OnHand, D.BinLocation, I.SupplyLot, "
-                  "I.LocalRefNo, I.Type, D.ItemLoc, D.IPBatch Mark\nFROM Item I LEFT OUTER JOIN ItemDet D ON I.Item = D.Item\n"
-                  "WHERE 0=0\nAND I.Type IN (%1)")
-                   .arg(ITsToString(TItemTypes{itRollStock, itStockItem}))
-               + filterLines(filter, "D");
-    return sql + ts("\nORDER BY CLASS, \"DESC\", ITEM, ITEMLOC");
+    // The item file's index of the list's order serves it (nulls first, as
+    // the index keeps them), a page at a time.
+    const QString order = ts("\nORDER BY I.Class NULLS FIRST, I.\"Desc\" NULLS FIRST, I.Item NULLS FIRST");
+    if (!multiLoc)
+        // Item keys are unique: the item ends the order.
+        return ts("SELECT I.Class, I.Item, I.\"Desc\", I.UOfMSales, I.OnHand, I.BinLocation, I.SupplyLot, I.LocalRefNo, "
+                  "I.Type, 0 ItemLoc, I.IPBatch Mark FROM Item I WHERE 0=0\nAND I.Type IN (%1)")
+                   .arg(ITsToString(TItemTypes{itRollStock, itSample, itStockItem, itShortEnd}))
+               + filterLines(filter, ts("I.IPBatch")) + order;
+    // With stock per location, roll stock and stock items are counted at
+    // each of their locations (a row with none when they have none), the
+    // rest as items; one statement, so that the order is still the index's
+    // and only an item's own locations are put in order.
+    const QString perLoc = ts("I.Type IN (%1)").arg(ITsToString(TItemTypes{itRollStock, itStockItem}));
+    const auto ofRow = [&perLoc](const char *located, const char *item) {
+        return ts("CASE WHEN %1 THEN %2 ELSE %3 END").arg(perLoc, QLatin1String(located), QLatin1String(item));
+    };
+    return ts("SELECT I.Class, I.Item, I.\"Desc\", I.UOfMSales, %1 OnHand, %2 BinLocation, I.SupplyLot, I.LocalRefNo, "
+              "I.Type, %3 ItemLoc, %4 Mark\nFROM Item I LEFT OUTER JOIN ItemDet D ON I.Item = D.Item AND %5\n"
+              "WHERE 0=0\nAND I.Type IN (%6)")
+               .arg(ofRow("D.OnHand", "I.OnHand"), ofRow("D.BinLocation", "I.BinLocation"), ofRow("D.ItemLoc", "0"),
+                    ofRow("D.IPBatch", "I.IPBatch"), perLoc,
+                    ITsToString(TItemTypes{itRollStock, itSample, itStockItem, itShortEnd}))
+           + filterLines(filter, ofRow("D.IPBatch", "I.IPBatch")) + order + ts(", ITEMLOC NULLS FIRST");
 }
 
 TStockTake::TStockTake(TdmSys &sys, const QString &batch, const QString &userName)

@@ -178,59 +178,6 @@ const char *const kNoTitles = "a grid whose columns have no titles";
 const std::vector<KnownFault> &knownFaults()
 {
     static const std::vector<KnownFault> faults = {
-        {"ad\tBulkItemUpdate\tclbPrices\tunnamed", kUnnamed},
-        {"ad\tBulkItemUpdateByClass\tclbPrices\tunnamed", kUnnamed},
-        {"ad\tBulkItemUpdateByVendor\tclbPrices\tunnamed", kUnnamed},
-        {"ad\tfrmARUNInvNoChange\tdbgUN\tunnamed", kUnnamed},
-        {"ad\tfrmARUNInvNoChange\tedCustID\tunnamed", kUnnamed},
-        {"ad\tfrmBatchMover\tedBatch\tunnamed", kUnnamed},
-        {"ad\tfrmBatchMover\tedDate\tunnamed", kUnnamed},
-        {"ad\tfrmBulkCustInactive\tdbgResult\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemDiscontinue\tdbgFamilies\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemDiscontinue\tdbgItems\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemDiscontinue\tfrmBulkItemDiscontinue>QComboBox#0\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemDiscontinue\tfrmBulkItemDiscontinue>QComboBox#1\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemDiscontinue\tfrmBulkItemDiscontinue>QComboBox#2\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemReminder\tdbgFamilies\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemReminder\tdbgItems\tunnamed", kUnnamed},
-        {"ad\tfrmBulkItemReminder\tdbgItems header\tcut", kTooNarrow},
-        {"ad\tfrmBulkVendInactive\tdbgResult\tunnamed", kUnnamed},
-        {"ad\tfrmCalander\tCalander\tnumbered", kNoTitles},
-        {"ad\tfrmCalander\tCalander\tunnamed", kUnnamed},
-        {"ad\tfrmChangeProduct\tdbgOEDet\tunnamed", kUnnamed},
-        {"ad\tfrmChequeDateMaint\tedNewDate\tunnamed", kUnnamed},
-        {"ad\tfrmEditAcct\ttvAcct\tunnamed", kUnnamed},
-        {"ad\tfrmEditCostCenters\ts\tcut", kDefaultWidth},
-        {"ad\tfrmEditCostCenters\ts\tunnamed", kUnnamed},
-        {"ad\tfrmEditEntities\ts\tcut", kDefaultWidth},
-        {"ad\tfrmEditEntities\ts\tunnamed", kUnnamed},
-        {"ad\tfrmEditEntities\ts header\tcut", kDefaultWidth},
-        {"ad\tfrmEditItemClass\tDBGrid1 header\tcut", kDefaultWidth},
-        {"ad\tfrmEditPaymentTypes\tdbgTypes\twide", kWide},
-        {"ad\tfrmItemBinShuffler\tdbgItems\tunnamed", kUnnamed},
-        {"ad\tfrmNoJobPurchasesMaint\tdbgData\tnumbered", kNoTitles},
-        {"ad\tfrmNoJobPurchasesMaint\tdbgData\tunnamed", kUnnamed},
-        {"ad\tfrmNoJobPurchasesMaint\tedVendor\tunnamed", kUnnamed},
-        {"ad\tfrmPerEdit\tdbgPeriods\tunnamed", kUnnamed},
-        {"ad\tfrmPrerp\tdbgItems\tunnamed", kUnnamed},
-        {"ad\tfrmSpecials\tcmbShow\tunnamed", kUnnamed},
-        {"ad\tfrmSpecials\tdbgAvailable\tunnamed", kUnnamed},
-        {"ad\tfrmTransferSamples\tdbgSamples\tunnamed", kUnnamed},
-        {"cm\tfrmCMPrefs\tdbgDocs\twide", kWide},
-        {"cm\tfrmCustomerCard\tgrdList\twide", kWide},
-        {"cm\tfrmDispatch\tdbgItems\tunnamed", kUnnamed},
-        {"cm\tfrmDispatch\tdbgItems header\tcut", kTooNarrow},
-        {"cm\tfrmLetterToGroup\tdbgCustomers\tunnamed", kUnnamed},
-        {"cm\tfrmProspectCard\tgrdList\twide", kWide},
-        {"cm\tfrmQuickCalc\tdbgItems\twide", kWide},
-        {"cm\tfrmReturnSamples\tdbgReturns\tcut", kTooNarrow},
-        {"cm\tfrmReturnSamples\tdbgReturns\twide", kWide},
-        {"cm\tfrmSPItemQry\tdbgItems\tunnamed", kUnnamed},
-        {"sd\tfrmMultiRecurringDownTime\tcbFromDate\tunnamed", kUnnamed},
-        {"sd\tfrmMultiRecurringDownTime\tcbToDate\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tMemoBody\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tMemoServerStatus\tunnamed", kUnnamed},
-        {"sd\tfrmVemail\tlbVemails\tunnamed", kUnnamed},
     };
     return faults;
 }
@@ -260,7 +207,8 @@ TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAnd
                    {QStringLiteral("ZARN_FIT_LOG"), logFile}};
     const Sweep s = sweepOf(*map, p);
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), s.script);
-    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << "\nlast messages:\n"
+                             << qPrintable(r.log.mid(std::max<qsizetype>(0, r.log.size() - 5)).join(QLatin1Char('\n')));
 
     QFile f(logFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << "no window was walked";
@@ -272,10 +220,12 @@ TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAnd
     int windows = 0;
     QStringList found;
     std::set<QString> seen;
+    std::set<QString> walked;
     for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.first() == QLatin1String("window")) {
             ++windows;
+            walked.insert(parts.value(1));
             continue;
         }
         const QString key = parts.mid(0, 3).join(QLatin1Char('\t'));
@@ -284,7 +234,14 @@ TEST_P(FitAndName, EveryWindowTheSweepOpensShowsItsTextsWholeNamesItsControlsAnd
             found << line;
     }
     std::printf("[ fit      ] %s: %d windows walked, %zu faults known\n", p.code, windows, known.size());
+    std::printf("[ fit      ] %s walked:", p.code);
+    for (const QString &name : walked)
+        std::printf(" %s", qPrintable(name));
+    std::printf("\n");
     EXPECT_GT(windows, 0);
+    for (const Answers &a : p.answers)
+        for (const QString &window : latin(a.walks).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(walked.count(window)) << qPrintable(window) << " is not walked by " << a.name;
     EXPECT_TRUE(found.isEmpty()) << "window, control, fault, text, pixels needed, pixels of room:\n"
                                  << qPrintable(found.join(QLatin1Char('\n')));
     for (const auto &[key, why] : known)

@@ -20,6 +20,9 @@ struct Answers {
     const char *name;
     QStringList lines;
     const char *why;
+    // The windows (object names, space-separated) the lines open that the
+    // fit check must walk as they close; none when they open none of note.
+    const char *walks = "";
 };
 
 struct SweptProgram {

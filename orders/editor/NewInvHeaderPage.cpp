@@ -13,7 +13,10 @@
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/picklists/UserDeptSalesPicks.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,14 +222,16 @@ void TNewInvHeaderPage::buildOther()
         fitToStoredWidth(e, QLatin1String(field));
         return e;
     };
-    // A picked key with its description beside it.
+    // A picked key with its description beside it, room for the longest
+    // description its table stores.
     const auto described = [&](const char *name, const char *field, const QString &caption, QLabel *&label,
-                               const char *descName, QLabel *&desc) {
+                               const char *descName, QLabel *&desc, const char *descTable) {
         ui::DBEdit *e = edit(name, field, caption, label);
         makePickable(e);
         desc = new QLabel(gbOther);
         desc->setObjectName(QLatin1String(descName));
-        desc->setMinimumWidth(120);
+        desc->setMinimumWidth(std::max(
+            120, ui::textWidthForChars(desc->fontMetrics(), ui::storedChars(QLatin1String(descTable), QStringLiteral("DESC")))));
         row(label, e, desc);
         return e;
     };
@@ -238,7 +243,7 @@ void TNewInvHeaderPage::buildOther()
     dbeTerms = edit("dbeTerms", "TERMS", QStringLiteral("Terms :"), terms);
     makePickable(dbeTerms);
     row(terms, dbeTerms);
-    dbeJobNo = described("dbeJobNo", "JOBNO", QStringLiteral("Job # :"), lblJobNo, "lblJobDesc", lblJobDesc);
+    dbeJobNo = described("dbeJobNo", "JOBNO", QStringLiteral("Job # :"), lblJobNo, "lblJobDesc", lblJobDesc, "JOBS");
 
     dblcStatus = new ui::DBLookupCombo(&oe, QStringLiteral("STATUS"), QStringLiteral("Status :"), gbOther);
     dblcStatus->setObjectName(QStringLiteral("dblcStatus"));
@@ -252,7 +257,8 @@ void TNewInvHeaderPage::buildOther()
     lblStatus = labelFor(dblcStatus, QStringLiteral("Status :"));
     row(lblStatus, dblcStatus);
 
-    dbeEntity = described("dbeEntity", "ENTITY", QStringLiteral("Entity :"), lblEntity, "lblEntityDesc", lblEntityDesc);
+    dbeEntity = described("dbeEntity", "ENTITY", QStringLiteral("Entity :"), lblEntity, "lblEntityDesc", lblEntityDesc,
+                          "Entity");
 
     // The area is chosen through its dialog only.
     edArea = new QLineEdit(gbOther);
@@ -263,7 +269,7 @@ void TNewInvHeaderPage::buildOther()
     row(lblArea, edArea);
 
     dbeCostCenter = described("dbeCostCenter", "CostCenter", QStringLiteral("Cost Centre :"), lblCostCenter,
-                              "lblCostCenterDesc", lblCostCenterDesc);
+                              "lblCostCenterDesc", lblCostCenterDesc, "CstCtr");
 
     ckbFinance = new QCheckBox(QStringLiteral("Finance"), gbOther);
     ckbFinance->setObjectName(QStringLiteral("ckbFinance"));

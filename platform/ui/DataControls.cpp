@@ -905,13 +905,21 @@ namespace {
 
 constexpr int kCellPadding = 12;
 
+// A title as its header draws it: bold while its column holds the
+// selection, as a chosen row makes every column do.
+int titleWidth(const QHeaderView &header, const QString &title)
+{
+    QFont bold = header.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title);
+}
+
 } // namespace
 
 void setColumnTextWidth(QTableView &view, int column, int pixels)
 {
-    const QFontMetrics titles(view.horizontalHeader()->font());
-    view.setColumnWidth(column, std::max(pixels, titles.horizontalAdvance(
-                                                     view.model()->headerData(column, Qt::Horizontal).toString()) +
+    view.setColumnWidth(column, std::max(pixels, titleWidth(*view.horizontalHeader(),
+                                                            view.model()->headerData(column, Qt::Horizontal).toString()) +
                                                      kCellPadding));
 }
 
@@ -932,7 +940,6 @@ void DBGrid::applyColumnWidths()
     // A set display width counts in digits; otherwise a text column is as
     // wide as its stored width, and never narrower than its title.
     const QFontMetrics fm = fontMetrics();
-    const QFontMetrics titles(horizontalHeader()->font());
     const int digit = fm.horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < model_->columnCount(); ++c) {
         const Field *f = model_->fieldAt(c);
@@ -942,7 +949,7 @@ void DBGrid::applyColumnWidths()
             setColumnWidth(c, digit * f->displayWidth + kCellPadding);
         else if (f->type() == FieldType::String && f->size() > 0)
             setColumnWidth(c, std::max(textWidthForChars(fm, f->size()),
-                                       titles.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString())) +
+                                       titleWidth(*horizontalHeader(), model_->headerData(c, Qt::Horizontal).toString())) +
                                   kCellPadding);
     }
 }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -357,6 +358,11 @@ private:
                 continue;
             const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
             QFont f = font.isValid() ? font.value<QFont>() : header.font();
+            // A header that highlights its selection draws the titles of
+            // the selected columns bold.
+            if (header.highlightSections() && view.selectionModel() &&
+                view.selectionModel()->columnIntersectsSelection(c, view.rootIndex()))
+                f.setBold(true);
             int needed = widestLine(QFontMetrics(f), text) + margin;
             if (header.isSortIndicatorShown() && header.sortIndicatorSection() == c)
                 needed += header.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header);

@@ -374,9 +374,11 @@ void TCustomAPChequeBatch::postEFT(TSQLLines &lines)
         if (!vendor)
             throw EZarnException(6006, {29});
         lines.AddStatusFmt(QStringLiteral("Recording a payment of : %m for Vendor : %s."), {M(t.Amount), t.VendID.trimmed()});
+        // Dated as the run was, as its ledger lines are: a run posted late
+        // still paid on its own day.
         TSQLStatement st;
         EFTDetailsInsertSQL({Batch(), t.VendID, vendor->Company, vendor->EFTCode, vendor->EFTSmtPrt, vendor->EFTSmtRef,
-                             vendor->EFTAcct, QDate::currentDate(), t.Amount},
+                             vendor->EFTAcct, Date().date(), t.Amount},
                             st);
         lines.AddSQL(st);
     }

@@ -19,7 +19,8 @@ using TReportStage = TfrmBackOrders::TReportStage;
 
 TColumns orderLayout(bool costs)
 {
-    TColumns c{{10, 7, 30, 10}, {taRightJustify, taRightJustify, taLeftJustify, taCenter},
+    // The vendor ID is as wide as its heading.
+    TColumns c{{10, 8, 30, 10}, {taRightJustify, taRightJustify, taLeftJustify, taCenter},
                {QStringLiteral("PO #"), QStringLiteral("Vendor #"), QStringLiteral("Vendor"), QStringLiteral("Date")},
                QStringLiteral("====")};
     if (costs) {

@@ -21,7 +21,8 @@ class TRpt : public TUnitRpt {
 public:
     TRpt()
         : TUnitRpt(QStringLiteral("Purchase Order Changed Costs Report."),
-                   {{6, 25, 10, 1, 8, 15, 25, 10, 10, 12, 12, 12, 12, 12, 12},
+                   // The vendor ID and the document number are as wide as their headings.
+                   {{8, 25, 10, 1, 10, 15, 25, 10, 10, 12, 12, 12, 12, 12, 12},
                     {taRightJustify, taLeftJustify, taRightJustify, taCenter, taRightJustify, taRightJustify, taLeftJustify,
                      taCenter, taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                      taRightJustify},
@@ -38,7 +39,7 @@ protected:
     void Header() override
     {
         TKvoReport_Package::Header();
-        AddCols({118, 25, 25, 25}, {taCenter, taCenter, taCenter, taCenter},
+        AddCols({122, 25, 25, 25}, {taCenter, taCenter, taCenter, taCenter},
                 {QString(), QStringLiteral("Current"), QStringLiteral("Old"), QStringLiteral("Variance")}, true);
         AddCols(Columns.Widths, Columns.Aligns, Columns.Captions, true);
         AddSeparators(Columns.Widths, Columns.Rule);

@@ -60,7 +60,8 @@ struct TLayout {
 
 TColumns columns(const TLayout &layout, bool costs)
 {
-    TColumns c{{8, 3, 1, 35, 10, 12, 12, 12, 12, 12, 12},
+    // "Type" is as wide as its heading; the total label spans it.
+    TColumns c{{8, 4, 1, 35, 10, 12, 12, 12, 12, 12, 12},
                {taRightJustify, taCenter, taCenter, taLeftJustify, taCenter, taRightJustify, taRightJustify,
                 taRightJustify, taRightJustify, taRightJustify, taRightJustify},
                {QStringLiteral("Doc #"), QStringLiteral("Type"), QStringLiteral("P"), QStringLiteral("Customer"),
@@ -102,8 +103,8 @@ QString progressMargin(db::Money total, db::Money cost, const QString &)
     return MoneyText(CalcMargin(total, cost), QStringLiteral("0.00"));
 }
 
-const TLayout kConfirmed{QStringLiteral("Confirmed Work."), true, false, 61, confirmedMargin, typeText};
-const TLayout kProgress{QStringLiteral("Work In Progress."), false, true, 59, progressMargin,
+const TLayout kConfirmed{QStringLiteral("Confirmed Work."), true, false, 62, confirmedMargin, typeText};
+const TLayout kProgress{QStringLiteral("Work In Progress."), false, true, 60, progressMargin,
                         [](const QString &type) { return GetDocName(type.trimmed()); }};
 
 class TRpt : public TUnitRpt {

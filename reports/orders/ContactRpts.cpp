@@ -96,7 +96,8 @@ class TLeadDetailsRpt : public TUnitRpt {
 public:
     TLeadDetailsRpt()
         : TUnitRpt(QStringLiteral("Lead Details"),
-                   {{6, 1, 30, 10, 9, 30, 9, 50},
+                   // A source code and a day of nine letters are wider than nine digits.
+                   {{6, 1, 30, 10, 10, 30, 10, 50},
                     {taRightJustify, taCenter, taLeftJustify, taCenter, taLeftJustify, taLeftJustify, taLeftJustify,
                      taLeftJustify},
                     {QStringLiteral("ID #"), QStringLiteral("C"), QStringLiteral("Company"), QStringLiteral("Date"),

@@ -66,7 +66,8 @@ class TRpt : public TUnitRpt {
 public:
     TRpt()
         : TUnitRpt(QStringLiteral("Salesperson Debtors Report"),
-                   {{1, 8, 1, 6, 25, 25, 9, 12, 12, 12, 12, 12, 12, 12, 35},
+                   // The customer ID is as wide as its heading; the total label spans it.
+                   {{1, 8, 1, 8, 25, 25, 9, 12, 12, 12, 12, 12, 12, 12, 35},
                     {taCenter, taRightJustify, taCenter, taRightJustify, taLeftJustify, taLeftJustify, taLeftJustify,
                      taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                      taRightJustify, taLeftJustify},
@@ -172,7 +173,7 @@ protected:
     }
 
 private:
-    inline static const TWidths kTotalWidths{81, 12, 12, 12, 12, 12, 12};
+    inline static const TWidths kTotalWidths{83, 12, 12, 12, 12, 12, 12};
 
     QStringList rowTexts(const QString &type, const QString &posted, db::Query &q, const TTotal &t,
                          const QString &aging, const QString &note) const

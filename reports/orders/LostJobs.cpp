@@ -38,7 +38,9 @@ class TRpt : public TUnitRpt {
 public:
     TRpt()
         : TUnitRpt(QStringLiteral("Lost Jobs Report"),
-                   {{30, 10, 15, 8, 10, 15, 8},
+                   // The shares take their room from the counts and values, which have more
+                   // than they need, so that their headings print whole.
+                   {{30, 9, 13, 11, 9, 13, 11},
                     {taLeftJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                      taRightJustify},
                     {QStringLiteral("Reason / Competitor"), QStringLiteral("MTD Jobs"), QStringLiteral("MTD Value"),

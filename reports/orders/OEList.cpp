@@ -20,7 +20,8 @@ class TRpt : public TUnitRpt {
 public:
     TRpt()
         : TUnitRpt(QStringLiteral("Order Entry Document Report"),
-                   {{10, 10, 4, 8, 35, 12, 25, 25, 6, 6},
+                   // "Complete" is wider than the mark under it and has its own width.
+                   {{10, 10, 4, 8, 35, 12, 25, 25, 6, 8},
                     {taRightJustify, taCenter, taCenter, taRightJustify, taLeftJustify, taRightJustify, taLeftJustify,
                      taLeftJustify, taCenter, taCenter},
                     {QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Cust ID #"),

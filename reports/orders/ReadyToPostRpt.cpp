@@ -27,7 +27,8 @@ class TRpt : public TUnitRpt {
 public:
     TRpt()
         : TUnitRpt(QStringLiteral("Ready to Post Report"),
-                   {{8, 6, 25, 6, 10, 1, 12},
+                   // The customer ID is as wide as its heading.
+                   {{8, 8, 25, 6, 10, 1, 12},
                     {taRightJustify, taRightJustify, taLeftJustify, taRightJustify, taCenter, taCenter, taRightJustify},
                     {QStringLiteral("Invoice"), QStringLiteral("Cust. ID #"), QStringLiteral("Customer"),
                      QStringLiteral("Job #"), QStringLiteral("Date"), QStringLiteral("C"), QStringLiteral("Total (Inc)")},

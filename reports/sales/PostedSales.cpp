@@ -18,7 +18,8 @@ using enum TAlignment;
 
 TColumns columns(bool costs)
 {
-    TColumns c{{8, 3, 35, 10, 12, 12, 12, 12, 10, 12, 12, 12, 12, 12},
+    // "Type" is as wide as its heading.
+    TColumns c{{8, 4, 35, 10, 12, 12, 12, 12, 10, 12, 12, 12, 12, 12},
                {taRightJustify, taCenter, taLeftJustify, taCenter, taRightJustify, taRightJustify, taRightJustify,
                 taRightJustify, taCenter, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                 taRightJustify},

@@ -29,7 +29,8 @@ struct TGTObj {
 
 TColumns columns(bool costs)
 {
-    TColumns c{{30, 15, 10, 10, 15, 15, 10, 10, 15},
+    // The margin columns are as wide as their headings.
+    TColumns c{{30, 15, 10, 12, 15, 15, 10, 12, 15},
                {taLeftJustify},
                {QStringLiteral("Class"), QStringLiteral("MTD Cost"), QStringLiteral("% of Total"),
                 QStringLiteral("MTD Margin%"), QStringLiteral("MTD Sales"), QStringLiteral("YTD Cost"),

@@ -174,9 +174,7 @@ protected:
                 AddLine(QString());
                 AddSeparators(TWidths{TWidths::value_type(ReportWidth)}, QStringLiteral("="));
                 AddLine(QString());
-                AddCols(Columns.Widths, Columns.Aligns,
-                        {QString(), QStringLiteral("Grand Totals (%1) :").arg(grand.Count), QString(), QString(),
-                         MoneyText(grand.Amount, price_)});
+                totalLine(QStringLiteral("Grand Totals (%1) :").arg(grand.Count), grand);
             }
         };
         return WalkQuery(
@@ -200,9 +198,12 @@ protected:
                 const QString customer = r[QStringLiteral("COMPANY")].asString().trimmed() + QStringLiteral(", ") +
                                          r[QStringLiteral("SHIPTO2")].asString().trimmed() + QLatin1Char(' ') +
                                          r[QStringLiteral("SHIPTO3")].asString().trimmed();
-                Row({r[QStringLiteral("ID")].asString().trimmed(), customer,
-                     r[QStringLiteral("NUMBER")].asString().trimmed(), r[QStringLiteral("JOBDESC")].asString().trimmed(),
-                     MoneyText(amount, price_)});
+                // The customer with the ship-to address is longer than its
+                // column: it wraps within it, so it prints whole.
+                AddColsWrapped(Columns.Widths, Columns.Aligns,
+                               {r[QStringLiteral("ID")].asString().trimmed(), customer,
+                                r[QStringLiteral("NUMBER")].asString().trimmed(),
+                                r[QStringLiteral("JOBDESC")].asString().trimmed(), MoneyText(amount, price_)});
                 cls.Count += 1;
                 cls.Amount += amount;
                 QCoreApplication::processEvents();
@@ -214,11 +215,20 @@ protected:
     }
 
 private:
-    // A total's label runs on over the empty columns beside it.
     void total(const QString &label, const TLineTotal &t)
     {
         AddSeparators(Columns.Widths, QStringLiteral("    -"));
-        AddCols(Columns.Widths, Columns.Aligns, {QString(), label, QString(), QString(), MoneyText(t.Amount, price_)});
+        totalLine(label, t);
+    }
+
+    // A total's label has the room of the customer, document and job
+    // columns, which are empty on its line, so a long vendor's name prints
+    // whole; the amount stays under its column.
+    void totalLine(const QString &label, const TLineTotal &t)
+    {
+        const TWidths &w = Columns.Widths;
+        AddCols({w[0], quint8(w[1] + w[2] + w[3] + 2), w[4]}, {taRightJustify, taLeftJustify, taRightJustify},
+                {QString(), label, MoneyText(t.Amount, price_)});
     }
 
     QString price_;

@@ -6,12 +6,14 @@
 #include "zarn/scheduling/LabourPrice.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 
 #include <QLabel>
 #include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace zarn::scheduling::test {
 namespace {
@@ -559,6 +561,32 @@ TEST_F(BookingDialogTest, TheSchedulerRecalculatesARepricedDocumentAndOffersTheL
             EXPECT_EQ(cost, 0) << "not recalculated";
         }
     }
+}
+
+// A booking opened from the schedule, with its document and a laid line:
+// every text it shows stands whole in its room, every control has a name a
+// screen reader reads, and the dialog lies on the clerk's screen.
+TEST_F(BookingDialogTest, ABookingOpenedShowsItsTextsWholeNamesItsControlsAndLiesOnTheScreen)
+{
+    zarn::test::printPlatform();
+    const QString id = book(vend, day, 600, 660);
+    lay(1, vend, day, 600);
+    ui::ScopedScriptedPrompter prompts;
+    auto dlg = opening(BookingMode::Edit, id);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    // Its place is measured against the clerk's screen, not the test's.
+    QStringList found = zarn::test::openingFindings(*dlg, {});
+    for (const ui::FitFault &f : ui::fitFaults(*dlg))
+        if (f.kind != QLatin1String("off screen"))
+            found << f.line();
+    EXPECT_EQ(zarn::test::listed(found), "");
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(BookingDialogOnDisplay, ABookingOpenedShowsItsTextsWholeNamesItsControlsAndLiesOnTheScreen)
+{
+    zarn::test::expectPassesOnDisplay(
+        QStringLiteral("BookingDialogTest.ABookingOpenedShowsItsTextsWholeNamesItsControlsAndLiesOnTheScreen"));
 }
 
 } // namespace

@@ -173,8 +173,6 @@ TEST_F(SDProgram, APickedDisciplineNarrowsTheListAndIsKeptForTheNextStart)
     EXPECT_EQ(again.exitCode, 0) << qPrintable(again.errors);
 }
 
-} // namespace
-
 // As a new user would: the Week View, the tiler's prospect booking of this
 // Tuesday carried with the keys to the carpet layer and confirmed; the
 // Booking List on a day of next week's three-day job lists it; quitting with
@@ -346,3 +344,5 @@ TEST_F(SDProgram, ANewUserGivesTheFirstContractorSundaysOffFromTheToolBar)
     EXPECT_EQ(quint32(row.at(5).toDouble()), (3u << 22) | (1u << 4) | (1u << 10)) << "weekly on Sunday";
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM Vdowntm WHERE DESCRIPT = 'Family days'")).toInt(), 1);
 }
+
+} // namespace

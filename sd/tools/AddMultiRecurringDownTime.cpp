@@ -12,6 +12,7 @@
 #include "zarn/scheduling/Downtime.h"
 #include "zarn/scheduling/RecurrenceRule.h"
 #include "zarn/scheduling/SchUtil.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -181,15 +182,15 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
     cbFinishTime = named(new QComboBox, "cbFinishTime");
     auto *info = box(QStringLiteral("Down Time Information"));
     auto *ig = new QGridLayout(info);
-    ig->addWidget(new QLabel(QStringLiteral("Date :")), 0, 0);
+    ig->addWidget(ui::buddyLabel(QStringLiteral("Date :"), edBegDate), 0, 0);
     ig->addWidget(edBegDate, 0, 1);
-    ig->addWidget(new QLabel(QStringLiteral("End :")), 0, 2);
+    ig->addWidget(ui::buddyLabel(QStringLiteral("End :"), edEndDate), 0, 2);
     ig->addWidget(edEndDate, 0, 3);
-    ig->addWidget(new QLabel(QStringLiteral("From :")), 1, 0);
+    ig->addWidget(ui::buddyLabel(QStringLiteral("From :"), cbStartTime), 1, 0);
     ig->addWidget(cbStartTime, 1, 1);
-    ig->addWidget(new QLabel(QStringLiteral("To :")), 1, 2);
+    ig->addWidget(ui::buddyLabel(QStringLiteral("To :"), cbFinishTime), 1, 2);
     ig->addWidget(cbFinishTime, 1, 3);
-    ig->addWidget(new QLabel(QStringLiteral("Description :")), 2, 0);
+    ig->addWidget(ui::buddyLabel(QStringLiteral("Description :"), edDesc), 2, 0);
     ig->addWidget(edDesc, 2, 1, 1, 3);
 
     auto *recur = box(QStringLiteral("Recuring Information"));
@@ -213,7 +214,7 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
                            QStringLiteral("Last")});
     auto *detail = box(QStringLiteral("Detail"));
     auto *dg = new QGridLayout(detail);
-    dg->addWidget(new QLabel(QStringLiteral("Every :")), 0, 0);
+    dg->addWidget(ui::buddyLabel(QStringLiteral("Every :"), cbRepeat), 0, 0);
     dg->addWidget(cbRepeat, 0, 1);
     dg->addWidget(lblWeekMonth, 0, 2);
     dg->addWidget(cbFirstLast, 0, 3);
@@ -235,14 +236,17 @@ TfrmMultiRecurringDownTime::TfrmMultiRecurringDownTime(QWidget *parent)
     }
     auto *pl = new QHBoxLayout(pnlRange);
     pl->setContentsMargins(0, 0, 0, 0);
+    // The day range reads apart from the times' From and To.
+    cbFromDate->setAccessibleName(QStringLiteral("From day"));
+    cbToDate->setAccessibleName(QStringLiteral("To day"));
     pl->addWidget(cbFromDate);
-    pl->addWidget(new QLabel(QStringLiteral("to")));
+    pl->addWidget(ui::buddyLabel(QStringLiteral("to"), cbToDate));
     pl->addWidget(cbToDate);
     pl->addStretch();
     dg->addWidget(pnlRange, 2, 0, 1, 4);
     rg->addWidget(freq, 0, 0);
     rg->addWidget(rgDayDate, 0, 1);
-    rg->addWidget(new QLabel(QStringLiteral("Until :")), 0, 2);
+    rg->addWidget(ui::buddyLabel(QStringLiteral("Until :"), edRecurEndDate), 0, 2);
     rg->addWidget(edRecurEndDate, 0, 3);
     rg->addWidget(detail, 1, 0, 1, 4);
 

@@ -261,6 +261,7 @@ TfrmVemail::TfrmVemail(const QDate &start, QWidget *parent) : QDialog(parent), c
 
     lbVemails = new QListWidget;
     lbVemails->setObjectName(QStringLiteral("lbVemails"));
+    lbVemails->setAccessibleName(QStringLiteral("Prepared e-mails"));
     lbVemails->setMaximumWidth(220);
     connect(lbVemails, &QListWidget::itemClicked, this, [this] { ShowSelected(); });
     MemoTo = memo("MemoTo", 60);
@@ -272,8 +273,10 @@ TfrmVemail::TfrmVemail(const QDate &start, QWidget *parent) : QDialog(parent), c
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::Monospace);
     MemoBody->setFont(fixed);
+    MemoBody->setAccessibleName(QStringLiteral("Body"));
     MemoServerStatus = memo("MemoServerStatus", 80);
     MemoServerStatus->setReadOnly(true);
+    MemoServerStatus->setAccessibleName(QStringLiteral("Server status"));
     lblProgress = new QLabel;
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     auto *fields = new QGridLayout;

@@ -17,16 +17,11 @@
 namespace zarn::test {
 namespace {
 
-bool onServer()
-{
-    return qEnvironmentVariable("ZARN_TEST_DB").startsWith(QLatin1String("postgres"));
-}
-
 class DatasetCacheTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (!onServer())
+        if (!onTestServer())
             return;
         for (const QString &place : std::as_const(serverPlaces))
             for (const QString &db : serverColumn(
@@ -37,7 +32,7 @@ protected:
     // A place no other test uses: a folder, or a name prefix on the server.
     QString newPlace()
     {
-        if (!onServer())
+        if (!onTestServer())
             return folders.emplace_back(std::make_unique<QTemporaryDir>())->path();
         serverPlaces << QStringLiteral("zc") + QString::number(QRandomGenerator::global()->bounded(1u << 30), 36);
         return serverPlaces.last();
@@ -45,7 +40,7 @@ protected:
 
     static bool exists(const QString &dataset)
     {
-        if (!onServer())
+        if (!onTestServer())
             return QFileInfo::exists(dataset);
         return !serverColumn(
                     QStringLiteral("SELECT datname FROM pg_database WHERE datname = '%1'").arg(QUrl(dataset).path().mid(1)))

@@ -78,9 +78,6 @@ QString AddDemoAPCredits(TdmSys &sys, const QDate &today)
         post.Open();
         return post.Loaded() && post.Execute();
     });
-    // The posting notes the EFT payment on the day it runs: the demo's run
-    // ran on the day it paid.
-    con.execute(dc("UPDATE EFTDetails SET POSTED = :D WHERE BATCH = :B"), {{dc("D"), paid}, {dc("B"), run}});
     return run;
 }
 

@@ -6,6 +6,7 @@
 
 #include "../../tests/ADFixture.h"
 
+#include "zarn/ad/BulkInactive.h"
 #include "zarn/ad/BulkItemForms.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/StrUtil.h"
@@ -15,9 +16,12 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/LikeFindCases.h"
 #include "zarn/test/RowHolder.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -681,6 +685,57 @@ TEST_F(BulkItems, AReminderIsStoredAsTypedOnTheTickedItemsOnlyAndSamplesKitsAndD
     refuse(s("ITEM"), s("UPDATE"), s("NEW.ITEM = '") + code("TWX-LAB") + s("'"));
     EXPECT_THROW(SetReminders(con(), {code("TWX-XL"), code("TWX-LAB")}, s("x")), std::exception);
     EXPECT_FALSE(of(s("SELECT REMINDER FROM ITEM WHERE ITEM = :I"), "TWX-XL").toBool());
+}
+
+// A screen reader names every list, grid and choice of the bulk windows,
+// each by the caption it stands under.
+TEST_F(BulkItems, EveryBulkWindowNamesItsListsGridsAndChoices)
+{
+    const std::pair<const char *, std::function<QWidget *()>> windows[] = {
+        {"by family", [&] { return new TfrmBulkItemUpdate(dm->MainCon()); }},
+        {"by class", [&] { return new TfrmBulkItemUpdateByClass(dm->MainCon()); }},
+        {"by vendor", [&] { return new TfrmBulkItemUpdateByVendor(dm->MainCon()); }},
+        {"discontinue", [&] { return new TfrmBulkItemDiscontinue(dm->MainCon()); }},
+        {"reminder", [&] { return new TfrmBulkItemReminder(dm->MainCon()); }},
+        {"bins", [&] { return new TfrmItemBinShuffler(dm->MainCon(), true); }},
+        {"specials", [&] { return new TfrmSpecials(dm->MainCon()); }},
+        {"customers inactive", [&] { return new TfrmBulkCustInactive(dm->MainCon()); }},
+        {"vendors inactive", [&] { return new TfrmBulkVendInactive(dm->MainCon()); }},
+    };
+    for (const auto &[name, make] : windows) {
+        std::unique_ptr<QWidget> w(make());
+        w->show();
+        for (const ui::FitFault &f : ui::fitFaults(*w))
+            EXPECT_NE(f.kind, s("unnamed")) << name << ": " << qPrintable(f.line());
+    }
+    TfrmBulkItemDiscontinue d(dm->MainCon());
+    EXPECT_EQ(d.dbgItems->accessibleName(), s("Items"));
+    EXPECT_EQ(d.cmbSubClass->accessibleName(), s("Sub Class :"));
+    TfrmBulkItemUpdate u(dm->MainCon());
+    EXPECT_EQ(u.findChild<QListWidget *>(s("clbPrices"))->accessibleName(), s("Update Only These"));
+}
+
+// The reminder's items show an item number and a description of their full
+// stored widths whole, and every title too, in a window that holds them.
+TEST_F(BulkItems, TheRemindersItemsShowAStoredWidthItemNumberAndDescriptionWhole)
+{
+    twixtFamily();
+    con().execute(s("UPDATE ITEM SET ITEM = :L, [DESC] = :D WHERE ITEM = :I"),
+                  {{s("L"), s("TWX-WOOL-LOOP-9")},
+                   {s("D"), s("Twixt Wool Loop Pile Charcoal Greys")},
+                   {s("I"), code("TWX-XL")}});
+    TfrmBulkItemReminder w(dm->MainCon());
+    w.edVend->setText(s("2001"));
+    w.edVendExit();
+    w.cmbClass->setCurrentIndex(w.cmbClass->findText(s("Twixt")));
+    w.show();
+    const int row = int(column(w.dbgItems, 0).indexOf(s("TWX-WOOL-LOOP-9")));
+    ASSERT_GE(row, 0) << qPrintable(column(w.dbgItems, 0).join(s(", ")));
+    const QFontMetrics fm(w.dbgItems->font());
+    for (int c : {0, 2})
+        EXPECT_GT(w.dbgItems->columnWidth(c), fm.horizontalAdvance(w.dbgItems->item(row, c)->text())) << c;
+    for (const ui::FitFault &f : ui::fitFaults(w))
+        EXPECT_NE(f.kind, s("cut")) << qPrintable(f.line());
 }
 
 } // namespace bulkitemtest

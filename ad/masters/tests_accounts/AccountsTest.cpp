@@ -12,10 +12,13 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -363,6 +366,35 @@ protected:
         return refusal([&] { CheckCodeUsage(con(), AccountLayout::Of(*dm), kind, code); }, nullptr, args);
     }
 };
+
+// The codes' list shows a code and as much of a description as the house
+// shows whole (a longer one scrolls), every title whole, names its grid,
+// and lies within its window; the chart of accounts names its tree.
+TEST_F(Codes, TheListsShowTheirCodesAndDescriptionsWholeAndAreNamed)
+{
+    const QString desc = s("Commercial Contracts and Installation Services Nth"); // its stored fifty
+    ASSERT_EQ(desc.size(), 50);
+    con().execute(s("UPDATE CSTCTR SET [DESC] = :D WHERE CSTCTR = (SELECT MIN(CSTCTR) FROM CSTCTR)"), {{s("D"), desc}});
+    for (CodeKind kind : {CodeKind::CostCentre, CodeKind::Entity}) {
+        auto w = window(kind);
+        w->show();
+        QTableWidget &grid = *w->grid();
+        EXPECT_FALSE(grid.accessibleName().isEmpty());
+        const QFontMetrics titles(grid.horizontalHeader()->font());
+        for (int c = 0; c < grid.columnCount(); ++c)
+            EXPECT_GT(grid.columnWidth(c), titles.horizontalAdvance(grid.horizontalHeaderItem(c)->text())) << c;
+        const QFontMetrics fm(grid.font());
+        for (int r = 0; r < grid.rowCount(); ++r)
+            EXPECT_GT(grid.columnWidth(1), fm.horizontalAdvance(grid.item(r, 1)->text().left(40))) << r;
+        for (const ui::FitFault &f : ui::fitFaults(*w))
+            ADD_FAILURE() << qPrintable(f.line());
+    }
+    auto accounts = editor();
+    accounts->show();
+    EXPECT_EQ(accounts->tree()->accessibleName(), s("Accounts"));
+    for (const ui::FitFault &f : ui::fitFaults(*accounts))
+        EXPECT_NE(f.kind, s("unnamed")) << qPrintable(f.line());
+}
 
 TEST_F(Codes, ACodeOfTheWrongLengthIsRefusedTypedAndSaved)
 {

@@ -6,6 +6,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Errors.h"
 #include "zarn/base/SysNumbers.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/MaskEdit.h"
 
 #include <QApplication>
@@ -51,6 +52,17 @@ TEST_F(PrepareItems, TheTextToRemoveCutsTheDescriptionThereWhateverItsCase)
     };
     for (const Case &c : cases)
         EXPECT_EQ(RealDescFrom(s(c.desc), s(c.remove)), s(c.real)) << c.desc << " - " << c.remove;
+}
+
+// A screen reader names the items grid and every box of the window.
+TEST_F(PrepareItems, TheItemsGridAndEveryBoxAreNamed)
+{
+    TfrmPrerp w(dm->MainCon());
+    w.SetVendor(kVendor);
+    w.show();
+    EXPECT_EQ(w.dbgItems->accessibleName(), s("Items"));
+    for (const ui::FitFault &f : ui::fitFaults(w))
+        EXPECT_NE(f.kind, s("unnamed")) << qPrintable(f.line());
 }
 
 TEST_F(PrepareItems, DoItFillsTheMissingRealDescriptionsOnceAndLeavesChildrenAlone)

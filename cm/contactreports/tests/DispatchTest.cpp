@@ -3,6 +3,7 @@
 #include "zarn/cm/Dispatch.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/test/Racers.h"
+#include "zarn/ui/FitCheck.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,18 @@ protected:
             .toInt();
     }
 };
+
+// A screen reader names the ordered items by their box, and every title of
+// the grid shows whole, its narrow ticks' too.
+TEST_F(DispatchTest, TheOrderedItemsAreNamedAndEveryTitleShowsWhole)
+{
+    TfrmDispatch form(con);
+    form.show();
+    EXPECT_EQ(form.dbgItems->accessibleName(), QStringLiteral("Ordered Items"));
+    for (const ui::FitFault &f : ui::fitFaults(form))
+        EXPECT_TRUE(f.kind != QStringLiteral("unnamed") && !f.object.endsWith(QStringLiteral(" header")))
+            << qPrintable(f.line());
+}
 
 TEST_F(DispatchTest, OnlyReceivedPostedLinesAreListedOnceAndTickingOneCustomersLineLeavesTheOthers)
 {

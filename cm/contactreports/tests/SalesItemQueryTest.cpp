@@ -2,6 +2,7 @@
 
 #include "zarn/cm/SalesItemQuery.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
+#include "zarn/ui/FitCheck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,17 @@ protected:
         return out;
     }
 };
+
+// A screen reader names the items grid by its box, and every other control.
+TEST_F(SalesItemQueryTest, TheItemsGridIsNamedByItsBox)
+{
+    TSalesItemQueryReport report(con);
+    TfrmSPItemQry &form = report.Dialog();
+    form.show();
+    EXPECT_EQ(form.dbgItems->accessibleName(), QStringLiteral("Items"));
+    for (const ui::FitFault &f : ui::fitFaults(form))
+        EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
+}
 
 TEST_F(SalesItemQueryTest, TheKindAndBoundsChooseTheItemsAndATypeOneItemShowsItsParentUnderTheGrid)
 {

@@ -17,6 +17,7 @@
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/Python.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <zarn/docx/Document.h>
@@ -358,6 +359,16 @@ TEST_F(WordLetters, ALetterToOnePersonAddressesTheContactLeavesAProspectsAgingAn
     } catch (const EZarnException &e) {
         EXPECT_EQ(e.number(), 6006);
     }
+}
+
+// A screen reader names the group's customers by their box.
+TEST_F(WordLetters, TheGroupsCustomersAreNamedByTheirBox)
+{
+    L::TfrmLetterToGroup form(con);
+    form.show();
+    EXPECT_EQ(form.dbgCustomers->accessibleName(), s("Available ") + LoadZarnResString(52));
+    for (const ui::FitFault &f : ui::fitFaults(form))
+        EXPECT_NE(f.kind, s("unnamed")) << qPrintable(f.line());
 }
 
 TEST_F(WordLetters, LettersToAGroupGoToEveryTickedCustomerAndAnotherGroupDropsTheTicks)

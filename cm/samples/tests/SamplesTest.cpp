@@ -16,6 +16,7 @@
 #include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -313,6 +316,33 @@ TEST_F(Samples, AStoppedProcessingWritesNothing)
         EXPECT_EQ(count("SELECT COUNT(*) FROM OE"), 0) << c.what;
         EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet"), 0) << c.what;
     }
+}
+
+// A borrower's company and a sample's description of their full stored
+// thirty-five characters show whole, and the dialog holds every column.
+TEST_F(Samples, TheReturnsShowAStoredWidthCompanyAndDescriptionWholeInADialogThatHoldsThem)
+{
+    const qint64 loan = lend("  2001", "RUG");
+    const QString company = s("Waitemata Property Management Group"), desc = s("Laminate 8mm Natural Oak 2.22m2 box");
+    ASSERT_EQ(company.size(), 35);
+    ASSERT_EQ(desc.size(), 35);
+    con->execute(s("UPDATE SAMPLEIO SET Company = :C, \"Desc\" = :D WHERE RecordID = :R"),
+                 {{s("C"), company}, {s("D"), desc}, {s("R"), loan}});
+    cm::samples::TfrmReturnSamples form(con, {}, true, false);
+    form.show();
+    QAbstractItemModel *m = form.dbgReturns->model();
+    const QFontMetrics fm(form.dbgReturns->font());
+    int checked = 0;
+    for (int c = 0; c < m->columnCount(); ++c)
+        for (const QString &text : {company, desc})
+            if (m->data(m->index(0, c)).toString() == text) {
+                ++checked;
+                EXPECT_GT(form.dbgReturns->columnWidth(c), fm.horizontalAdvance(text)) << qPrintable(text);
+            }
+    EXPECT_EQ(checked, 2);
+    EXPECT_LE(form.dbgReturns->horizontalHeader()->length(), form.dbgReturns->viewport()->width());
+    for (const ui::FitFault &f : ui::fitFaults(form))
+        EXPECT_TRUE(f.kind != s("cut") && f.kind != s("wide")) << qPrintable(f.line());
 }
 
 TEST_F(Samples, AScanTicksTheOneLoanItMatchesAndReturnsItWithItsStock)

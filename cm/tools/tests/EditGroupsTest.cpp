@@ -7,12 +7,14 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -178,6 +180,20 @@ TEST(EditGroupsOnShop, TheDemoShopsBuildersHoldThreeCustomersAndAreKept)
     }
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM MACROS")).toInt(), 8);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPS")).toInt(), 3);
+}
+
+// The letter documents' window is as wide as its columns: a template's
+// stored path shows as far as the house shows any text, with no sideways
+// scroll.
+TEST(ListDocumentsOnShop, TheWindowHoldsItsColumns)
+{
+    test::ShopDataset shop;
+    std::unique_ptr<TdmSys> dm(TdmSys::Create(shop.path()));
+    cm::TfrmCMPrefs form(dm->MainCon());
+    form.show();
+    EXPECT_LE(form.grid()->horizontalHeader()->length(), form.grid()->viewport()->width());
+    for (const ui::FitFault &f : ui::fitFaults(form))
+        EXPECT_NE(f.kind, QStringLiteral("wide")) << qPrintable(f.line());
 }
 
 TEST(ListDocumentsOnShop, TheLetterDocumentsListShowsEachTemplateByLetterAndTemplateOnly)

@@ -13,6 +13,7 @@
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -151,6 +152,21 @@ TEST_F(QuickCalcForm, SwitchingToCustomerDisablesTheGridUntilACustomerIsChosen)
     form.data().header().fieldByName(QStringLiteral("ID")).setText(QStringLiteral("3001"));
     EXPECT_TRUE(form.grid()->isEnabled());
     EXPECT_TRUE(form.gstInc()->isChecked());
+}
+
+// The window is as wide as its lines' columns, costs shown or not: none
+// lies behind a sideways scroll.
+TEST_F(QuickCalcForm, TheWindowHoldsEveryColumnOfTheLines)
+{
+    cm::TfrmQuickCalc form(*dm, QStringLiteral("ADMIN"), false);
+    form.show();
+    for (const bool costs : {false, true}) {
+        form.findChild<QCheckBox *>(QStringLiteral("cbShowCosts"))->setChecked(costs);
+        QApplication::processEvents();
+        EXPECT_LE(form.grid()->horizontalHeader()->length(), form.grid()->viewport()->width()) << costs;
+        for (const ui::FitFault &f : ui::fitFaults(form))
+            EXPECT_NE(f.kind, QStringLiteral("wide")) << qPrintable(f.line());
+    }
 }
 
 TEST_F(QuickCalcForm, TheGridShowsItsColumnsInOrderAndEnterEnterEnterPostsTheLineAndStartsTheNext)

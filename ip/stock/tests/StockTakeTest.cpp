@@ -5,13 +5,17 @@
 #include "zarn/db/Query.h"
 #include "zarn/ip/IPCount.h"
 #include "zarn/ip/StockCleanUp.h"
+#include "zarn/ip/StockTake.h"
 #include "zarn/ip/StockUpdate.h"
 #include "zarn/ip/VarianceRpt.h"
+#include "zarn/test/QueryPlan.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace zarn::iptest {
 namespace {
@@ -129,6 +133,48 @@ TEST_F(StockTake, TheVarianceReportShowsLocationsWithStockPerLocationAndCostsOnl
         const QString text = all.join(QLatin1Char('\n'));
         EXPECT_TRUE(text.contains(QStringLiteral("|30.00|32.00|2.00"))) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("157.00")), costs) << text.toStdString(); // 2 x 78.50
+    }
+}
+
+// The list comes in class, description and item order, read along the item
+// file's index of that order: the plan sorts nothing of the whole list, so
+// its first page costs the same for any number of items (with locations an
+// item's own locations are put in order, a handful of rows at a time).
+TEST_F(StockTake, TheListIsReadAlongTheItemOrderIndexNotSorted)
+{
+    const bool pg = con().backend() == db::Backend::PostgreSQL;
+    for (const bool perLocation : {false, true}) {
+        SCOPED_TRACE(perLocation);
+        if (perLocation)
+            multiLoc();
+        ip::TStockTake take(*dm, newBatch(QStringLiteral("PC")), QStringLiteral("ADMIN"));
+        take.OpenList({});
+        QStringList listed;
+        for (db::Query &list = take.List(); !list.eof(); list.next())
+            listed << list[QStringLiteral("Class")].asString() + QLatin1Char('|') + list[QStringLiteral("Desc")].asString()
+                          + QLatin1Char('|') + list[QStringLiteral("Item")].asString();
+        ASSERT_GT(listed.size(), 1);
+        // An item counted as a whole is one row; with locations, roll stock
+        // and stock items are a row per location (one, without a location,
+        // where they have none).
+        const int items = con().scalar(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE TYPE IN (1, 2, 5, 8)")).toInt();
+        const int located = con().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemDet D INNER JOIN ITEM I ON I.ITEM = D.Item "
+                                                        "WHERE I.TYPE IN (1, 5)")).toInt();
+        const int withLocations = con().scalar(QStringLiteral("SELECT COUNT(DISTINCT D.Item) FROM ItemDet D INNER JOIN ITEM I "
+                                                              "ON I.ITEM = D.Item WHERE I.TYPE IN (1, 5)")).toInt();
+        ASSERT_GT(located, withLocations) << "the demo keeps some stock at more than one location";
+        EXPECT_EQ(listed.size(), perLocation ? items - withLocations + located : items);
+        QStringList ordered = listed;
+        std::stable_sort(ordered.begin(), ordered.end(), [](const QString &a, const QString &b) {
+            return a.split(QLatin1Char('|')) < b.split(QLatin1Char('|'));
+        });
+        EXPECT_EQ(listed, ordered);
+
+        const QString plan = test::QueryPlan(con(), con().translate(take.List().sql()), 65, "sort");
+        EXPECT_TRUE(plan.contains(QLatin1String("ITEM_CLASS_DESC_ITEM"), Qt::CaseInsensitive)) << plan.toStdString();
+        const QRegularExpression wholeSort(pg ? QStringLiteral("(^|->)\\s*Sort\\s+\\(") : QStringLiteral("TEMP B-TREE FOR ORDER BY"),
+                                           QRegularExpression::MultilineOption);
+        EXPECT_FALSE(plan.contains(wholeSort)) << plan.toStdString();
     }
 }
 

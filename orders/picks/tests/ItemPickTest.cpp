@@ -13,6 +13,7 @@
 #include "zarn/orders/NewInvPickerLink.h"
 #include "zarn/orders/TreeItemPick.h"
 #include "zarn/picklists/PickListTypes.h"
+#include "zarn/test/QueryPlan.h"
 #include "zarn/test/Readable.h"
 #include "zarn/test/WatchedStatements.h"
 #include "zarn/test/WindowFit.h"
@@ -425,10 +426,6 @@ TEST_F(ItemPickTest, TheFirstScreenByItemIsReadAlongTheKeyIndex)
     auto f = list(ITAll);
     const QStringList up = listed(*f);
     ASSERT_EQ(up.size(), 4);
-    const bool pg = con->backend() == db::Backend::PostgreSQL;
-    // A sort the planner can avoid it avoids whatever the table's size.
-    if (pg)
-        con->execDirect(QStringLiteral("SET enable_sort = off"), {});
     for (const bool down : {false, true}) {
         f->ckbDesc->setChecked(down);
         f->CallSetSQL();
@@ -436,20 +433,14 @@ TEST_F(ItemPickTest, TheFirstScreenByItemIsReadAlongTheKeyIndex)
             QStringList reversed(up.rbegin(), up.rend());
             EXPECT_EQ(listed(*f), reversed);
         }
-        // The pick's statement as the list runs it, a date in place of today.
+        // The pick's statement as the list runs it, a date in place of today;
+        // a sort the planner can avoid it avoids whatever the table's size.
         QString sql = con->translate(f->qryList_->sql());
         sql.replace(QStringLiteral(":Today"), QStringLiteral("'2026-06-01'"));
-        QSqlQuery plan = con->execDirect((pg ? QStringLiteral("EXPLAIN SELECT * FROM (%1) zq LIMIT 65")
-                                             : QStringLiteral("EXPLAIN QUERY PLAN %1")).arg(sql), sql);
-        QStringList steps;
-        while (plan.next())
-            steps << plan.value(pg ? 0 : 3).toString();
-        const QString all = steps.join(QLatin1Char('\n'));
+        const QString all = test::QueryPlan(*con, sql, 65, "sort");
         EXPECT_FALSE(all.contains(QLatin1String("Sort")) || all.contains(QLatin1String("TEMP B-TREE"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QLatin1String("item_pk_item"), Qt::CaseInsensitive)) << all.toStdString();
     }
-    if (pg)
-        con->execDirect(QStringLiteral("RESET enable_sort"), {});
 }
 
 // The Find By choice comes from the first of the rights held, read by one
@@ -505,15 +496,7 @@ TEST_F(ItemPickTest, TheFindByChoiceReadsOnlyItsRightsAlongTheMenuIndex)
     for (int i = 0; i < 5; ++i)
         sql.replace(QStringLiteral(":Menu%1").arg(i), QString::number(asked[i]));
     sql.replace(QStringLiteral(":Module"), QStringLiteral("'QX'")).replace(QStringLiteral(":UserName"), QStringLiteral("'ANN'"));
-    if (pg)
-        con->execDirect(QStringLiteral("SET enable_seqscan = off"), {});
-    QSqlQuery plan = con->execDirect((pg ? QStringLiteral("EXPLAIN %1") : QStringLiteral("EXPLAIN QUERY PLAN %1")).arg(sql), sql);
-    QStringList steps;
-    while (plan.next())
-        steps << plan.value(pg ? 0 : 3).toString();
-    if (pg)
-        con->execDirect(QStringLiteral("RESET enable_seqscan"), {});
-    const QString all = steps.join(QLatin1Char('\n'));
+    const QString all = test::QueryPlan(*con, sql, 0, "seqscan");
     EXPECT_TRUE(all.contains(QRegularExpression(pg ? QStringLiteral("Index Cond: \\(.*menu = ANY")
                                                    : QStringLiteral("SEARCH L USING .*INDEX LISTS_MENU \\(MENU=\\?\\)"),
                                                 QRegularExpression::CaseInsensitiveOption)))

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QAbstractItemModelTester>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -458,6 +460,18 @@ TEST_F(DataControlsTest, EditsAndColumnsAreAsWideAsTheStoredWidth)
             EXPECT_GE(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(full) + 6) << points << qPrintable(full);
         }
     }
+}
+
+// A narrow column keeps room for its title as the header draws it while the
+// column holds the selection: in bold.
+TEST(ColumnTitles, ANarrowColumnHoldsItsTitleInBold)
+{
+    QTableWidget grid(1, 1);
+    grid.setHorizontalHeaderLabels({QStringLiteral("Secondary Product")});
+    setColumnTextWidth(grid, 0, 10);
+    QFont bold = grid.horizontalHeader()->font();
+    bold.setBold(true);
+    EXPECT_GT(grid.columnWidth(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Secondary Product")));
 }
 
 TEST_F(DataControlsTest, RefusedEditIsShownAndLeavesTheDataSet)

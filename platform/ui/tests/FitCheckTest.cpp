@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,13 @@ const Case kCases[] = {
     {"a column narrower than its title", [](Form &f) {
          f.grid->item(0, 1)->setText(QStringLiteral("x"));
          f.grid->setColumnWidth(1, 20);
+     }, "sgLines header", "cut"},
+    {"a title whole in plain letters but not in the bold of its column holding the selection", [](Form &f) {
+         f.grid->item(0, 1)->setText(QStringLiteral("x"));
+         const QHeaderView *h = f.grid->horizontalHeader();
+         f.grid->setColumnWidth(1, QFontMetrics(h->font()).horizontalAdvance(QStringLiteral("Description")) +
+                                       2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 1);
+         f.grid->selectRow(0);
      }, "sgLines header", "cut"},
     {"a grid whose columns run past its view", [](Form &f) { f.grid->setColumnWidth(1, 2000); }, "sgLines", "wide"},
     {"an edit without its caption", [](Form &f) {

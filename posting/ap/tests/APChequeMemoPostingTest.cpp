@@ -106,6 +106,34 @@ TEST_F(APChequePosting, ThreeChequesToAnEFTVendorMakeOneEFTRow)
     }
 }
 
+// A run posted on a later day than the one it was made for: its EFT row is
+// dated as the run and its ledger lines, not with the clock, for a prepared
+// run (the batch's date) and a manual one (the date the clerk gave).
+TEST_F(APChequePosting, AnEFTPaymentIsDatedAsItsRunNotByTheClock)
+{
+    ASSERT_NE(Day, QDate::currentDate());
+    exec(QStringLiteral("UPDATE VEND SET EFTACCT = '01-0001-0000010-00', EFTCODE = 'BENCH' WHERE ID = :v"),
+         {{QStringLiteral("v"), V1}});
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "prepared" : "manual");
+        if (prepared) {
+            chequeHeader(QStringLiteral("   73301"), true);
+            posted(V1, QStringLiteral("DR001"), QStringLiteral("DS0001"), 45, 45, 45, QStringLiteral("   73301"));
+            cheque(QStringLiteral("   73301"), V1, QStringLiteral("601"), 45, QStringLiteral("DS0001"));
+        } else {
+            manualCheque(QStringLiteral("DR002"), QStringLiteral("DS0002"), QStringLiteral("602"), 45);
+        }
+        ASSERT_TRUE(postCheques(prepared ? QStringLiteral("   73301") : QString(), prepared)) << errorText().toStdString();
+        const QString reference = prepared ? QStringLiteral("DR001") : QStringLiteral("DR002");
+        const db::Params b{{QStringLiteral("b"), value(QStringLiteral("SELECT BATCH FROM AP WHERE \"TYPE\" = 'PA' AND "
+                                                                      "REFERENCE = :r"),
+                                                       {{QStringLiteral("r"), reference}})}};
+        EXPECT_EQ(value(QStringLiteral("SELECT POSTED FROM EFTDetails WHERE BATCH = :b"), b).toDate(), Day);
+        EXPECT_EQ(value(QStringLiteral("SELECT MIN(\"DATE\") FROM GL WHERE BATCH = :b"), b).toDate(), Day);
+        EXPECT_EQ(value(QStringLiteral("SELECT MAX(\"DATE\") FROM GL WHERE BATCH = :b"), b).toDate(), Day);
+    }
+}
+
 // The balance read when the run was loaded is checked again as it is paid:
 // an invoice another program paid part of meanwhile stops the run, and
 // nothing of it is written.

@@ -191,7 +191,7 @@ TEST_F(BackOrders, AllListsStockCustomerAndMultiSectionsWithReceivedOrdersOnceAn
         bool details;
         int width, firstDetail;
     };
-    for (const Case &c : {Case{"COSTS", true, 121, 51}, Case{"NOCOSTS", true, 109, 39}, Case{"COSTS", false, 121, 0}}) {
+    for (const Case &c : {Case{"COSTS", true, 122, 52}, Case{"NOCOSTS", true, 110, 40}, Case{"COSTS", false, 122, 0}}) {
         SCOPED_TRACE(std::string(c.user) + (c.details ? " with details" : " without"));
         auto form = dialogFor(c.user, start, end);
         form->ckbOptions->CheckBox(0)->setChecked(c.details);
@@ -222,7 +222,7 @@ TEST_F(BackOrders, AllListsStockCustomerAndMultiSectionsWithReceivedOrdersOnceAn
         EXPECT_TRUE(linesWith(text, QStringLiteral("BO00000012")).value(0).contains(QStringLiteral("Tui Interiors")));
         EXPECT_TRUE(linesWith(text, QStringLiteral("BO00000001")).value(0).contains(QStringLiteral("Kiwi Carpets Ltd")));
         EXPECT_EQ(linesWith(text, QStringLiteral("BO00000001")).value(0).contains(QStringLiteral("123.45")),
-                  c.width == 121);
+                  c.width == 122);
         EXPECT_EQ(!linesWith(text, QStringLiteral("Item #")).isEmpty(), c.details);
         const QStringList part = linesWith(text, QStringLiteral("ITEM-PART"));
         const QStringList full = linesWith(text, QStringLiteral("ITEM-FULL"));
@@ -411,7 +411,7 @@ TEST_F(BackOrders, ChangedCostsListLinesKeepingAnOldCostByTheChosenDateAndVendor
         form->rptrgDateType->SetItemIndex(dateType);
         ASSERT_TRUE(form->PressOK());
         const QString text = reportText(*form);
-        EXPECT_EQ(form->Writer().ReportWidth, 196);
+        EXPECT_EQ(form->Writer().ReportWidth, 200);
         for (const Case &c : cases)
             EXPECT_EQ(linesWith(text, QLatin1String(c.item)).size(), (dateType == 0 ? c.byOrderDate : c.byChangeDate) ? 1 : 0)
                 << c.item << text.toStdString();

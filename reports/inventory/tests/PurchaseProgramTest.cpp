@@ -47,6 +47,17 @@ TEST(PurchasePrograms, EachReportOpensFromKvoipAndPrintsTheDemoOrders)
     }
 }
 
+// A heading over right-aligned figures ends within their column on the
+// printed page.
+TEST(PurchasePrograms, AHeadingOverFiguresStaysWithinTheirColumnOnThePage)
+{
+    const QStringList print = {QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint")};
+    test::expectHeadingsOverFigures(QStringLiteral("kvoip"), QStringList{QStringLiteral("do Backorders1")} << print,
+                                    {QStringLiteral("Vendor #")});
+    test::expectHeadingsOverFigures(QStringLiteral("kvoip"), QStringList{QStringLiteral("do mniReportsCostChanged")} << print,
+                                    {QStringLiteral("Vendor #"), QStringLiteral("Document #")});
+}
+
 TEST(PurchasePrograms, QuittingWithAReportDialogOpenEndsCleanly)
 {
     for (const char *open : {"mniReportsPurchaseByDepartment", "sbReceiptedItemHist", "mnuRptRequiredOrders"}) {

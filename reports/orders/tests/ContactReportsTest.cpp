@@ -499,7 +499,7 @@ TEST_F(ContactReports, LeadDetailsWrapTheCommentInWholeWordsAndMarkOnlyCustomers
                       {QStringLiteral("C"), QString::fromUtf8(l.comment)}});
     auto form = dialog<TfrmLeadDetailsRpt>();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Lead Detail Report"));
-    EXPECT_EQ(form->Writer().ReportWidth, 152);
+    EXPECT_EQ(form->Writer().ReportWidth, 154);
     QString text = reportText(*form);
     // The long comment: three or more pieces of at most 50, words whole.
     const QStringList words = long120.split(QLatin1Char(' '));

@@ -150,7 +150,7 @@ TEST_F(DocumentListReports, TheDocumentListFiltersByKindPostedStateAndTheChosenE
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         auto form = dialog<TfrmOEList>();
-        EXPECT_EQ(form->Writer().ReportWidth, TKvoReport::CalcWidth({10, 10, 4, 8, 35, 12, 25, 25, 6, 6}));
+        EXPECT_EQ(form->Writer().ReportWidth, TKvoReport::CalcWidth({10, 10, 4, 8, 35, 12, 25, 25, 6, 8}));
         EXPECT_EQ(form->rptOrder->ItemIndex(), 1) << "by number";
         range(*form, day.addDays(-1), day);
         form->rptDocType->SetItemIndex(c.docType);

@@ -110,9 +110,9 @@ TEST_F(MarginReports, ConfirmedWorkListsEachDocumentUnderItsTypeWithCostsByTheUs
         const char *firstCost, *firstMargin, *firstPercent, *invoiceTotal;
     };
     const Case cases[] = {
-        {"COSTS", 139, true, 5072, "120.00", "80.00", "40.00", "300.00"},
-        {"BUFFER", 139, true, 5073, "150.00", "50.00", "25.00", "300.00"},
-        {"PLAIN", 126, false, 5073, nullptr, "50.00", "25.00", "300.00"},
+        {"COSTS", 140, true, 5072, "120.00", "80.00", "40.00", "300.00"},
+        {"BUFFER", 140, true, 5073, "150.00", "50.00", "25.00", "300.00"},
+        {"PLAIN", 127, false, 5073, nullptr, "50.00", "25.00", "300.00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user);
@@ -477,7 +477,7 @@ TEST_F(MarginReports, WorkInProgressListsUnpostedDocumentsAPagePerSalespersonWit
         int width;
         const char *firstMargin;
     };
-    const Case cases[] = {{"COSTS", 137, "25.00"}, {"BUFFER", 137, "20.00"}, {"PLAIN", 124, "20.00"}};
+    const Case cases[] = {{"COSTS", 138, "25.00"}, {"BUFFER", 138, "20.00"}, {"PLAIN", 125, "20.00"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user);
         auto form = dialog<TfrmWorkInProgress>(c.user);
@@ -486,7 +486,7 @@ TEST_F(MarginReports, WorkInProgressListsUnpostedDocumentsAPagePerSalespersonWit
         EXPECT_EQ(form->Writer().ReportWidth, c.width);
         const QString text = reportText(*form);
         EXPECT_TRUE(text.contains(QStringLiteral("Work In Progress."))) << text.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("Cost (Ex)")), c.width == 137);
+        EXPECT_EQ(text.contains(QStringLiteral("Cost (Ex)")), c.width == 138);
         for (const char *never : {"P0000005", "P0000006"})
             EXPECT_FALSE(text.contains(QLatin1String(never))) << never;
         EXPECT_TRUE(linesWith(text, QStringLiteral("P0000001")).value(0).contains(QLatin1String(c.firstMargin)))

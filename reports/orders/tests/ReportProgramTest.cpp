@@ -56,6 +56,19 @@ TEST_F(ReportPrograms, DebtorsReportOKPrintsAPagePerSalesperson)
     EXPECT_TRUE(p.text.contains(QStringLiteral("Assigned Totals")));
 }
 
+// A heading over right-aligned figures ends within their column on the
+// printed page, read back from where its words stand.
+TEST_F(ReportPrograms, AHeadingOverFiguresStaysWithinTheirColumnOnThePage)
+{
+    const QString print = QStringLiteral("do bbnPrint");
+    test::expectHeadingsOverFigures(QStringLiteral("kvooe"), {QStringLiteral("do mniRepDebtors"), QStringLiteral("do bbnOK"), print},
+                                    {QStringLiteral("Cust ID #")});
+    test::expectHeadingsOverFigures(QStringLiteral("kvooe"), {QStringLiteral("do mniRepReadyToPost"), print},
+                                    {QStringLiteral("Cust. ID #")});
+    test::expectHeadingsOverFigures(QStringLiteral("kvooe"), {QStringLiteral("do mniRepLostJobs"), QStringLiteral("do bbnOK"), print},
+                                    {QStringLiteral("% Total MTD"), QStringLiteral("% Total YTD")});
+}
+
 TEST_F(ReportPrograms, QuittingWithTheDebtorsDialogOpenEndsCleanly)
 {
     const Printed p = print(QStringLiteral("kvooe"), {QStringLiteral("do mniRepDebtors"), QStringLiteral("quit")});

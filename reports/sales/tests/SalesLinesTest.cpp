@@ -319,9 +319,9 @@ TEST_F(SalesLines, PostedSalesShowEachInvoicesPaymentsBalanceAndLastPaymentAPage
     header(QStringLiteral("Q"), QStringLiteral("ZQ000085"), 70, posted(0, 0, 0));
     header(QStringLiteral("O"), QStringLiteral("ZO000086"), 70, posted(0, 0, 0));
     const QString day = shortDate(today);
-    for (const auto &[user, width] : {std::pair{"COSTS", 187}, std::pair{"PLAIN", 174}}) {
+    for (const auto &[user, width] : {std::pair{"COSTS", 188}, std::pair{"PLAIN", 175}}) {
         SCOPED_TRACE(user);
-        const bool costs = width == 187;
+        const bool costs = width == 188;
         const auto c = [costs](const char *cost) { return costs ? QLatin1Char(' ') + QLatin1String(cost) : QString(); };
         auto form = TZarnReportBase::Create<TfrmPostedSales>(con, nullptr, QLatin1String(user));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Posted Sales"));

@@ -47,6 +47,15 @@ TEST_F(SalesPrograms, SalesAnalysisAndCommissionDetailPrintTheDemosRowsFromTheir
     });
 }
 
+// A heading over right-aligned figures ends within their column on the
+// printed page.
+TEST_F(SalesPrograms, AHeadingOverFiguresStaysWithinTheirColumnOnThePage)
+{
+    test::expectHeadingsOverFigures(QStringLiteral("kvooe"),
+                                    {QStringLiteral("do mniRepSalesByClass"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint")},
+                                    {QStringLiteral("MTD Margin%"), QStringLiteral("YTD Margin%")});
+}
+
 TEST_F(SalesPrograms, QuittingWithTheItemSalesDialogOpenEndsCleanly)
 {
     const Printed p = print({QStringLiteral("do mniRepSalesByItem"), QStringLiteral("quit")});

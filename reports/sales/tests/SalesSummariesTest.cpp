@@ -564,10 +564,10 @@ TEST_F(SalesSummaries, SalesByClassSharesCostsWithinTheTotalAndCountsTheMonthOnl
         const char *carpets, *noRow, *total;
     };
     const Case cases[] = {
-        {"COSTS", 138, "Zed Carpets 60.00 75.00 40.00 100.00 60.00 75.00 40.00 100.00",
+        {"COSTS", 142, "Zed Carpets 60.00 75.00 40.00 100.00 60.00 75.00 40.00 100.00",
          "20.00 25.00 50.00 40.00 20.00 25.00 50.00 40.00", "80.00 100.00 57.89 190.00 80.00 100.00 57.89 190.00"},
         // Without right 3 the shares stay, from the buffered costs.
-        {"PLAIN", 106, "Zed Carpets 80.00 20.00 100.00 80.00 20.00 100.00", nullptr, nullptr},
+        {"PLAIN", 110, "Zed Carpets 80.00 20.00 100.00 80.00 20.00 100.00", nullptr, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user);

@@ -17,12 +17,14 @@ TEST(VendorSalesPrograms, TheVendorReportsAndTheSalesDetailsPrintTheDemosRollSal
     };
     const Case cases[] = {
         // The roll and the short end of invoice 7761 under their vendor's
-        // class (the customer's address wrapping within its column, its
-        // town on the row's second line); the new-home customer's vinyl
-        // under the other vendor.
+        // class; the new-home customer's vinyl under the other vendor. A
+        // customer's details wrap within their column, and a total's label
+        // with a long vendor's name stands whole before its amount.
         {"mniRepSalesByVendorDetail", "Sales by Vendor Detail.",
          {QStringLiteral("Vendor : Tasman Carpet Mills Ltd"), QStringLiteral("Class : Carpet"),
           QStringLiteral("Thornton, 14 Totara Crescent 7761 Roll end clearance 1,710.80 Tarrowdale"),
+          QStringLiteral("Harbourside Apartments Body Corp, 7764 Roll end clearance 280.00 14 Totara Crescent Tarrowdale"),
+          QStringLiteral("Total for Vendor (8) : Dave Kereama Flooring Installs 1,599.03"),
           QStringLiteral("Vendor : Southern Cross Flooring Ltd"), QStringLiteral("Class : Vinyl"),
           QStringLiteral("Grand Totals (")}},
         {"mniRepSalesByVendorSummary", "Sales by Vendor.",

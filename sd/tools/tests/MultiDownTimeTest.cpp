@@ -5,6 +5,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/sd/AddMultiRecurringDownTime.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/ui/FitCheck.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -114,6 +115,22 @@ TEST_F(MultiDownTime, EveryTwoWeeksOnMondayAndThursdayFromAWednesdayTestsOnlyTho
     for (const TDtmD &d : range)
         monthDays << d.BegDate.day();
     EXPECT_EQ(monthDays, (QList<int>{10, 11, 12, 10, 11, 12}));
+}
+
+// A screen reader names every box and list of the dialog by its label, the
+// day range apart from the times.
+TEST_F(MultiDownTime, EveryBoxAndListIsNamedByItsLabel)
+{
+    TfrmMultiRecurringDownTime dialog;
+    dialog.rbMonthly->click();
+    dialog.rbDate->click();
+    dialog.show();
+    ASSERT_TRUE(dialog.cbFromDate->isVisible());
+    EXPECT_EQ(dialog.cbFromDate->accessibleName(), QStringLiteral("From day"));
+    EXPECT_EQ(dialog.cbToDate->accessibleName(), QStringLiteral("To day"));
+    EXPECT_EQ(dialog.cbStartTime->accessibleName(), QStringLiteral("From :"));
+    for (const ui::FitFault &f : ui::fitFaults(dialog))
+        EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
 }
 
 TEST_F(MultiDownTime, TheDialogTicksWithSpaceFindsTheDefaultEndAndNamesTheClash)

@@ -10,6 +10,7 @@
 #include "zarn/db/DataSet.h"
 #include "zarn/sd/Vemail.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/ui/FitCheck.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -102,6 +103,19 @@ TEST_F(Vemail, TheBodyFileNameKeepsOnlySafeCharactersAndStaysInTheMailFolder)
         EXPECT_EQ(QFileInfo(path).fileName(), QLatin1String(c.file)) << c.company;
         EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(mail.path()).absolutePath()) << c.company;
     }
+}
+
+// A screen reader names the list of prepared e-mails, the body and the
+// server's log.
+TEST_F(Vemail, TheListTheBodyAndTheServerLogAreNamed)
+{
+    TfrmVemail window(start);
+    window.show();
+    EXPECT_EQ(window.lbVemails->accessibleName(), QStringLiteral("Prepared e-mails"));
+    EXPECT_EQ(window.MemoBody->accessibleName(), QStringLiteral("Body"));
+    EXPECT_EQ(window.MemoServerStatus->accessibleName(), QStringLiteral("Server status"));
+    for (const ui::FitFault &f : ui::fitFaults(window))
+        EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
 }
 
 TEST_F(Vemail, CreateListsOnlyContractorsWithAnAddressAndABookingThatMeetsTheSpan)

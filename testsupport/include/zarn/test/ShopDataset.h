@@ -19,8 +19,6 @@
 
 namespace zarn::test {
 
-class DatasetCache;
-
 class ShopDataset {
 public:
     enum class Kind {
@@ -42,10 +40,12 @@ public:
     static QString adminUser();
     static QString adminPassword();
 
+    struct Hold;
+
 private:
     // Holds the made dataset (and what lies beside it) for as long as the
-    // copy is used.
-    std::unique_ptr<DatasetCache> cache_;
+    // copy is used, and longer: see holdMade.
+    std::shared_ptr<Hold> held_;
     TestDataset ds_;
 };
 

@@ -43,6 +43,10 @@ private:
 // The folder of the test program (helper programs are built beside it).
 QString binDir();
 
+// Whether ZARN_TEST_DB names a PostgreSQL server (else datasets are SQLite
+// files).
+bool onTestServer();
+
 // A connection to the test server's maintenance database (by default the
 // one ZARN_TEST_DB names) for as long as the object lives: what it takes
 // with a session-level advisory lock stays taken until then.

@@ -135,6 +135,7 @@ protected:
 
 private:
     void updatePick();
+    void setPurchaseTitles(bool contractor);
     void showRows();
     db::ConnectionPtr con_;
     QString userName_;

@@ -1,0 +1,40 @@
+// Module programs' start: each program from its start to its main window on
+// the demo dataset made by the dataset command (ended by its prompt script
+// once it waits for the user), beside a minimal Qt Widgets program
+// (zarn-bench-minimal-qt: an empty main window shown, ended once its message
+// loop runs), in one run, the two started by turns. Prints the count of
+// runs, then per program "PROGRAM start: ours floor ratio" (the quickest
+// start, seconds) and "PROGRAM peak memory kB: ours floor ratio" (each
+// program's own high-water mark, sampled in a start of its own). A program
+// that ends otherwise than by its script, or shows a message on its way,
+// says so on the error output. The launcher (kvomain) stops at its log-on
+// question, which comes after its splash has shown for its least time.
+#include "BenchSetup.h"
+#include "ModuleStarts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace zarn;
+
+int main(int argc, char **argv)
+{
+    constexpr int kStarts = 5;
+    bench::BenchDataset shop(argc, argv, {.repetitions = kStarts});
+    bench::ModuleStarts starts(shop.con(), shop.path, QStringLiteral("Bench shop"));
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString minimal = bin.filePath(QStringLiteral("zarn-bench-minimal-qt"));
+    const QMap<QString, QString> offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    for (const char *name : {"kvomain", "kvocm", "kvooe", "kvoad", "kvoip", "kvosd", "kvoap", "kvoar", "kvogl", "kvorp"}) {
+        const bench::StartFigures f = bench::timeStarts(starts, bin.filePath(QLatin1String(name)), kStarts,
+                                                        [&](bool sample) { return bench::runProcess(minimal, {}, offscreen, sample); });
+        const double ours = f.ours.seconds(), floor = f.floor.seconds();
+        const long oursKb = f.oursKb, floorKb = f.floorKb;
+        std::printf("%s start: %.4f %.4f %.2f\n", name, ours, floor, ours / floor);
+        std::printf("%s peak memory kB: %ld %ld %.2f\n", name, oursKb, floorKb, double(oursKb) / double(std::max(1L, floorKb)));
+        std::fflush(stdout);
+    }
+    return 0;
+}
