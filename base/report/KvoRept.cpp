@@ -258,10 +258,14 @@ void TKvoReport::AddColsWrapped(const TWidths &widths, const TAligns &aligns, co
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const int chars = i < widths.size() ? widths[i] : 0;
         const bool text = i < aligns.size() && aligns[i] == TAlignment::taLeftJustify;
-        // A part fits by its glyphs and by its characters, so no output, of
-        // fixed or proportional pitch, runs it into the next column.
-        QStringList p = text && chars > 0 ? WrapToFit(texts[i], [chars](const QString &t) {
-            return t.size() <= chars && FitsColumn(t, chars);
+        // A part fits by its characters and by its glyphs, these up to the
+        // blank before the next column (capitals are wider than the digits
+        // a column is measured in), so no output, of fixed or proportional
+        // pitch, runs it into the next column's text, and a code that takes
+        // the blank is not broken.
+        const int glyphs = i + 1 < widths.size() ? chars + 1 : chars;
+        QStringList p = text && chars > 0 ? WrapToFit(texts[i], [chars, glyphs](const QString &t) {
+            return t.size() <= chars && FitsColumn(t, glyphs);
         })
                                           : QStringList{texts[i]};
         if (p.isEmpty())
@@ -602,8 +606,54 @@ QString columnHeading(const TKvoReport &report, int index, qsizetype column)
     return QStringLiteral("column %1").arg(column + 1);
 }
 
+// Where each column text of a line stands, in digits of the report font
+// from the line's left edge, as the outputs draw it aligned in its column.
+struct TTextSpan {
+    qreal left = 0;
+    qreal right = 0;
+    qreal columnLeft = 0;
+    qreal columnRight = 0;
+    bool empty = true;
+};
+
+std::vector<TTextSpan> textSpans(const TRptLine &line, qreal digit)
+{
+    const QFontMetricsF &fm = reportMetrics(8);
+    std::vector<TTextSpan> spans;
+    forEachColumn(line, line.texts.size(), [&](qsizetype i, int p, int wi) {
+        const QString &text = line.texts.at(i);
+        const qreal w = fm.horizontalAdvance(text) / digit;
+        qreal start = p;
+        if (line.align(i) == TAlignment::taRightJustify)
+            start = p + wi - w;
+        else if (line.align(i) == TAlignment::taCenter)
+            start = p + (wi - w) / 2;
+        spans.push_back({start, start + w, qreal(p), qreal(p + wi), text.trimmed().isEmpty()});
+    });
+    return spans;
+}
+
+// Whether the text of column c of `spans` runs past its column into what
+// a reader needs: beyond the next column's text (or, beside an empty
+// column, into it), before the previous column's, or out of the line's
+// first or last column. A text that only takes the gap beside its column
+// overlaps nothing.
+bool overruns(const std::vector<TTextSpan> &spans, size_t c)
+{
+    const TTextSpan &s = spans[c];
+    if (s.empty)
+        return false;
+    const qreal rightRoom = c + 1 == spans.size() ? s.columnRight
+                            : spans[c + 1].empty  ? spans[c + 1].columnLeft
+                                                  : spans[c + 1].left;
+    const qreal leftRoom = c == 0               ? s.columnLeft
+                           : spans[c - 1].empty ? spans[c - 1].columnRight
+                                                : spans[c - 1].right;
+    return (s.right > s.columnRight && s.right > rightRoom) || (s.left < s.columnLeft && s.left < leftRoom);
+}
+
 // Calls `found` with the line index, the column and the fault of every column text of
-// the made lines wider than its column.
+// the made lines that runs over its neighbours (overruns), and of every text cut to its column.
 void walkColumnFaults(const TKvoReport &report, const std::function<void(int, qsizetype, TPrintFault)> &found)
 {
     const QFontMetricsF &fm = reportMetrics(8);
@@ -612,11 +662,13 @@ void walkColumnFaults(const TKvoReport &report, const std::function<void(int, qs
         const TRptLine &line = report.Line(i);
         if ((line.kind != TLineType::liColumns && line.kind != TLineType::liColumnsCenter) || !line.widths)
             continue;
-        for (qsizetype c = 0; c < std::min(line.texts.size(), line.widths->size()); ++c) {
-            const QString &text = line.texts.at(c);
-            const int room = line.widths->at(c);
-            if (!TKvoReport::FitsColumn(text, room))
-                found(i, c, {columnHeading(report, i, c), text, int(std::ceil(fm.horizontalAdvance(text) / digit)), room});
+        const std::vector<TTextSpan> spans = textSpans(line, digit);
+        for (size_t c = 0; c < spans.size(); ++c) {
+            const QString &text = line.texts.at(qsizetype(c));
+            if (overruns(spans, c))
+                found(i, qsizetype(c),
+                      {columnHeading(report, i, qsizetype(c)), text, int(std::ceil(fm.horizontalAdvance(text) / digit)),
+                       line.widths->at(qsizetype(c))});
         }
     }
     for (const TKvoReport::TCutText &cut : report.CutTexts())

@@ -32,9 +32,10 @@ using analysis::s;
 
 namespace {
 
+// The last invoice's date column is as wide as its heading.
 const TWidths &productWidths()
 {
-    static const TWidths w{35, 15, 12, 12, 10};
+    static const TWidths w{35, 15, 12, 12, 12};
     return w;
 }
 const TAligns &productAligns()
@@ -45,7 +46,7 @@ const TAligns &productAligns()
 }
 const TWidths &customerWidths()
 {
-    static const TWidths w{35, 10, 12};
+    static const TWidths w{35, 12, 12};
     return w;
 }
 const TAligns &customerAligns()

@@ -154,7 +154,7 @@ void TUnitRpt::Header()
 
 void TUnitRpt::Row(const QStringList &texts)
 {
-    AddColsFixedWidths(Columns.Widths, Columns.Aligns, texts, false);
+    AddColsWrapped(Columns.Widths, Columns.Aligns, texts);
 }
 
 bool TUnitRpt::WalkQuery(db::Query &query, const std::function<void(db::Query &)> &row,

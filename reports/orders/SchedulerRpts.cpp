@@ -455,12 +455,13 @@ protected:
         sql.Add(QStringLiteral("ORDER BY B.BEGDATE, B.STARTTIME"));
         form.qryData_->close();
         sql.ApplyTo(*form.qryData_);
-        const QString stamp = QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-                              QLocale().timeFormat(QLocale::ShortFormat);
+        // The shop's date and time of minutes, as its other dates print, so
+        // the pair stays within its sixteen characters.
         const auto at = [&](db::Query &q, const char *date, const char *time) {
-            return QLocale().toString(QDateTime(q[QLatin1String(date)].asDate(),
-                                                MinutesToTime(q[QLatin1String(time)].asInteger())),
-                                      stamp);
+            return db::formatValue(db::FieldType::DateTime,
+                                   QDateTime(q[QLatin1String(date)].asDate(),
+                                             MinutesToTime(q[QLatin1String(time)].asInteger())),
+                                   QString());
         };
         return WalkQuery(*form.qryData_, [&](db::Query &q) {
             const QStringList notes = pieces(q[QStringLiteral("NOTE")].asString(), kListNotePiece);

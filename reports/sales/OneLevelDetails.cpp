@@ -48,8 +48,6 @@ struct TOneLevelDetailMember {
     const char *heading;
     // The summary whose margin rule (and mask) the member shares.
     TOneLevelSummaryDialog::TKind marginOf;
-    // Captions cut to their columns ("Profit (excl" in the salesperson's).
-    bool cutCaptions;
     // Blank lines after the entity total and before the grand total.
     bool allBlanks;
     int orderItems[2];
@@ -64,10 +62,10 @@ const TOneLevelDetailMember &member(TDetailKind kind)
     static const TOneLevelDetailMember members[] = {
         {TDetailKind::Department, "Department Detail Report", "Sales By Department", "frmSalesByDepartment",
          "S.DEPARTMENT", "DEPARTMENT", "rptDepartment", "Department : ", TOneLevelSummaryDialog::TKind::Department,
-         false, false, {3002, 3021}},
+         false, {3002, 3021}},
         {TDetailKind::Salesperson, "Salesperson Detail Report", "Sales By Salesperson", "frmSalesBySalesperson",
          "O.SALESMAN", "SALESMAN", "rptSalesPerson", "Salesperson : ", TOneLevelSummaryDialog::TKind::Salesperson,
-         true, true, {4, 26}},
+         true, {4, 26}},
     };
     return members[int(kind)];
 }
@@ -107,17 +105,6 @@ public:
     }
 
 protected:
-    void Header() override
-    {
-        if (!m_.cutCaptions) {
-            TUnitRpt::Header();
-            return;
-        }
-        TKvoReport_Package::Header();
-        AddColsFixedWidths(Columns.Widths, Columns.Aligns, Columns.Captions, true);
-        AddSeparators(Columns.Widths, Columns.Rule);
-    }
-
     bool MakeReport() override
     {
         auto &form = Dialog<TOneLevelDetailDialog>();

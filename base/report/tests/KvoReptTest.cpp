@@ -222,11 +222,12 @@ TEST(KvoReport, ColumnLetters)
 }
 
 // The printed-fit check of a made report names each value wider than its
-// column (or cut to it), and none once the same value is wrapped within it.
+// column that runs into the next column's text (or is cut to its column),
+// and none once the same value is wrapped within it.
 TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
 {
     const QString company = QStringLiteral("Harbourside Apartments Body Corp");
-    const TAligns kAligns{TAlignment::taLeftJustify, TAlignment::taRightJustify};
+    const TAligns kAligns{TAlignment::taLeftJustify, TAlignment::taLeftJustify};
     SampleReport report;
     bool wrapped = false;
     report.body = [&](SampleReport &r) {
@@ -271,4 +272,51 @@ TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
     whole.body = report.body;
     ASSERT_TRUE(whole.DoReport(1000, 100));
     EXPECT_TRUE(ReportColumnFaults(whole).isEmpty()) << ReportColumnFaults(whole).join(QLatin1Char('\n')).toStdString();
+}
+
+// A capital code wider than the digits its column is measured in takes the
+// blank after its column, or the blank a right-aligned neighbour leaves, and
+// is not named; one that reaches the next column's text, runs into an empty
+// next column, or out of the last column is.
+TEST(KvoReport, AValueIsNamedOnlyWhereItRunsIntoTheNextColumnsText)
+{
+    using enum TAlignment;
+    struct Case {
+        const char *what;
+        TWidths widths;
+        TAligns aligns;
+        QStringList texts;
+        bool named;
+    };
+    const Case cases[] = {
+        {"one capital in the gap before a left-aligned name", {1, 20}, {taLeftJustify, taLeftJustify},
+         {QStringLiteral("W"), QStringLiteral("Harbourside")}, false},
+        {"a capital code in the gap", {3, 10}, {taLeftJustify, taLeftJustify},
+         {QStringLiteral("ABC"), QStringLiteral("Navy")}, false},
+        {"a capital code into a left-aligned name", {6, 10}, {taLeftJustify, taLeftJustify},
+         {QStringLiteral("WWWWWW"), QStringLiteral("Navy")}, true},
+        {"a capital code into the blank of a right-aligned figure", {6, 10}, {taLeftJustify, taRightJustify},
+         {QStringLiteral("WWWWWW"), QStringLiteral("12.50")}, false},
+        {"a capital code into a right-aligned figure", {6, 6}, {taLeftJustify, taRightJustify},
+         {QStringLiteral("WWWWWW"), QStringLiteral("12.50")}, true},
+        {"a capital code into an empty column", {6, 10, 5}, {taLeftJustify, taLeftJustify, taLeftJustify},
+         {QStringLiteral("WWWWWW"), QString(), QStringLiteral("x")}, true},
+        {"a capital code out of the last column", {10, 6}, {taLeftJustify, taLeftJustify},
+         {QStringLiteral("Navy"), QStringLiteral("WWWWWW")}, true},
+        {"a right-aligned figure back over a name", {6, 4}, {taLeftJustify, taRightJustify},
+         {QStringLiteral("Navy"), QStringLiteral("WWWWW")}, true},
+    };
+    for (const Case &c : cases) {
+        SampleReport report;
+        report.body = [&](SampleReport &r) { r.AddCols(c.widths, c.aligns, c.texts); };
+        ASSERT_TRUE(report.DoReport(1000, 100));
+        const QList<TPrintFault> faults = ReportColumnFaultList(report);
+        if (!c.named) {
+            EXPECT_TRUE(faults.isEmpty()) << c.what << ": " << faults.value(0).line().toStdString();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1) << c.what;
+        const qsizetype column = c.texts.indexOf(faults.first().text);
+        EXPECT_TRUE(column >= 0 && faults.first().room == c.widths.at(column)) << c.what;
+    }
 }

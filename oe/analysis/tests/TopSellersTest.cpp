@@ -67,7 +67,7 @@ TEST_F(TopSellersTest, ByQuantityDescendingRanksFamiliesAndTheirColoursAndKeepsE
     EXPECT_LT(lines.indexOf(s("Birch||||")), lines.indexOf(s("Aspen||||")));
     EXPECT_TRUE(lines.contains(s("|Slate|50.00|5.00|10/03/2031"))) << lines.join(s("\n")).toStdString();
     EXPECT_TRUE(lines.contains(s("Total||70.00|7.00|10/03/2031")));
-    EXPECT_EQ(report->ReportWidth, 88);
+    EXPECT_EQ(report->ReportWidth, 90);
 }
 
 TEST_F(TopSellersTest, TwelveFamiliesGiveTenSlices)

@@ -14,6 +14,7 @@
 #include "zarn/reports/SchedulerReports.h"
 #include "zarn/reports/ZarnReports.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -330,11 +331,18 @@ TEST_F(ReceiptedHistory, ListsEachReceiptInTheRangeWithItsItemOrderAndDocumentBy
         // the PDF's text.
         EXPECT_EQ(QString(roll).remove(QLatin1Char(' ')),
                   QStringList({QStringLiteral("RH00000001 V901 Kiwi Carpets Ltd"), FieldDateText(start),
-                               QStringLiteral("RH-ROLL Twist pile broadloom autu"), MoneyText(db::Money::fromDouble(12.345), fmt),
+                               QStringLiteral("RH-ROLL Twist pile broadloom"), MoneyText(db::Money::fromDouble(12.345), fmt),
                                QStringLiteral("M2 DK-4471 R-0099 DYE-7 O RH000001 Mere")})
                       .join(QString())
                       .remove(QLatin1Char(' ')))
-            << "the description cut at 25, the quantity with the money decimals: " << roll.toStdString();
+            << "the description wrapped at 25, the quantity with the money decimals: " << roll.toStdString();
+        // The description's end on the row's next line, where its column starts.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const qsizetype row = lines.indexOf(QRegularExpression(QStringLiteral(".*RH00000001.*")));
+        ASSERT_TRUE(row >= 0 && row + 1 < lines.size()) << text.toStdString();
+        EXPECT_EQ(lines[row + 1].trimmed(), QStringLiteral("autumn wheat")) << text.toStdString();
+        // The PDF's text places proportional glyphs to a character or so.
+        EXPECT_LE(std::abs(lines[row + 1].indexOf(QStringLiteral("autumn")) - lines[row].indexOf(QStringLiteral("Twist pile"))), 1);
         const QString stock = linesWith(text, QStringLiteral("RH00000003")).value(0).simplified();
         EXPECT_TRUE(stock.endsWith(QStringLiteral("M2 DK-4471 R-0099 DYE-7"))) << "no type, document or salesperson: "
                                                                                 << stock.toStdString();
@@ -486,7 +494,8 @@ TEST_F(RequiredOrders, PrintsAPagePerRequiredDayEachDocumentsLinesCutsInstructio
                                      GetDocName(QStringLiteral("Q")) + QStringLiteral(" # : DR000001")}))
         << text.toStdString();
 
-    // The cut lengths joined and cut at 30; a line without cuts has none.
+    // The cut lengths joined, the first line holding what its 30 characters
+    // take; a line without cuts has none.
     const QString fmt = form->PriceFormat;
     QStringList cuts;
     for (int i = 0; i < 8; ++i)
@@ -505,7 +514,9 @@ TEST_F(RequiredOrders, PrintsAPagePerRequiredDayEachDocumentsLinesCutsInstructio
     EXPECT_EQ(after(text, QStringLiteral("Special order instructions :"), 3), wrapped[0].trimmed());
     EXPECT_EQ(after(text, QStringLiteral("Special order instructions :"), 4), wrapped[1].trimmed());
     EXPECT_EQ(after(text, QStringLiteral("Special order instructions :"), 5), QString());
-    EXPECT_TRUE(after(text, QStringLiteral("RQ-CUTS"), 1).isEmpty());
+    // The cut lengths' end on the line's second row, within their column.
+    EXPECT_EQ(after(text, QStringLiteral("RQ-CUTS"), 1), cuts.mid(5).join(QStringLiteral(", "))) << text.toStdString();
+    EXPECT_TRUE(after(text, QStringLiteral("RQ-CUTS"), 2).isEmpty());
     EXPECT_TRUE(after(text, QStringLiteral("RQ-PLAIN"), 1).isEmpty()) << "no note, no instructions";
     EXPECT_EQ(after(text, QStringLiteral("RQ-PLAIN"), 2), QStringLiteral("Job Type : Residential"));
 

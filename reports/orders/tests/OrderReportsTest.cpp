@@ -332,8 +332,13 @@ TEST_F(SalespersonDebtors, ChoicesShapeTheReport)
         const QString text = runInteractive(*form);
         const qsizetype at = text.indexOf(QStringLiteral("D0000001"));
         ASSERT_GE(at, 0) << text.toStdString();
-        const QString next = text.mid(text.indexOf(QLatin1Char('\n'), at) + 1).section(QLatin1Char('\n'), 0, 0);
-        EXPECT_EQ(next.trimmed(), QStringLiteral("Z")) << text.toStdString();
+        // The phone wraps within its column: the row's second line ends it,
+        // and the note's rest follows the whole row.
+        const QStringList after = text.mid(text.indexOf(QLatin1Char('\n'), at) + 1).split(QLatin1Char('\n'));
+        ASSERT_GE(after.size(), 2) << text.toStdString();
+        EXPECT_TRUE(linesWith(text, QStringLiteral("D0000001"))[0].contains(QStringLiteral("03 555")));
+        EXPECT_EQ(after[0].trimmed(), QStringLiteral("0101")) << text.toStdString();
+        EXPECT_EQ(after[1].trimmed(), QStringLiteral("Z")) << text.toStdString();
         EXPECT_TRUE(linesWith(text, QStringLiteral("D0000001"))[0].contains(note35.right(5)));
     }
     {

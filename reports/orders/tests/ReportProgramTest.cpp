@@ -35,8 +35,14 @@ TEST_F(ReportPrograms, MeasurersReportGoesStraightToTheOutputDialogAndListsTheDe
         EXPECT_TRUE(p.text.contains(QLatin1String(tools::kDemoMeasureQuote).trimmed()));
         EXPECT_TRUE(p.text.contains(note.left(50).trimmed())) << p.text.toStdString();
         EXPECT_TRUE(p.text.contains(note.mid(50))) << "the rest of the note on a line of its own";
-        // The address column holds 35 characters.
-        EXPECT_TRUE(p.text.contains(QStringLiteral("14 Totara Street Riccarton Christch ")));
+        // The address wraps within its 35 characters: its end starts the
+        // next line where the column starts.
+        const QStringList lines = p.text.split(QLatin1Char('\n'));
+        const qsizetype row = lines.indexOf(QRegularExpression(QStringLiteral(".*14 Totara Street Riccarton *  .*")));
+        ASSERT_GE(row, 0) << p.text.toStdString();
+        ASSERT_LT(row + 1, lines.size());
+        const qsizetype column = lines[row].indexOf(QStringLiteral("14 Totara Street"));
+        EXPECT_EQ(lines[row + 1].indexOf(QStringLiteral("Christchurch")), column) << p.text.toStdString();
     }
 }
 

@@ -359,6 +359,11 @@ TEST_F(SchedulerReports, BookingListsTakeEveryBookingThatMeetsTheRangeAndCutNote
         const QStringList first = linesWith(a, QStringLiteral("Measure the lounge hall and three bedrooms then"));
         ASSERT_EQ(first.size(), 1) << a.toStdString();
         EXPECT_TRUE(first[0].contains(QStringLiteral("Matai Measures")));
+        // Start and end in the shop's date format with hours and minutes.
+        const QString start = QDate(2026, 5, 28).toString(db::shortDateFormat()) + QStringLiteral(" 08:00");
+        const QString end = QDate(2026, 6, 2).toString(db::shortDateFormat()) + QStringLiteral(" 09:00");
+        EXPECT_TRUE(first[0].contains(start + QLatin1Char(' ')) && first[0].contains(end + QLatin1Char(' ')))
+            << first[0].toStdString();
         const QStringList rest = linesWith(a, QStringLiteral("the stairs and landing;"));
         ASSERT_EQ(rest.size(), 1);
         EXPECT_FALSE(rest[0].contains(QStringLiteral("Rimu")));

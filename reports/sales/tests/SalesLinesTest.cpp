@@ -156,7 +156,7 @@ struct DetailMember {
 
 const DetailMember detailMembers[] = {
     {TDetailKind::Department, "Department Detail Report", "Department : Zretail", "Zretail", "Profit (excl)"},
-    {TDetailKind::Salesperson, "Salesperson Detail Report", "Salesperson : Ana Zed", "Ana Zed", "Profit (excl"},
+    {TDetailKind::Salesperson, "Salesperson Detail Report", "Salesperson : Ana Zed", "Ana Zed", "Profit (excl)"},
 };
 
 TEST_F(SalesLines, EachDetailPrintsADocumentsLinesOnceWithAnUnlabelledTotalAndCountsLinesInItsGroup)
@@ -183,9 +183,6 @@ TEST_F(SalesLines, EachDetailPrintsADocumentsLinesOnceWithAnUnlabelledTotalAndCo
             EXPECT_TRUE(text.contains(QLatin1String(m.title))) << text.toStdString();
             EXPECT_EQ(linesWith(text, QLatin1String(m.heading)).size(), 1u) << text.toStdString();
             EXPECT_EQ(linesWith(text, QLatin1String(m.profitCaption)).size(), 1u);
-            if (QLatin1String(m.profitCaption) == QLatin1String("Profit (excl")) {
-                EXPECT_TRUE(linesWith(text, QStringLiteral("Profit (excl)")).isEmpty());
-            }
             EXPECT_QEQ(oneLine(text, QStringLiteral("ZI000071")),
                       QStringLiteral("ZI000071 I %1 ZA1 ZA1 line 2.00 100.00%2 60.00 60.00")
                           .arg(shortDate(QDate::currentDate()), c("40.00")));

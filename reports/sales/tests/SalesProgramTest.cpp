@@ -117,7 +117,7 @@ TEST_F(SalesPrograms, TheOneLevelDetailsAndPostedSalesPrintTheDemosDocumentsFrom
         {"mniRepDepartmentDetail", "Department Detail Report",
          {QStringLiteral("Department : Flooring"), QStringLiteral("Total for : Flooring ("), QStringLiteral("Grand Total (")}},
         {"mniRepSalesBySpDetail", "Salesperson Detail Report",
-         {QStringLiteral("Salesperson : Hemi Walker"), QStringLiteral("Profit (excl "), QStringLiteral("R-TASMAN-01"),
+         {QStringLiteral("Salesperson : Hemi Walker"), QStringLiteral("Profit (excl) "), QStringLiteral("R-TASMAN-01"),
           QStringLiteral("S-HARBOUR-01")}},
         // The demo's paid invoice: 1,000.00 and 500.00 against 1,737.42.
         {"mniRepPostedSalesMonth", "Posted Sales.",

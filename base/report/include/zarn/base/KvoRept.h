@@ -129,11 +129,12 @@ public:
     // texts as columns; what a cut loses is kept (CutTexts).
     void AddColsFixedWidths(const TWidths &widths, const TAligns &aligns, const QStringList &texts,
                             bool centred = false);
-    // As AddCols; the text of a left-aligned column that is wider than the
-    // column in the report font (its glyphs against as many digits as the
-    // column holds) or holds more characters than the column goes on over the
-    // lines below, so that every output shows it whole within its column. Figures and codes aligned right or centred
-    // stand whole on the first line.
+    // As AddCols; the text of a left-aligned column that holds more
+    // characters than the column, or is wider in the report font than the
+    // column and the blank after it (its glyphs against digits), goes on
+    // over the lines below, so that every output shows it whole within its
+    // column. Figures and codes aligned right or centred stand whole on the
+    // first line.
     void AddColsWrapped(const TWidths &widths, const TAligns &aligns, const QStringList &texts);
     // The fewest characters the page heading (run stamp, shop, page number,
     // title) needs to stand apart on every output.

@@ -26,9 +26,12 @@ struct TPrintFault {
     QString line() const;
 };
 
-// Each column text of the report's made lines wider than its column in the
-// report font, or cut to its column (whole, as it was before the cut), the
-// column named by the heading above it.
+// Each column text of the report's made lines that, drawn in the report font
+// as its column aligns it, runs past its column over the next column's text
+// (into an empty next column, out of the last column) or back over the
+// previous one's; and each text cut to its column (whole, as it was before
+// the cut). A text that only takes the blank beside its column is not
+// named. The column is named by the heading above it; the room is its width.
 QList<TPrintFault> ReportColumnFaultList(const TKvoReport &report);
 
 // The same as "line L, column C: "text" needs N of W characters"; none on a

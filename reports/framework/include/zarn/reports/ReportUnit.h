@@ -108,7 +108,8 @@ struct TColumns {
 };
 
 // The writer of a unit: the engine's header with the column captions and
-// their rule, rows cut to their columns, and the walk over the dialog's
+// their rule, rows whose names and descriptions wrap within their columns
+// (the row grows a line), and the walk over the dialog's
 // query between the please-wait boxes.
 class TUnitRpt : public TKvoReport_Package {
 public:
