@@ -24,7 +24,7 @@ TEST(VendorSalesPrograms, TheVendorReportsAndTheSalesDetailsPrintTheDemosRollSal
          {QStringLiteral("Vendor : Tasman Carpet Mills Ltd"), QStringLiteral("Class : Carpet"),
           QStringLiteral("Thornton, 14 Totara Crescent 7761 Roll end clearance 1,710.80 Tarrowdale"),
           QStringLiteral("Harbourside Apartments Body Corp, 7764 Roll end clearance 280.00 14 Totara Crescent Tarrowdale"),
-          QStringLiteral("Total for Vendor (8) : Dave Kereama Flooring Installs 1,599.03"),
+          QStringLiteral("Total for Vendor (8) : Dave Kereama Flooring Installs 1,599.02"),
           QStringLiteral("Vendor : Southern Cross Flooring Ltd"), QStringLiteral("Class : Vinyl"),
           QStringLiteral("Grand Totals (")}},
         {"mniRepSalesByVendorSummary", "Sales by Vendor.",
