@@ -264,10 +264,11 @@ void TKvoReport::AddColsWrapped(const TWidths &widths, const TAligns &aligns, co
         // pitch, runs it into the next column's text, and a code that takes
         // the blank is not broken.
         const int glyphs = i + 1 < widths.size() ? chars + 1 : chars;
-        QStringList p = text && chars > 0 ? WrapToFit(texts[i], [chars, glyphs](const QString &t) {
-            return t.size() <= chars && FitsColumn(t, glyphs);
-        })
-                                          : QStringList{texts[i]};
+        const auto fits = [chars, glyphs](const QString &t) { return t.size() <= chars && FitsColumn(t, glyphs); };
+        // A value that fits whole, as most do, is not broken into words.
+        const bool whole = !text || chars <= 0 ||
+                           (fits(texts[i]) && !texts[i].contains(QLatin1Char('\n')) && !texts[i].contains(QLatin1Char('\r')));
+        QStringList p = whole ? QStringList{texts[i]} : WrapToFit(texts[i], fits);
         if (p.isEmpty())
             p << QString();
         lines = std::max(lines, p.size());
@@ -585,7 +586,19 @@ bool TKvoReport::FitsColumn(const QString &text, int chars)
     // A column is as wide as its count of digits on the printer and wider
     // on a PDF page; the proportion holds at every size of the family.
     const QFontMetricsF &fm = reportMetrics(8);
-    return fm.horizontalAdvance(text) <= chars * fm.horizontalAdvance(QLatin1Char('0'));
+    const qreal room = chars * fm.horizontalAdvance(QLatin1Char('0'));
+    // Most values are short enough to fit even in the widest Latin-1 glyph,
+    // so every row of a long report is not shaped to learn that.
+    static const qreal widestLatin1 = [&fm] {
+        qreal widest = 0;
+        for (int c = 32; c < 256; ++c)
+            widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
+        return widest;
+    }();
+    if (text.size() * widestLatin1 <= room &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; }))
+        return true;
+    return fm.horizontalAdvance(text) <= room;
 }
 
 namespace {
