@@ -5,6 +5,7 @@
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/MessageHist.h"
 #include "zarn/launcher/MessagesWindow.h"
+#include "zarn/ui/GridColumns.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -99,9 +100,10 @@ TEST_F(MessagesTest, CompletingAFollowUpMessageAnswersTheSenderOnce)
 TEST_F(MessagesTest, TheSubjectColumnHoldsTheLongestSubjectWholeInAWindowWideEnoughForIt)
 {
     // A reminder as the notices write it, kept to the subject's stored characters.
-    message(QStringLiteral("ADMIN"), QStringLiteral("Admin"),
-            QStringLiteral("Reminder - Batch : Monthly rent is Due on : %1.").arg(QDate(2026, 12, 30).toString(QStringLiteral("dd/MM/yyyy"))),
-            false);
+    const QString due = QDate(2026, 12, 30).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString reminder = QStringLiteral("Reminder - Batch : Monthly rent is Due on : %1.").arg(due);
+    const int stored = ui::storedChars(QStringLiteral("PENDING"), QStringLiteral("ACTION"));
+    message(QStringLiteral("ADMIN"), QStringLiteral("Admin"), reminder.left(stored), false);
     message(QStringLiteral("ADMIN"), QStringLiteral("SMITH"), QStringLiteral("Hello"), false);
     const QString longest = value(QStringLiteral("SELECT ACTION FROM PENDING WHERE ACTION LIKE 'Reminder%'")).toString();
     ASSERT_GE(longest.size(), 45);
