@@ -67,8 +67,11 @@ public:
     TRpt()
         : TUnitRpt(QStringLiteral("Salesperson Debtors Report"),
                    // The customer ID is as wide as its heading; the total label spans it.
-                   // The type column holds a letter of the document type.
-                   {{TKvoReport::CodeWidth(1), 8, 1, 8, 25, 25, 9, 12, 12, 12, 12, 12, 12, 12, 35},
+                   // The type column holds a letter of the document type; the
+                   // address, which wraps, gives up the room that takes, so the
+                   // report stays as wide as a landscape page holds at 7 points.
+                   {{TKvoReport::CodeWidth(1), 8, 1, 8, 25, quint8(25 - (TKvoReport::CodeWidth(1) - 1)), 9, 12, 12, 12, 12,
+                     12, 12, 12, 35},
                     {taCenter, taRightJustify, taCenter, taRightJustify, taLeftJustify, taLeftJustify, taLeftJustify,
                      taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                      taRightJustify, taLeftJustify},
