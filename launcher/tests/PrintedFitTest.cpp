@@ -314,10 +314,7 @@ struct KnownFault {
     const char *why;
 };
 
-const char *const kLetter = "a one-letter code in a one-character column: a capital is wider than the digit "
-                            "the column is measured in, and runs into the gap after it";
 const char *const kHeading = "the column's heading is wider than its column";
-const char *const kCode = "codes as long as the column holds, in capitals wider than the digits it is measured in";
 const char *const kText = "a name or description longer than the field sized for it";
 const char *const kTotalLine = "a total's caption with the vendor's name, longer than the column it starts in";
 // The Parts have these lines cut to their columns (AddColsFixedWidths); a
@@ -333,28 +330,13 @@ const std::vector<KnownFault> &knownFaults()
     static const std::vector<KnownFault> faults = {
         {"cm\tComplaints Report\tcolumn 10", kCutHeading},
         {"cm\tComplaints Report\tcolumn 8", kCutHeading},
-        {"gl\tCash Account Reconciliation Report\tBatch #", kCode},
         {"gl\tGST Return Details.\tDescription", kCut},
         {"gl\tGST Return Details.\tcolumn 2", kCutHeading},
-        {"gl\tSub-Ledger Report\tBatch", kCode},
         {"ip\tDispatch Report.\tcolumn 9", kCut},
-        {"ip\tInventory History Report\tItem #", kCode},
-        {"ip\tInventory Stocktake Report\tItem #", kCode},
         {"ip\tItem History Detail Report.\tcolumn 7", kCutHeading},
-        {"ip\tItem Listing Report\tcolumn 1", kCode},
         {"ip\tReceipted Item History\tcolumn 2", kCutHeading},
-        {"oe\tCommission Detail Report\tT", kLetter},
-        {"oe\tCommission Detail Report\tcolumn 1", kLetter},
-        {"oe\tCommission Summary Report\tT", kLetter},
-        {"oe\tCommission Summary Report\tcolumn 1", kLetter},
         {"oe\tCustomer Summary Report\tcolumn 1", kCutTotal},
-        {"oe\tKilled Invoices and Orders.\tcolumn 1", kLetter},
-        {"oe\tSales Activity Report (Detail)\tcolumn 1", kLetter},
-        {"oe\tSales Activity Report (Summary)\tT", kLetter},
-        {"oe\tSales Activity Report (Summary)\tcolumn 1", kLetter},
         {"oe\tSales By Class By Cost Centre (Summary)\tClass", kCutTotal},
-        {"oe\tSalesperson Debtors Report\tT", kLetter},
-        {"oe\tSalesperson Debtors Report\tcolumn 1", kLetter},
         {"oe\tSpecials / Sales Information\tCustomer", kCut},
         {"oe\tSpecials / Sales Information\tSale Description", kCut},
         {"sd\tSchedule Report (By Customter)\tcolumn 1", kCutHeading},
