@@ -209,7 +209,9 @@ void TfrmInvoiceBatch::build()
     if (multi)
         columns.insert(3, {rs("ENTITY"), 3006, 40});
     inv[rs("AMT")].displayFormat = priceFormat_;
-    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns);
+    // Given as text widths, the columns keep them when a typed invoice has
+    // the grid read its rows again.
+    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns, ap::GridWidth::Text);
     invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *change = new QAction(rs("Change Amount"), this);
     change->setObjectName(rs("mniChangeAmount"));

@@ -6,12 +6,14 @@
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/StrUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/SqlTranslator.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ui/Prompt.h"
@@ -493,26 +495,38 @@ protected:
 
     void columns() override
     {
+        // The company and the description have room for what their tables
+        // store; the rest for their values and titles.
         const struct {
             const char *field;
             int title, width;
-        } cols[] = {{"ID", 3026, 48},      {"COMPANY", 3027, 150}, {"INVNO", 3036, 60}, {"ENTITY", 3006, 46},
-                    {"DESC2", 3007, 105}, {"BAL", 3076, 70},      {"POSTED", 3072, 16}};
+            const char *table, *stored;
+        } cols[] = {{"ID", 3026, 48, nullptr, nullptr},     {"COMPANY", 3027, 0, "CUST", "COMPANY"},
+                    {"INVNO", 3036, 60, nullptr, nullptr},  {"ENTITY", 3006, 46, nullptr, nullptr},
+                    {"DESC2", 3007, 0, "AR", "DESC"},       {"BAL", 3076, 70, nullptr, nullptr},
+                    {"POSTED", 3072, 16, nullptr, nullptr}};
         QStringList names;
-        QList<int> widths;
         for (const auto &c : cols) {
             if (!multiAcct_ && QLatin1String(c.field) == QLatin1String("ENTITY"))
                 continue;
             (*query_)[QLatin1String(c.field)].displayLabel = res(c.title);
             names << QLatin1String(c.field);
-            const bool widened = !multiAcct_ && (QLatin1String(c.field) == QLatin1String("COMPANY") ||
-                                                 QLatin1String(c.field) == QLatin1String("DESC2"));
-            widths << c.width + (widened ? 23 : 0);
         }
         (*query_)[rs("BAL")].displayFormat = priceFormat_;
+        // An open order's job description comes padded with blanks.
+        (*query_)[rs("DESC2")].onGetText = [](const db::Field &f) { return RTrim(f.asString()); };
         grid_->dataSetModel()->setColumns(names);
-        for (int i = 0; i < widths.size(); ++i)
-            grid_->setColumnWidth(i, widths[i] + 20);
+        int i = 0;
+        for (const auto &c : cols) {
+            if (!names.contains(QLatin1String(c.field)))
+                continue;
+            if (c.table)
+                ui::setColumnStored(*grid_, i, QLatin1String(c.table), QLatin1String(c.stored));
+            else
+                grid_->setColumnTextWidth(i, c.width + 20);
+            ++i;
+        }
+        ui::widenToColumns(*grid_);
     }
 
 private:

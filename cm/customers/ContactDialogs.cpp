@@ -335,13 +335,21 @@ TfrmShipToMod::TfrmShipToMod(db::Table &cursor, const QString &caption, QWidget 
     auto *layout = new QVBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral("Address Information"), this);
     auto *form = new QFormLayout(group);
-    const std::pair<const char *, const char *> fields[] = {
-        {"DESC", "Description :"}, {"ADDR1", "Address :"}, {"ADDR2", ""},       {"CITY", "Suburb / City :"},
-        {"ZIP", "Area :"},         {"STATE", "State :"},   {"ZIPCODE", "Zip Code :"}, {"COMMENT1", "Comments :"},
-        {"COMMENT2", ""},
+    // The second lines stand under the first without a label of their own;
+    // a screen reader reads them by these names.
+    const struct {
+        const char *field, *label, *name;
+    } fields[] = {
+        {"DESC", "Description :", nullptr},   {"ADDR1", "Address :", nullptr},   {"ADDR2", "", "Address line 2"},
+        {"CITY", "Suburb / City :", nullptr}, {"ZIP", "Area :", nullptr},        {"STATE", "State :", nullptr},
+        {"ZIPCODE", "Zip Code :", nullptr},   {"COMMENT1", "Comments :", nullptr}, {"COMMENT2", "", "Comments line 2"},
     };
-    for (const auto &[field, label] : fields)
-        edits_.insert(QLatin1String(field), addEdit(this, form, cursor, QLatin1String(field), QLatin1String(label)));
+    for (const auto &f : fields) {
+        ui::DBEdit *e = addEdit(this, form, cursor, QLatin1String(f.field), QLatin1String(f.label));
+        if (f.name)
+            e->setAccessibleName(QLatin1String(f.name));
+        edits_.insert(QLatin1String(f.field), e);
+    }
     layout->addWidget(group);
     ok_ = addButtons(this, layout);
     pickList_ = new TAddressPickList(this, cursor.connectionPtr(),

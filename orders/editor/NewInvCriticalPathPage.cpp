@@ -93,6 +93,8 @@ TNewInvCriticalPathPage::TNewInvCriticalPathPage(INewInvFrame &frame, QWidget *p
     tvCP = new QTreeWidget(this);
     tvCP->setObjectName(QStringLiteral("tvCP"));
     tvCP->setHeaderHidden(true);
+    // Read by the page's caption: the tree has no label of its own.
+    tvCP->setAccessibleName(QStringLiteral("Critical Path"));
     tvCP->installEventFilter(this);
     connect(tvCP, &QTreeWidget::itemClicked, this, [this] { tvCPClick(); });
 

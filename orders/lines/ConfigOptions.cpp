@@ -11,6 +11,7 @@
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/picklists/LocationPresetKitPicks.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -207,6 +208,10 @@ TfrmConfigOptions::TfrmConfigOptions(const db::ConnectionPtr &con, TConfigOption
     grid_->installEventFilter(this);
     grid_->setColumnWidth(int(headers.size()) - 2, 80);
     grid_->setColumnWidth(int(headers.size()) - 1, 28);
+    ui::setColumnStored(*grid_, CfgItem, s("ITEM"), s("ITEM"));
+    ui::fitColumnTitles(*grid_);
+    ui::stretchColumnStored(*grid_, CfgDescript, preset ? s("PresetDetails") : s("KITS"), s("Descript"));
+    grid_->setAccessibleName(gb->title());
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *actAll = new QAction(s("All"), grid_);
     actAll->setObjectName(s("actAll"));

@@ -13,6 +13,7 @@
 #include "zarn/db/NumberText.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDialogButtonBox>
@@ -89,6 +90,10 @@ TfrmViewKitDetails::TfrmViewKitDetails(const db::ConnectionPtr &con, const QStri
         grid_->setColumnWidth(column(KitLocation), 64);
     for (KitColumn c : {KitQty, KitPrice, KitExtend})
         grid_->setColumnWidth(column(c), 84);
+    ui::setColumnStored(*grid_, column(KitItem), s("ITEM"), s("ITEM"));
+    ui::fitColumnTitles(*grid_);
+    ui::stretchColumnStored(*grid_, column(KitDesc), s("OEDet"), s("DESC"));
+    grid_->setAccessibleName(gb->title());
     grid_->setItemDelegateForColumn(column(KitPicture), new TItemPictureDelegate(grid_, [this](int r) {
         const Line &l = lines_.value(r);
         return l.item.trimmed().isEmpty() ? -1 : ItemPictureIndex(l.itemType);

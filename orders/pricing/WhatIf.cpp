@@ -13,6 +13,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/NewInvItemPicture.h"
 #include "zarn/orders/OrderUserContext.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -118,6 +119,10 @@ TfrmWhatif::TfrmWhatif(db::ConnectionPtr con, const QString &docNumber, const QS
     TdmSys *sys = dmSys();
     if (sys && !sys->MultiLoc())
         grid_->setColumnHidden(wLoc, true);
+    ui::setColumnStored(*grid_, wItem, s("ITEM"), s("ITEM"));
+    ui::fitColumnTitles(*grid_);
+    ui::stretchColumnStored(*grid_, wDesc, s("OEDet"), s("DESC"));
+    grid_->setAccessibleName(details->title());
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(grid_);

@@ -219,6 +219,10 @@ TfrmAcctPick::TfrmAcctPick(quint8 mode, const QString &initialAcct, const QStrin
     fillClasses();
     OpenAcctQuery();
     dbgData->bind(&qryAcct_);
+    // Titled as the find and the filters name them, not by their fields.
+    const std::pair<const char *, int> titles[] = {{"ACCT", 3050}, {"DESC", 3007}, {"DSPTYPE", 3053}, {"DSPCLASS", 3052}};
+    for (const auto &[field, title] : titles)
+        qryAcct_[QLatin1String(field)].displayLabel = LoadZarnResString(title);
     dbgData->dataSetModel()->setColumns(
         {QStringLiteral("ACCT"), QStringLiteral("DESC"), QStringLiteral("DSPTYPE"), QStringLiteral("DSPCLASS")});
     const int widths[] = {100, 180, 65, 65};

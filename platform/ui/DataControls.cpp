@@ -932,6 +932,8 @@ void goToCell(QAbstractItemView &view, int row, int column)
 
 void DBGrid::setColumnTextWidth(int column, int pixels)
 {
+    if (const Field *f = model_ ? model_->fieldAt(column) : nullptr)
+        textWidths_.insert(f->name(), pixels);
     ui::setColumnTextWidth(*this, column, pixels);
 }
 
@@ -945,7 +947,9 @@ void DBGrid::applyColumnWidths()
         const Field *f = model_->fieldAt(c);
         if (!f)
             continue;
-        if (f->displayWidth > 0)
+        if (const auto set = textWidths_.constFind(f->name()); set != textWidths_.cend())
+            ui::setColumnTextWidth(*this, c, *set);
+        else if (f->displayWidth > 0)
             setColumnWidth(c, digit * f->displayWidth + kCellPadding);
         else if (f->type() == FieldType::String && f->size() > 0)
             setColumnWidth(c, std::max(textWidthForChars(fm, f->size()),

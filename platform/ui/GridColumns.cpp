@@ -3,6 +3,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/ui/DataControls.h"
 
+#include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 
@@ -25,6 +26,22 @@ void setColumnChars(QTableView &view, int column, int chars)
 void setColumnStored(QTableView &view, int column, const QString &table, const QString &field)
 {
     setColumnChars(view, column, storedChars(table, field));
+}
+
+void stretchColumnStored(QTableView &view, int column, const QString &table, const QString &field)
+{
+    QHeaderView *header = view.horizontalHeader();
+    header->setSectionResizeMode(column, QHeaderView::Interactive);
+    setColumnStored(view, column, table, field);
+    widenToColumns(view);
+    header->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void fitColumnTitles(QTableView &view)
+{
+    for (int c = 0; c < view.horizontalHeader()->count(); ++c)
+        if (!view.isColumnHidden(c) && view.horizontalHeader()->sectionResizeMode(c) != QHeaderView::Stretch)
+            setColumnTextWidth(view, c, view.columnWidth(c));
 }
 
 } // namespace zarn::ui

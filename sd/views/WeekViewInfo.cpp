@@ -5,6 +5,7 @@
 #include "zarn/scheduling/SchUtil.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -109,9 +110,9 @@ TfrmWeekViewInfo::TfrmWeekViewInfo(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 230));
     setPalette(pal);
-    auto *bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::Box);
-    bevel->setGeometry(0, 0, 250, 2000);
+    bevel_ = new QFrame(this);
+    bevel_->setFrameShape(QFrame::Box);
+    bevel_->setGeometry(0, 0, 250, 2000);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(8);
     setFont(f);
@@ -235,8 +236,27 @@ void TfrmWeekViewInfo::ShowDownTimeInfo(int startTime, int finishTime, const QPo
         ShowInfoAt(at.x(), at.y());
 }
 
+// The values are at least 180 pixels wide and as wide as the longest one
+// shown needs, and the window with them, so that a long company name or
+// address line is read whole.
+void TfrmWeekViewInfo::fitWidth()
+{
+    QList<QLabel *> values{lbDSPCustomer, lbDSPTime, lbDSPDoc, lbDSPJob, lbDSPDownTime};
+    for (QLabel *l : lbDSPAddress)
+        values << l;
+    int widest = 180;
+    for (const QLabel *l : values)
+        if (!l->isHidden())
+            widest = std::max(widest, l->sizeHint().width());
+    for (QLabel *l : values)
+        l->resize(l == lbDSPDownTime ? widest - 8 : widest, l->height());
+    setFixedWidth(lbDSPCustomer->x() + widest + 2);
+    bevel_->resize(width(), bevel_->height());
+}
+
 void TfrmWeekViewInfo::ShowInfoAt(int x, int y)
 {
+    fitWidth();
     move(x, y);
     show();
     raise();

@@ -133,6 +133,9 @@ TEST_F(InvoiceWindows, AnInvoiceTypedIntoTheGridsIsSplitByTheTaxQuestionAndLeftB
     ASSERT_TRUE(invoices && lines);
     EXPECT_EQ(invoices->model()->headerData(1, Qt::Horizontal).toString(), LoadZarnResString(3036));
     EXPECT_FALSE(lines->isEnabled()) << "no invoice yet";
+    QList<int> widths;
+    for (int c = 0; c < invoices->model()->columnCount(); ++c)
+        widths << invoices->columnWidth(c);
     QTest::mouseClick(form.findChild<QPushButton *>(s("btnAdd")), Qt::LeftButton);
     ui::ScopedScriptedPrompter script({s("do bbnGST2")});
     for (const QString &typed : {customer, s("W1"), QString(), s("Sundry charge"), s("112.50")})
@@ -148,6 +151,11 @@ TEST_F(InvoiceWindows, AnInvoiceTypedIntoTheGridsIsSplitByTheTaxQuestionAndLeftB
     EXPECT_EQ(cell(lines, 0, 1), s("To GST Account : ") + taxAcct);
     EXPECT_FALSE(form.findChild<QPushButton *>(s("btnOK"))->isEnabled()) << "the lines do not add up yet";
     EXPECT_FALSE(invoices->isEnabled());
+    // The typed invoice has the grid read its rows again: its columns keep
+    // the room the window gave them and stay within its view.
+    for (int c = 0; c < invoices->model()->columnCount(); ++c)
+        EXPECT_EQ(invoices->columnWidth(c), widths.value(c)) << c;
+    EXPECT_EQ(test::listed(test::fitFindingsOf(form, s("dbgBatch"))), "");
     shoot(&form, s("invoice-batch-split.png"));
 
     for (const QString &typed : {s("01-01-4000"), QString(), QString(), QString()})

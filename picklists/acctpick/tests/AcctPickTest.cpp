@@ -5,6 +5,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QComboBox>
@@ -94,6 +95,24 @@ TEST_F(AcctPick, OfTypeHidesTheTypeBoxAndListsThatTypeOnly)
     TfrmAcctPick other(5, QString(), QString(), QStringLiteral("ZZ"), false);
     EXPECT_TRUE(other.gbType->isHidden());
     EXPECT_EQ(listed(other).size(), con().scalar(QStringLiteral("SELECT COUNT(*) FROM ACCT")).toInt());
+}
+
+// The list's columns are titled as the find and the filters name them, and
+// keep their titles when a filter reads the accounts again.
+TEST_F(AcctPick, TheColumnsAreTitledAsTheFindAndTheFiltersNameThem)
+{
+    TfrmAcctPick f(0, QString(), QString(), QString(), false);
+    const auto titles = [&f] {
+        QStringList t;
+        for (int c = 0; c < f.dbgData->model()->columnCount(); ++c)
+            t << f.dbgData->model()->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    const QStringList expected{QStringLiteral("Account #"), QStringLiteral("Description"), QStringLiteral("Type"),
+                               QStringLiteral("Class")};
+    EXPECT_EQ(titles(), expected);
+    f.cmbType->setCurrentIndex(1);
+    EXPECT_EQ(titles(), expected);
 }
 
 TEST_F(AcctPick, AFindWithAQuoteIsTakenAsText)

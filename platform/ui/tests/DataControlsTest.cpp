@@ -474,6 +474,35 @@ TEST(ColumnTitles, ANarrowColumnHoldsItsTitleInBold)
     EXPECT_GT(grid.columnWidth(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Secondary Product")));
 }
 
+// A column the window gave its own room keeps it when the grid reads its
+// rows again (an edit cancelled, the set reopened); the others take their
+// stored widths again.
+TEST_F(DataControlsTest, AColumnGivenItsRoomKeepsItWhenTheRowsAreReadAgain)
+{
+    DBGrid grid(cust.get(), QStringLiteral("Customers"));
+    grid.show();
+    int name = -1, other = -1;
+    for (int c = 0; c < grid.dataSetModel()->columnCount(); ++c) {
+        const Field *f = grid.dataSetModel()->fieldAt(c);
+        if (f->name() == QLatin1String("Name"))
+            name = c;
+        else if (f->type() == FieldType::String && f->size() > 0)
+            other = c;
+    }
+    ASSERT_GE(name, 0);
+    ASSERT_GE(other, 0);
+    const int stored = grid.columnWidth(name);
+    grid.setColumnTextWidth(name, stored + 60);
+    const int given = grid.columnWidth(name);
+    ASSERT_GT(given, stored);
+    grid.setColumnWidth(other, 3);
+    cust->close();
+    cust->open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(name), given);
+    EXPECT_GT(grid.columnWidth(other), 3) << "not given its room by the window";
+}
+
 TEST_F(DataControlsTest, RefusedEditIsShownAndLeavesTheDataSet)
 {
     ScopedScriptedPrompter script({"ok"});

@@ -8,10 +8,13 @@
 #include "zarn/sd/WeekViewInfo.h"
 #include "zarn/sd/WeekViewTypes.h"
 #include "zarn/test/Artifacts.h"
+#include "zarn/test/Readable.h"
+#include "zarn/test/WindowFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace zarn;
 using namespace zarn::sd;
@@ -391,6 +394,36 @@ TEST_F(WeekViewTest, TheInformationWindowEndsBelowTheLastAddressLineAndShowsNoEm
     EXPECT_FALSE(info.isVisible());
     info.ShowDownTimeInfo(540, 630, {10, 10}, QStringLiteral("Holiday"));
     EXPECT_TRUE(info.isVisible());
+}
+
+// The demo's longest company and a ship-to line of its length stand whole:
+// the window widens for them, and is as narrow as before for short ones.
+TEST_F(WeekViewTest, TheInformationWindowShowsALongCompanyAndShipToWholeAndWidensForThem)
+{
+    zarn::test::printPlatform();
+    TfrmWeekViewInfo info;
+    info.ShowDocBookingInfo(540, 630, {10, 10}, QStringLiteral("  1005"), QStringLiteral("JONES"), QStringLiteral("O"),
+                            QStringLiteral("    5001"), QString(), {QStringLiteral("4 Harbour View")});
+    EXPECT_EQ(info.width(), 250);
+    const QString company = QStringLiteral("Waitemata Property Management Ltd");
+    const QString street = QStringLiteral("Unit 3, 118 Lake Road, Takapuna Beach");
+    info.ShowDocBookingInfo(540, 630, {10, 10}, QStringLiteral("  1005"), company, QStringLiteral("O"),
+                            QStringLiteral("    5001"), QStringLiteral("7002"), {street, QStringLiteral("Auckland")});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    EXPECT_EQ(info.lbDSPCustomer->text(), QStringLiteral("1005 - ") + company);
+    EXPECT_GT(info.width(), 250);
+    QStringList found;
+    for (const ui::FitFault &f : ui::fitFaults(info))
+        found << f.line();
+    EXPECT_EQ(zarn::test::listed(found), "");
+    info.grab().save(zarn::test::artifactDir() + QStringLiteral("/week-view-info-long.png"));
+}
+
+// The same on a real display, in the window system's fonts.
+TEST(WeekViewInfoOnDisplay, TheInformationWindowShowsALongCompanyAndShipToWholeAndWidensForThem)
+{
+    zarn::test::expectPassesOnDisplay(
+        QStringLiteral("WeekViewTest.TheInformationWindowShowsALongCompanyAndShipToWholeAndWidensForThem"));
 }
 
 } // namespace

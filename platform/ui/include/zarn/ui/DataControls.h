@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -245,7 +246,8 @@ public:
     // Lets the user type into the cells of writable fields (off by default).
     void setEditing(bool on);
     // Gives `column` room for `pixels` of text, and never less than its
-    // title needs, so a narrow column still shows its caption whole.
+    // title needs, so a narrow column still shows its caption whole. The
+    // column's field keeps that room when the rows are read again.
     void setColumnTextWidth(int column, int pixels);
 
 private:
@@ -254,6 +256,7 @@ private:
     void applyColumnWidths();
 
     DataSetModel *model_ = nullptr;
+    QHash<QString, int> textWidths_; // by field name, as setColumnTextWidth gave them
     QPointer<db::DataSet> ds_;
     bool syncing_ = false;
 };

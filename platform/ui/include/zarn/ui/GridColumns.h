@@ -23,5 +23,11 @@ int storedChars(const QString &table, const QString &field);
 void setColumnChars(QTableView &view, int column, int chars);
 // setColumnChars for the stored width of `table`.`field`, the column's source.
 void setColumnStored(QTableView &view, int column, const QString &table, const QString &field);
+// For a grid whose `column` takes the room its other columns leave: keeps
+// `view` wide enough that the column has the stored width of
+// `table`.`field` besides the others as they are now set.
+void stretchColumnStored(QTableView &view, int column, const QString &table, const QString &field);
+// Gives each column of `view` at least the room its title needs.
+void fitColumnTitles(QTableView &view);
 
 } // namespace zarn::ui

@@ -3,6 +3,7 @@
 // the details of the booking or down time under the mouse (the week view's
 // and the discipline comparison's).
 
+#include <QFrame>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -63,6 +64,9 @@ public:
 private:
     void placeAddress(int firstTop, int lines);
     void showTime(int startTime, int finishTime);
+    void fitWidth();
+
+    QFrame *bevel_;
 };
 
 } // namespace zarn::sd
