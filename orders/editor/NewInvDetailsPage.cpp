@@ -19,6 +19,7 @@
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataForm.h"
 #include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -374,6 +375,14 @@ void TNewInvDetailsPage::fitColumns()
     for (int c = 0; c < int(columns_.size()); ++c)
         if (c != desc && c != picture)
             dbgOEDet->resizeColumnToContents(c);
+    // An item typed into a new document's first line must show whole, not
+    // only the items the lines held when the grid was fitted.
+    if (const int item = int(columns_.indexOf(kItem)); item >= 0) {
+        const int shown = dbgOEDet->columnWidth(item);
+        ui::setColumnStored(*dbgOEDet, item, QStringLiteral("OEDet"), kItem);
+        if (dbgOEDet->columnWidth(item) < shown)
+            dbgOEDet->setColumnWidth(item, shown);
+    }
     int free = dbgOEDet->viewport()->width() > 0 ? dbgOEDet->viewport()->width() - 2 : 600;
     for (int c = 0; c < int(columns_.size()); ++c)
         if (c != desc)
