@@ -420,7 +420,10 @@ protected:
     }
     QString confirmedBatch()
     {
-        return value(QStringLiteral("SELECT BATCH FROM GL WHERE BATCH <> 'HELD' AND ACCT = :a"), {{QStringLiteral("a"), hold()}})
+        // The one crediting the holding account: the demo's own held
+        // payments debit it.
+        return value(QStringLiteral("SELECT BATCH FROM GL WHERE BATCH <> 'HELD' AND ACCT = :a AND CREDIT > 0"),
+                     {{QStringLiteral("a"), hold()}})
             .toString();
     }
 };
