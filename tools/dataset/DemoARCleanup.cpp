@@ -28,6 +28,16 @@ void PostHeldPayments(TdmSys &sys, const QDate &day, const QString &customer, co
     qint64 total = 0;
     for (const auto &h : held)
         total += h.cents;
+    // Each pays part of the customer's open invoice, as the entry's pick
+    // gives it (a posted document by its ledger reference); on account
+    // when it has none that owes them all. Not unapplied otherwise: a
+    // customer's unapplied payments change which order the demo's deposit
+    // is taken on.
+    const QVariantList invoice =
+        con.row(cl("SELECT TOP 1 REFERENCE, INVNO FROM AR WHERE ID = :I AND [TYPE] = 'IN' AND BAL >= :T "
+                   "ORDER BY REFERENCE"),
+                {{cl("I"), customer}, {cl("T"), clMoney(total)}});
+    const bool onInvoice = invoice.size() == 2;
     {
         db::Transaction tx(con);
         con.execute(cl("INSERT INTO BATCHTTL (BATCH, TOTAL, [DATE], BATCHTYPE, PERIOD, CLOSING, PRNJRNL, [DESC]) "
@@ -48,13 +58,15 @@ void PostHeldPayments(TdmSys &sys, const QDate &day, const QString &customer, co
                          {cl("D"), day},
                          {cl("E"), entity},
                          {cl("L"), order}});
-            // On account: the allocation has no document.
             con.execute(cl("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
-                           "DetailID) VALUES (:R, :AR, '', :A, :Z, FALSE, '', 1, 1)"),
+                           "DetailID) VALUES (:R, :AR, :N, :A, :Z, :F, :O, 1, 1)"),
                         {{cl("R"), payment},
-                         {cl("AR"), cl("DHU%1").arg(order, 3, 10, QLatin1Char('0'))},
+                         {cl("AR"), onInvoice ? invoice.at(0).toString() : cl("DHU%1").arg(order, 3, 10, QLatin1Char('0'))},
+                         {cl("N"), onInvoice ? invoice.at(1).toString() : QString()},
                          {cl("A"), clMoney(h.cents)},
-                         {cl("Z"), clMoney(0)}});
+                         {cl("Z"), clMoney(0)},
+                         {cl("F"), onInvoice},
+                         {cl("O"), onInvoice ? cl("P") : QString()}});
         }
         tx.commit();
     }
@@ -129,12 +141,11 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
 
     tx.commit();
 
-    // Payments taken on account and held: entered in a payment batch with
-    // each payment's hold flag ticked, its journal printed, and posted by
-    // the payment posting, so that the holding account's debits (each with
-    // its customer and method, not yet confirmed as banked), the control's
-    // credit and the unapplied payments on the customer's account are the
-    // posting's own.
+    // Payments received and held: entered in a payment batch with each
+    // payment's hold flag ticked, its journal printed, and posted by the
+    // payment posting, so that the holding account's debits (each with its
+    // customer and method, not yet confirmed as banked), the control's
+    // credit and the payments in the receivables are the posting's own.
     if (!holding.trimmed().isEmpty() && !control.trimmed().isEmpty())
         PostHeldPayments(sys, day, first, entity);
 }

@@ -162,10 +162,10 @@ TEST(DemoLedger, TheContractorsInvoicesAreThePayablesOwnPostedByTheAPInvoicePost
 }
 
 // The payments waiting in the holding account are the receivables' own,
-// posted by the payment posting from a held batch: each stands on the first
-// customer's account as an unapplied payment, its holding-account debit
-// names the customer and the method, the control is credited with their
-// total, and the batch is gone from those waiting to post.
+// posted by the payment posting from a held batch: each pays part of the
+// first customer's open invoice, its holding-account debit names the
+// customer and the method, the control is credited with their total, and
+// the batch is gone from those waiting to post.
 TEST(DemoLedger, TheHeldPaymentsAreTheReceivablesOwnPostedByThePaymentPosting)
 {
     test::ShopDataset ds;
@@ -185,9 +185,14 @@ TEST(DemoLedger, TheHeldPaymentsAreTheReceivablesOwnPostedByThePaymentPosting)
         }
         return out;
     };
-    EXPECT_EQ(rows("SELECT ID, [TYPE], 1.0 * AMT, 1.0 * BAL FROM AR WHERE BATCH = :B ORDER BY REFERENCE", 2),
-              (QStringList{dl("1001 UN 10.00 10.00"), dl("1001 UN 20.00 20.00"), dl("1001 UN 30.00 30.00"),
-                           dl("1001 UN 12.50 12.50")}));
+    EXPECT_EQ(rows("SELECT ID, REFERENCE, [TYPE], 1.0 * AMT FROM AR WHERE BATCH = :B ORDER BY AMT", 3),
+              (QStringList{dl("1001 DAR101 PA 10.00"), dl("1001 DAR101 PA 12.50"), dl("1001 DAR101 PA 20.00"),
+                           dl("1001 DAR101 PA 30.00")}));
+    // The invoice owes what it was made for less what is posted against it.
+    EXPECT_EQ(rows("SELECT 1.0 * I.AMT - (SELECT 1.0 * SUM(P.AMT) FROM AR P WHERE P.REFERENCE = I.REFERENCE AND "
+                   "P.[TYPE] IN ('PA', 'CR')) - 1.0 * I.BAL FROM AR I WHERE I.REFERENCE = 'DAR101' AND I.[TYPE] = 'IN'",
+                   0),
+              QStringList{dl("0.00")});
     EXPECT_EQ(rows("SELECT G.ID, G.INVC, 1.0 * G.DEBIT FROM GL G INNER JOIN Sys S ON S.ARHOLDACCT = G.ACCT "
                    "WHERE G.BATCH = :B ORDER BY G.REF", 2),
               (QStringList{dl("1001 A 10.00"), dl("1001 C 20.00"), dl("1001 R 30.00"), dl("1001 E 12.50")}));
