@@ -80,22 +80,26 @@ CustomerARBalance AgeCustomerDocuments(const std::vector<ARDocument> &docs, cons
         db::Money remaining = doc.amount;
         const bool before = doc.date < b.s0;
         if (doc.type == QLatin1String("UN")) {
+            // A debit lowers what the payment holds and a credit (a memo on
+            // it) raises it, as their postings move the stored credit.
+            const auto held = [](const ARMovement &m) {
+                return m.type == QLatin1String("DR") ? -m.amount
+                       : m.type == QLatin1String("CR") ? m.amount
+                                                       : db::Money();
+            };
             if (doc.date > b.end) {
                 r.credit += doc.amount;
                 for (const ARMovement &m : doc.movements)
-                    if (m.type == QLatin1String("DR"))
-                        r.future += m.amount;
+                    r.future -= held(m);
                 continue;
             }
             for (const ARMovement &m : doc.movements) {
-                if (m.type != QLatin1String("DR"))
-                    continue;
                 if (m.date > b.end) {
-                    r.future += m.amount;
+                    r.future -= held(m);
                 } else {
-                    remaining -= m.amount;
+                    remaining += held(m);
                     if (before && m.date >= b.s0)
-                        adjustment += m.amount;
+                        adjustment -= held(m);
                 }
             }
             if (remaining != db::Money())

@@ -56,6 +56,10 @@ void TPaymentDetail::Verify()
         Fail(6257);
 
     if (invNo_.trimmed().isEmpty()) {
+        // As the entry refuses it: a discount with no document would post a
+        // "CR" row against the unapplied payment itself.
+        if (!discount_.isZero())
+            Fail(6273);
         if (!oedt_.trimmed().isEmpty())
             Fail(6478);
         if (fromPosted_)

@@ -4,6 +4,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/posting/ARPost3.h"
 
 namespace zarn::tools {
 
@@ -11,6 +12,67 @@ namespace {
 
 QString cl(const char *s) { return QString::fromLatin1(s); }
 QVariant clMoney(qint64 cents) { return QVariant::fromValue(db::Money::fromRaw(cents * 100)); }
+
+void PostHeldPayments(TdmSys &sys, const QDate &day, const QString &customer, const QString &entity)
+{
+    db::Connection &con = *sys.MainCon();
+    const QString period = sys.Sys()[cl("ARPERIOD")].asString();
+    const struct {
+        const char *method;
+        qint64 cents;
+        const char *receipt;
+    } held[] = {{"A", 1000, "004792"}, {"C", 2000, "100432"}, {"R", 3000, "004793"}, {"E", 1250, "004794"}};
+    // A fixed batch and fixed references, so that the numbers the later
+    // demo rows take stay as they were.
+    const QString batch = QLatin1String(kDemoHeldPaymentBatch);
+    qint64 total = 0;
+    for (const auto &h : held)
+        total += h.cents;
+    // Each pays part of the customer's open invoice, as the entry's pick
+    // gives it (a posted document by its ledger reference); on account
+    // when it has none that owes them all. Not unapplied otherwise: a
+    // customer's unapplied payments change which order the demo's deposit
+    // is taken on.
+    const QVariantList invoice =
+        con.row(cl("SELECT TOP 1 REFERENCE, INVNO FROM AR WHERE ID = :I AND [TYPE] = 'IN' AND BAL >= :T "
+                   "ORDER BY REFERENCE"),
+                {{cl("I"), customer}, {cl("T"), clMoney(total)}});
+    const bool onInvoice = invoice.size() == 2;
+    {
+        db::Transaction tx(con);
+        con.execute(cl("INSERT INTO BATCHTTL (BATCH, TOTAL, [DATE], BATCHTYPE, PERIOD, CLOSING, PRNJRNL, [DESC]) "
+                       "VALUES (:B, :A, :D, 'PA', :P, FALSE, TRUE, 'Payments to the holding account')"),
+                    {{cl("B"), batch}, {cl("A"), clMoney(total)}, {cl("D"), day}, {cl("P"), period}});
+        int order = 0;
+        for (const auto &h : held) {
+            ++order;
+            const QString payment = cl("DHP%1").arg(order, 3, 10, QLatin1Char('0'));
+            con.execute(cl("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], [CHECK], AMOUNT, [DATE], ENTITY, HOLD, "
+                           "ListOrder) VALUES (:B, :R, :I, :T, :C, :A, :D, :E, TRUE, :L)"),
+                        {{cl("B"), batch},
+                         {cl("R"), payment},
+                         {cl("I"), customer},
+                         {cl("T"), QLatin1String(h.method)},
+                         {cl("C"), QLatin1String(h.receipt)},
+                         {cl("A"), clMoney(h.cents)},
+                         {cl("D"), day},
+                         {cl("E"), entity},
+                         {cl("L"), order}});
+            con.execute(cl("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
+                           "DetailID) VALUES (:R, :AR, :N, :A, :Z, :F, :O, 1, 1)"),
+                        {{cl("R"), payment},
+                         {cl("AR"), onInvoice ? invoice.at(0).toString() : cl("DHU%1").arg(order, 3, 10, QLatin1Char('0'))},
+                         {cl("N"), onInvoice ? invoice.at(1).toString() : QString()},
+                         {cl("A"), clMoney(h.cents)},
+                         {cl("Z"), clMoney(0)},
+                         {cl("F"), onInvoice},
+                         {cl("O"), onInvoice ? cl("P") : QString()}});
+        }
+        tx.commit();
+    }
+    PostDemoBatch<posting::TdmARPayPost>(sys.MainCon(), cl("The demo's held payments (batch %1)").arg(batch.trimmed()),
+                                         batch);
+}
 
 } // namespace
 
@@ -28,7 +90,6 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
                                .toString();
     const QString holding = sys.Sys()[cl("ARHOLDACCT")].asString();
     const QString control = sys.Sys()[cl("ARACCT")].asString();
-    const QString glPeriod = sys.Sys()[cl("GLPERIOD")].asString();
     if (!start.isValid() || first.isEmpty() || second.isEmpty())
         return;
     const QDate day = today < start ? start : today > end ? end : today;
@@ -80,28 +141,13 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
 
     tx.commit();
 
-    // Payments posted to the holding account, not yet confirmed as banked:
-    // each method's line to the holding account and the receivables
-    // control's one, a journal the GL posting posts.
-    if (!holding.trimmed().isEmpty() && !control.trimmed().isEmpty()) {
-        const struct {
-            const char *code;
-            qint64 cents;
-            const char *desc;
-        } lines[] = {{"A", 1000, "Cash payment"}, {"C", 2000, "Cheque 100432"}, {"R", 3000, "Card payment"},
-                     {"", 1250, "Payment, method not given"}};
-        const QDate posted = DemoDayInPeriod(sys, glPeriod, day);
-        DemoJournal journal{glBatch, cl("Payments to the holding account"), glPeriod, posted, {}};
-        db::Money total;
-        for (const auto &l : lines) {
-            const db::Money amount = db::Money::fromRaw(l.cents * 100);
-            journal.lines.push_back({holding, QLatin1String(l.desc), amount, db::Money(), cl("AR"), {}, first,
-                                     QLatin1String(l.code)});
-            total += amount;
-        }
-        journal.lines.push_back({control, cl("Payments received"), db::Money(), total, cl("AR")});
-        PostDemoJournal(sys, journal);
-    }
+    // Payments received and held: entered in a payment batch with each
+    // payment's hold flag ticked, its journal printed, and posted by the
+    // payment posting, so that the holding account's debits (each with its
+    // customer and method, not yet confirmed as banked), the control's
+    // credit and the payments in the receivables are the posting's own.
+    if (!holding.trimmed().isEmpty() && !control.trimmed().isEmpty())
+        PostHeldPayments(sys, day, first, entity);
 }
 
 } // namespace zarn::tools

@@ -40,7 +40,8 @@ void AddDemoCashRec(TdmSys &sys, const QDate &today)
       cheques[] = {{"6000", "Cheque 000451 Freight", -5, -18400}, {"5200", "Cheque 000452 Installer", -3, -62500}},
       trading[] = {{"4000", "Last year's floor sales", -400, 500000}, {"5000", "Last year's floor costs", -400, -300000}};
     // Each batch a cash-book journal of the bank's side and the other
-    // account's opposite side per row, its rows dated in its period.
+    // account's opposite side per row, its rows dated in its period: the
+    // shop's cash book is a GL journal, so these are the routine's own.
     const auto post = [&](const char *batch, const char *desc, const char *source, const QString &inPeriod,
                           const auto &rows) {
         DemoJournal journal{recText(batch), recText(desc), inPeriod, DemoDayInPeriod(sys, inPeriod, today), {}};

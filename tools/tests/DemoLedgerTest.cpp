@@ -1,6 +1,7 @@
 // The demo shop's ledger as a shop's ledger: every row in it written by a
 // posting, never by a demo writer of its own.
 
+#include "DemoARCleanup.h"
 #include "DemoBookingJournal.h"
 #include "DemoJournal.h"
 #include "SupplierInvoiceBatch.h"
@@ -158,6 +159,49 @@ TEST(DemoLedger, TheContractorsInvoicesAreThePayablesOwnPostedByTheAPInvoicePost
     EXPECT_EQ(QString::number(control.value(0).toDouble(), 'f', 2), dl("310.00"));
     // The invoice batch's own history, as its posting leaves it.
     EXPECT_EQ(rows("SELECT ID, INVNO, 1.0 * AMT FROM APBatchHist WHERE BATCH = :B ORDER BY INVNO"), expected);
+}
+
+// The payments waiting in the holding account are the receivables' own,
+// posted by the payment posting from a held batch: each pays part of the
+// first customer's open invoice, its holding-account debit names the
+// customer and the method, the control is credited with their total, and
+// the batch is gone from those waiting to post.
+TEST(DemoLedger, TheHeldPaymentsAreTheReceivablesOwnPostedByThePaymentPosting)
+{
+    test::ShopDataset ds;
+    const db::ConnectionPtr con = ds.connect();
+    const db::Params b{{dl("B"), QLatin1String(tools::kDemoHeldPaymentBatch)}};
+    // Each row's texts, then its figures to the cent, from column `figures` on.
+    const auto rows = [&](const char *sql, int figures) {
+        QStringList out;
+        db::Query q(con, dl(sql));
+        q.setParam(dl("B"), b.value(dl("B")));
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList row;
+            for (int i = 0; i < int(q.fields().size()); ++i)
+                row << (i < figures ? q.fields().at(i)->asString().trimmed()
+                                    : QString::number(q.fields().at(i)->asFloat(), 'f', 2));
+            out << row.join(dl(" "));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT ID, REFERENCE, [TYPE], 1.0 * AMT FROM AR WHERE BATCH = :B ORDER BY AMT", 3),
+              (QStringList{dl("1001 DAR101 PA 10.00"), dl("1001 DAR101 PA 12.50"), dl("1001 DAR101 PA 20.00"),
+                           dl("1001 DAR101 PA 30.00")}));
+    // The invoice owes what it was made for less what is posted against it.
+    EXPECT_EQ(rows("SELECT 1.0 * I.AMT - (SELECT 1.0 * SUM(P.AMT) FROM AR P WHERE P.REFERENCE = I.REFERENCE AND "
+                   "P.[TYPE] IN ('PA', 'CR')) - 1.0 * I.BAL FROM AR I WHERE I.REFERENCE = 'DAR101' AND I.[TYPE] = 'IN'",
+                   0),
+              QStringList{dl("0.00")});
+    EXPECT_EQ(rows("SELECT G.ID, G.INVC, 1.0 * G.DEBIT FROM GL G INNER JOIN Sys S ON S.ARHOLDACCT = G.ACCT "
+                   "WHERE G.BATCH = :B ORDER BY G.REF", 2),
+              (QStringList{dl("1001 A 10.00"), dl("1001 C 20.00"), dl("1001 R 30.00"), dl("1001 E 12.50")}));
+    EXPECT_EQ(rows("SELECT 1.0 * SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)) FROM GL G INNER JOIN Sys S "
+                   "ON S.ARACCT = G.ACCT WHERE G.BATCH = :B", 0),
+              QStringList{dl("72.50")});
+    EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM Banking WHERE BATCH = :B"), b).toInt(), 4);
+    EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), b).toInt(), 0);
+    EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), b).toInt(), 0);
 }
 
 // A supplier invoice the posting refuses stops the demo with the posting's

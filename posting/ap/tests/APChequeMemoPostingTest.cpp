@@ -3,7 +3,9 @@
 #include "APPostingFixture.h"
 #include "zarn/posting/ADSDataAccess.h"
 #include "zarn/test/WatchedStatements.h"
+#include "zarn/ui/Prompt.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zarn::posting::aptest {
@@ -300,6 +302,28 @@ TEST_F(APChequePosting, VendorsAndInvoicesAreReadAsOftenForFiftyChequesAsForFive
 }
 
 using APMemoPosting = APPostingFixture;
+
+// With no memo waiting the run, as the clerk starts it, says there is
+// nothing to post instead of asking to post totals of 0.00, and writes
+// nothing.
+TEST_F(APMemoPosting, WithNothingWaitingTheRunSaysSoInsteadOfAskingToPostNothing)
+{
+    exec(QStringLiteral("DELETE FROM APMemo"));
+    exec(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE"));
+    const int gl = count(QStringLiteral("GL"));
+    form = std::make_unique<TfrmPostingCommon>();
+    ui::ScopedScriptedPrompter script({QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("ok")});
+    TdmAPDRCRPost controller(QStringLiteral("ADMIN"), ds.path(), false, form.get(), con, Period, Day);
+    controller.Open();
+    EXPECT_FALSE(controller.Loaded() && controller.Execute());
+    const auto shown = [&](int number) {
+        const QList<ui::PromptRecord> &r = script->records();
+        return std::any_of(r.begin(), r.end(), [number](const ui::PromptRecord &p) { return p.number == number; });
+    };
+    EXPECT_TRUE(shown(6226));
+    EXPECT_FALSE(shown(5161)) << "asked to post 0.00";
+    EXPECT_EQ(count(QStringLiteral("GL")), gl);
+}
 
 TEST_F(APMemoPosting, ADebitRaisesTheBalanceAndAnEmptyRunIsRefused)
 {

@@ -6,10 +6,13 @@
 #include "ARPostingFixture.h"
 
 #include "zarn/ap/PostingClient.h"
+#include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/posting/ARAdjustPost.h"
 #include "zarn/ui/Prompt.h"
+
+#include <cmath>
 
 namespace zarn::posting::artest {
 namespace {
@@ -74,6 +77,15 @@ protected:
             out << custBal(C1, c);
         return out;
     }
+    // The same, as the balance rebuild finds them in the ledger now.
+    QList<double> rebuilt()
+    {
+        const ar::CustomerARBalance b = ar::CustomerARBalancesNow(*con, {C1}).at(C1);
+        QList<double> out;
+        for (const db::Money &v : {b.future, b.current, b.over30, b.over60, b.over90, b.balance, b.credit})
+            out << v.toDouble();
+        return out;
+    }
     static QList<double> moved(QList<double> before, const QList<double> &by)
     {
         for (int i = 0; i < before.size(); ++i)
@@ -108,11 +120,18 @@ TEST_F(ARAdjustPosting, AMemoMovesItsDocumentTheCustomersBalanceAndTheLedgerTabl
         const QString ref = QStringLiteral("M%1").arg(++n, 5, 10, QLatin1Char('0'));
         document(C1, ref, c.type, c.docBal, c.docBal, c.docDate);
         memo(*con, ref, c.type, c.drcr, 25, c.memoDate);
-        const QList<double> before = buckets();
+        const QList<double> before = buckets(), rebuiltBefore = rebuilt();
         const bool later = c.memoDate > QDate(2026, 6, 30);
         ASSERT_TRUE(later ? postMemos(QStringLiteral("2607"), c.memoDate) : postMemos()) << errorText().toStdString();
         EXPECT_DOUBLE_EQ(arBal(ref, c.type), c.balAfter);
         EXPECT_EQ(buckets(), moved(before, c.moves));
+        // The balance rebuild reads the memo's row as the posting moved the
+        // stored balance.
+        const QList<double> rebuiltAfter = rebuilt();
+        QList<double> rebuiltMoves;
+        for (int i = 0; i < rebuiltAfter.size(); ++i)
+            rebuiltMoves << std::round((rebuiltAfter[i] - rebuiltBefore[i]) * 100) / 100;
+        EXPECT_EQ(rebuiltMoves, c.moves);
         EXPECT_EQ(count(QStringLiteral("ARMemo")), 0);
         // The memo's row, and its account and the AR control account on
         // opposite sides: a credit memo debits its account.
@@ -420,7 +439,10 @@ protected:
     }
     QString confirmedBatch()
     {
-        return value(QStringLiteral("SELECT BATCH FROM GL WHERE BATCH <> 'HELD' AND ACCT = :a"), {{QStringLiteral("a"), hold()}})
+        // The one crediting the holding account: the demo's own held
+        // payments debit it.
+        return value(QStringLiteral("SELECT BATCH FROM GL WHERE BATCH <> 'HELD' AND ACCT = :a AND CREDIT > 0"),
+                     {{QStringLiteral("a"), hold()}})
             .toString();
     }
 };

@@ -230,6 +230,37 @@ TEST_F(ARPaymentPostingRows, AFailingLastStatementLeavesEverythingAsItWas)
         [](TdmARPayPost &c) { return c.PaymentBatch(); });
 }
 
+// A discount on an allocation with no document, as a batch saved before
+// the entry refused it would hold it: the whole batch is refused with the
+// entry's reason, and not even its sound payment reaches the ledger.
+TEST_F(ARPaymentPostingRows, ADiscountWithNoDocumentRefusesTheWholeBatch)
+{
+    // A sound payment of 10.00 paying invoice D00001, then 30.00 on
+    // account with a discount of 5.00.
+    const QString batch = QStringLiteral("   83001");
+    int n = 0;
+    eachPayingAnInvoice(batch, 1, 'D', 'E', n);
+    payment(batch, {QStringLiteral("E00009"), C1, QStringLiteral("C"), 30}, 2);
+    allocation(QStringLiteral("E00009"), QStringLiteral("E00010"), {}, 30, 5, false, 1);
+    exec(QStringLiteral("UPDATE BATCHTTL SET TOTAL = 40 WHERE BATCH = :b"), {{QStringLiteral("b"), batch}});
+    const db::Params b{{QStringLiteral("b"), batch}};
+    const QString ours = QStringLiteral("REFERENCE IN ('D00001', 'E00001', 'E00009', 'E00010')");
+    const int arRows = count(QStringLiteral("AR"), ours), banking = count(QStringLiteral("Banking"), ours);
+    const double balance = custBal(C1, "BALANCE"), credit = custBal(C1, "CREDIT");
+
+    EXPECT_FALSE(postPayments(batch));
+    EXPECT_EQ(errorText(), message(6273));
+    EXPECT_EQ(count(QStringLiteral("GL"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch"), QStringLiteral("BATCH = :b"), b), 0);
+    EXPECT_EQ(count(QStringLiteral("AR"), ours), arRows);
+    EXPECT_EQ(count(QStringLiteral("Banking"), ours), banking);
+    EXPECT_DOUBLE_EQ(arBal(QStringLiteral("D00001")), 10);
+    EXPECT_DOUBLE_EQ(custBal(C1, "BALANCE"), balance);
+    EXPECT_DOUBLE_EQ(custBal(C1, "CREDIT"), credit);
+    EXPECT_EQ(count(QStringLiteral("PAYMENTS"), QStringLiteral("BATCH = :b"), b), 2);
+    EXPECT_EQ(count(QStringLiteral("BATCHTTL"), QStringLiteral("BATCH = :b"), b), 1);
+}
+
 // A payment batch another program posted after this one loaded it: this
 // run is refused at its verification with the reason, and the payment is
 // applied once.

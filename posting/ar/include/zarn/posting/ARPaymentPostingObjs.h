@@ -6,7 +6,8 @@
 //
 // Contract: Verify refuses, with EPostingVerifyFail, payments and
 // allocations that do not add up, name unknown customers, types or
-// documents, or pay more than an invoice owes. Post appends, per
+// documents, pay more than an invoice owes, or give a discount with no
+// document (6273, as the entry does). Post appends, per
 // allocation, the lowered invoice balance (guarded: the run fails when the
 // balance is below the amount by then), discount, payment and unapplied
 // rows of AR, a Banking row, the customer's balance or credit, the order's
