@@ -317,33 +317,21 @@ const char *const kCutTotal = "a total's caption with the name it totals, cut to
 const std::vector<KnownFault> &knownFaults()
 {
     static const std::vector<KnownFault> faults = {
-        {"cm\tComplaints Report\tcolumn 10", kCutHeading},
-        {"cm\tComplaints Report\tcolumn 8", kCutHeading},
         {"gl\tCash Account Reconciliation Report\tBatch #", kCode},
-        {"gl\tGST Return Details.\tDescription", kCut},
-        {"gl\tGST Return Details.\tcolumn 2", kCutHeading},
         {"gl\tSub-Ledger Report\tBatch", kCode},
-        {"ip\tDispatch Report.\tcolumn 9", kCut},
         {"ip\tInventory History Report\tItem #", kCode},
         {"ip\tInventory Stocktake Report\tItem #", kCode},
-        {"ip\tItem History Detail Report.\tcolumn 7", kCutHeading},
         {"ip\tItem Listing Report\tcolumn 1", kCode},
-        {"ip\tReceipted Item History\tcolumn 2", kCutHeading},
         {"oe\tCommission Detail Report\tT", kLetter},
         {"oe\tCommission Detail Report\tcolumn 1", kLetter},
         {"oe\tCommission Summary Report\tT", kLetter},
         {"oe\tCommission Summary Report\tcolumn 1", kLetter},
-        {"oe\tCustomer Summary Report\tcolumn 1", kCutTotal},
         {"oe\tKilled Invoices and Orders.\tcolumn 1", kLetter},
         {"oe\tSales Activity Report (Detail)\tcolumn 1", kLetter},
         {"oe\tSales Activity Report (Summary)\tT", kLetter},
         {"oe\tSales Activity Report (Summary)\tcolumn 1", kLetter},
-        {"oe\tSales By Class By Cost Centre (Summary)\tClass", kCutTotal},
         {"oe\tSalesperson Debtors Report\tT", kLetter},
         {"oe\tSalesperson Debtors Report\tcolumn 1", kLetter},
-        {"oe\tSpecials / Sales Information\tCustomer", kCut},
-        {"oe\tSpecials / Sales Information\tSale Description", kCut},
-        {"sd\tSchedule Report (By Customter)\tcolumn 1", kCutHeading},
     };
     return faults;
 }
