@@ -55,7 +55,7 @@ TComplaintsReport::TComplaintsReport(TComplaintsChoice choice) : choice_(std::mo
         {"Nature of Complaint", 25, taLeftJustify},
         {"Reason", 10, taLeftJustify},
         {"Details", 30, taLeftJustify},
-        {"Est. Cost ($)", 12, taRightJustify}};
+        {"Est. Cost ($)", 13, taRightJustify}}; // as wide as its heading
     for (const auto &[title, width, align] : cols) {
         titles_ << QLatin1String(title);
         widths_ << quint8(width);
@@ -158,10 +158,8 @@ bool TComplaintsReport::MakeReport()
                             ReasonText(q[cr("REASON")].value()),
                             q[cr("REASON_EXT")].asString(),
                             db::formatValue(db::FieldType::Double, q[cr("ESTCOST")].asFloat(), priceFmt)};
-            if (choice_.outstanding)
-                for (int i = 0; i < row.size(); ++i)
-                    row[i] = row[i].left(widths_.at(i));
-            AddColsFixedWidths(widths_, aligns_, row);
+            // Every value whole, a long one over the lines below.
+            AddColsWrapped(widths_, aligns_, row);
             const QString notes = q[cr("NOTES")].asString();
             for (const QString &para : notes.split(QRegularExpression(cr("\r\n|\n|\r")), Qt::SkipEmptyParts))
                 for (const QString &line : TKvoRptForm::BreakString(para, ReportWidth).split(kOptionLineSeparator))

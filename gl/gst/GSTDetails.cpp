@@ -194,9 +194,10 @@ TGSTDetailsReport::TGSTDetailsReport(TfrmGSTDetails &dialog) : dialog_(dialog)
 {
     using enum TAlignment;
     const int length = std::clamp(dialog.Sys().Sys()[rs("LENGTH")].asInteger(), 1, 40);
-    widths_ = {8, 4, 10, 25, quint8(length), 25, 14};
+    // The period column as wide as its heading.
+    widths_ = {8, 6, 10, 25, quint8(length), 25, 14};
     aligns_ = {taRightJustify, taLeftJustify, taCenter, taLeftJustify, taLeftJustify, taLeftJustify, taRightJustify};
-    totalWidths_ = {quint8(length + 77), 14};
+    totalWidths_ = {quint8(length + 79), 14};
     Title = rs("GST Return Details.");
     ReportWidth = CalcWidth(widths_);
     SetForm(&dialog);
@@ -223,7 +224,7 @@ Money TGSTDetailsReport::PrintSide(const std::vector<TGSTDetailLine> &lines, con
     AddLine(QString());
     for (size_t i = 0; i < lines.size(); ++i) {
         const TGSTDetailLine &l = lines[i];
-        AddColsFixedWidths(widths_, aligns_,
+        AddColsWrapped(widths_, aligns_,
                            {l.batch, l.period, l.date, l.desc, l.acct, l.acctDesc, moneyText(dialog_.Sys(), l.amount)});
         sum += l.amount;
         const bool last = i + 1 == lines.size();

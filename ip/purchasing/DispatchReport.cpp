@@ -203,7 +203,7 @@ bool TDispatchReport::MakeReport()
                              orders[dr("DispatchMethodDesc")].asString()};
             const QList<QVariantMap> own = byOrder.count(number) ? byOrder[number] : QList<QVariantMap>{};
             if (own.isEmpty())
-                AddColsFixedWidths(widths_, aligns_, head);
+                AddColsWrapped(widths_, aligns_, head);
             for (int i = 0; i < own.size(); ++i) {
                 const QVariantMap &l = own.at(i);
                 const double qty = l.value(dr("QtyRec")).isNull() ? l.value(dr("Qty")).toDouble()
@@ -218,7 +218,7 @@ bool TDispatchReport::MakeReport()
                     << db::formatValue(db::FieldType::Double, qty, qtyFmt) << l.value(dr("UOfM")).toString();
                 if (costs)
                     row << money(l.value(dr("Cost")).toDouble()) << money(ext);
-                AddColsFixedWidths(widths_, aligns_, row);
+                AddColsWrapped(widths_, aligns_, row);
                 vendorTotal += ext;
             }
             orders.next();

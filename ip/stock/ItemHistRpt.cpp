@@ -178,7 +178,8 @@ bool TItemHistReport::MakeReport()
             Print(s);
         }
         // 2 and 3: committed and sold lines.
-        const TWidths docW{15, 1, 8, 12, 12, 12, 6, 25};
+        // The customer column as wide as its heading, "Cust. #".
+        const TWidths docW{15, 1, 8, 12, 12, 12, 7, 25};
         const TAligns docA{taRightJustify, taCenter, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                            taRightJustify, taLeftJustify};
         const QStringList docH{ih("Item #"), ih("T"), ih("Doc. #"), ih("Quantity"), ih("Cost"), ih("Value"), ih("Cust. #"),
@@ -259,7 +260,7 @@ bool TItemHistReport::MakeReport()
         const TWidths stockW{10, 10, 12, 6, 12, 12};
         const TAligns stockA{taRightJustify, taCenter, taRightJustify, taLeftJustify, taRightJustify, taRightJustify};
         const QStringList stockH{ih("P.O. #"), ih("Date"), ih("Quantity"), ih("Unit"), ih("Cost"), ih("Value")};
-        const TWidths custW{10, 10, 1, 8, 12, 12, 12, 6, 25};
+        const TWidths custW{10, 10, 1, 8, 12, 12, 12, 7, 25};
         const TAligns custA{taRightJustify, taCenter,       taCenter,       taRightJustify, taRightJustify,
                             taRightJustify, taRightJustify, taRightJustify, taLeftJustify};
         const QStringList custH{ih("P.O. #"), ih("Date"), ih("T"), ih("Doc. #"), ih("Quantity"), ih("Cost"), ih("Value"),

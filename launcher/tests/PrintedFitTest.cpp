@@ -320,27 +320,11 @@ const char *const kTotalLine = "a total's caption with the vendor's name, longer
 // The Parts have these lines cut to their columns (AddColsFixedWidths); a
 // value prints whole only once its column is wider or wraps, which changes
 // what the Parts' own tests hold.
-const char *const kCut = "a name or description cut to its column, as the report's lines are";
-const char *const kCutHeading = "a heading cut to its column, as the report's headings are";
 const char *const kCutTime = "a date and time with seconds, cut to the sixteen characters of a date and a time of minutes";
-const char *const kCutTotal = "a total's caption with the name it totals, cut to its column";
 
 const std::vector<KnownFault> &knownFaults()
 {
-    static const std::vector<KnownFault> faults = {
-        {"cm\tComplaints Report\tcolumn 10", kCutHeading},
-        {"cm\tComplaints Report\tcolumn 8", kCutHeading},
-        {"gl\tGST Return Details.\tDescription", kCut},
-        {"gl\tGST Return Details.\tcolumn 2", kCutHeading},
-        {"ip\tDispatch Report.\tcolumn 9", kCut},
-        {"ip\tItem History Detail Report.\tcolumn 7", kCutHeading},
-        {"ip\tReceipted Item History\tcolumn 2", kCutHeading},
-        {"oe\tCustomer Summary Report\tcolumn 1", kCutTotal},
-        {"oe\tSales By Class By Cost Centre (Summary)\tClass", kCutTotal},
-        {"oe\tSpecials / Sales Information\tCustomer", kCut},
-        {"oe\tSpecials / Sales Information\tSale Description", kCut},
-        {"sd\tSchedule Report (By Customter)\tcolumn 1", kCutHeading},
-    };
+    static const std::vector<KnownFault> faults = {};
     return faults;
 }
 

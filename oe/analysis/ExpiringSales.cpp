@@ -273,7 +273,7 @@ bool TExpiringSalesReport::MakeReport()
                         headed = true;
                         first = false;
                     }
-                    AddColsFixedWidths(
+                    AddColsWrapped(
                         widths(), aligns(),
                         {lines[s("ID")].asString().trimmed(), lines[s("COMPANY")].asString().trimmed(),
                          lines[s("TYPE")].asString().trimmed(), lines[s("NUMBER")].asString().trimmed(),

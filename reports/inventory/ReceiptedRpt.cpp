@@ -22,7 +22,8 @@ QString text(db::Query &q, const char *name)
 // location.
 TColumns layout(bool multiLoc)
 {
-    TColumns c{{10, 6, 25, 10, 15}, {taRightJustify, taRightJustify, taLeftJustify, taCenter, taRightJustify},
+    // The vendor column as wide as its caption, "Vend. #".
+    TColumns c{{10, 7, 25, 10, 15}, {taRightJustify, taRightJustify, taLeftJustify, taCenter, taRightJustify},
                {QStringLiteral("PO #"), QStringLiteral("Vend. #"), QStringLiteral("Vendor"), QStringLiteral("Receipted"),
                 QStringLiteral("Item #")},
                QStringLiteral("=====")};
@@ -47,14 +48,6 @@ public:
     TRpt() : TUnitRpt(QStringLiteral("Receipted Item History"), layout(false), TKvoReportOrientation::roLandscape) {}
 
 protected:
-    void Header() override
-    {
-        TKvoReport_Package::Header();
-        // Captions cut to their columns: "Vend. #" keeps six characters.
-        AddColsFixedWidths(Columns.Widths, Columns.Aligns, Columns.Captions, true);
-        AddSeparators(Columns.Widths, Columns.Rule);
-    }
-
     // The printer is measured for the report's width before any line is
     // made: set it as soon as the dialog is known.
     void AfterFormShow() override

@@ -29,7 +29,8 @@ QString hhnn(int minutes)
     return MinutesToTime(minutes).toString(QStringLiteral("hh:mm AP"));
 }
 
-const TWidths kLabel{10, 85};
+// The label column as wide as its longest label, "Contractor :".
+const TWidths kLabel{12, 83};
 const TWidths kDetail{15, 15, 12};
 
 class TScheduleRpt : public TKvoReport_Package {
@@ -43,7 +44,7 @@ public:
 protected:
     void pair(const QString &label, const QString &value)
     {
-        AddColsFixedWidths(kLabel, {taLeftJustify, taLeftJustify}, {label, value});
+        AddColsWrapped(kLabel, {taLeftJustify, taLeftJustify}, {label, value});
     }
 
     bool MakeReport() override

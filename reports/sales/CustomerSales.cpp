@@ -246,7 +246,7 @@ private:
         TAligns aligns{taLeftJustify};
         for (int i = 1; i < texts.size(); ++i)
             aligns.append(taRightJustify);
-        AddColsFixedWidths(totalWidths(), aligns, texts, false);
+        AddColsWrapped(totalWidths(), aligns, texts);
     }
 
     TKind kind_;

@@ -610,7 +610,7 @@ private:
         TAligns aligns{taLeftJustify};
         for (int i = 1; i < texts.size(); ++i)
             aligns.append(taRightJustify);
-        AddColsFixedWidths(totalWidths(), aligns, texts, false);
+        AddColsWrapped(totalWidths(), aligns, texts);
     }
 
     const TTwoLevelMember &m_;

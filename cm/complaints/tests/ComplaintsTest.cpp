@@ -330,12 +330,13 @@ TEST_F(ComplaintEditor, TheReportsListLateAndOutstandingComplaintsWithTheirReaso
 
     cm::TComplaintsReport open({true, {}, {}, {}});
     const QStringList openRows = reportRows(open);
-    ASSERT_EQ(openRows.size(), 3) << openRows.join(s("\n")).toStdString();
+    ASSERT_EQ(openRows.size(), 4) << openRows.join(s("\n")).toStdString(); // the last reason takes two lines
     EXPECT_TRUE(openRows[1].contains(s("Open minus")));
     EXPECT_TRUE(openRows[1].contains(s("Bea Boss|Cleo") ) || openRows[1].startsWith(s("Cleo Clerk|Bea Boss|")));
     EXPECT_TRUE(openRows[1].contains(s("| |")) || openRows[1].contains(s("||"))) << "a reason of -1 prints empty";
     EXPECT_TRUE(openRows[2].contains(s("Open prospect")));
-    EXPECT_TRUE(openRows[2].contains(s("|Sales Pers|"))) << "outstanding values are cut to their column";
+    EXPECT_TRUE(openRows[2].contains(s("|Sales|"))) << "a value longer than its column goes on below";
+    EXPECT_EQ(openRows[3], s("|||||||Person||")) << "and is printed whole";
     EXPECT_FALSE(openRows[2].contains(s("Kauri"))) << "a prospect's complaint prints no customer";
 
     // Users picked, then "All" ticked again: the users no longer narrow the list.
@@ -348,7 +349,7 @@ TEST_F(ComplaintEditor, TheReportsListLateAndOutstandingComplaintsWithTheirReaso
 
     cm::TComplaintsReport mine({true, {s("CLERK")}, {}, {}});
     const QStringList mineRows = reportRows(mine);
-    ASSERT_EQ(mineRows.size(), 2);
+    ASSERT_EQ(mineRows.size(), 3); // the heading and one complaint of two lines
     EXPECT_TRUE(mineRows[1].contains(s("Open prospect")));
 }
 

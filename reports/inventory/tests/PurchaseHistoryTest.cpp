@@ -310,10 +310,9 @@ TEST_F(ReceiptedHistory, ListsEachReceiptInTheRangeWithItsItemOrderAndDocumentBy
         form->rgRptOrder->SetItemIndex(c.order);
         ASSERT_TRUE(form->PressOK());
         const QString text = reportText(*form);
-        EXPECT_EQ(form->Writer().ReportWidth, 196);
+        EXPECT_EQ(form->Writer().ReportWidth, 197);
         EXPECT_TRUE(text.contains(QStringLiteral("Receipted Item History")));
-        EXPECT_EQ(linesWith(text, QStringLiteral("Vend. ")).size(), 1);
-        EXPECT_TRUE(linesWith(text, QStringLiteral("Vend. #")).isEmpty()) << "the caption is cut to its column";
+        EXPECT_EQ(linesWith(text, QStringLiteral("Vend. #")).size(), 1) << "the caption stands whole in its column";
         EXPECT_TRUE(linesWith(text, QStringLiteral("S Loc")).isEmpty()) << "one location only";
         EXPECT_EQ(linesWith(text, QStringLiteral("Quantiry")).size(), 1);
         EXPECT_EQ(linesWith(text, QStringLiteral("RH000000")).size(), 3) << text.toStdString();
@@ -376,7 +375,7 @@ TEST_F(ReceiptedHistory, SeveralLocationsAddTheStockLocationColumn)
     ASSERT_TRUE(form->MultiLoc);
     ASSERT_TRUE(form->PressOK());
     const QString text = reportText(*form);
-    EXPECT_EQ(form->Writer().ReportWidth, 202);
+    EXPECT_EQ(form->Writer().ReportWidth, 203); // the vendor column as wide as its caption
     EXPECT_EQ(linesWith(text, QStringLiteral("S Loc")).size(), 1);
     EXPECT_TRUE(linesWith(text, QStringLiteral("RH00000011")).value(0).simplified().contains(QStringLiteral("RH-ROLL NTH Twist")))
         << text.toStdString();
