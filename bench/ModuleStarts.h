@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -80,9 +81,13 @@ private:
     QMap<QString, QString> env_;
 };
 
-// A program's quickest of `starts` starts and its peak memory in a start of
-// its own, beside its floor's, the two started by turns. `floor` is given
-// whether its memory is sampled.
+inline constexpr int kMemorySamples = 3;
+
+// A program's quickest of `starts` starts and its least peak memory of
+// kMemorySamples starts of their own, beside its floor's, the two started by
+// turns. `floor` is given whether its memory is sampled. One sampled start
+// would leave the figure to a busy moment of the machine (its floor's moved
+// by a megabyte from run to run).
 struct StartFigures {
     Best ours, floor;
     long oursKb = 0, floorKb = 0;
@@ -93,9 +98,9 @@ inline StartFigures timeStarts(ModuleStarts &starts, const QString &program, int
 {
     StartFigures f;
     const QByteArray name = QFileInfo(program).fileName().toUtf8();
-    // The last start of each samples its memory and is not timed.
-    for (int i = 0; i <= count; ++i) {
-        const bool sample = i == count;
+    // The last starts of each sample its memory and are not timed.
+    for (int i = 0; i < count + kMemorySamples; ++i) {
+        const bool sample = i >= count;
         const ProcessRun k = starts.start(program, {QStringLiteral("9"), QStringLiteral("ADMIN")}, sample);
         if (k.status != 0)
             std::fprintf(stderr, "%s ended with %d\n", name.constData(), k.status);
@@ -103,8 +108,8 @@ inline StartFigures timeStarts(ModuleStarts &starts, const QString &program, int
         if (r.status != 0)
             std::fprintf(stderr, "the floor of %s ended with %d\n", name.constData(), r.status);
         if (sample) {
-            f.oursKb = k.peakKb;
-            f.floorKb = r.peakKb;
+            f.oursKb = f.oursKb == 0 ? k.peakKb : std::min(f.oursKb, k.peakKb);
+            f.floorKb = f.floorKb == 0 ? r.peakKb : std::min(f.floorKb, r.peakKb);
         } else {
             f.ours.take(k.seconds);
             f.floor.take(r.seconds);

@@ -5,7 +5,7 @@
 // loop runs), in one run, the two started by turns. Prints the count of
 // runs, then per program "PROGRAM start: ours floor ratio" (the quickest
 // start, seconds) and "PROGRAM peak memory kB: ours floor ratio" (each
-// program's own high-water mark, sampled in a start of its own). A program
+// program's own high-water mark, the least of a few starts of their own). A program
 // that ends otherwise than by its script, or shows a message on its way,
 // says so on the error output. The launcher (kvomain) stops at its log-on
 // question, which comes after its splash has shown for its least time.

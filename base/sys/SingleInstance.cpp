@@ -12,13 +12,21 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace zarn {
 
@@ -86,46 +94,214 @@ QString socketPath(const QString &instancePath)
            + QString::fromLatin1(QCryptographicHash::hash(instancePath.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
 }
 
-bool callForward(QLocalSocket &socket, const QString &path, int patienceMs)
+// The address of a local socket's path; false when the path does not fit.
+bool socketAddress(const QString &path, sockaddr_un &address)
 {
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    return true;
+}
+
+// Sends all of `bytes`, the peer's end never raising a signal here.
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Asks the copy listening at `path` to come forward: the connected socket,
+// or -1 when none could be called. A copy that holds the lock may not
+// listen yet: it is called again for up to `patienceMs`.
+int callForward(const QString &path, int patienceMs)
+{
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return -1;
     const QDeadlineTimer patience(patienceMs);
     while (true) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(2000))
-            break;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            if (sendAll(fd, QByteArrayLiteral("raise\n")))
+                return fd;
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
         if (patience.hasExpired())
-            return false;
+            return -1;
         QThread::msleep(50);
     }
-    socket.write("raise\n");
-    return socket.waitForBytesWritten(2000);
 }
 
 // The called copy's answer, or none when it gives none in time. An event
 // loop rather than a blocking wait: the running copy may be served by this
 // very thread (tests hold both ends in one process).
-RunningCopy awaitAnswer(QLocalSocket &socket)
+RunningCopy awaitAnswer(int fd)
 {
-    QEventLoop loop;
-    QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
-        if (socket.canReadLine())
-            loop.quit();
-    });
-    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    if (!socket.canReadLine())
+    QByteArray got;
+    bool ended = false;
+    const auto readSome = [&] {
+        char buffer[512];
+        while (true) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                got.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            return;
+        }
+    };
+    readSome();
+    if (!got.contains('\n') && !ended) {
+        QEventLoop loop;
+        QSocketNotifier readable(qintptr(fd), QSocketNotifier::Read);
+        QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
+        QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+            readSome();
+            if (got.contains('\n') || ended)
+                loop.quit();
+        });
         loop.exec();
-    return socket.canReadLine() ? readAnswer(socket.readLine()) : RunningCopy{};
-}
-
-void hangUp(QLocalSocket &socket)
-{
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
+    }
+    const qsizetype end = got.indexOf('\n');
+    return end < 0 ? RunningCopy{} : readAnswer(got.left(end + 1));
 }
 
 } // namespace
+
+// The running copy's end of the local socket, over the system's own calls
+// rather than Qt's network module, which would load at every program's start
+// for this one socket (with the Kerberos and proxy libraries it brings).
+// Each call is answered once its "raise" has come, then hung up.
+class LocalListener {
+public:
+    explicit LocalListener(std::function<QByteArray()> answer) : answer_(std::move(answer)) {}
+
+    ~LocalListener()
+    {
+        for (auto &[fd, call] : calls_) {
+            call.readable->setEnabled(false);
+            ::close(fd);
+        }
+        if (fd_ >= 0) {
+            listening_->setEnabled(false);
+            ::close(fd_);
+            ::unlink(QFile::encodeName(path_).constData());
+        }
+    }
+
+    // Listens at `path`, reachable by this user only; false when it cannot.
+    bool listen(const QString &path)
+    {
+        sockaddr_un address;
+        if (!socketAddress(path, address))
+            return false;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return false;
+        // A socket left by a copy that died is in the way; the lock says no
+        // copy uses it. Nobody can call before listen(), so the mode is set
+        // before the first call could come.
+        ::unlink(address.sun_path);
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        path_ = path;
+        listening_ = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
+        QObject::connect(listening_.get(), &QSocketNotifier::activated, listening_.get(), [this] { acceptCalls(); });
+        return true;
+    }
+
+private:
+    struct Call {
+        std::unique_ptr<QSocketNotifier> readable;
+        QByteArray got;
+    };
+
+    void acceptCalls()
+    {
+        while (true) {
+            const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            Call &call = calls_[fd];
+            call.readable = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
+            QObject::connect(call.readable.get(), &QSocketNotifier::activated, call.readable.get(),
+                             [this, fd] { readCall(fd); });
+            readCall(fd);
+        }
+    }
+
+    void readCall(int fd)
+    {
+        const auto it = calls_.find(fd);
+        if (it == calls_.end())
+            return;
+        Call &call = it->second;
+        bool ended = false;
+        char buffer[512];
+        while (true) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                call.got.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        const bool asked = call.got.contains("raise");
+        if (asked) {
+            // Bringing a window forward may run the event loop: this call
+            // is not read again meanwhile.
+            call.readable->setEnabled(false);
+            sendAll(fd, answer_());
+        }
+        if (asked || ended)
+            hangUp(it);
+    }
+
+    // Hung up from its own notifier's signal: the notifier goes once the
+    // signal has returned.
+    void hangUp(std::map<int, Call>::iterator it)
+    {
+        QSocketNotifier *readable = it->second.readable.release();
+        readable->setEnabled(false);
+        readable->deleteLater();
+        ::close(it->first);
+        calls_.erase(it);
+    }
+
+    std::function<QByteArray()> answer_;
+    int fd_ = -1;
+    QString path_;
+    std::unique_ptr<QSocketNotifier> listening_;
+    std::map<int, Call> calls_;
+};
 
 QString InstancePath(const QString &title)
 {
@@ -155,13 +331,9 @@ QString DataSetPlace(const IniDataSet &dataSet)
 SingleInstanceGuard::SingleInstanceGuard(const QString &title, QObject *parent)
     : QObject(parent), name_(title)
 {
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstanceGuard::readRequest);
 }
 
-SingleInstanceGuard::~SingleInstanceGuard()
-{
-    server_.close();
-}
+SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 void SingleInstanceGuard::setWindow(QWidget *window)
 {
@@ -175,52 +347,42 @@ void SingleInstanceGuard::setDataSet(const QString &where)
 
 bool SingleInstanceGuard::IsAlreadyRunning()
 {
-    if (server_.isListening())
+    if (listener_)
         return false;
     const QString path = InstancePath(name_);
     lock_ = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     lock_->setStaleLockTime(0); // held for the program's life; only a dead holder frees it
     if (lock_->tryLock(0)) {
-        const QString socket = socketPath(path);
-        QLocalServer::removeServer(socket);
-        server_.setSocketOptions(QLocalServer::UserAccessOption);
-        server_.listen(socket); // without it the copy still runs; it just cannot be called forward
+        listener_ = std::make_unique<LocalListener>([this] { return answer(); });
+        // Without it the copy still runs; it just cannot be called forward.
+        listener_->listen(socketPath(path));
         return false;
     }
     const bool heldElsewhere = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
     if (!heldElsewhere)
         return false; // the lock cannot be made at all: do not stop the user
-    QLocalSocket socket;
-    runningCopy_ = callForward(socket, socketPath(path), 1000) ? awaitAnswer(socket) : RunningCopy{};
-    hangUp(socket);
+    const int socket = callForward(socketPath(path), 1000);
+    runningCopy_ = socket >= 0 ? awaitAnswer(socket) : RunningCopy{};
+    if (socket >= 0)
+        ::close(socket);
     return true;
 }
 
-void SingleInstanceGuard::readRequest()
+QByteArray SingleInstanceGuard::answer()
 {
-    while (QLocalSocket *socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto handle = [this, socket] {
-            if (!socket->readAll().contains("raise"))
-                return;
-            const bool raised = raiseWindows(window_);
-            emit raiseRequested();
-            socket->write(answerLine(raised, dataSet_.isEmpty() ? DataSetPlace(ReadIniDataSet()) : dataSet_));
-            socket->flush();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, handle);
-        if (socket->bytesAvailable() > 0)
-            handle();
-    }
+    const bool raised = raiseWindows(window_);
+    emit raiseRequested();
+    return answerLine(raised, dataSet_.isEmpty() ? DataSetPlace(ReadIniDataSet()) : dataSet_);
 }
 
 bool RequestRaise(const QString &title)
 {
-    QLocalSocket socket;
-    const bool sent = callForward(socket, socketPath(InstancePath(title)), 0);
-    hangUp(socket);
-    return sent;
+    const int socket = callForward(socketPath(InstancePath(title)), 0);
+    if (socket < 0)
+        return false;
+    ::close(socket);
+    return true;
 }
 
 int ReportAlreadyRunning(const SingleInstanceGuard &guard, const QString &program)

@@ -409,8 +409,10 @@ TEST(ModuleRight, EachModuleProgramStartsOnlyForAUserWithTheLaunchersRightToIt)
 // A module program loads the mail client only to send a mail, and the
 // PostgreSQL client only for a PostgreSQL dataset: on its way to its main
 // window on SQLite neither is loaded, so neither costs every start its
-// memory. The dynamic loader's own log of every library it loads, dlopen
-// included, is read after the program ends at its main window.
+// memory; nor is Qt's network module, whose one use (the one-copy socket)
+// is made without it, nor the password library, which a start with a
+// ticket does not need. The dynamic loader's own log of every library it
+// loads, dlopen included, is read after the program ends at its main window.
 TEST(StartCost, EveryModuleProgramReachesItsMainWindowWithoutTheClientsItDoesNotUse)
 {
     test::ShopDataset made{test::ShopDataset::Kind::FirstStart};
@@ -442,6 +444,8 @@ TEST(StartCost, EveryModuleProgramReachesItsMainWindowWithoutTheClientsItDoesNot
         }
         ASSERT_TRUE(loaded.contains("libQt6Widgets.so")) << "the loader's log is read";
         EXPECT_FALSE(loaded.contains("libcurl.so")) << "the mail client is loaded at start";
+        EXPECT_FALSE(loaded.contains("libQt6Network.so")) << "Qt's network module is loaded at start";
+        EXPECT_FALSE(loaded.contains("libsodium.so")) << "the password library is loaded for a ticket's start";
         if (!made.isPostgres()) {
             EXPECT_FALSE(loaded.contains("libpq.so")) << "the PostgreSQL client is loaded at start on SQLite";
         }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zarn;
 using systest::ScopedEnv;
@@ -289,6 +290,39 @@ TEST(SingleInstanceGuard, ARuntimeFolderTooDeepForASocketStillLetsTheSecondCallT
     EXPECT_TRUE(second.IsAlreadyRunning());
     EXPECT_TRUE(second.runningCopy().answered);
     EXPECT_EQ(second.runningCopy().dataSet, QStringLiteral("Shop (/data/shop.db)"));
+}
+
+// The running copy listens in place of what a copy that died left at its
+// socket's path, on a socket only its user may call, and takes it away when
+// it ends: the next start is the running copy.
+TEST(SingleInstanceGuard, ItsSocketReplacesALeftOneIsItsUsersOnlyAndGoesWithIt)
+{
+    QTemporaryDir runtime, config;
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.path());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
+    QDir().mkpath(ZarnIniFolder());
+    WriteIniDataSet({QStringLiteral("/data/shop.db"), QStringLiteral("Shop")});
+    const QString title = QStringLiteral("Order Entry");
+    const QByteArray path = QFile::encodeName(InstancePath(title));
+    {
+        QFile left(QString::fromUtf8(path));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
+    struct stat st {};
+    {
+        SingleInstanceGuard first(title);
+        ASSERT_FALSE(first.IsAlreadyRunning());
+        ASSERT_EQ(::lstat(path.constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        SingleInstanceGuard second(title);
+        EXPECT_TRUE(second.IsAlreadyRunning());
+        EXPECT_TRUE(second.runningCopy().answered);
+        EXPECT_EQ(second.runningCopy().dataSet, QStringLiteral("Shop (/data/shop.db)"));
+    }
+    EXPECT_NE(::lstat(path.constData(), &st), 0) << "the socket outlives its copy";
+    SingleInstanceGuard next(title);
+    EXPECT_FALSE(next.IsAlreadyRunning());
 }
 
 // Runs the probe module program as a real process.

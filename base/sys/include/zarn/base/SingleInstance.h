@@ -10,7 +10,6 @@
 
 #include "zarn/base/Settings.h"
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +19,8 @@
 class QWidget;
 
 namespace zarn {
+
+class LocalListener;
 
 // What the running copy answered to a later copy's call.
 struct RunningCopy {
@@ -52,11 +53,12 @@ signals:
     void raiseRequested();
 
 private:
-    void readRequest();
+    // Answers one later copy's call: "raise" brings a window forward.
+    QByteArray answer();
 
     QString name_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    std::unique_ptr<LocalListener> listener_;
     QPointer<QWidget> window_;
     QString dataSet_;
     RunningCopy runningCopy_;
