@@ -124,12 +124,13 @@ TEST_F(DetailsTest, ANewDocumentsItemColumnHoldsTheLongestStoredItemWhole)
 {
     // Fitted before any line exists, the column must still hold what a clerk
     // types into the first line.
+    makeModules();
+    open(dtQuote);
     const QString longest = sys->MainCon()
                                 ->scalar(QStringLiteral("SELECT ITEM FROM ITEM ORDER BY LENGTH(TRIM(ITEM)) DESC, ITEM"))
                                 .toString()
                                 .trimmed();
     ASSERT_GE(longest.size(), 10);
-    open(dtQuote);
     const int column = int(page->LineColumns().indexOf(QStringLiteral("Item")));
     ASSERT_GE(column, 0);
     EXPECT_GE(page->dbgOEDet->columnWidth(column), page->dbgOEDet->fontMetrics().horizontalAdvance(longest))
