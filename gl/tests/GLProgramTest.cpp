@@ -192,11 +192,15 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
     const double paid = con->scalar(QStringLiteral("SELECT COALESCE(SUM(G.DEBIT), 0) - COALESCE(SUM(G.CREDIT), 0) FROM GL G, Sys S "
                                                    "WHERE G.ACCT = S.FEDTXACCTI AND G.PERIOD = S.GLPERIOD"))
                             .toDouble();
+    // Box 15 is what the GST-collected account took less that.
+    const double collected = con->scalar(QStringLiteral("SELECT COALESCE(SUM(G.CREDIT), 0) - COALESCE(SUM(G.DEBIT), 0) FROM GL G, "
+                                                        "Sys S WHERE G.ACCT = S.FEDTXACCT AND G.PERIOD = S.GLPERIOD"))
+                                 .toDouble();
     const QString ret = pdfText(pdf);
     const QString box12 = QString::number(paid, 'f', 2);
     for (const QString &shown : {QStringLiteral("GST Return"), QStringLiteral("Box 11"), QStringLiteral("265.00"),
                                  QStringLiteral("Box 12"), box12, QStringLiteral("Box 15"),
-                                 QStringLiteral("-") + box12, QStringLiteral("Refund due")})
+                                 QString::number(collected - paid, 'f', 2), QStringLiteral("GST to pay")})
         EXPECT_TRUE(ret.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(ret);
 
     qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());
@@ -217,7 +221,9 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
                                  // the freight and the demo's supplier invoice, GST included: box 11
                                  QStringLiteral("265.00")})
         EXPECT_TRUE(text.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(text);
-    EXPECT_FALSE(text.contains(QStringLiteral("Income Total"))) << qPrintable(text);
+    // The month's order-entry sales, each posted line under the income.
+    for (const QString &shown : {QStringLiteral("Income"), QStringLiteral("Income Total"), QStringLiteral("Sales - Installation")})
+        EXPECT_TRUE(text.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(text);
 }
 
 // The statements prepared for the current period and the trial balance

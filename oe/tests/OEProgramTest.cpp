@@ -307,6 +307,9 @@ TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers
     const double balance = scalar(QStringLiteral("SELECT COALESCE(Balance, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble();
     const double wip = scalar(QStringLiteral("SELECT COALESCE(WIP, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble();
     const int invoicesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I'")).toInt();
+    const QString postedOf1006 = QStringLiteral("SELECT COALESCE(SUM(SUBTOTAL + FEDTAX), 0) FROM OE WHERE TYPE = 'I' AND "
+                                                "ID = '  1006' AND POSTED = TRUE AND REQDDATE = CURRENT_DATE");
+    const double postedBefore = scalar(postedOf1006).toDouble();
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), script);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.log.join(QLatin1Char('\n'))) << qPrintable(r.errors);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE TYPE = 'I'")).toInt(), invoicesBefore + 1);
@@ -328,8 +331,7 @@ TEST_F(OEProgramOnShop, AnInvoiceMadeCompletedAndPostedByScriptReachesTheLedgers
     EXPECT_EQ(line["ITEM"].toString().trimmed(), QStringLiteral("GRIPPER-LM"));
     EXPECT_DOUBLE_EQ(line["QTYSHIP"].toDouble(), 12.0);
     // Of the builder's documents the run posted the demo invoice and ours.
-    const double posted = scalar(QStringLiteral("SELECT SUM(SUBTOTAL + FEDTAX) FROM OE WHERE TYPE = 'I' AND ID = '  1006' "
-                                                "AND POSTED = TRUE AND REQDDATE = CURRENT_DATE")).toDouble();
+    const double posted = scalar(postedOf1006).toDouble() - postedBefore;
     EXPECT_GE(posted, total);
     EXPECT_NEAR(scalar(QStringLiteral("SELECT COALESCE(Balance, 0) FROM CustBal WHERE CustID = '  1006'")).toDouble(),
                 balance + posted, 0.005);

@@ -181,7 +181,7 @@ void RestoreDemoNumbering(TdmSys &sys, const QVariant &saved)
     sys.Sys().refresh();
 }
 
-void AddDemoDocuments(TdmSys &sys, const QDate &today)
+QString AddDemoDocuments(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
     {
@@ -218,13 +218,12 @@ void AddDemoDocuments(TdmSys &sys, const QDate &today)
     addDocument(dm, editor, dtInvoice, 6, "1003", {}, {{"UND-FOAM10", 42, ""}, {"GRIPPER-LM", 450, ""}, {"LAB-VINYL", 12, "2006"}});
     dm.CompleteDocument(true);
     dm.SaveHeader();
-    // The builder's earlier invoice, completed and posted: it opens for
-    // viewing only.
+    // The builder's earlier invoice, completed for the caller to post: once
+    // posted it opens for viewing only.
     addDocument(dm, editor, dtInvoice, 6, "1003", {}, {{"LAB-VINYL", 4, "2006"}});
     dm.CompleteDocument(true);
     dm.SaveHeader();
-    con.execute(QStringLiteral("UPDATE OE SET POSTED = :P WHERE NUMBER = :N AND TYPE = 'I'"),
-                {{QStringLiteral("P"), true}, {QStringLiteral("N"), dm.tblOE_[QStringLiteral("NUMBER")].asString()}});
+    const QString toPost = dm.tblOE_[QStringLiteral("NUMBER")].asString();
     RestoreDemoNumbering(sys, manualNumbers);
     // The builder has a document of every kind: an order, a credit note and a
     // quote group with two member quotes as well.
@@ -238,6 +237,7 @@ void AddDemoDocuments(TdmSys &sys, const QDate &today)
     addDocument(dm, editor, dtGroupQuote, 6, "1003", {},
                 {{"ASPEN-OAT", 26, ""}, {"UND-FOAM10", 26, ""}, {"LAB-CARPET", 26, "2006"}}, group);
     sys.Sys().refresh();
+    return toPost;
 }
 
 } // namespace zarn::orders

@@ -12,6 +12,7 @@
 #include "zarn/orders/DemoPurchaseOrders.h"
 #include "zarn/orders/NewInvCopyDoc.h"
 #include "../DemoData.h"
+#include "DemoJournal.h"
 #include "DemoOETools.h"
 #include "DemoLedgerOpening.h"
 #include "DemoPostedBatches.h"
@@ -332,7 +333,8 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         const QDate &today = opt.today;
         auto sys = TdmSys::Create(path);
         AddDemoPostedBatches(*sys);
-        orders::AddDemoDocuments(*sys, today);
+        PostDemoDocuments(*sys, QStringLiteral("The builder's earlier invoice"),
+                          {orders::AddDemoDocuments(*sys, today)});
         orders::AddDemoCriticalPath(*sys->MainCon(), orders::AddDemoCopy(*sys, today), today);
         orders::AddDemoEditorDocuments(*sys, today);
         orders::AddDemoTrackOrder(*sys, today);

@@ -4,6 +4,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/GLPost3.h"
+#include "zarn/posting/OEPost3.h"
 #include "zarn/posting/PostingCommon.h"
 #include "zarn/ui/Prompt.h"
 
@@ -64,9 +65,10 @@ QString PostDemoJournal(TdmSys &sys, const DemoJournal &journal)
     return batch;
 }
 
-void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post)
+void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post,
+                    const QStringList &answers)
 {
-    ui::ScopedScriptedPrompter noQuestions;
+    ui::ScopedScriptedPrompter noQuestions(answers);
     posting::TfrmPostingCommon form;
     bool posted = false;
     try {
@@ -77,6 +79,29 @@ void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmP
     if (!posted)
         throw std::runtime_error(
             QStringLiteral("%1 was not posted: %2").arg(what, refusal(form, *noQuestions)).toStdString());
+}
+
+void PostDemoDocuments(TdmSys &sys, const QString &what, const QStringList &invoices)
+{
+    if (invoices.isEmpty())
+        return;
+    posting::TOEDocList docs;
+    for (const QString &number : invoices)
+        docs.Add(QStringLiteral("I"), number);
+    RunDemoPosting(
+        what,
+        [&](posting::TfrmPostingCommon &form) {
+            const db::ConnectionPtr con = sys.MainCon();
+            posting::TdmOEPost post(QStringLiteral("ADMIN"), false, true, docs, con->path(), &form, con);
+            post.Open();
+            // What the run passed over stays unposted: the demo's books
+            // would miss it.
+            const bool all = post.Loaded() && post.PassedOver().isEmpty() && post.OEBatch()->LineCount() == docs.Count();
+            const bool posted = all && post.Execute();
+            post.ReleaseDocuments();
+            return posted;
+        },
+        {QStringLiteral("do bbnOK")});
 }
 
 QDate DemoDayInPeriod(TdmSys &sys, const QString &period, const QDate &day)

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -58,10 +59,11 @@ struct DemoJournal {
 QString PostDemoJournal(TdmSys &sys, const DemoJournal &journal);
 
 // Runs `post` (a posting controller opened and executed silently on the
-// window given, as the clerk confirms it) with no question answered: one it
-// would ask is a refusal. Throws, naming `what` and the posting's reason,
-// when the posting does not post.
-void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post);
+// window given, as the clerk confirms it) with only `answers` given: any
+// other question it would ask is a refusal. Throws, naming `what` and the
+// posting's reason, when the posting does not post.
+void RunDemoPosting(const QString &what, const std::function<bool(posting::TfrmPostingCommon &form)> &post,
+                    const QStringList &answers = {});
 
 // Posts `batch` by the posting controller `Controller` (one a clerk runs on a
 // batch from its menu command), silently, as RunDemoPosting runs it.
@@ -74,6 +76,12 @@ void PostDemoBatch(const db::ConnectionPtr &con, const QString &what, const QStr
         return post.Loaded() && post.Execute();
     });
 }
+
+// Posts the completed order-entry invoices numbered `invoices` by the invoice posting
+// the clerk runs from Posting, confirmed in the period and on the date it
+// offers (the receivables period), silently, as RunDemoPosting runs it.
+// Every document must post: one passed over or refused throws.
+void PostDemoDocuments(TdmSys &sys, const QString &what, const QStringList &invoices);
 
 // `day` moved into `period` where it falls outside it: a posting refuses a
 // line dated outside its batch's period.

@@ -18,7 +18,9 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
     editor.shipToIndex = 1;
     dm.SetCustomerChoice(sale.customer);
     dm.NewDocument(dtInvoice, {});
-    dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(QStringLiteral("Hemi Walker"));
+    if (sale.date.isValid())
+        dm.tblOE_[QStringLiteral("DATE")].setAsDate(sale.date);
+    dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(sale.salesman);
     dm.SetJobNoText(sale.job);
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines)

@@ -22,8 +22,8 @@ inline constexpr const char *kDemoOnAccountCustomer = "  1008";
 void AddDemoOEPosting(TdmSys &sys, const QDate &today);
 
 // Invoices made and completed through the order engine as a salesperson
-// makes them, dated `today` and not posted: completing issues their stock
-// items from their cost layers. Answers their numbers.
+// makes them, dated `today` (or their own date) and not posted: completing
+// issues their stock items from their cost layers. Answers their numbers.
 struct DemoSaleLine {
     const char *item;
     double qty;
@@ -32,6 +32,8 @@ struct DemoSaleLine {
 struct DemoSale {
     QString customer, job; // as stored
     std::vector<DemoSaleLine> lines;
+    QString salesman = QStringLiteral("Hemi Walker");
+    QDate date = {}; // invalid: `today`
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 

@@ -1,4 +1,5 @@
 #include "DemoSalesAging.h"
+#include "DemoJournal.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
@@ -25,11 +26,11 @@ struct AgingInvoice {
 void AddDemoSalesAging(TdmSys &sys, const QDate &today)
 {
     db::Connection &con = *sys.MainCon();
-    // A sale of last period by a second salesperson, and one of this period
-    // that nobody was assigned to.
+    // A sale of last period that nobody was assigned to, and one of this
+    // period by a second salesperson (a posting refuses a sale without one).
     const AgingInvoice invoices[] = {
-        {"1003", "Mei Lin Chen", "LAB-VINYL", 6, 1},
-        {"1004", "", "LAB-CARPET", 14, 0},
+        {"1003", "", "LAB-VINYL", 6, 1},
+        {"1004", "Mei Lin Chen", "LAB-CARPET", 14, 0},
     };
     orders::THeadlessEditor editor;
     editor.docType = dtInvoice;
@@ -61,6 +62,7 @@ void AddDemoSalesAging(TdmSys &sys, const QDate &today)
     }
     orders::RestoreDemoNumbering(sys, manualNumbers);
 
+    QStringList toPost;
     db::Transaction tx(con);
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const db::Params key{{QStringLiteral("N"), numbers[i]}};
@@ -70,12 +72,20 @@ void AddDemoSalesAging(TdmSys &sys, const QDate &today)
                                           .arg(invoices[i].periodsBack))
                                .toDate();
         // Sold on account: the sale is owed in the receivables ledger.
-        con.execute(QStringLiteral("UPDATE OE SET POSTED = TRUE, ONACCOUNT = TRUE, [DATE] = :D WHERE NUMBER = :N AND [TYPE] = 'I'"),
+        con.execute(QStringLiteral("UPDATE OE SET ONACCOUNT = TRUE, [DATE] = :D WHERE NUMBER = :N AND [TYPE] = 'I'"),
                     {{QStringLiteral("N"), numbers[i]}, {QStringLiteral("D"), date}});
         // A counter sale that nobody was assigned to, as an older release
         // let it be saved.
         if (!*invoices[i].salesman)
             con.execute(QStringLiteral("UPDATE OE SET SALESMAN = NULL WHERE NUMBER = :N AND [TYPE] = 'I'"), key);
+        // This period's sale is posted below, as the clerk posts it.
+        if (invoices[i].periodsBack == 0) {
+            toPost << numbers[i];
+            continue;
+        }
+        // An earlier period's sale was posted before the books were opened
+        // here: the opening balances bring in what it is still owed.
+        con.execute(QStringLiteral("UPDATE OE SET POSTED = TRUE WHERE NUMBER = :N AND [TYPE] = 'I'"), key);
         const QVariant customer = con.scalar(QStringLiteral("SELECT ID FROM OE WHERE NUMBER = :N AND [TYPE] = 'I'"), key);
         const db::Money total = db::Money::fromDouble(
             con.scalar(QStringLiteral("SELECT SUBTOTAL + FEDTAX FROM OE WHERE NUMBER = :N AND [TYPE] = 'I'"), key).toDouble());
@@ -96,6 +106,7 @@ void AddDemoSalesAging(TdmSys &sys, const QDate &today)
                     owed);
     }
     tx.commit();
+    PostDemoDocuments(sys, QStringLiteral("The demo's aged sales of this period"), toPost);
 }
 
 } // namespace zarn::tools

@@ -1,4 +1,6 @@
 #include "DemoSalesHistory.h"
+#include "DemoJournal.h"
+#include "DemoOEPosting.h"
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
@@ -20,6 +22,7 @@ constexpr int kFirstNumber = 8601;
 struct SoldItem {
     QString item;
     double price, cost;
+    int type = 0;
 };
 
 } // namespace
@@ -37,14 +40,15 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
     // kind where it has none.
     std::vector<SoldItem> items;
     {
-        db::Query q(sys.MainCon(), sh("SELECT ITEM, PRICE, COST, CLASS FROM ITEM WHERE TYPE IN (0, 4, 5) "
+        db::Query q(sys.MainCon(), sh("SELECT ITEM, PRICE, COST, CLASS, TYPE FROM ITEM WHERE TYPE IN (0, 4, 5) "
                                       "AND PRICE > 0 ORDER BY CLASS, ITEM"));
         QString lastClass;
         for (q.open(); !q.eof() && items.size() < 6; q.next()) {
             if (q[sh("CLASS")].asString() == lastClass && items.size() >= 3)
                 continue;
             lastClass = q[sh("CLASS")].asString();
-            items.push_back({q[sh("ITEM")].asString(), q[sh("PRICE")].asMoney().toDouble(), q[sh("COST")].asMoney().toDouble()});
+            items.push_back({q[sh("ITEM")].asString(), q[sh("PRICE")].asMoney().toDouble(), q[sh("COST")].asMoney().toDouble(),
+                             q[sh("TYPE")].asInteger()});
         }
     }
     if (customers.isEmpty() || items.empty())
@@ -59,11 +63,34 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
         con.execute(sh("UPDATE ITEM SET CATEGORY = :C WHERE ITEM = :I AND (CATEGORY IS NULL OR CATEGORY = '')"),
                     {{sh("C"), i % 2 ? sh("WIN") : sh("FLR")}, {sh("I"), items[i].item}});
 
+    // This period's sales are made by the order engine and posted below as
+    // the clerk posts them; the earlier ones were posted before the books
+    // were opened here, and reached the ledger as the periods' takings and
+    // the opening balances.
+    const QDate periodStart =
+        con.scalar(sh("SELECT P.[START] FROM PERIODS P, Sys S WHERE P.PERIOD = S.ARPERIOD")).toDate();
+    std::vector<DemoSale> toPost;
+    std::vector<QByteArray> codes; // the item codes the sales to post name
+    codes.reserve(64);
     int number = kFirstNumber;
     int record = 0;
     const auto doc = [&](const QString &type, const QString &salesman, const QDate &date, bool posted, bool internal,
                          const std::vector<std::pair<const SoldItem *, double>> &lines) {
         const QString no = QString::number(number++).rightJustified(8);
+        if (posted && !internal && type == sh("I") && periodStart.isValid() && date >= periodStart) {
+            DemoSale sale{customers[number % customers.size()], sh("   101"), {}, salesman, date};
+            for (const auto &[item, qty] : lines) {
+                // A product comes on a supplier's order, which this sale
+                // has none of: the engine cannot issue it.
+                if (item->type == 0)
+                    continue;
+                codes.push_back(item->item.trimmed().toLatin1());
+                sale.lines.push_back({codes.back().constData(), qty, ""});
+            }
+            if (!sale.lines.empty())
+                toPost.push_back(std::move(sale));
+            return std::pair{QString(), QString()};
+        }
         double subTotal = 0, cost = 0;
         // Each line's amount in cents, as the document engine keeps it.
         for (const auto &[item, qty] : lines) {
@@ -157,14 +184,17 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
                     {{sh("I"), sp.item->item}, {sh("S"), sp.start}, {sh("E"), sp.end}, {sh("D"), QLatin1String(sp.desc)},
                      {sh("P"), db::roundHalfAway(sp.item->price * 0.85, 2)}});
         // Sold at the special's price, marked as sold on special.
-        const SoldItem onSale{sp.item->item, db::roundHalfAway(sp.item->price * 0.85, 2), sp.item->cost};
+        const SoldItem onSale{sp.item->item, db::roundHalfAway(sp.item->price * 0.85, 2), sp.item->cost, sp.item->type};
         const auto [no, customer] = doc(sh("I"), people[2], sp.start, true, false, {{&onSale, 3.0}});
-        con.execute(sh("UPDATE OEDET SET ONSALE = TRUE, SALEDATE = :D WHERE NUMBER = :N AND TYPE = 'I'"),
+        // One made by the order engine is priced on the special by it.
+        if (!no.isEmpty())
+            con.execute(sh("UPDATE OEDET SET ONSALE = TRUE, SALEDATE = :D WHERE NUMBER = :N AND TYPE = 'I'"),
                     {{sh("D"), sp.start}, {sh("N"), no}});
     }
     // A customer who buys at price level C.
     con.execute(sh("UPDATE CUST SET PRICE_CODE = 'C' WHERE ID = :C"), {{sh("C"), customers.last()}});
     tx.commit();
+    PostDemoDocuments(sys, sh("The demo's sales of this period"), AddCompletedDemoInvoices(sys, today, toPost));
 }
 
 } // namespace zarn::tools

@@ -3,6 +3,7 @@
 // amounts by item class. They give one total; and the month's completed
 // documents, posted, bring the sales accounts what their lines add up to.
 #include "ReportUnitTest.h"
+#include "ShopTrading.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -126,6 +127,76 @@ TEST_F(DemoDecemberSales, TheThreeSalesReportsOfTheMonthGiveOneTotalAndThePosted
         << "every completed document of the month posted";
     EXPECT_EQ((ledgerSales() - before).rounded(2), lines.rounded(2)) << toPost << " documents posted";
     RecordProperty("december_sales", totals.front().second.toString(2).toStdString());
+}
+
+// The demo with everything it leaves waiting posted by the clerk's menu
+// commands: in each month the shop invoiced through Order Entry, the sales
+// accounts' movements of the month's order-entry batches (credits less
+// debits, GST apart) are the month's posted sales as the sales report prints
+// them. Invoices typed straight into the receivables are no order-entry
+// documents, and the report does not list them.
+TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPrints)
+{
+    {
+        auto sys = TdmSys::Create(ds.path());
+        SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
+        bench::ShopTrader trader(*sys, ds.path(), artifactDir());
+        trader.postWhatWaits();
+        SetCurrentModuleUser({});
+        EXPECT_EQ(trader.failures().join(QLatin1Char('\n')), QString()) << "the demo's postings";
+    }
+    QStringList months;
+    {
+        db::Query q(con, QStringLiteral("SELECT DISTINCT PERIOD FROM GL WHERE SOURCE = 'OE' ORDER BY PERIOD"));
+        for (q.open(); !q.eof(); q.next())
+            months << q.fields().at(0)->asString();
+    }
+    ASSERT_TRUE(months.contains(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString()))
+        << months.join(QLatin1Char(' ')).toStdString();
+    // Rows the demo data still stores as posted, written as no posting
+    // would take them (not complete, without a job, or internal with a
+    // value): outside the ledger until they are made through the engine.
+    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE OR O.JOBNO IS NULL OR O.JOBNO = '' OR O.INTERNAL = TRUE)");
+    for (const QString &period : months) {
+        const db::Params p{{QStringLiteral("P"), period}};
+        const QDate start = con->scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
+        const QDate end = con->scalar(QStringLiteral("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
+        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end}};
+        const QString posted = QStringLiteral("FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] BETWEEN :S "
+                                              "AND :E AND ");
+        // Every other posted document of the month reached the ledger.
+        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT EXISTS (SELECT 1 FROM "
+                                                                                         "GL G WHERE G.SOURCE = 'OE' AND "
+                                                                                         "G.INVC = O.NUMBER)")
+                                                                         .arg(unpostable));
+        for (auto it = month.begin(); it != month.end(); ++it)
+            missing.setParam(it.key(), it.value());
+        QStringList outside;
+        for (missing.open(); !missing.eof(); missing.next())
+            outside << missing.fields().at(0)->asString().trimmed();
+        EXPECT_EQ(outside.join(QLatin1Char(' ')), QString()) << "posted in " << period.toStdString() << " without the ledger";
+
+        auto form = dialog<reports::TfrmSalesByCustomerSummary>();
+        range(*form, start, end);
+        form->rptPostedStatus->Button(1)->click(); // posted
+        const QString text = reportText(*form);
+        const Money printed = totalAfter(text, QStringLiteral("Grand Total"), 0);
+        ASSERT_NE(printed, Money::fromDouble(-1e9)) << period.toStdString() << "\n" << text.toStdString();
+        const Money fixtures = Money::fromDouble(
+            con->scalar(QStringLiteral("SELECT COALESCE(SUM(O.SUBTOTAL), 0) ") + posted + unpostable, month).toDouble());
+        const Money ledger = Money::fromDouble(
+            con->scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)), 0) FROM GL G WHERE "
+                                       "G.PERIOD = :P AND G.SOURCE = 'OE' AND G.ACCT IN (SELECT ACCT FROM ACCT WHERE [TYPE] = 'IN')"),
+                        month)
+                .toDouble());
+        EXPECT_EQ(ledger.rounded(2), (printed - fixtures).rounded(2))
+            << "the sales of " << period.toStdString() << ": printed " << printed.toString(2).toStdString();
+        EXPECT_NE(ledger, Money()) << period.toStdString();
+        RecordProperty(("sales_" + period).toStdString(),
+                       QStringLiteral("ledger %1, printed %2, outside %3")
+                           .arg(ledger.toString(2), printed.toString(2), fixtures.toString(2))
+                           .toStdString());
+    }
 }
 
 } // namespace

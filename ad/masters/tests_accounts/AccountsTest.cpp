@@ -467,6 +467,7 @@ TEST_F(Codes, ACodeInUseCannotBeDeletedAndTheRefusalNamesWhere)
 TEST_F(Codes, RenamingACostCentreRewritesEveryPlaceInOneUnit)
 {
     exec(s("INSERT INTO JC (JOBNO, CSTCTR) VALUES ('   778', '01-02')"));
+    const int jobs = count(s("SELECT COUNT(*) FROM JC WHERE CSTCTR = '01-02'"));
     const int budget = count(s("SELECT COUNT(*) FROM BUDGET WHERE ACCT LIKE '__-02-____'"));
     exec(s("UPDATE Sys SET SUSPACCT = '01-02-9990', APDiscountAcct = '01-02-4950'"));
     const int accounts = count(s("SELECT COUNT(*) FROM Acct WHERE Acct LIKE '__-02-____'"));
@@ -497,7 +498,7 @@ TEST_F(Codes, RenamingACostCentreRewritesEveryPlaceInOneUnit)
                            Place{"SELECT COUNT(*) FROM GL WHERE Acct LIKE '__-05-____'", ledger},
                            Place{"SELECT COUNT(*) FROM BUDGET WHERE ACCT LIKE '__-05-____'", budget},
                            Place{"SELECT COUNT(*) FROM SALESMEN WHERE COSTCENTER = '05'", sales},
-                           Place{"SELECT COUNT(*) FROM JC WHERE CSTCTR = '01-05'", 1},
+                           Place{"SELECT COUNT(*) FROM JC WHERE CSTCTR = '01-05'", jobs},
                            Place{"SELECT COUNT(*) FROM JC WHERE CSTCTR IN ('02', '01-02')", 0},
                            Place{"SELECT COUNT(*) FROM Sys WHERE SUSPACCT = '01-05-9990' AND APDiscountAcct = '01-05-4950'", 1},
                            Place{"SELECT COUNT(*) FROM CSTCTR WHERE CSTCTR = '05'", 1}})

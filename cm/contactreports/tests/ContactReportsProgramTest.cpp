@@ -53,7 +53,7 @@ TEST_F(ContactReportsDemoProgram, LeadGraphSuburbPdfAndOneDispatchedRowInContact
     const QString text = test::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sales by Suburb"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Suburb : Remuera"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("(Unknown)"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Suburb : Mount Eden"))) << qPrintable(text);
     EXPECT_EQ(waiting(), 2) << qPrintable(said(r));
 }
 

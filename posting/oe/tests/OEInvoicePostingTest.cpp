@@ -620,7 +620,11 @@ TEST_F(OEPosting, DocumentsChangedSinceTheyWereChosenArePassedOverAndOnlyWhatWas
     }
     EXPECT_DOUBLE_EQ(money(wipOf, {{QStringLiteral("C"), QStringLiteral("  1002")}}), wip1002);
     EXPECT_DOUBLE_EQ(money(wipOf, {{QStringLiteral("C"), QStringLiteral("  1008")}}), wip1008);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT InvC) FROM GL WHERE Source = 'OE'")).toInt(), 1);
+    // Of the three, only the one taken reached the ledger.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT InvC) FROM GL WHERE Source = 'OE' AND InvC IN (:I, :C, :A)"),
+                    {{QStringLiteral("I"), invoice}, {QStringLiteral("C"), cash}, {QStringLiteral("A"), account}})
+                  .toInt(),
+              1);
 }
 
 // Every document chosen is held by another program: nothing is asked or

@@ -212,6 +212,8 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
     const QSet<QString> chosen = unposted();
     ASSERT_GT(chosen.size(), count);
     const QStringList users{QStringLiteral("ADMIN"), QStringLiteral("CLERK")};
+    // What the demo itself posted, before either program ran.
+    const QSet<QString> demo = postedBy(con, users[0]) + postedBy(con, users[1]);
     QStringList tickets;
     for (const QString &user : users)
         tickets << IssueLogonTicket(*con, user, QStringLiteral("9"), std::chrono::hours(2));
@@ -226,7 +228,7 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
         EXPECT_TRUE(said[0].contains(QStringLiteral("message 5092 ") + FormatZarnMessage(5092, {LoadZarnResString(43)})));
         auto c = copy.connect();
         alone = ledgers(c);
-        EXPECT_EQ(postedBy(c, users[0]), chosen);
+        EXPECT_EQ(postedBy(c, users[0]) - demo, chosen);
     }
     ASSERT_TRUE(QString::fromStdString(alone).endsWith(QLatin1String("\n0.00"))) << alone; // nothing left to post
 
@@ -244,7 +246,7 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
                   c->scalar(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt());
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(DISTINCT BATCH) FROM GL")).toInt(),
                   c->scalar(QStringLiteral("SELECT COUNT(*) FROM PstdGLBatch")).toInt());
-        const QSet<QString> took[] = {postedBy(c, users[0]), postedBy(c, users[1])};
+        const QSet<QString> took[] = {postedBy(c, users[0]) - demo, postedBy(c, users[1]) - demo};
         EXPECT_FALSE(took[0].intersects(took[1]));
         EXPECT_EQ(took[0] + took[1], chosen);
         for (int i = 0; i < 2; ++i) {

@@ -2,7 +2,7 @@
 // The demo shop's order documents: quote statuses, jobs, a delivery address,
 // a running and an ended special, the area list, and a tax-inclusive quote, a
 // cost-plus quote, an order, an order with a kit line and an installer, a
-// completed invoice and for the same builder a posted invoice, an order, a
+// completed invoice and for the same builder an earlier invoice to post, an order, a
 // credit note and a quote group with a member quote, all made through the
 // document data module, with the cost layers of the stock items and a kit.
 
@@ -20,8 +20,10 @@ namespace zarn::orders {
 
 // Adds them to the dataset the system data module is connected to. The
 // demo writers make their rows and documents on `today`, the day the
-// dataset is made for, whatever the clock says.
-void AddDemoDocuments(TdmSys &sys, const QDate &today);
+// dataset is made for, whatever the clock says. Answers the number of the
+// builder's earlier invoice, completed: the caller posts it through the
+// order-entry posting, which these areas sit below.
+QString AddDemoDocuments(TdmSys &sys, const QDate &today);
 
 // Critical-path templates, an order with its path under way and a roll line
 // of it delivered in cuts.
