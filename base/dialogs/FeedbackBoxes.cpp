@@ -6,6 +6,7 @@
 #include "zarn/common/Messages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,9 @@ constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt:
 QPointer<TfrmPlsWait> g_plsWait;
 QPointer<TfrmWorking> g_working;
 QPointer<TfrmCancel> g_cancel;
+// Since the progress box's gauge last moved; invalid until a run's first step.
+QElapsedTimer g_workingServed;
+constexpr qint64 kWorkingServeMs = 40;
 
 void showBox(QDialog *box)
 {
@@ -136,18 +140,27 @@ void ShowWorking(const QString &caption, int max, std::function<void()> onCancel
     g_working->setWindowTitle(caption);
     g_working->gageWorking->setRange(0, std::clamp(max, 0, 65535));
     g_working->gageWorking->setValue(0);
+    g_workingServed.invalidate();
     if (onCancel)
         g_working->onCancel = std::move(onCancel);
     showBox(g_working);
     g_working->repaint();
 }
 
+// The gauge moves and the box is served on a run's first step, on its last,
+// and between them at most once in kWorkingServeMs: a run of thousands of
+// rows would otherwise spend more on painting the gauge than on its rows.
+// A Cancel pressed is taken when the box is next served.
 bool UpdateWorking(int position)
 {
     if (!g_working)
         return false;
-    g_working->gageWorking->setValue(position);
-    serviceNow();
+    const bool last = position >= g_working->gageWorking->maximum();
+    if (!g_workingServed.isValid() || last || g_workingServed.hasExpired(kWorkingServeMs)) {
+        g_working->gageWorking->setValue(position);
+        serviceNow();
+        g_workingServed.start();
+    }
     return bCancel();
 }
 

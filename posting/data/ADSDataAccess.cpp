@@ -118,6 +118,7 @@ void TdmADSDataAccess::NextBatchNumber(QString &Batch)
     Batch = numbers().NextBatchNumber(8);
     if (sys_)
         sys_->refresh();
+    controlLayout_.reset();
 }
 
 Money TdmADSDataAccess::NextGLReference()
@@ -170,6 +171,25 @@ double TdmADSDataAccess::NextOEDetRecordNo(const QString &DocType, const QString
 
 // ---- account checks ------------------------------------------------------------------
 
+const std::vector<QString> &TdmADSDataAccess::controlParts(const TAccountInfo &layout)
+{
+    const auto same = [](const TAccountInfo &a, const TAccountInfo &b) {
+        return a.AcctPos == b.AcctPos && a.AcctLen == b.AcctLen && a.CstCtrPos == b.CstCtrPos &&
+               a.CstCtrLen == b.CstCtrLen && a.MaskChar == b.MaskChar && a.EntPos == b.EntPos &&
+               a.EntLen == b.EntLen && a.MultiAcct == b.MultiAcct && a.Entity1st == b.Entity1st;
+    };
+    if (controlLayout_ && same(*controlLayout_, layout))
+        return controlParts_;
+    controlParts_.clear();
+    for (const ControlAccountField &c : kControlAccountFields) {
+        TAccount a(&layout);
+        a.SetCode(sysText(c.field));
+        controlParts_.push_back(a.AcctPart());
+    }
+    controlLayout_ = layout;
+    return controlParts_;
+}
+
 void TdmADSDataAccess::CheckControlAccounts(const TAccount &Account, int CaptionID, TControlAccounts Allowed,
                                             const TAccountInfo &Info)
 {
@@ -185,12 +205,13 @@ void TdmADSDataAccess::CheckControlAccounts(const TAccount &Account, int Caption
         Allowed.Include(caFedTxAcctI);
     }
     // The system's table of control accounts, numbered as TControlAccount.
+    const std::vector<QString> &parts = controlParts(Info);
     for (int i = 0; i < int(kControlAccountFields.size()); ++i) {
         const auto ca = TControlAccount(i);
         const ControlAccountField &c = kControlAccountFields[i];
         if (ca == caSuspAcct || Allowed.Contains(ca))
             continue;
-        const QString control = segment(c.field);
+        const QString &control = parts[size_t(i)];
         // A control account the settings leave empty names no account.
         if (!control.trimmed().isEmpty() && control == Account.AcctPart())
             throw EPostingVerifyFail(6202, {CaptionID, c.label});

@@ -7,6 +7,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,41 @@ TEST(Working, GaugeAndCancel)
     WorkingEnd();
     EXPECT_EQ(WorkingBox(), nullptr);
     EXPECT_FALSE(bCancel());
+}
+
+// A run of many quick steps paints its gauge a few times, not once for
+// every step it could show, and still ends with the gauge full.
+TEST(Working, QuickStepsPaintTheGaugeOncePerIntervalAndTheLastStepShows)
+{
+    constexpr int steps = 20000;
+    ShowWorking(QStringLiteral("Reading"), steps);
+    TfrmWorking *box = WorkingBox();
+    ASSERT_NE(box, nullptr);
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } paints;
+    box->gageWorking->installEventFilter(&paints);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(UpdateWorking(1));
+    EXPECT_EQ(box->gageWorking->value(), 1) << "the first step shows at once";
+    for (int i = 2; i < steps; ++i)
+        ASSERT_FALSE(UpdateWorking(i));
+    // The box is served every few tens of milliseconds at most.
+    const qint64 intervals = took.elapsed() / 10;
+    EXPECT_FALSE(UpdateWorking(steps));
+    EXPECT_EQ(box->gageWorking->value(), steps) << "the last step shows";
+    EXPECT_GE(paints.count, 1);
+    EXPECT_LE(paints.count, intervals + 3) << "painted per step, not per interval";
+    box->bbnCancel->click();
+    EXPECT_TRUE(UpdateWorking(steps)) << "a Cancel is seen at the next step";
+    WorkingEnd();
 }
 
 TEST(CancelBox, StatusUntilCancelled)

@@ -174,6 +174,28 @@ TEST_F(AccountChecks, ControlAccountsOutsideTheAllowedSetAreRefusedInEveryEntity
     EXPECT_EQ(raised([&] { da->CheckControlAccounts(account("9999"), 82, {}, layout); }), 0);
 }
 
+// The control accounts are taken from the settings as they were last read
+// and cut by the layout of the check at hand.
+TEST_F(AccountChecks, ControlAccountsFollowTheSettingsReadAfreshAndTheLayoutOfEachCheck)
+{
+    auto da = module();
+    EXPECT_EQ(raised([&] { da->CheckControlAccounts(account("6000"), 82, {}, layout); }), 0);
+    setSys(QStringLiteral("REACCT"), QStringLiteral("6000-100-01"));
+    QString batch;
+    da->NextBatchNumber(batch); // reads the settings afresh
+    EXPECT_EQ(raised([&] { da->CheckControlAccounts(account("6000"), 82, {}, layout); }), 6202);
+
+    // The natural account in the middle: every control account's is "100".
+    TAccountInfo middle(layout);
+    std::swap(middle.AcctPos, middle.CstCtrPos);
+    middle.AcctLen = 3;
+    middle.CstCtrLen = 4;
+    TAccount hundred(&middle);
+    hundred.SetCode(QStringLiteral("0000-100-02"));
+    EXPECT_EQ(raised([&] { da->CheckControlAccounts(hundred, 82, {}, middle); }), 6202);
+    EXPECT_EQ(raised([&] { da->CheckControlAccounts(account("0000"), 82, {}, layout); }), 0);
+}
+
 TEST_F(AccountChecks, OneNaturalAccountForBothGSTAccountsIsAllowedByEither)
 {
     setSys(QStringLiteral("FEDTXACCTI"), QStringLiteral("2200-300-01"));

@@ -16,7 +16,9 @@
 #include <QDate>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace zarn {
 class TSysNumbers;
@@ -211,11 +213,18 @@ private:
         QDate start, end;
     };
     const PeriodDates *periodDates(const QString &period);
+    // The natural part of each control account the settings name, in the
+    // order of kControlAccountFields, for `layout`: a batch checks its
+    // accounts against them on every line. Read again for another layout
+    // and once the settings row is read afresh.
+    const std::vector<QString> &controlParts(const TAccountInfo &layout);
 
     db::ConnectionPtr con_;
     std::unique_ptr<db::Table> sys_, periods_;
     std::unique_ptr<TSysNumbers> numbers_;
     std::map<QString, PeriodDates> periodDates_;
+    std::vector<QString> controlParts_;
+    std::optional<TAccountInfo> controlLayout_;
     std::map<std::pair<QString, bool>, QString> priorPeriods_; // (period, skip13) -> prior
 };
 
