@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/launcher/LauncherIcons.h"
 #include "zarn/ui/DataControls.h"
+#include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCloseEvent>
@@ -118,8 +119,10 @@ TfrmMessages::TfrmMessages(db::ConnectionPtr con, const QString &userName, QChar
     // The first opening made the fields; the grids take their widths now.
     dbgMessages->dataSetModel()->reload();
     dbgComplaints->dataSetModel()->reload();
-    // Wide enough for the complaint columns without scrolling.
-    resize(530, 270 + menuBar()->sizeHint().height());
+    // Wide enough for the columns of both lists without scrolling.
+    ui::widenToColumns(*dbgMessages);
+    ui::widenToColumns(*dbgComplaints);
+    resize(std::max(530, minimumSizeHint().width()), 270 + menuBar()->sizeHint().height());
     CenterFormOnScreen(this);
 }
 
@@ -150,7 +153,9 @@ void TfrmMessages::setUpMessageFields()
     label(q, "DOCTYPE", QStringLiteral(" "), 2);
     label(q, "CREATEDATE", QStringLiteral("Date"), 9, QStringLiteral("dd/MM/yyyy"));
     label(q, "FROM_DSP", QStringLiteral("From"), 14);
-    label(q, "ACTION", QStringLiteral("Subject"), 24);
+    // No display width: the grid gives the subject the room of its stored
+    // characters, so a long notice subject is not elided.
+    label(q, "ACTION", QStringLiteral("Subject"), 0);
 }
 
 void TfrmMessages::setUpComplaintFields()

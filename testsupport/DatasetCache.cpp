@@ -29,7 +29,8 @@ QString textDigest(const QString &text)
 class DatasetCache::Store {
 public:
     virtual ~Store() = default;
-    virtual QString dataset(const QString &name, Sweep sweep, const std::function<void(const QString &)> &make) = 0;
+    virtual QString dataset(const QString &name, Sweep sweep, const std::function<void(const QString &)> &make,
+                            const QString &from) = 0;
 };
 
 namespace {
@@ -66,7 +67,8 @@ public:
             ::close(hold_);
     }
 
-    QString dataset(const QString &name, DatasetCache::Sweep sweep, const std::function<void(const QString &)> &make) override
+    QString dataset(const QString &name, DatasetCache::Sweep sweep, const std::function<void(const QString &)> &make,
+                    const QString &from) override
     {
         const QDir folder(place_.filePath(key_ + QLatin1Char('/') + name));
         folder.mkpath(QStringLiteral("."));
@@ -79,6 +81,8 @@ public:
         const QString part = path + QStringLiteral(".part");
         for (const QString &f : {part, part + QStringLiteral("-wal"), part + QStringLiteral("-shm")})
             QFile::remove(f);
+        if (!from.isEmpty() && !QFile::copy(from, part))
+            throw std::runtime_error("cannot copy the made test dataset " + from.toStdString());
         make(part);
         // Every connection is closed: the file holds the whole dataset.
         if (QFileInfo::exists(part + QStringLiteral("-wal")) || !QFile::rename(part, path))
@@ -138,7 +142,8 @@ public:
         session_.column(QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(holdLock(keyDigest_)));
     }
 
-    QString dataset(const QString &name, DatasetCache::Sweep sweep, const std::function<void(const QString &)> &make) override
+    QString dataset(const QString &name, DatasetCache::Sweep sweep, const std::function<void(const QString &)> &make,
+                    const QString &from) override
     {
         static const QRegularExpression other(QStringLiteral("[^a-z0-9_]"));
         const QString shortName = (name.size() <= 30 ? name : name.left(17) + textDigest(name)).toLower().replace(other, QStringLiteral("_"));
@@ -160,7 +165,11 @@ public:
         if (session_.column(QStringLiteral("SELECT datname FROM pg_database WHERE datname = '%1'").arg(tpl)).isEmpty()) {
             removeUnheld(shortName, sweep);
             session_.column(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(part));
-            session_.column(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(part));
+            if (from.isEmpty())
+                session_.column(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(part));
+            else
+                session_.column(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY")
+                                    .arg(part, QUrl(from).path().mid(1)));
             make(uri(part));
             session_.column(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(part, tpl));
         }
@@ -222,9 +231,10 @@ DatasetCache::DatasetCache(const QString &place, const QString &key)
 
 DatasetCache::~DatasetCache() = default;
 
-QString DatasetCache::dataset(const QString &name, Sweep sweep, const std::function<void(const QString &)> &make)
+QString DatasetCache::dataset(const QString &name, Sweep sweep, const std::function<void(const QString &)> &make,
+                              const QString &from)
 {
-    return store_->dataset(name, sweep, make);
+    return store_->dataset(name, sweep, make, from);
 }
 
 QString DatasetCache::keyOf(const QString &run, const QString &program, const QDate &today)

@@ -13,8 +13,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace zarn::test {
 
@@ -73,13 +76,46 @@ QString programName()
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower().replace(other, QStringLiteral("_"));
 }
 
-void make(const QString &path, ShopDataset::Kind kind)
+// The dataset command beside the test programs.
+QString command()
 {
-    tools::CreateOptions opt;
-    opt.path = path;
-    opt.demo = kind == ShopDataset::Kind::Shop;
-    opt.adminPassword = ShopDataset::adminPassword();
-    tools::createDataset(opt);
+    return QDir(binDir()).filePath(QStringLiteral("zarn-dataset"));
+}
+
+// The dataset as the dataset command makes it for a shop, with what this
+// build's programs declare and no more; the password given on its input, so
+// that no process list shows it.
+void makeWithCommand(const QString &path, ShopDataset::Kind kind)
+{
+    QStringList args{QStringLiteral("create"), path, QStringLiteral("--admin-password-file"), QStringLiteral("-"),
+                     QStringLiteral("--today"), QDate::currentDate().toString(Qt::ISODate)};
+    if (kind == ShopDataset::Kind::Shop)
+        args << QStringLiteral("--demo");
+    QProcess p;
+    p.start(command(), args);
+    p.write((ShopDataset::adminPassword() + QLatin1Char('\n')).toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("the dataset command could not make the test dataset " + path.toStdString() + ": " +
+                                 (p.error() == QProcess::FailedToStart ? p.errorString() : QString::fromLocal8Bit(p.readAllStandardError()))
+                                     .toStdString());
+}
+
+// A copy of the command's dataset completed with what only this program
+// declares (its tests' own tables and menus), as the command would have made
+// it here: empty tables, and the menus' descriptions.
+void addOwnDeclarations(const QString &path)
+{
+    const db::ConnectionPtr con = db::Connection::open(path);
+    {
+        db::Transaction tx(*con);
+        const db::SchemaRegistry &schema = db::SchemaRegistry::instance();
+        for (const db::TableDef *t : schema.tables())
+            if (!con->tableExists(t->name))
+                schema.createTable(*con, *t);
+        tx.commit();
+    }
+    WriteMenuDesc(*con);
 }
 
 // Beside the test programs for SQLite files; a name prefix of templates on
@@ -110,20 +146,37 @@ std::shared_ptr<ShopDataset::Hold> holdMade()
         [&](const ShopDataset::Hold &kept) { return kept.place == where && kept.key == key; }, hold);
 }
 
-// A run starts with its first making, which removes what earlier runs left;
-// a program started by hand removes only its own earlier datasets.
-QString source(ShopDataset::Hold &held, ShopDataset::Kind kind)
+// The made dataset `name` of the hold, made by `make` (from `from`) when
+// missing. A run starts with its first making, which removes what earlier
+// runs left; a program started by hand removes only its own earlier datasets.
+QString madeDataset(ShopDataset::Hold &held, const QString &name, const std::function<void(const QString &)> &make,
+                    const QString &from = {})
 {
-    const QString name = programName() + QLatin1Char('-') + QLatin1String(kindName(kind));
     auto found = held.sources.find(name);
     if (found == held.sources.end())
         found = held.sources
                     .emplace(name, held.cache->dataset(name,
                                                        suiteRun().isEmpty() ? DatasetCache::Sweep::SameName
                                                                             : DatasetCache::Sweep::EveryKey,
-                                                       [kind](const QString &path) { make(path, kind); }))
+                                                       make, from))
                     .first;
     return found->second;
+}
+
+// The dataset command makes each kind once per key, for every program of
+// the build (named after the command's own build); each program's dataset
+// is a copy of it with the program's own declarations added, which costs a
+// fraction of making the demo again.
+QString source(ShopDataset::Hold &held, ShopDataset::Kind kind)
+{
+    const QFileInfo tool(command());
+    const QString kindText = QLatin1Char('-') + QLatin1String(kindName(kind));
+    const QString base = madeDataset(
+        held,
+        QStringLiteral("command_") +
+            textDigest(QStringLiteral("%1 %2").arg(tool.size()).arg(tool.lastModified().toMSecsSinceEpoch())) + kindText,
+        [kind](const QString &path) { makeWithCommand(path, kind); });
+    return madeDataset(held, programName() + kindText, addOwnDeclarations, base);
 }
 
 } // namespace

@@ -271,6 +271,8 @@ void TmeLabelPrintCustom::printOn(TLabelPrinter &printer, const std::function<vo
     }
 
     const TLabelPrinterMetrics m = printer.Metrics();
+    pixelsPerInch_ = m.pixelsPerInchX;
+    fitFaults_.clear();
     const auto h = [&m](int v) { return toPixels(v, m.pixelsPerInchX); };
     const auto v = [&m](int t) { return toPixels(t, m.pixelsPerInchY); };
     const int leftStart = h(LabelLeftMargin()) - m.printingOffset.x();
@@ -359,6 +361,7 @@ void TmeLabelPrintCustom::printOn(TLabelPrinter &printer, const std::function<vo
         }
         printer.EndDoc();
         ended = true;
+        LogPrintFaults(Title.isEmpty() ? lp("Labels") : Title, fitFaults_);
     } catch (...) {
         cleanUp();
         throw;
@@ -372,8 +375,17 @@ void TmeLabelPrintCustom::PrintLine(quint16 line, quint16 column, const QString 
         return;
     const int x = rect_.left() + column * charWidth_;
     const int y = rect_.top() + line * lineHeight_;
+    const QFontMetrics fm = canvas_->fontMetrics();
     // Placed by its top left corner, as the line height counts from there.
-    canvas_->drawText(QPoint(x, y + canvas_->fontMetrics().ascent()), text);
+    canvas_->drawText(QPoint(x, y + fm.ascent()), text);
+    // The label's clip cuts what runs past its right edge.
+    const int needed = fm.horizontalAdvance(text);
+    const int room = rect_.right() + 1 - x;
+    if (needed > room) {
+        const double perPoint = pixelsPerInch_ > 0 ? pixelsPerInch_ / 72.0 : 1.0;
+        fitFaults_ << TPrintFault{lp("line %1").arg(line + 1), text, int(std::ceil(needed / perPoint)),
+                                  int(std::floor(room / perPoint))};
+    }
 }
 
 } // namespace zarn::ad

@@ -420,6 +420,7 @@ void TfrmLabels::PrintLabels()
                 FillVendorLabel();
         };
         LabelPrint.QueryMore = [this](void *) { return NextTickedRow(); };
+        LabelPrint.Title = customers ? ml("Customer Mailing Labels") : ml("Vendor Mailing Labels");
         qryPrint_.close();
         qryPrint_.setSql(QStringList{
             ml("SELECT D.ID ") + (rgPrintOrder.ItemIndex() == 0 ? ml(", UPPER(D.ID) SORTFLD") : ml(", UPPER(D.COMPANY) SORTFLD")),
@@ -479,6 +480,7 @@ void TfrmLabels::TestPage()
     testCount_ = 0;
     LabelPrint.OnFillLabel = [this](void *) { FillTestLabel(); };
     LabelPrint.QueryMore = [this](void *) { return TestPageMore(); };
+    LabelPrint.Title = ml("Mailing Labels Test Page");
     ui::runGuarded([this] { LabelPrint.Print([] { QCoreApplication::processEvents(); }); });
 }
 

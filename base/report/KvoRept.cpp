@@ -601,6 +601,20 @@ bool TKvoReport::FitsColumn(const QString &text, int chars)
     return fm.horizontalAdvance(text) <= room;
 }
 
+quint8 TKvoReport::CodeWidth(int chars)
+{
+    // Measured by the family's average capital, as FitsColumn measures the
+    // room; a code of only the widest capitals can still take the gap.
+    const QFontMetricsF &fm = reportMetrics(8);
+    static const qreal capital = [&fm] {
+        qreal sum = 0;
+        for (char c = 'A'; c <= 'Z'; ++c)
+            sum += fm.horizontalAdvance(QLatin1Char(c));
+        return sum / 26 / fm.horizontalAdvance(QLatin1Char('0'));
+    }();
+    return quint8(std::clamp(int(std::ceil(chars * capital)), 0, 255));
+}
+
 namespace {
 
 // The heading of column `column` of line `index`: that column's text on the

@@ -30,7 +30,12 @@ using enum TAlignment;
 
 namespace {
 
-const TWidths kWidths{10, 8, 10, 4, 8, 25, 14, 14, 1, 25};
+// The batch column holds batch codes, in capitals.
+const TWidths &columnWidths()
+{
+    static const TWidths widths{10, 8, 10, 4, TKvoReport::CodeWidth(8), 25, 14, 14, 1, 25};
+    return widths;
+}
 const TAligns kAligns{taRightJustify, taRightJustify, taCenter,       taRightJustify, taRightJustify,
                       taLeftJustify,  taRightJustify, taRightJustify, taCenter,       taLeftJustify};
 
@@ -68,7 +73,7 @@ TChequeRecReport::TChequeRecReport(db::ConnectionPtr con, TChequeRecParams param
     : con_(std::move(con)), p_(std::move(params))
 {
     Title = rs("Cash Account Reconciliation Report");
-    ReportWidth = CalcWidth(kWidths);
+    ReportWidth = CalcWidth(columnWidths());
     // The parameters are page 1's options block, under the title; the
     // range shown is the one used.
     QList<std::pair<QString, QString>> options{{rs("Showing"), rs(showText(p_.show))},
@@ -85,11 +90,11 @@ TChequeRecReport::TChequeRecReport(db::ConnectionPtr con, TChequeRecParams param
 void TChequeRecReport::Header()
 {
     TKvoReport::Header();
-    AddColsFixedWidths(kWidths, kAligns,
+    AddColsFixedWidths(columnWidths(), kAligns,
                        {rs("ID #"), rs("Inv. #"), rs("Date"), rs("PD"), rs("Batch #"), rs("Description"), rs("Debit"),
                         rs("Credit"), rs("R"), rs("User")},
                        true);
-    AddSeparators(kWidths, rs("=========="));
+    AddSeparators(columnWidths(), rs("=========="));
 }
 
 bool TChequeRecReport::MakeReport()
@@ -121,7 +126,7 @@ bool TChequeRecReport::MakeReport()
         Money debit, credit;
         for (; !q.eof(); q.next()) {
             const Money d = q[rs("DEBIT")].asMoney(), c = q[rs("CREDIT")].asMoney();
-            AddColsFixedWidths(kWidths, kAligns,
+            AddColsFixedWidths(columnWidths(), kAligns,
                                {q[rs("ID")].asString(), q[rs("INVC")].asString(),
                                 db::formatValue(db::FieldType::Date, q[rs("DATE")].asDate(), {}), q[rs("PERIOD")].asString(),
                                 q[rs("BATCH")].asString(), q[rs("DESC")].asString().left(25), GLMoneyText(d), GLMoneyText(c),
@@ -130,7 +135,8 @@ bool TChequeRecReport::MakeReport()
             debit += d;
             credit += c;
         }
-        const TWidths totals{70, 14, 14};
+        // The totals line up under the debit and credit columns.
+        const TWidths totals{quint8(CalcWidth(columnWidths().mid(0, 6))), 14, 14};
         AddSeparators(totals, rs(" =="));
         AddColsFixedWidths(totals, {taLeftJustify, taRightJustify, taRightJustify},
                            {QString(), GLMoneyText(debit), GLMoneyText(credit)});

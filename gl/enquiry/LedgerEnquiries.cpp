@@ -67,8 +67,8 @@ TRpt::TRpt(db::ConnectionPtr con, TSubLedgerParams params) : con_(std::move(con)
 {
     Title = rs("Sub-Ledger Report");
     // The date column holds a date of the short format with the month's
-    // name ("25 Dec 2026") whole.
-    widths_ = {8, 11, static_cast<unsigned char>(std::clamp(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt(), 1, 40)), 30, 40, 14, 14};
+    // name ("25 Dec 2026") whole; the batch column holds batch codes.
+    widths_ = {CodeWidth(8), 11, static_cast<unsigned char>(std::clamp(con_->scalar(rs("SELECT LENGTH FROM Sys")).toInt(), 1, 40)), 30, 40, 14, 14};
     ReportWidth = CalcWidth(widths_);
     ShowOptions = false;
 }

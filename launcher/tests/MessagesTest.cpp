@@ -5,10 +5,14 @@
 #include "zarn/launcher/MainMenu.h"
 #include "zarn/launcher/MessageHist.h"
 #include "zarn/launcher/MessagesWindow.h"
+#include "zarn/ui/GridColumns.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -91,6 +95,39 @@ TEST_F(MessagesTest, CompletingAFollowUpMessageAnswersTheSenderOnce)
     edit(w, QStringLiteral("Call Mrs Brown"), {QStringLiteral("ok")});
     EXPECT_EQ(count(), 4);
     EXPECT_EQ(value(QStringLiteral("SELECT COMPDATE FROM PENDING WHERE ACTION = 'Call Mrs Brown'")).toDate(), QDate(2020, 1, 2));
+}
+
+TEST_F(MessagesTest, TheSubjectColumnHoldsTheLongestSubjectWholeInAWindowWideEnoughForIt)
+{
+    // A reminder as the notices write it, kept to the subject's stored characters.
+    const QString due = QDate(2026, 12, 30).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString reminder = QStringLiteral("Reminder - Batch : Monthly rent is Due on : %1.").arg(due);
+    const int stored = ui::storedChars(QStringLiteral("PENDING"), QStringLiteral("ACTION"));
+    message(QStringLiteral("ADMIN"), QStringLiteral("Admin"), reminder.left(stored), false);
+    message(QStringLiteral("ADMIN"), QStringLiteral("SMITH"), QStringLiteral("Hello"), false);
+    const QString longest = value(QStringLiteral("SELECT ACTION FROM PENDING WHERE ACTION LIKE 'Reminder%'")).toString();
+    ASSERT_GE(longest.size(), 45);
+    TfrmMessages w(data.con, QStringLiteral("ADMIN"), QLatin1Char('9'), nullptr);
+    w.show();
+    QCoreApplication::processEvents();
+    auto *grid = w.findChild<QTableView *>(QStringLiteral("dbgMessages"));
+    ASSERT_NE(grid, nullptr);
+    int subject = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Subject"))
+            subject = c;
+    ASSERT_GE(subject, 0);
+    // The text and the cell's margins each side, in the view's font.
+    const int needed = grid->fontMetrics().horizontalAdvance(longest) +
+                       2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    EXPECT_GE(grid->columnWidth(subject), needed);
+    // The whole column lies in the view: nothing behind a sideways scroll.
+    EXPECT_LE(grid->columnViewportPosition(subject) + grid->columnWidth(subject), grid->viewport()->width());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    // The cell shows the subject as stored, not an elided one.
+    const QModelIndex cell = grid->model()->index(0, subject);
+    const QModelIndex other = grid->model()->index(1, subject);
+    EXPECT_TRUE(cell.data().toString() == longest || other.data().toString() == longest);
 }
 
 TEST_F(MessagesTest, CompletingAComplaintStampsItsDate)

@@ -47,9 +47,9 @@ struct PrintedProgram {
     std::vector<LeftOut> leftOut;
     std::vector<Answers> answers;
     // The documents the program prints (order documents, purchase orders,
-    // cheques, labels), before the reports: the command and its answers. The
-    // address labels draw on the printer through their own label sheet, not
-    // a layout, and are not among them.
+    // cheques, receipts, labels), before the reports: the command and its
+    // answers. The address labels draw on the printer through their own
+    // label sheet, which measures each line against its label.
     std::vector<Answers> documents = {};
 };
 
@@ -90,6 +90,8 @@ const std::vector<PrintedProgram> &printedPrograms()
               {"do bbnNext", "focus cbTable", "type ITEM", "focus lbAvailable", "key Home", "do bbnAdd", "focus lbAvailable",
                "key Home", "do bbnAdd", "do cbBarcode", "focus cbBarcodeField", "type ITEM", "do bbnNext", "do bbnPrint"},
               "item labels of two fields with a bar code, from the label wizard"},
+             {"mnuLabels", {"do mniSelectAll", "do btnOK"}, "the address labels of every active customer"},
+             {"mnuLabels", {"do rgGroup1", "do mniSelectAll", "do btnOK"}, "the address labels of every active vendor"},
          }},
         {"ap",
          "Reports1",
@@ -108,6 +110,8 @@ const std::vector<PrintedProgram> &printedPrograms()
                "focus edAcct2", "type %expense%", "focus edDesc", "do bbnOK", "pick 01", "do bbnOK", "yes", "do bbnPrint",
                "ok"},
               "an instant cheque to a supplier of the demo"},
+             {"mniChkRemittFromHIst", {"pick %chequebatch%", "do bbnPrint"},
+              "the remittances of the demo's posted cheque batch, from the cheque history"},
          }},
         {"ar",
          "mnuRep",
@@ -117,6 +121,9 @@ const std::vector<PrintedProgram> &printedPrograms()
          {
              {"mnuRptOpenPaymentsAll", kOpenPayments, kOpenPaymentsWhy},
              {"mnuRptOpenPaymentsBank", kOpenPayments, kOpenPaymentsWhy},
+         },
+         {
+             {"mniPaymentsReceipts", {"do bbnOK", "do bbnPrint"}, "the receipt of the first payment listed, printed again"},
          }},
         {"cm",
          "mnuRep",
@@ -165,7 +172,6 @@ const std::vector<PrintedProgram> &printedPrograms()
              {"mniRepExpiringQuotes", kWord},
              {"mniRepExpiringSales", kWord},
              {"mniRepSalesGraph", kGraph},
-             {"mniRepSalesBySpVariance", "its two years are picked from the years of the periods in use, not yet scripted"},
          },
          {
              {"mniRepJobCostDetail", kNoRows, kEmptyOnDemo},
@@ -174,10 +180,18 @@ const std::vector<PrintedProgram> &printedPrograms()
              {"InvoiceIntegrityReport1", kPrintAtOnce, kPrintsAtOnce},
              {"mniRepProductMargins", {"focus dbgData", "key Space", "do bbnOK", "do bbnPrint"},
               "the report is of the products ticked"},
+             {"mniRepSalesBySpVariance", {"focus edYear2", "do bbnPick", "pick %year2%", "do bbnOK", "do bbnPrint"},
+              "its second year is picked from the years of the periods in use"},
          },
          {
              {"mnuSalPrtQte", {"yes", "do bbnPrint"}, "every quote of the demo"},
+             {"Credits1", {"yes", "do bbnPrint"}, "every credit note of the demo"},
+             // Before the invoices: a printed invoice has no remittance left to print.
+             {"mnuSalPrtRmt", {"yes", "do bbnPrint"}, "the remittance of every invoice of the demo"},
              {"mnuSalPrtInv", {"do bbnOK", "do bbnPrint"}, "every invoice of the demo, in the print type the form offers"},
+             {"mniPrintSelCredits", {"do bbnPrint", "pick %credit%"}, "a credit note picked, in the print type offered"},
+             {"mniPrintSelInvoices", {"do bbnPrint", "pick %oeinvoice%"}, "an invoice picked, in the print type offered"},
+             {"mniPrintSelQuotes", {"do bbnPrint", "pick %quote%"}, "a quote picked, in the print type offered"},
          }},
         {"rp", "mnuReports", {}, {}},
         {"sd",
@@ -300,10 +314,7 @@ struct KnownFault {
     const char *why;
 };
 
-const char *const kLetter = "a one-letter code in a one-character column: a capital is wider than the digit "
-                            "the column is measured in, and runs into the gap after it";
 const char *const kHeading = "the column's heading is wider than its column";
-const char *const kCode = "codes as long as the column holds, in capitals wider than the digits it is measured in";
 const char *const kText = "a name or description longer than the field sized for it";
 const char *const kTotalLine = "a total's caption with the vendor's name, longer than the column it starts in";
 // The Parts have these lines cut to their columns (AddColsFixedWidths); a
@@ -319,28 +330,13 @@ const std::vector<KnownFault> &knownFaults()
     static const std::vector<KnownFault> faults = {
         {"cm\tComplaints Report\tcolumn 10", kCutHeading},
         {"cm\tComplaints Report\tcolumn 8", kCutHeading},
-        {"gl\tCash Account Reconciliation Report\tBatch #", kCode},
         {"gl\tGST Return Details.\tDescription", kCut},
         {"gl\tGST Return Details.\tcolumn 2", kCutHeading},
-        {"gl\tSub-Ledger Report\tBatch", kCode},
         {"ip\tDispatch Report.\tcolumn 9", kCut},
-        {"ip\tInventory History Report\tItem #", kCode},
-        {"ip\tInventory Stocktake Report\tItem #", kCode},
         {"ip\tItem History Detail Report.\tcolumn 7", kCutHeading},
-        {"ip\tItem Listing Report\tcolumn 1", kCode},
         {"ip\tReceipted Item History\tcolumn 2", kCutHeading},
-        {"oe\tCommission Detail Report\tT", kLetter},
-        {"oe\tCommission Detail Report\tcolumn 1", kLetter},
-        {"oe\tCommission Summary Report\tT", kLetter},
-        {"oe\tCommission Summary Report\tcolumn 1", kLetter},
         {"oe\tCustomer Summary Report\tcolumn 1", kCutTotal},
-        {"oe\tKilled Invoices and Orders.\tcolumn 1", kLetter},
-        {"oe\tSales Activity Report (Detail)\tcolumn 1", kLetter},
-        {"oe\tSales Activity Report (Summary)\tT", kLetter},
-        {"oe\tSales Activity Report (Summary)\tcolumn 1", kLetter},
         {"oe\tSales By Class By Cost Centre (Summary)\tClass", kCutTotal},
-        {"oe\tSalesperson Debtors Report\tT", kLetter},
-        {"oe\tSalesperson Debtors Report\tcolumn 1", kLetter},
         {"oe\tSpecials / Sales Information\tCustomer", kCut},
         {"oe\tSpecials / Sales Information\tSale Description", kCut},
         {"sd\tSchedule Report (By Customter)\tcolumn 1", kCutHeading},
@@ -371,6 +367,15 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
         poPrints << QStringLiteral("do bbnPrint");
     if (kinds.value(0).toInt() > 0)
         poPrints << QStringLiteral("do bbnPrint");
+    // The lowest-numbered document of a type.
+    const auto firstDocument = [this](const QString &type) {
+        return con->scalar(QStringLiteral("SELECT MIN(NUMBER) FROM OE WHERE TYPE = :T"), {{QStringLiteral("T"), type}})
+            .toString()
+            .trimmed();
+    };
+    const QString currentYear =
+        con->scalar(QStringLiteral("SELECT SUBSTR(P.REALPERIOD, 1, 4) FROM PERIODS P, Sys S WHERE P.PERIOD = S.ARPERIOD"))
+            .toString();
     const std::map<QString, QString> values = {
         {QStringLiteral("invoice"), orders::DemoContractorsInvoice(*con).trimmed()},
         {QStringLiteral("product"),
@@ -382,6 +387,17 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
         {QStringLiteral("poprints"), poPrints.join(QLatin1Char('\n'))},
         {QStringLiteral("paybatch"),
          con->scalar(QStringLiteral("SELECT MIN(BATCH) FROM BATCHTTL WHERE BATCHTYPE = 'PA'")).toString().trimmed()},
+        {QStringLiteral("chequebatch"), con->scalar(QStringLiteral("SELECT MIN(BATCH) FROM CHECKSHIST")).toString().trimmed()},
+        {QStringLiteral("credit"), firstDocument(QStringLiteral("C"))},
+        {QStringLiteral("oeinvoice"), firstDocument(QStringLiteral("I"))},
+        {QStringLiteral("quote"), firstDocument(QStringLiteral("Q"))},
+        // The variance's first year is the current period's; the second the
+        // year of the periods before it, else after it.
+        {QStringLiteral("year2"),
+         con->scalar(QStringLiteral("SELECT COALESCE(MAX(CASE WHEN Y < :Y THEN Y END), MIN(CASE WHEN Y > :Y THEN Y END)) "
+                                    "FROM (SELECT DISTINCT SUBSTR(REALPERIOD, 1, 4) Y FROM PERIODS) P"),
+                     {{QStringLiteral("Y"), currentYear}})
+             .toString()},
     };
     const Printing s = printingOf(*map, p, values);
     EXPECT_TRUE(s.problems.isEmpty()) << qPrintable(s.problems.join(QLatin1Char('\n')));

@@ -85,6 +85,8 @@ bool CheckPrinterForOutput(int output)
 
 namespace {
 
+constexpr int kNoDocuments = 6002; // "No records found.", as an empty report says
+
 TShowEmailDocument &emailDialog()
 {
     static TShowEmailDocument show;
@@ -220,9 +222,13 @@ bool TfrmOERaveDocs::Execute()
         data.BuildHeaders(TDocSelection::Status(docType_, StatusGroupCondition(statusGroup_).mid(4)));
         break;
     }
-    // No document in the selection: no empty page goes out.
-    if (data.Header().recordCount() == 0)
+    // No document in the selection: no empty page goes out. A whole status
+    // group with nothing in it says so, or "Print All" would end in silence.
+    if (data.Header().recordCount() == 0) {
+        if (selection_ == TOESelection::Status)
+            ui::showMessage(ui::MessageKind::Info, kNoDocuments, LoadZarnResString(kNoDocuments));
         return false;
+    }
     data.BuildPayments();
     data.OpenNotes();
 

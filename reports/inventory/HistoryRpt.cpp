@@ -23,7 +23,8 @@ constexpr const char *kFigures[] = {"MTD_RCPTS", "YTD_RCPTS", "MTD_ISSUE", "YTD_
 
 TColumns columns()
 {
-    TColumns c{{15, 35, 3, 6},
+    // The item column holds item codes, in capitals.
+    TColumns c{{TKvoReport::CodeWidth(15), 35, 3, 6},
                {taRightJustify, taLeftJustify, taLeftJustify, taLeftJustify},
                {QStringLiteral("Item #"), QStringLiteral("Description"), QStringLiteral("ClS"), QStringLiteral("U Of M")},
                QStringLiteral("====")};
@@ -50,7 +51,7 @@ protected:
     void Header() override
     {
         TKvoReport_Package::Header();
-        AddCols({62, 25, 25, 25}, {taCenter, taCenter, taCenter, taCenter},
+        AddCols({quint8(CalcWidth(Columns.Widths.mid(0, 4))), 25, 25, 25}, {taCenter, taCenter, taCenter, taCenter},
                 {QString(), QStringLiteral("Received"), QStringLiteral("Sold"), QStringLiteral("Adjustments")}, true);
         AddCols(Columns.Widths, Columns.Aligns, Columns.Captions, true);
         AddSeparators(Columns.Widths, Columns.Rule);

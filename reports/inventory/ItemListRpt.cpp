@@ -28,7 +28,8 @@ TColumns layout(bool costs)
         c.Captions << QLatin1String(caption);
         c.Rule += QLatin1Char('=');
     };
-    add(15, taRightJustify, "Item #");
+    // Item codes are capitals.
+    add(TKvoReport::CodeWidth(15), taRightJustify, "Item #");
     add(35, taLeftJustify, "Item Description");
     add(8, taCenter, "Inventory");
     if (costs)

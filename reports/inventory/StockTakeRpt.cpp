@@ -122,7 +122,8 @@ protected:
         const auto add = [this](int width, TAlignment align, const char *caption) {
             AddColumn(Columns, width, align, caption);
         };
-        add(15, taRightJustify, "Item #");
+        // Item codes are capitals.
+        add(TKvoReport::CodeWidth(15), taRightJustify, "Item #");
         if (form.MultiLoc)
             add(5, taLeftJustify, "Loc.");
         add(35, taLeftJustify, "Description");
@@ -137,7 +138,8 @@ protected:
         add(12, taRightJustify, "On Hand");
         add(12, taRightJustify, "Committed");
         add(12, taRightJustify, "Physical");
-        totalWidths_ = {quint8(form.MultiLoc ? 57 : 51)};
+        // The caption spans the item, its location and its description.
+        totalWidths_ = {quint8(CalcWidth(Columns.Widths.mid(0, form.MultiLoc ? 3 : 2)))};
         totalAligns_ = {taLeftJustify};
         if (showCosts_) {
             totalWidths_ << 12 << 12;

@@ -67,7 +67,11 @@ public:
     TRpt()
         : TUnitRpt(QStringLiteral("Salesperson Debtors Report"),
                    // The customer ID is as wide as its heading; the total label spans it.
-                   {{1, 8, 1, 8, 25, 25, 9, 12, 12, 12, 12, 12, 12, 12, 35},
+                   // The type column holds a letter of the document type; the
+                   // address, which wraps, gives up the room that takes, so the
+                   // report stays as wide as a landscape page holds at 7 points.
+                   {{TKvoReport::CodeWidth(1), 8, 1, 8, 25, quint8(25 - (TKvoReport::CodeWidth(1) - 1)), 9, 12, 12, 12, 12,
+                     12, 12, 12, 35},
                     {taCenter, taRightJustify, taCenter, taRightJustify, taLeftJustify, taLeftJustify, taLeftJustify,
                      taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                      taRightJustify, taLeftJustify},
@@ -130,11 +134,11 @@ protected:
             if (!assigned.eof() && assigned[QStringLiteral("SALESMAN")].asString() == salesperson)
                 continue;
             running.Add(group);
-            AddSeparators(kTotalWidths, QStringLiteral(" ------"));
+            AddSeparators(totalWidths(), QStringLiteral(" ------"));
             TotalLine(QStringLiteral("Total for : ") + salesperson.trimmed(), group);
             if (assigned.eof()) {
                 AddLine(QString());
-                AddSeparators(kTotalWidths, QStringLiteral(" ======"));
+                AddSeparators(totalWidths(), QStringLiteral(" ======"));
                 TotalLine(QStringLiteral("Assigned Totals"), running);
             } else {
                 FillOut();
@@ -164,16 +168,20 @@ protected:
             QCoreApplication::processEvents();
         }
         running.Add(group);
-        AddSeparators(kTotalWidths, QStringLiteral(" ======"));
+        AddSeparators(totalWidths(), QStringLiteral(" ======"));
         TotalLine(QStringLiteral("Unassigned Totals"), group);
         AddLine(QString());
-        AddSeparators(kTotalWidths, QStringLiteral(" ======"));
+        AddSeparators(totalWidths(), QStringLiteral(" ======"));
         TotalLine(QStringLiteral("Grand Total"), running);
         return true;
     }
 
 private:
-    inline static const TWidths kTotalWidths{83, 12, 12, 12, 12, 12, 12};
+    // The caption spans the columns before the figures.
+    TWidths totalWidths() const
+    {
+        return {quint8(CalcWidth(Columns.Widths.mid(0, 7))), 12, 12, 12, 12, 12, 12};
+    }
 
     QStringList rowTexts(const QString &type, const QString &posted, db::Query &q, const TTotal &t,
                          const QString &aging, const QString &note) const
@@ -199,7 +207,7 @@ private:
         for (int i = 0; i < 5; ++i)
             texts << MoneyText(t.v[i], fmt_);
         texts << MoneyText(t.Balance(), fmt_);
-        AddCols(kTotalWidths, {taLeftJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
+        AddCols(totalWidths(), {taLeftJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify,
                                taRightJustify, taRightJustify},
                 texts);
     }

@@ -22,7 +22,8 @@ class TRpt : public TUnitRpt {
 public:
     TRpt()
         : TUnitRpt(QStringLiteral("Killed Invoices and Orders."),
-                   {{1, 8, 10, kReasonWidth},
+                   // The type column holds a letter of the document type.
+                   {{TKvoReport::CodeWidth(1), 8, 10, kReasonWidth},
                     {taCenter, taRightJustify, taCenter, taLeftJustify},
                     {QStringLiteral("T"), QStringLiteral("Doc #"), QStringLiteral("Killed"), QStringLiteral("Reason")},
                     QStringLiteral("====")})

@@ -43,7 +43,8 @@ QString caption(const QString &column)
 
 TColumns columns(TKind kind)
 {
-    TColumns c{{1, 8, 35, 10},
+    // The type column holds a letter of the document type.
+    TColumns c{{TKvoReport::CodeWidth(1), 8, 35, 10},
                {taCenter, taRightJustify, taLeftJustify, taCenter},
                {QStringLiteral("T"), QStringLiteral("Doc. #"), QStringLiteral("Customer"), QStringLiteral("Last Paid")},
                QStringLiteral("====")};
@@ -122,7 +123,8 @@ private:
 
     void total(const QString &label, const QList<db::Money> &sums, bool grand)
     {
-        TWidths widths{57};
+        // The caption spans the columns before the figures.
+        TWidths widths{quint8(CalcWidth(Columns.Widths.mid(0, 4)))};
         TAligns aligns{taLeftJustify};
         QStringList texts{label};
         QString rule(QLatin1Char(' '));

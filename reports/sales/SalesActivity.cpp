@@ -236,7 +236,8 @@ private:
 
 TColumns documentColumns(bool detail, bool costs)
 {
-    TColumns c{{1, 8, quint8(detail ? 15 : 6), 25, 15, 15, 15, 15, 15, 15, 15, 15},
+    // The type column holds a letter of the document type.
+    TColumns c{{TKvoReport::CodeWidth(1), 8, quint8(detail ? 15 : 6), 25, 15, 15, 15, 15, 15, 15, 15, 15},
                {taCenter, taRightJustify, taRightJustify, taLeftJustify},
                {QStringLiteral("T"), QStringLiteral("Number"), QStringLiteral("Cust #"), QStringLiteral("Name / Company"),
                 QStringLiteral("Sales"), QStringLiteral("Credits"), QStringLiteral("Installation"),
@@ -380,7 +381,8 @@ private:
 
     void total(const QString &label, const TSalesFigures &t, bool grand)
     {
-        TWidths widths{quint8(detail_ ? 52 : 43)};
+        // The caption spans the columns before the figures.
+        TWidths widths{quint8(CalcWidth(Columns.Widths.mid(0, 4)))};
         TAligns aligns{taLeftJustify};
         QString rule(QLatin1Char(' '));
         const int amounts = costs_ ? 8 : 7;

@@ -5,6 +5,7 @@
 #include "CacheMarker.h"
 #include "zarn/test/DatasetCache.h"
 #include "zarn/test/TestDataset.h"
+#include "zarn/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -115,6 +116,33 @@ TEST_F(DatasetCacheTest, AMakingRemovesTheOtherKeysDatasetsThatNoProcessHoldsAnd
         EXPECT_FALSE(exists(held));
         EXPECT_TRUE(exists(own));
     }
+}
+
+TEST_F(DatasetCacheTest, ADatasetMadeFromAnotherStartsAsItsCopyAndLeavesItAsItWas)
+{
+    // What a making wrote, as rows of a scratch table of its own.
+    const auto marks = [](const QString &dataset) {
+        return db::Connection::open(dataset)->scalar(QStringLiteral("SELECT COUNT(*) FROM cache_marks")).toInt();
+    };
+    const QString place = newPlace();
+    DatasetCache cache(place, QStringLiteral("run_5"));
+    const QString base = cache.dataset(QStringLiteral("base"), DatasetCache::Sweep::EveryKey, [](const QString &path) {
+        const db::ConnectionPtr con = db::Connection::open(path, true);
+        con->execute(QStringLiteral("CREATE TABLE cache_marks (n INTEGER)"));
+        con->execute(QStringLiteral("INSERT INTO cache_marks (n) VALUES (1)"));
+    });
+    int foundAtStart = -1;
+    const QString own = cache.dataset(
+        QStringLiteral("own"), DatasetCache::Sweep::EveryKey,
+        [&](const QString &path) {
+            foundAtStart = marks(path);
+            db::Connection::open(path)->execute(QStringLiteral("INSERT INTO cache_marks (n) VALUES (2)"));
+        },
+        base);
+    EXPECT_EQ(foundAtStart, 1);
+    EXPECT_NE(own, base);
+    EXPECT_EQ(marks(own), 2);
+    EXPECT_EQ(marks(base), 1);
 }
 
 TEST_F(DatasetCacheTest, ARunKeepsItsKeyWhenTheDayChangesAProgramByHandDoesNot)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zarn;
 using namespace zarn::ad;
 using zarn::labeltest::RecordingLabelPrinter;
@@ -202,6 +204,54 @@ TEST(LabelSheetPrinter, PrintLineWritesAtCharacterWidthsInAndLineHeightsDown)
     const QFontMetrics measured(font, sheet.printer.FontDevice());
     EXPECT_EQ(lineHeight, measured.height());
     EXPECT_EQ(charWidth, measured.averageCharWidth());
+}
+
+TEST(LabelSheetPrinter, NamesEachLineThatRunsPastItsLabelsRightEdgeAndLogsItUnderItsTitle)
+{
+    // A 2-inch label (144 points) in 10-point Arial.
+    struct LineCase {
+        quint16 line, column;
+        QString text;
+        bool fits;
+    };
+    const LineCase cases[] = {
+        {0, 0, lps("Harbourside"), true},
+        {1, 0, QString(40, QLatin1Char('W')), false},
+        {2, 30, lps("Mount Eden"), false},
+        {3, 2, lps("Auckland 1024"), true},
+    };
+    Sheet sheet;
+    QFont font(lps("Arial"));
+    font.setPointSize(10);
+    sheet.labels.SetFont(font);
+    sheet.labels.Title = lps("Test labels");
+    sheet.wantLabels(1);
+    sheet.labels.OnFillLabel = [&](void *) {
+        for (const LineCase &c : cases)
+            sheet.labels.PrintLine(c.line, c.column, c.text);
+    };
+    QTemporaryDir dir;
+    const QString log = dir.filePath(lps("fit.log"));
+    qputenv("ZARN_PRINT_FIT_LOG", log.toLocal8Bit());
+    sheet.labels.Print();
+    qunsetenv("ZARN_PRINT_FIT_LOG");
+
+    QStringList expected{lps("printed\tTest labels")};
+    for (const LineCase &c : cases) {
+        const bool named = std::any_of(sheet.labels.FitFaults().begin(), sheet.labels.FitFaults().end(),
+                                       [&](const TPrintFault &f) { return f.text == c.text; });
+        EXPECT_EQ(named, !c.fits) << c.text.toStdString();
+    }
+    for (const TPrintFault &f : sheet.labels.FitFaults()) {
+        EXPECT_GT(f.needed, f.room) << f.text.toStdString();
+        expected << lps("Test labels\t") + f.line();
+    }
+    ASSERT_EQ(sheet.labels.FitFaults().size(), 2);
+    EXPECT_EQ(sheet.labels.FitFaults().at(0).column, lps("line 2"));
+    EXPECT_EQ(sheet.labels.FitFaults().at(0).room, 144);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
 }
 
 struct FailCase {

@@ -320,3 +320,52 @@ TEST(KvoReport, AValueIsNamedOnlyWhereItRunsIntoTheNextColumnsText)
         EXPECT_TRUE(column >= 0 && faults.first().room == c.widths.at(column)) << c.what;
     }
 }
+
+// A column of codes measured in digits runs its capitals out of the line or
+// into the column before it; one of CodeWidth's characters holds them.
+TEST(KvoReport, ACodeColumnHasRoomForItsCapitals)
+{
+    using enum TAlignment;
+    struct Line {
+        TWidths widths;
+        TAligns aligns;
+        QStringList texts;
+    };
+    struct Case {
+        const char *what;
+        Line line;
+        qsizetype code; // the column of codes
+    };
+    const Case cases[] = {
+        {"a document-type letter centred in the first column",
+         {{1, 8}, {taCenter, taRightJustify}, {QStringLiteral("O"), QStringLiteral("10042")}}, 0},
+        {"a batch with its leading blank, right-aligned first",
+         {{8, 11}, {taRightJustify, taCenter}, {QStringLiteral(" CHQDEMO"), QStringLiteral("25/12/2026")}}, 0},
+        {"a batch after a right-aligned period",
+         {{4, 8, 25},
+          {taRightJustify, taRightJustify, taLeftJustify},
+          {QStringLiteral("2612"), QStringLiteral(" CHQDEMO"), QStringLiteral("Cheques")}},
+         1},
+        {"an item code as long as its column",
+         {{15, 35}, {taRightJustify, taLeftJustify}, {QStringLiteral("ZBTW-CHARCOAL-4"), QStringLiteral("Charcoal Berber")}},
+         0},
+    };
+    for (const Case &c : cases) {
+        for (bool measured : {false, true}) {
+            TWidths widths = c.line.widths;
+            if (measured)
+                widths[c.code] = TKvoReport::CodeWidth(widths[c.code]);
+            SampleReport report;
+            report.body = [&](SampleReport &r) { r.AddCols(widths, c.line.aligns, c.line.texts); };
+            ASSERT_TRUE(report.DoReport(1000, 200));
+            const QList<TPrintFault> faults = ReportColumnFaultList(report);
+            if (measured) {
+                EXPECT_TRUE(faults.isEmpty()) << c.what << ": " << faults.value(0).line().toStdString();
+                EXPECT_GT(widths[c.code], c.line.widths[c.code]) << c.what;
+            } else {
+                ASSERT_EQ(faults.size(), 1) << c.what;
+                EXPECT_EQ(faults.first().text, c.line.texts[c.code]) << c.what;
+            }
+        }
+    }
+}

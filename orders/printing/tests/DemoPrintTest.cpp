@@ -381,4 +381,19 @@ TEST_F(DemoPrintRun, TheCounterOwesThePrintedBalanceOfADocumentWithADeposit)
     EXPECT_EQ(printedBalance(), *balance - 10000);
 }
 
+TEST_F(DemoPrintRun, PrintAllOfAGroupWithNothingInItSaysSoAndPrintsNothing)
+{
+    for (const TDocType type : {dtCreditNote, dtQuote}) {
+        SCOPED_TRACE(GetDocNames(type).toStdString());
+        con->execute(QStringLiteral("UPDATE OE SET PRINTED = TRUE WHERE TYPE = :T"), {{QStringLiteral("T"), sDocType(type)}});
+        QFile::remove(pdf);
+        ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
+        EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, type));
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records().first().number, 6002);
+        EXPECT_EQ(script->records().first().text, QStringLiteral("No records found."));
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
 } // namespace

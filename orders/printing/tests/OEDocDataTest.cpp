@@ -567,8 +567,12 @@ TEST_F(OEPrintRunTest, PrintAllMarksTheUnprintedDocumentsItPrinted)
     }
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Number +125\n")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Cork tile"))) << text.toStdString();
-    // Now nothing is unprinted: nothing prints, nothing counts.
+    // Now nothing is unprinted: nothing prints, nothing counts, and the clerk
+    // is told so.
+    ui::ScopedScriptedPrompter told({QStringLiteral("ok")});
     EXPECT_FALSE(PrintAllDocumentsFromType(pkStandard, poPrinter, 0, dtInvoice));
+    ASSERT_EQ(told->records().size(), 1);
+    EXPECT_EQ(told->records().first().text, QStringLiteral("No records found."));
 }
 
 TEST_F(OEPrintRunTest, PrintTypeDialogOffersTheKindsOfDocumentAndRights)

@@ -111,7 +111,8 @@ TEST_F(StockListings, HistoryOnOneLocationListsStockedTypesOnlyKeepsNegativeFigu
         auto form = history();
         EXPECT_TRUE(form->rgReportType->isHidden());
         EXPECT_FALSE(form->Detail());
-        EXPECT_EQ(form->Writer().ReportWidth, 153);
+        // The item column is widened to hold its codes' capitals.
+        EXPECT_EQ(form->Writer().ReportWidth, 153 + TKvoReport::CodeWidth(15) - 15);
         form->rgOptions->SetItemIndex(show);
         const QString text = reportText(*form);
         EXPECT_TRUE(text.contains(QStringLiteral("Inventory History Report")));
@@ -346,7 +347,7 @@ TEST_F(StockListings, ItemListingHeadsEachClassShowsCostOnlyForTheRightAndTheLoc
         form->rgOrder->Button(0)->click();
         EXPECT_TRUE(form->rgAcct->isHidden()) << "Description hides it";
         const QString text = reportText(*form);
-        EXPECT_EQ(form->Writer().ReportWidth, costs ? 136 : 123);
+        EXPECT_EQ(form->Writer().ReportWidth, (costs ? 136 : 123) + TKvoReport::CodeWidth(15) - 15);
         int headings = 0;
         for (const QString &l : text.split(QLatin1Char('\n')))
             headings += l.trimmed() == QLatin1String("Class : Listing tests") ? 1 : 0;

@@ -237,7 +237,8 @@ TEST_F(StockReports, ValueOfAStockItemIsItsCommittedAtCostPlusItsLayersAndOfOthe
         EXPECT_EQ(amounts(grand), (QStringList{basis ? QStringLiteral("22.88") : QStringLiteral("45.75"),
                                                QStringLiteral("18.00"), QStringLiteral("7.00")}))
             << grand.toStdString();
-        EXPECT_EQ(form->Writer().ReportWidth, 181);
+        // The item column is widened to hold its codes' capitals.
+        EXPECT_EQ(form->Writer().ReportWidth, 181 + TKvoReport::CodeWidth(15) - 15);
     }
 }
 
@@ -253,7 +254,7 @@ TEST_F(StockReports, WithoutTheCostRightShowCostsIsAbsentAndTheReportHasNoCostCo
     EXPECT_FALSE(text.contains(QStringLiteral("Cost ($)"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Value ($)")));
     EXPECT_EQ(amounts(linesWith(text, QStringLiteral("ZS-PLAIN")).value(0)).size(), 2);
-    EXPECT_EQ(form->Writer().ReportWidth, 155);
+    EXPECT_EQ(form->Writer().ReportWidth, 155 + TKvoReport::CodeWidth(15) - 15);
 }
 
 TEST_F(StockReports, SubTotalsUntickedPrintNoFamiliesYetClassTotalsAndTheGrandTotal)
@@ -320,7 +321,7 @@ TEST_F(StockReports, WithSeveralLocationsRollsAreListedPerLocationAndOnceWithout
     EXPECT_EQ(amounts(none[0]), (QStringList{QStringLiteral("0.00"), QStringLiteral("0.00")}));
     EXPECT_EQ(amounts(linesWith(text, QStringLiteral("ZS-SHORTEND")).value(0)).value(0), QStringLiteral("3.00"));
     EXPECT_EQ(form->CommitReads, 4);
-    EXPECT_EQ(form->Writer().ReportWidth, 161);
+    EXPECT_EQ(form->Writer().ReportWidth, 161 + TKvoReport::CodeWidth(15) - 15);
     form->rptrgShowItems->SetItemIndex(1);
     EXPECT_FALSE(reportText(*form).contains(QStringLiteral("ZS-NOLOCS"))) << "left out under On Hand <> 0";
 }

@@ -310,6 +310,9 @@ TEST_F(SalespersonDebtors, DefaultsHandTheProcedureFourGeneratedTablesAllDocumen
     EXPECT_FALSE(unposted.contains(QStringLiteral(" 30 "))) << "no aging for an unposted invoice";
     // Only the first 35 characters of the note without "All Notes Lines".
     EXPECT_TRUE(posted.contains(note35.left(30)));
+    // As wide as a landscape A4 page holds at the smallest print size, with
+    // room for the type letter.
+    EXPECT_EQ(form->Writer().ReportWidth, 210);
     EXPECT_FALSE(text.contains(QStringLiteral("\n") + QString(100, QLatin1Char(' ')).left(10) + QStringLiteral("Z\n")));
 }
 

@@ -507,7 +507,8 @@ TEST_F(SalesReports, CommissionsListUnpaidRowsWhateverTheDatesAndPaidOnesByTheir
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + c.user);
         auto form = c.make(con, c.user);
-        EXPECT_EQ(form->Writer().ReportWidth, c.width);
+        // The type column is widened to hold its letter.
+        EXPECT_EQ(form->Writer().ReportWidth, c.width + TKvoReport::CodeWidth(1) - 1);
         const QString text = reportText(*form);
         for (const Row &r : rows)
             EXPECT_EQ(text.contains(QLatin1String(r.number).mid(2)), r.listed) << r.number << text.toStdString();

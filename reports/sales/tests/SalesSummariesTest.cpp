@@ -505,7 +505,8 @@ TEST_F(Activity, DetailAndSummaryListEveryDocumentWithAnAmountAndTheDetailItsIte
         else
             form = dialog<TfrmSalesActS>(c.user);
         form->rptOptions->CheckBox(1)->setChecked(c.inMargin);
-        EXPECT_EQ(form->Writer().ReportWidth, c.width);
+        // The type column is widened to hold its letter.
+        EXPECT_EQ(form->Writer().ReportWidth, c.width + TKvoReport::CodeWidth(1) - 1);
         const QString text = reportText(*form);
         EXPECT_TRUE(text.contains(c.detail ? QStringLiteral("Sales Activity Report (Detail)")
                                            : QStringLiteral("Sales Activity Report (Summary)")))

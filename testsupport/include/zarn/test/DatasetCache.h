@@ -38,8 +38,10 @@ public:
 
     // The made dataset `name` of the key, as TestDataset(source) takes it;
     // when missing, made by `make` given the path or URI to write (on
-    // PostgreSQL an empty database), after the sweep.
-    QString dataset(const QString &name, Sweep sweep, const std::function<void(const QString &)> &make);
+    // PostgreSQL an empty database), after the sweep. With `from`, another
+    // made dataset of the key, what `make` is given starts as a copy of it.
+    QString dataset(const QString &name, Sweep sweep, const std::function<void(const QString &)> &make,
+                    const QString &from = {});
 
     // The key of a run of the suite, the same on every day of the run; for a
     // program started by hand (`run` empty), its build and `today`.

@@ -13,7 +13,11 @@
 // while more were wanted. Whatever happens once the job began, AfterPrint
 // fires before Print returns or raises. Pages are begun only for labels: a
 // job whose QueryMore answers false at once is begun and ended with no page.
+// Each line PrintLine draws wider than the room left on its label is kept as
+// a fault (FitFaults) and, once the job has ended, logged under Title for an
+// unattended run's fit check (ReportFit.h).
 
+#include "zarn/base/ReportFit.h"
 #include "zarn/common/ZarnException.h"
 
 #include <QBrush>
@@ -184,6 +188,9 @@ public:
     const QFont &Font() const { return font_; }
     void SetFont(const QFont &font) { font_ = font; }
 
+    // What the labels are, as the fit log names them.
+    QString Title;
+
     TmeNotifyEvent BeforePrint, AfterPrint, OnFillLabel;
     TmeQueryFunc QueryMore;
 
@@ -202,6 +209,9 @@ public:
     int LineHeight() const { return lineHeight_; }
     int AverageCharWidth() const { return charWidth_; }
     QPainter *Canvas() const { return canvas_; }
+    // The lines of the last print that ran past their label's right edge,
+    // each named "line N" with its text, and its width and the room in points.
+    const QList<TPrintFault> &FitFaults() const { return fitFaults_; }
 
     // The values a stored layout keeps, always all of them, in this order.
     QList<QPair<QString, int>> StoredValues() const;
@@ -218,6 +228,8 @@ private:
     int lineHeight_ = 0;
     int charWidth_ = 0;
     QPainter *canvas_ = nullptr;
+    int pixelsPerInch_ = 0;
+    QList<TPrintFault> fitFaults_;
 };
 
 class TmeLabelPrint : public TmeLabelPrintCustom {

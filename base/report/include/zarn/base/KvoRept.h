@@ -143,6 +143,9 @@ public:
     static QString RunStampOf(const QDateTime &time);
     // Whether `text` is no wider than `chars` digits of the report font.
     static bool FitsColumn(const QString &text, int chars);
+    // The characters of room a column of codes `chars` long takes: codes are
+    // capitals, wider than the digits a column's characters are measured in.
+    static quint8 CodeWidth(int chars);
     // The n-th character rules the n-th column: '-' single, '=' double.
     void AddSeparators(const TWidths &widths, const QString &chars);
     // Pads the last page with blank lines; bodies call it last.
