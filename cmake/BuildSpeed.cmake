@@ -25,10 +25,12 @@
 #   with line tables only, which halves what its files cost to compile.
 #   -DZARN_QUICK_TESTS=OFF builds the tests as the product.
 # - Product code compiles at ZARN_PRODUCT_OPTIMISATION (-O1): it costs about
-#   a quarter less to compile than the build type's -O2, and the programs'
-#   work is the database's, so the benches' figures against their floors stay
-#   where they were. The benchmarks' own code (the floors) keeps the build
-#   type's optimisation. -DZARN_PRODUCT_OPTIMISATION= keeps the build type's.
+#   a quarter less to compile than the build type's -O2, and most of the
+#   programs' work is the database's: the report and posting benches'
+#   figures against their floors stay within their spread at -O2, the
+#   document totals (all C++) come out about 5% slower. The benchmarks' own
+#   code (the floors) keeps the build type's optimisation.
+#   -DZARN_PRODUCT_OPTIMISATION= keeps the build type's.
 # - Product code and the benchmarks carry line tables only (-g1): a crash's
 #   backtrace still names every function, file and line, and the compile
 #   costs about a third less than with full debug information (locals and
