@@ -9,23 +9,33 @@
 #   target's macros or code-generation flags differ from the carrier's, so
 #   -Winvalid-pch makes such a drop show in the build log.
 # - Unity builds for the areas listed in ZARN_UNITY_AREAS: each target there
-#   compiles its files a few at a time as one translation unit. Files whose
-#   file-local names clash with a neighbour's stay out (ZARN_UNITY_SKIP).
-#   -DZARN_UNITY=OFF builds every area file by file, to check that an area's
-#   tests pass both ways before it joins the list.
+#   compiles its files ZARN_UNITY_BATCH at a time as one translation unit.
+#   Files whose file-local names clash with a neighbour's stay out
+#   (ZARN_UNITY_SKIP). -DZARN_UNITY=OFF builds every area file by file, to
+#   check that an area's tests pass both ways before it joins the list.
+# - A unity target's moc output joins its last unity unit instead of being
+#   compiled on its own: the generated file is mostly small, and compiling it
+#   apart costs a load of the precompiled header per target (about a
+#   hundred of them).
 # - zarn-run: the programs and on-demand libraries ./run starts, without the
 #   test programs, their helpers and the benchmarks.
 # - Test code compiles quickly: every target that compiles against
 #   GoogleTest outside bench/ (test programs, their fixtures, the test support
 #   library) is built with ZARN_TEST_COMPILE_OPTIONS, without optimisation and
 #   with line tables only, which halves what its files cost to compile.
-#   Product code and the benchmarks keep the build type's optimisation.
 #   -DZARN_QUICK_TESTS=OFF builds the tests as the product.
-# - Product code (and the benchmarks) keeps its optimisation but carries line
-#   tables only (-g1): a crash's backtrace still names every function, file
-#   and line, and the compile costs about a third less than with full debug
-#   information (locals and types), which a backtrace does not need.
-#   -DZARN_LINE_TABLES=OFF keeps the build type's full debug information.
+# - Product code compiles at ZARN_PRODUCT_OPTIMISATION (-O1): it costs about
+#   a quarter less to compile than the build type's -O2, and most of the
+#   programs' work is the database's: the report and posting benches'
+#   figures against their floors stay within their spread at -O2, the
+#   document totals (all C++) come out about 5% slower. The benchmarks' own
+#   code (the floors) keeps the build type's optimisation.
+#   -DZARN_PRODUCT_OPTIMISATION= keeps the build type's.
+# - Product code and the benchmarks carry line tables only (-g1): a crash's
+#   backtrace still names every function, file and line, and the compile
+#   costs about a third less than with full debug information (locals and
+#   types), which a backtrace does not need. -DZARN_LINE_TABLES=OFF keeps the
+#   build type's full debug information.
 # - No moc step for a target none of whose files declares a Qt meta-object
 #   (zarn__needs_moc): its generated moc file would be empty, yet still cost
 #   a compile against the precompiled header and a scan of its own.
@@ -43,10 +53,12 @@
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
+set(ZARN_UNITY_BATCH 16 CACHE STRING "Files per unity unit")
 option(ZARN_QUICK_TESTS "Compile test code without optimisation and with line tables only" ON)
 set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
 option(ZARN_LINE_TABLES "Compile product code with line tables as its only debug information" ON)
 set(ZARN_PRODUCT_COMPILE_OPTIONS -g1)
+set(ZARN_PRODUCT_OPTIMISATION -O1 CACHE STRING "Optimisation of product code in place of the build type's (empty: the build type's); the benchmarks keep the build type's")
 option(ZARN_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
 set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
@@ -73,9 +85,9 @@ set(ZARN_UNITY_SKIP
   orders/editor/NewInvLineRules.cpp  # str: also in orders/editor/NewInvDetailsPage.cpp
   orders/editor/NewInvLineMenu.cpp  # editingState, str: also in orders/editor/NewInvHeaderPage.cpp
   orders/engine/NewInvLines.cpp  # round2: also in orders/engine/NewInvTotals.cpp
-  orders/pricing/tests/CommissionFixture.cpp  # m: also in orders/engine/tests/EngineFixture.cpp
   orders/printing/PickingSlipDetails.cpp  # Column: also in orders/printing/OEDocLayouts.cpp
   picklists/OrderDocumentPicks.cpp  # documentChoices: also in picklists/PurchaseOrderPicks.cpp
+  orders/picks/DocTree.cpp  # openQuery (closes and clears the query first): also in orders/picks/ItemTree.cpp
   platform/db/tests/TransactionTest.cpp  # Case, ids: also in platform/db/tests/SqlTranslatorTest.cpp
   reports/framework/ZarnReports.cpp  # registry: also in reports/framework/ReportOptions.cpp
   tools/tests/DatasetCommandTest.cpp  # count: also in tools/tests/DemoDataTest.cpp
@@ -84,7 +96,6 @@ set(ZARN_UNITY_SKIP
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
   ar/shell/ARMenuMap.cpp  # C, K, M, R, W: also in oe/shell/OEMenuMap.cpp
   testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
-  orders/engine/tests/EngineFixture.cpp  # its file-local m() makes the pricing tests' m() calls ambiguous
   ar/balances/UpdateARBalances.cpp  # kNotFound, kCurrentARPeriod: also in ar/balances/ARAgingBounds.cpp
   gl/cashrec/GLAdjust.cpp  # kNotFound, kAccountText: also in gl/cashrec/ChkRecData.cpp
   gl/cashrec/ChkRecWindow.cpp  # its window's list holds its file-local model, which a unit of several files refuses
@@ -92,6 +103,11 @@ set(ZARN_UNITY_SKIP
   gl/sdjournal/SDBookingJournal.cpp  # kAccountText: also in gl/cashrec/ChkRecData.cpp
   platform/docx/tests/SectionTest.cpp  # kDump: also in platform/docx/tests/BookmarkTest.cpp
   platform/docx/tests/TableTest.cpp  # kDump: also in platform/docx/tests/BookmarkTest.cpp
+  scheduling/tests/BookingDialogTest.cpp  # today: also in scheduling/tests/DowntimeTest.cpp
+  scheduling/tests/DemoBookingTest.cpp  # demoLayer: also in scheduling/tests/DemoScheduleTest.cpp
+  gl/gst/GSTDetails.cpp  # kNoRecords: also in gl/gst/GSTReturnWindows.cpp
+  gl/cashrec/ChkRecData.cpp  # kNotFound: also in gl/gst/GSTReturnCalc.cpp
+  gl/trialbalance/TrialBalance.cpp  # amountText (a report's own format and zero text): also in gl/journal/GLJournals.cpp
 )
 
 # Targets kept out of the unity build whole, each with its reason.
@@ -240,6 +256,24 @@ function(zarn__linker_option out)
   set(${out} "${chosen}" PARENT_SCOPE)
 endfunction()
 
+# The moc output of a unity target compiled within its unity units: AUTOMOC's
+# own compilation file stays a header, and a source of the target's includes
+# it (it exists once AUTOMOC has run, which every compile of the target
+# waits for).
+function(zarn__fold_moc target)
+  get_target_property(automoc ${target} AUTOMOC)
+  get_target_property(autogen ${target} AUTOGEN_BUILD_DIR)
+  if(NOT automoc OR autogen)
+    return()
+  endif()
+  get_target_property(bindir ${target} BINARY_DIR)
+  set(mocs ${bindir}/${target}_autogen/mocs_compilation.cpp)
+  set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set(carrier ${CMAKE_BINARY_DIR}/zarn_mocs/${target}.cpp)
+  file(CONFIGURE OUTPUT ${carrier} CONTENT "#include \"${mocs}\"\n")
+  target_sources(${target} PRIVATE ${carrier})
+endfunction()
+
 function(zarn_apply_build_speed)
   # Every target of ours (the walk of cmake/LinkMap.cmake).
   zarn__collect_targets(${CMAKE_SOURCE_DIR} targets)
@@ -330,6 +364,9 @@ function(zarn_apply_build_speed)
     elseif(ZARN_LINE_TABLES)
       target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
     endif()
+    if(NOT test_code AND NOT dir MATCHES "^bench(/|$)" AND ZARN_PRODUCT_OPTIMISATION)
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION})
+    endif()
 
     set(printers_in_pch OFF)
     if(ZARN_PCH AND NOT t IN_LIST ZARN_PCH_SKIP)
@@ -356,7 +393,8 @@ function(zarn_apply_build_speed)
       zarn__area_of("${dir}" area ${ZARN_UNITY_AREAS})
       if(NOT area STREQUAL "" AND NOT (area STREQUAL "." AND NOT dir STREQUAL ".")
          AND NOT t IN_LIST ZARN_UNITY_SKIP_TARGETS)
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZARN_UNITY_BATCH})
+        zarn__fold_moc(${t})
       endif()
     endif()
   endforeach()

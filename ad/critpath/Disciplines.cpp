@@ -32,11 +32,6 @@ namespace {
 
 const QString kDiscipline = QStringLiteral("DISCIPLINE");
 
-bool changing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
-}
-
 } // namespace
 
 TfrmDiscipline::TfrmDiscipline(db::ConnectionPtr con, QWidget *parent) : QWidget(parent), con_(std::move(con))
@@ -169,7 +164,7 @@ TfrmDiscipline::TfrmDiscipline(db::ConnectionPtr con, QWidget *parent) : QWidget
 
 TfrmDiscipline::~TfrmDiscipline()
 {
-    if (table_ && changing(*table_))
+    if (table_ && Changing(*table_))
         table_->cancel();
 }
 
@@ -207,7 +202,7 @@ void TfrmDiscipline::RefreshList()
 
 void TfrmDiscipline::followList()
 {
-    if (list_->isActive() && !list_->isEmpty() && !changing(*table_))
+    if (list_->isActive() && !list_->isEmpty() && !Changing(*table_))
         table_->locate(kDiscipline, {list_->fieldByName(kDiscipline).value()});
     updateButtons();
 }
@@ -221,7 +216,7 @@ void TfrmDiscipline::updateButtons()
         bbnDelete->setEnabled(rows && !IsProtected(list_->fieldByName(kDiscipline).asString()));
     } else {
         bbnDelete->setText(LoadZarnResString(2005));
-        bbnDelete->setEnabled(changing(*table_));
+        bbnDelete->setEnabled(Changing(*table_));
     }
 }
 
@@ -245,7 +240,7 @@ void TfrmDiscipline::checkName(db::DataSet &ds)
 
 bool TfrmDiscipline::StorePending()
 {
-    if (!changing(*table_))
+    if (!Changing(*table_))
         return true;
     const QString name = table_->fieldByName(kDiscipline).asString().trimmed();
     table_->post();

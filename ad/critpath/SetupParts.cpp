@@ -1,6 +1,7 @@
 #include "zarn/ad/SetupParts.h"
 
 #include "zarn/common/Messages.h"
+#include "zarn/db/DataSet.h"
 #include "zarn/db/Errors.h"
 #include "zarn/ui/Prompt.h"
 
@@ -8,6 +9,11 @@
 #include <QPushButton>
 
 namespace zarn::ad {
+
+bool Changing(const db::DataSet &ds)
+{
+    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
+}
 
 QPushButton *SetupButton(int text, const char *name, QWidget *parent)
 {

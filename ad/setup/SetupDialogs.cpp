@@ -3,6 +3,7 @@
 // members' hooks); the dialogs show the row, offer the picks and store it.
 #include "zarn/ad/SetupDialogs.h"
 #include "zarn/ad/SetupAccounts.h"
+#include "zarn/ad/SetupParts.h"
 
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/common/Messages.h"
@@ -29,11 +30,6 @@ namespace zarn::ad {
 namespace {
 
 QString sd(const char *t) { return QLatin1String(t); }
-
-bool changing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
-}
 
 QGroupBox *group(const QString &caption, const char *name, QWidget *parent)
 {
@@ -63,7 +59,7 @@ QString accountName(db::DataSet &ds, const QString &code)
 void storePicked(db::DataSet &ds, const QString &field, const QString &value)
 {
     try {
-        if (!changing(ds))
+        if (!Changing(ds))
             ds.edit();
         ds.fieldByName(field).setValue(value);
     } catch (const std::exception &e) {
@@ -77,7 +73,7 @@ void storePicked(db::DataSet &ds, const QString &field, const QString &value)
 
 TSetupDetails::TSetupDetails(db::DataSet &ds, QWidget *parent) : QDialog(parent), ds_(ds)
 {
-    if (!changing(ds))
+    if (!Changing(ds))
         throw EZarnException(6470);
     bbnOK = new QPushButton(LoadZarnResString(2000), this);
     bbnOK->setObjectName(sd("btnOK"));
@@ -180,7 +176,7 @@ void TSetupDetails::accept()
     if (QWidget *w = focusWidget())
         w->clearFocus();
     try {
-        if (changing(ds_)) {
+        if (Changing(ds_)) {
             beforeStore();
             ds_.post();
         }
@@ -196,7 +192,7 @@ void TSetupDetails::accept()
 
 void TSetupDetails::reject()
 {
-    if (changing(ds_))
+    if (Changing(ds_))
         ds_.cancel();
     QDialog::reject();
 }
@@ -333,7 +329,7 @@ void TfrmEditChequeAcct::followLaser()
 
 void TfrmEditChequeAcct::pick(const QString &)
 {
-    if (!changing(ds_))
+    if (!Changing(ds_))
         ds_.edit();
     const QString start = ds_.fieldByName(sd("CSHACCT")).asString();
     QString chosen = start;
@@ -462,7 +458,7 @@ TfrmEditAcctPreSetDetails::TfrmEditAcctPreSetDetails(QWidget *owner, db::DataSet
         if (ds_.fieldByName(sd("TYPE")).asInteger() == index)
             return;
         try {
-            if (!changing(ds_))
+            if (!Changing(ds_))
                 ds_.edit();
             ds_.fieldByName(sd("TYPE")).setText(PresetKindText(index));
         } catch (const std::exception &e) {

@@ -31,11 +31,6 @@ namespace zarn::ad {
 
 namespace {
 
-bool changing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
-}
-
 QGroupBox *radioGroup(int caption, const char *name, const QList<int> &items, QButtonGroup *&group, QWidget *parent)
 {
     auto *box = new QGroupBox(LoadZarnResString(caption), parent);
@@ -83,7 +78,7 @@ TfrmSetupEditor::TfrmSetupEditor(const TSetupMember &member, db::ConnectionPtr c
 TfrmSetupEditor::~TfrmSetupEditor()
 {
     unit_.reset();
-    if (table_ && changing(*table_))
+    if (table_ && Changing(*table_))
         table_->cancel();
 }
 
@@ -346,7 +341,7 @@ bool TfrmSetupEditor::ShowKey(const QVariant &key)
 void TfrmSetupEditor::followList()
 {
     const bool rows = list_->isActive() && !list_->isEmpty();
-    if (rows && table_->isActive() && !changing(*table_))
+    if (rows && table_->isActive() && !Changing(*table_))
         table_->locate(m_.keyField, {list_->fieldByName(m_.keyField).value()});
     updateButtons();
 }
@@ -396,7 +391,7 @@ void TfrmSetupEditor::editRow()
 {
     if (!rules_ || !rules_->showDetails(*this))
         ShowEditFields(*table_, LoadZarnResString(m_.itemText), m_.picks);
-    if (changing(*table_))
+    if (Changing(*table_))
         table_->cancel();
     updateButtons();
 }
@@ -501,7 +496,7 @@ void TfrmSetupEditor::Delete()
 
 bool TfrmSetupEditor::StorePending()
 {
-    if (!changing(*table_))
+    if (!Changing(*table_))
         return true;
     try {
         table_->post();

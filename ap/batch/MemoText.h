@@ -1,6 +1,6 @@
 #pragma once
-// What the memo dialog and the memo window share: short texts, their buttons
-// and the money shown.
+// What the memo dialog, the memo window and the purge dialog share: short
+// texts, their buttons and the money shown.
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"

@@ -1,5 +1,7 @@
 #include "zarn/ap/PurgeDialog.h"
 
+#include "MemoText.h"
+
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -24,14 +26,7 @@ namespace zarn::ap {
 
 namespace {
 constexpr int kNothingToPurge = 5175, kPurgeNow = 5176, kPurging = 5177, kSearching = 5000;
-
-QPushButton *button(const char *name, int caption)
-{
-    auto *b = new QPushButton(LoadZarnResString(caption));
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using memotext::button;
 } // namespace
 
 TPurgeDialog::TPurgeDialog(const Look &look, QWidget *parent) : QDialog(parent)

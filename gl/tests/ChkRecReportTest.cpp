@@ -20,14 +20,7 @@ namespace {
 using gl::rs;
 
 using ChkRecPrint = gltest::GLFixture;
-
-QStringList lineTexts(const TKvoReport &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.LineCount(); ++i)
-        out << r.Line(i).texts.join(QLatin1Char('|'));
-    return out;
-}
+using gltest::lineTexts;
 
 // The amount of the closing line `label`, as printed.
 QString closing(const QStringList &lines, const QString &label)

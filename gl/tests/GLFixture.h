@@ -2,6 +2,7 @@
 // The General Ledger program's units on a copy of the demo shop, run for its
 // administrator, with the prompts answered by a script.
 
+#include "zarn/base/KvoRept.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
@@ -24,6 +25,15 @@ inline db::Money m(const char *text)
 
 // The demo's batch of freight invoices.
 inline const QString kFreightBatch = QStringLiteral("       4");
+
+// Each line of a made report as its column texts joined by '|'.
+inline QStringList lineTexts(const TKvoReport &r)
+{
+    QStringList out;
+    for (int i = 0; i < r.LineCount(); ++i)
+        out << r.Line(i).texts.join(QLatin1Char('|'));
+    return out;
+}
 
 class GLFixture : public ::testing::Test {
 protected:

@@ -25,14 +25,7 @@ using gltest::GLFixture;
 namespace {
 
 using gltest::kFreightBatch;
-
-QStringList lineTexts(const TKvoReport &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.LineCount(); ++i)
-        out << r.Line(i).texts.join(QLatin1Char('|'));
-    return out;
-}
+using gltest::lineTexts;
 
 int countContaining(const QStringList &lines, const QString &text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small parts the set-up windows share: a button captioned by a numbered
-// text, the find box's rules, and running a command that shows its refusal.
+// text, the find box's rules, running a command that shows its refusal, and
+// whether a data set holds an unposted edit.
 
 #include <QString>
 #include <functional>
@@ -9,7 +10,14 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace zarn::db {
+class DataSet;
+}
+
 namespace zarn::ad {
+
+// Whether `ds` is in edit or insert.
+bool Changing(const db::DataSet &ds);
 
 QPushButton *SetupButton(int text, const char *name, QWidget *parent);
 
