@@ -85,6 +85,29 @@ TEST_F(InvoiceWindows, TheTaxQuestionOffersTwoAnswersAndEnterChoosesNoTax)
     EXPECT_EQ(TaxDefaultsDialog(false), int(ui::Button::Yes));
 }
 
+// Both forms of the tax question, as the batch opens them: every text whole,
+// every control named, within the screen.
+TEST_F(InvoiceWindows, TheTaxQuestionShowsItsTextsWholeNamesItsButtonsAndLiesOnTheScreen)
+{
+    test::printPlatform();
+    for (const bool withholding : {false, true}) {
+        SCOPED_TRACE(withholding ? "with withholding tax" : "GST only");
+        TfrmTaxDefaults question(withholding);
+        question.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&question));
+        QStringList found = test::openingFindings(question, {});
+        for (const ui::FitFault &f : ui::fitFaults(question))
+            if (f.kind != QLatin1String("off screen"))
+                found << f.line();
+        EXPECT_EQ(test::listed(found), "");
+    }
+}
+
+TEST(InvoiceWindowsOnDisplay, TheTaxQuestionShowsItsTextsWholeNamesItsButtonsAndLiesOnTheScreen)
+{
+    test::expectPassesOnDisplay(s("InvoiceWindows.TheTaxQuestionShowsItsTextsWholeNamesItsButtonsAndLiesOnTheScreen"));
+}
+
 // Each title of the lines grid is shown whole, the narrow "Tax Code" too.
 // The batch window opens at its own size wide enough for both grids: every
 // column in view, the titles and the demo's texts whole, within the screen.
