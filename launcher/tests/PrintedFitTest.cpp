@@ -314,14 +314,6 @@ struct KnownFault {
     const char *why;
 };
 
-const char *const kHeading = "the column's heading is wider than its column";
-const char *const kText = "a name or description longer than the field sized for it";
-const char *const kTotalLine = "a total's caption with the vendor's name, longer than the column it starts in";
-// The Parts have these lines cut to their columns (AddColsFixedWidths); a
-// value prints whole only once its column is wider or wraps, which changes
-// what the Parts' own tests hold.
-const char *const kCutTime = "a date and time with seconds, cut to the sixteen characters of a date and a time of minutes";
-
 const std::vector<KnownFault> &knownFaults()
 {
     static const std::vector<KnownFault> faults = {};
