@@ -34,6 +34,9 @@ struct DemoSale {
     std::vector<DemoSaleLine> lines;
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
+    // An internal document: its lines typed at no charge, as one carries no
+    // value.
+    bool internal = false;
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 
