@@ -27,10 +27,10 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);
-        if (!sale.internal)
+        if (!l.price)
             continue;
         dm.qryOEDet_.edit();
-        dm.qryOEDet_[QStringLiteral("Price")].setText(QStringLiteral("0"));
+        dm.qryOEDet_[QStringLiteral("Price")].setText(QLatin1String(l.price));
         dm.PostLine();
     }
     dm.SaveHeader();

@@ -28,14 +28,13 @@ struct DemoSaleLine {
     const char *item;
     double qty;
     const char *installer; // "" for none
+    const char *price = nullptr; // typed over the engine's price; null: the engine's
 };
 struct DemoSale {
     QString customer, job; // as stored
     std::vector<DemoSaleLine> lines;
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
-    // An internal document: its lines typed at no charge, as one carries no
-    // value.
     bool internal = false;
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);

@@ -145,8 +145,8 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
     const auto service = std::find_if(items.begin(), items.end(), [](const SoldItem &i) { return i.type == itNonInventory; });
     if (service != items.end()) {
         codes.push_back(service->item.trimmed().toLatin1());
-        own.push_back({customers[number % customers.size()], sh("   101"), {{codes.back().constData(), 1.0, ""}}, people[0],
-                       today});
+        own.push_back(
+            {customers[number % customers.size()], sh("   101"), {{codes.back().constData(), 1.0, "", "0"}}, people[0], today});
         own.back().internal = true;
     }
     // An unposted invoice with two deposits against it, already taken into
