@@ -22,9 +22,17 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
         dm.tblOE_[QStringLiteral("DATE")].setAsDate(sale.date);
     dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(sale.salesman);
     dm.SetJobNoText(sale.job);
+    if (sale.internal)
+        dm.tblOE_[QStringLiteral("INTERNAL")].setAsBoolean(true);
     dm.SaveHeader();
-    for (const DemoSaleLine &l : sale.lines)
+    for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);
+        if (!l.price)
+            continue;
+        dm.qryOEDet_.edit();
+        dm.qryOEDet_[QStringLiteral("Price")].setText(QLatin1String(l.price));
+        dm.PostLine();
+    }
     dm.SaveHeader();
     dm.CompleteDocument(true);
     dm.SaveHeader();

@@ -28,12 +28,14 @@ struct DemoSaleLine {
     const char *item;
     double qty;
     const char *installer; // "" for none
+    const char *price = nullptr; // typed over the engine's price; null: the engine's
 };
 struct DemoSale {
     QString customer, job; // as stored
     std::vector<DemoSaleLine> lines;
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
+    bool internal = false;
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 

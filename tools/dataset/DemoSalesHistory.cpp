@@ -2,11 +2,13 @@
 #include "DemoJournal.h"
 #include "DemoOEPosting.h"
 
+#include "zarn/common/ItemTypes.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zarn::tools {
 
@@ -132,8 +134,21 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
             if (month.month() % 3 == p)
                 doc(sh("C"), people[p], day, false, false, {{&a, -1.0}});
         }
-    // An internal document: counts nothing in the delivered counts.
-    doc(sh("I"), people[0], today, true, true, {{&items[0], 1.0}});
+    // An internal document (counts nothing in the delivered counts): the
+    // shop's own showroom work, done at no charge. The engine takes nothing
+    // stocked on one, so its line is the first item sold that is not.
+    // It keeps its place in this range, so the documents after it keep
+    // their customers, and is made after the sales below, so they keep
+    // their numbers.
+    ++number;
+    std::vector<DemoSale> own;
+    const auto service = std::find_if(items.begin(), items.end(), [](const SoldItem &i) { return i.type == itNonInventory; });
+    if (service != items.end()) {
+        codes.push_back(service->item.trimmed().toLatin1());
+        own.push_back(
+            {customers[number % customers.size()], sh("   101"), {{codes.back().constData(), 1.0, "", "0"}}, people[0], today});
+        own.back().internal = true;
+    }
     // An unposted invoice with two deposits against it, already taken into
     // the invoice (nothing left of them), so the receivables still agree
     // with the ledger.
@@ -194,6 +209,7 @@ void AddDemoSalesHistory(TdmSys &sys, const QDate &today)
     // A customer who buys at price level C.
     con.execute(sh("UPDATE CUST SET PRICE_CODE = 'C' WHERE ID = :C"), {{sh("C"), customers.last()}});
     tx.commit();
+    std::move(own.begin(), own.end(), std::back_inserter(toPost));
     PostDemoDocuments(sys, sh("The demo's sales of this period"), AddCompletedDemoInvoices(sys, today, toPost));
 }
 

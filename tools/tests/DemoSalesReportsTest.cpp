@@ -4,6 +4,7 @@
 // documents, posted, bring the sales accounts what their lines add up to.
 #include "ReportUnitTest.h"
 #include "ShopTrading.h"
+#include "DemoIPPosting.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -154,21 +155,33 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
     ASSERT_TRUE(months.contains(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString()))
         << months.join(QLatin1Char(' ')).toStdString();
     // Rows the demo data still stores as posted, written as no posting
-    // would take them (not complete, without a job, or internal with a
-    // value): outside the ledger until they are made through the engine.
-    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE OR O.JOBNO IS NULL OR O.JOBNO = '' OR O.INTERNAL = TRUE)");
+    // would take them: documents not complete, and the wastage job's invoice
+    // (no job, no commission, its stock never issued). Outside the ledger
+    // until they are made through the engine; any other is a fault.
+    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE OR (O.TYPE = 'I' AND O.NUMBER = :W))");
+    QString wastage;
+    {
+        auto sys = TdmSys::Create(ds.path());
+        wastage = tools::FindDemoIPPosting(*sys).invoice;
+    }
+    ASSERT_FALSE(wastage.isEmpty());
+    // An internal document carries no value, so its posting writes nothing
+    // to the ledger; one with a value is no document the posting takes.
+    const QString noValue =
+        QStringLiteral("(COALESCE(O.INTERNAL, FALSE) = TRUE AND COALESCE(O.SUBTOTAL, 0) = 0 AND COALESCE(O.FEDTAX, 0) = 0)");
     for (const QString &period : months) {
         const db::Params p{{QStringLiteral("P"), period}};
         const QDate start = con->scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
         const QDate end = con->scalar(QStringLiteral("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
-        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end}};
+        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end},
+                               {QStringLiteral("W"), wastage}};
         const QString posted = QStringLiteral("FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] BETWEEN :S "
                                               "AND :E AND ");
         // Every other posted document of the month reached the ledger.
-        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT EXISTS (SELECT 1 FROM "
-                                                                                         "GL G WHERE G.SOURCE = 'OE' AND "
+        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT %2 AND NOT EXISTS (SELECT 1 "
+                                                                                         "FROM GL G WHERE G.SOURCE = 'OE' AND "
                                                                                          "G.INVC = O.NUMBER)")
-                                                                         .arg(unpostable));
+                                                                         .arg(unpostable, noValue));
         for (auto it = month.begin(); it != month.end(); ++it)
             missing.setParam(it.key(), it.value());
         QStringList outside;
