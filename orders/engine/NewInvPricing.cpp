@@ -331,7 +331,7 @@ void TdmNewInv::itemWarnings()
                                 ZarnFormat(LoadZarnResString(5237),
                                            {item.trimmed(), db::formatValue(db::FieldType::Double, number(r, "QUANTITY"), qtyFmt),
                                             text(r, "UserName"), r[QStringLiteral("RESDATE")].asDate().toString(dateFmt),
-                                            text(r, "NOTES")}));
+                                            r[QStringLiteral("EXPIRYDATE")].asDate().toString(dateFmt), text(r, "NOTES")}));
         }
     }
     const TDocType kind = DocType();

@@ -85,6 +85,28 @@ TEST_F(ActionsTest, ASplitNotesTheCutsItRemoves)
     EXPECT_FALSE(dm->FNoQtyCheck);
 }
 
+TEST_F(ActionsTest, AReservedItemNamesEachReservationWithWhoWhenItsExpiryAndItsNotes)
+{
+    newDocument(dtOrder, cust("TBUS"));
+    sys->MainCon()->execute(QStringLiteral("UPDATE ITEM SET RESERVED = 2 WHERE ITEM = :I"), {{QStringLiteral("I"), item("TLAB")}});
+    sys->MainCon()->execute(QStringLiteral("INSERT INTO IPReserve (RESERVENO, ITEM, QUANTITY, RESDATE, EXPIRYDATE, NOTES, UserName) "
+                                           "SELECT COALESCE(MAX(RESERVENO), 0) + 1, :I, 2, :R, :E, 'Held for the Marsh lounge', 'ADMIN' FROM IPReserve"),
+                            {{QStringLiteral("I"), item("TLAB")},
+                             {QStringLiteral("R"), QDate(2026, 12, 1)},
+                             {QStringLiteral("E"), QDate(2027, 1, 15)}});
+    (*prompts)->addAnswers({QStringLiteral("ok")});
+    addLine(QStringLiteral("TLAB"), 1);
+    const auto &shown = (*prompts)->records();
+    const auto reservation =
+        std::find_if(shown.begin(), shown.end(), [](const ui::PromptRecord &r) { return r.number == 5237; });
+    ASSERT_NE(reservation, shown.end());
+    const QString fmt = db::shortDateFormat();
+    EXPECT_TRUE(reservation->text.contains(QStringLiteral(" reserved by ADMIN on %1, expiring %2. Held for the Marsh lounge")
+                                               .arg(QDate(2026, 12, 1).toString(fmt), QDate(2027, 1, 15).toString(fmt))))
+        << reservation->text.toStdString();
+    EXPECT_FALSE(reservation->text.contains(QStringLiteral("%s"))) << reservation->text.toStdString();
+}
+
 TEST_F(ActionsTest, ACostTypedWithTaxIsStoredWithout)
 {
     setSys(QStringLiteral("COSTCHANGE"), true);
