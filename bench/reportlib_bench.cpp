@@ -225,11 +225,14 @@ private:
 // dates in hand.
 void floorDialog(bench::CFloor &c, int rights)
 {
-    c.run("SELECT * FROM sys");
+    c.run("SELECT multiloc, multiacct, locs, cstctrmask, entpos, entlen, entity1st, cstctrpos, cstctrlen, maskchar, acctpos, "
+          "acctlen, entmask, length, editmask, commmode, apperiod, apholdacct, fedtxaccti, wholdtaxgl, arperiod, glperiod, "
+          "rptpdstart, rptpdend, acctpds, glsuppress, rollupchks, fedtxacct, prcdec, qtydec, company, pdfpath, sprdsheet, "
+          "mailtemp FROM sys");
     for (int i = 0; i < rights; ++i)
         c.run("SELECT DISTINCT l.menu FROM levels v INNER JOIN lists l ON v.\"group\" = l.\"group\" WHERE upper(l.module) = ? "
-              "AND upper(v.username) = upper(?)",
-              {QStringLiteral("ZARN"), QStringLiteral("ADMIN")});
+              "AND upper(v.username) = upper(?) AND l.menu IN (?)",
+              {QStringLiteral("QX"), QStringLiteral("ADMIN"), QString::number(3 + i % 2)});
 }
 
 // A listing: each row a line, a heading where `group` changes and a total of

@@ -52,11 +52,35 @@ void TSQLLines::AddStatus(const QString &text)
     append(TSQLLine::Status, text);
 }
 
+namespace {
+
+// The kinds of values a status pattern takes, empty with `valid` off when
+// one of its places cannot be filled. A posting adds a status line or two per
+// line of thousands from a few literal patterns: each is read once.
+struct PatternPlaces {
+    QString kinds;
+    bool valid = false;
+};
+
+const PatternPlaces &placesOf(const QString &pattern)
+{
+    static std::mutex mutex;
+    static std::map<QString, PatternPlaces> known;
+    std::lock_guard lock(mutex);
+    auto it = known.find(pattern);
+    if (it == known.end())
+        it = known.emplace(pattern, PatternPlaces{ZarnFormatValueKinds(pattern), ZarnFormatPlacesValid(pattern)}).first;
+    return it->second;
+}
+
+} // namespace
+
 void TSQLLines::AddStatusFmt(const QString &pattern, const QVariantList &args)
 {
     QString text = pattern;
-    const QString kinds = ZarnFormatValueKinds(pattern);
-    bool fits = ZarnFormatPlacesValid(pattern) && kinds.size() == args.size();
+    const PatternPlaces &places = placesOf(pattern);
+    const QString &kinds = places.kinds;
+    bool fits = places.valid && kinds.size() == args.size();
     for (int i = 0; fits && i < args.size(); ++i)
         fits = fitsPlace(kinds.at(i), args.at(i));
     if (fits)

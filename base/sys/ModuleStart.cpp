@@ -121,7 +121,9 @@ bool MayStartModule(db::Connection &con, const QString &userName, const QString 
 bool CheckRights(const QString &userName, int menu, db::Connection &con)
 {
     try {
-        return UserMenuRights(con, QStringLiteral("QX"), userName).contains(menu);
+        // Asked for the one right: a manager holds hundreds, and a report
+        // dialog asks on every run.
+        return !UserMenuRightsAmong(con, QStringLiteral("QX"), userName, {menu}).isEmpty();
     } catch (const std::exception &) {
         return false;
     }

@@ -42,11 +42,16 @@ SchemaRegistry &SchemaRegistry::instance()
 
 void SchemaRegistry::add(TableDef def)
 {
+    addWorkTable(std::move(def));
+    ++generation_;
+}
+
+void SchemaRegistry::addWorkTable(TableDef def)
+{
     const QString key = def.name.toUpper();
     if (tables_.count(key))
         throw DbError(QStringLiteral("Table %1 is declared twice.").arg(def.name));
     tables_.emplace(key, std::move(def));
-    ++generation_;
 }
 
 const TableDef *SchemaRegistry::find(const QString &table) const

@@ -576,18 +576,23 @@ void TAdsIPAdjustBatch::Load()
                                      "StockKey FROM IPAdjust WHERE Batch = :B ORDER BY ListOrder"));
     q.setParam(QStringLiteral("B"), Batch());
     q.open();
+    // A batch holds thousands of lines: each field is found once.
+    db::Field &item = q[QLatin1String("Item")], &itemLoc = q[QLatin1String("ItemLoc")], &date = q[QLatin1String("Date")],
+              &qty = q[QLatin1String("Qty")], &transCode = q[QLatin1String("TransCode")], &desc = q[QLatin1String("Desc")],
+              &acct = q[QLatin1String("Acct")], &userName = q[QLatin1String("UserName")],
+              &listOrder = q[QLatin1String("ListOrder")], &stockKey = q[QLatin1String("StockKey")];
     for (; !q.eof(); q.next()) {
         TIPAdjustLine *line = AddAdjustLine();
-        line->SetItem(q[QStringLiteral("Item")].asString());
-        line->ItemLoc = q[QStringLiteral("ItemLoc")].asInteger();
-        line->Date = q[QStringLiteral("Date")].asDate();
-        line->Qty = Money::fromDouble(q[QStringLiteral("Qty")].asFloat());
-        line->TransCode = q[QStringLiteral("TransCode")].asString();
-        line->Desc = q[QStringLiteral("Desc")].asString();
-        line->Account.SetCode(q[QStringLiteral("Acct")].asString());
-        line->UserName = q[QStringLiteral("UserName")].asString();
-        line->ListOrder = q[QStringLiteral("ListOrder")].asInteger();
-        line->StockKey = q[QStringLiteral("StockKey")].asInteger();
+        line->SetItem(item.asString());
+        line->ItemLoc = itemLoc.asInteger();
+        line->Date = date.asDate();
+        line->Qty = Money::fromDouble(qty.asFloat());
+        line->TransCode = transCode.asString();
+        line->Desc = desc.asString();
+        line->Account.SetCode(acct.asString());
+        line->UserName = userName.asString();
+        line->ListOrder = listOrder.asInteger();
+        line->StockKey = stockKey.asInteger();
     }
     q.close();
     ConfirmBatchStillStored(*con_, Batch());

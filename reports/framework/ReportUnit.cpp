@@ -282,7 +282,7 @@ void TZarnReportUnit::MakeParamTable(const QStringList &dateFields)
     db::TableDef def{table, {}, {}};
     for (const QString &f : dateFields)
         def.fields.push_back({f, db::FieldType::Date});
-    schema.add(std::move(def));
+    schema.addWorkTable(std::move(def));
     schema.createTable(*Connection, *schema.find(table));
     tblUser_ = new db::Table(Connection, table, this);
     tblUser_->setObjectName(QStringLiteral("tblUser_"));

@@ -80,7 +80,13 @@ void TZarnReportBase::ReadSys()
 {
     if (!Connection)
         throw EZarnException(QStringLiteral("Connection is not set."));
-    db::Query sys(Connection, QStringLiteral("SELECT * FROM Sys"));
+    // The settings a report unit keeps, not the row's two hundred others: a
+    // dialog reads them every time it opens.
+    db::Query sys(Connection, QStringLiteral("SELECT MultiLoc, MultiAcct, Locs, CstCtrMask, EntPos, EntLen, Entity1st, CstCtrPos, "
+                                             "CstCtrLen, MaskChar, AcctPos, AcctLen, EntMask, Length, EditMask, CommMode, APPeriod, "
+                                             "APHoldAcct, FedTxAcctI, WHoldTaxGL, ARPeriod, GLPeriod, RptPDStart, RptPDEnd, AcctPDs, "
+                                             "GLSuppress, RollUpChks, FedTxAcct, PRCDEC, QtyDEC, COMPANY, PDFPath, SprdSheet, "
+                                             "MailTemp FROM Sys"));
     sys.open();
     const auto text = [&sys](const char *name) { return sys.fieldByName(QLatin1String(name)).asString(); };
     const auto number = [&sys](const char *name) { return sys.fieldByName(QLatin1String(name)).asInteger(); };

@@ -70,6 +70,24 @@ TEST(SQLLines, StatusFormatsItsArgumentsOrKeepsThePatternWhenTheyDoNotFit)
     }
 }
 
+TEST(SQLLines, APatternUsedAgainIsJudgedByTheValuesOfEachLine)
+{
+    TSQLLines lines;
+    const QString pattern = QStringLiteral("Line %d of item %s");
+    const QString bad = QStringLiteral("Line %q of %s");
+    lines.AddStatusFmt(pattern, {1, QStringLiteral("TILE")});
+    lines.AddStatusFmt(pattern, {QStringLiteral("two"), QStringLiteral("TILE")});
+    lines.AddStatusFmt(pattern, {3, QStringLiteral("RUG")});
+    lines.AddStatusFmt(pattern, {4});
+    lines.AddStatusFmt(bad, {QStringLiteral("x")});
+    lines.AddStatusFmt(bad, {QStringLiteral("x")});
+    const QStringList expected{QStringLiteral("Line 1 of item TILE"), pattern, QStringLiteral("Line 3 of item RUG"), pattern, bad,
+                               bad};
+    ASSERT_EQ(lines.Count(), int(expected.size()));
+    for (int i = 0; i < lines.Count(); ++i)
+        EXPECT_EQ(lines.Line(i).Text(), expected.at(i)) << i;
+}
+
 TEST(SQLValues, ListsGrowWithCommaAndSpaceAndQuotesAreDoubled)
 {
     QString list;

@@ -40,6 +40,22 @@ TEST(CheckRights, AFailingQueryGrantsNothing)
     EXPECT_FALSE(CheckRights(QStringLiteral("SMITH"), 4));
 }
 
+TEST(CheckRights, OneRightOfManyIsAnsweredByReadingThatRightAlone)
+{
+    SysDataset data;
+    QList<int> many;
+    for (int menu = 1; menu <= 200; ++menu)
+        many << menu;
+    systest::grant(*data.con, QStringLiteral("MANAGER"), 1, QStringLiteral("QX"), many);
+    auto dm = TdmSys::Create(data.ds.path());
+    db::Connection &con = *dm->MainCon();
+    for (const auto &[menu, granted] : {std::pair{150, true}, std::pair{201, false}}) {
+        const quint64 before = con.rowsRead();
+        EXPECT_EQ(CheckRights(QStringLiteral("MANAGER"), menu), granted) << menu;
+        EXPECT_LE(con.rowsRead() - before, 1u) << menu;
+    }
+}
+
 class SecMenuTest : public ::testing::Test {
 protected:
     void SetUp() override

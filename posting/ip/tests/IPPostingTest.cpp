@@ -468,6 +468,27 @@ TEST_F(IPAdjustPosting, StockTakenMeanwhileIsCheckedAtEveryLineNotOnlyAtTheEnd)
     }
 }
 
+TEST_F(IPAdjustPosting, TheWindowShowsEveryLinesStatusWhole)
+{
+    const QString track = item("TRACK-ALU");
+    layers(track, {4});
+    const QString b = RightJustify(QStringLiteral("74500"), 8);
+    batch(b);
+    adjust(b, track, 3);
+    adjust(b, track, -2);
+    adjust(b, track, 1.5);
+    ASSERT_TRUE(post(b)) << errors().toStdString();
+    QStringList shown;
+    for (const QString &text : log(TLine::Status))
+        if (text.startsWith(QLatin1String("Making Adjustment")) || text.startsWith(QLatin1String("Adding Activity")))
+            shown << text;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Making Adjustment : Count for : 3.00 on Item # : TRACK-ALU."),
+                                  QStringLiteral("Adding Activity for Item # : TRACK-ALU of : 3.00."),
+                                  QStringLiteral("Making Adjustment : Count for : -2.00 on Item # : TRACK-ALU."),
+                                  QStringLiteral("Making Adjustment : Count for : 1.50 on Item # : TRACK-ALU."),
+                                  QStringLiteral("Adding Activity for Item # : TRACK-ALU of : 1.50.")}));
+}
+
 TEST_F(IPAdjustPosting, TheDemoBatchPostsThroughItsEntryAndSaysSo)
 {
     auto sys = zarn::TdmSys::Create(ds.path());

@@ -5,6 +5,8 @@
 #include "SmtpSink.h"
 
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Schema.h"
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
 #include "zarn/reports/ReportUnit.h"
@@ -216,6 +218,24 @@ TEST_F(ReportPattern, OKChecksTheDateRangeAndKeepsTheDialogOpenWithTheDatesOnRef
         EXPECT_EQ(refusals[0].inserted(), c.inserted);
         EXPECT_EQ(form->StartDate(), c.start.isValid() ? c.start : QDate());
         EXPECT_EQ(form->EndDate(), c.end.isValid() ? c.end : QDate());
+    }
+}
+
+TEST_F(ReportPattern, OpeningADialogKeepsWhatWasWorkedOutFromTheDeclaredTables)
+{
+    const quint64 before = db::SchemaRegistry::instance().generation();
+    auto form = dialog();
+    auto other = dialog();
+    EXPECT_EQ(db::SchemaRegistry::instance().generation(), before);
+    // Each dialog's own date table is declared, so its dates read back as dates.
+    for (auto *f : {form.get(), other.get()}) {
+        f->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(QDate(2026, 3, 10));
+        f->tblUser_->post();
+        ASSERT_NE(db::SchemaRegistry::instance().find(f->tblUser_->tableName()), nullptr);
+        db::Query q(f->tblUser_->connectionPtr(), QStringLiteral("SELECT START FROM %1").arg(f->tblUser_->tableName()));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q[QStringLiteral("START")].asDate(), QDate(2026, 3, 10));
     }
 }
 

@@ -83,6 +83,11 @@ public:
 
     // Adds a declaration; declaring the same table twice is a programming error.
     void add(TableDef def);
+    // The same for a work table under a fresh temporary name that no
+    // statement has named yet: nothing worked out from the declared tables
+    // can depend on it, so the generation stays (a report dialog declares
+    // one each time it opens).
+    void addWorkTable(TableDef def);
     const TableDef *find(const QString &table) const;
     QList<const TableDef *> tables() const;
     // Counts the declarations added so far: what was worked out from the
