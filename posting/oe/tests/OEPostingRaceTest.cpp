@@ -254,6 +254,13 @@ TEST_F(OEPostingRace, TwoProgramsPostingAllAtOncePostEachInvoiceOnce)
             const QString other = users[1 - i];
             SCOPED_TRACE(users[i].toStdString() + ": " + mine.mid(0, 8).join(QLatin1Char('\n')).toStdString());
             EXPECT_EQ(mine.constLast(), took[i].isEmpty() ? QStringLiteral("not posted") : QStringLiteral("posted"));
+            // A program let go after the other had posted every invoice finds
+            // none to post and says so; it has none to name.
+            if (mine.contains(QStringLiteral("message 6226 ") + LoadZarnResString(6226))) {
+                EXPECT_TRUE(took[i].isEmpty());
+                EXPECT_EQ(took[1 - i], chosen);
+                continue;
+            }
             // Each invoice the other program took, named in this one's window.
             int named = 0;
             for (const QString &number : took[1 - i]) {
