@@ -62,13 +62,6 @@ protected:
         p.end = QDate(2026, 1, 31);
         return p;
     }
-    static QStringList lines(const TKvoReport &r)
-    {
-        QStringList out;
-        for (int i = 0; i < r.LineCount(); ++i)
-            out << r.Line(i).texts.join(QLatin1Char('|'));
-        return out;
-    }
 };
 
 TEST_F(ChequeRecReport, EachChoiceListsItsRowsAndTheTotalsFollowTheLast)
@@ -87,7 +80,7 @@ TEST_F(ChequeRecReport, EachChoiceListsItsRowsAndTheTotalsFollowTheLast)
         SCOPED_TRACE(int(c.show));
         gl::TChequeRecReport r(dm->MainCon(), params(c.show));
         ASSERT_TRUE(r.DoReport(60, 132));
-        const QStringList all = lines(r);
+        const QStringList all = gltest::lineTexts(r);
         QStringList rows;
         for (const QString &l : all)
             if (l.contains(rs("|Row "))) {
@@ -129,7 +122,7 @@ TEST_F(ChequeRecReport, TheChoicesArePageOnesOptionsBlockAboveTheColumnTitles)
         SCOPED_TRACE(c.options.join(QLatin1Char('/')).toStdString());
         gl::TChequeRecReport r(dm->MainCon(), c.p);
         ASSERT_TRUE(r.DoReport(60, 132));
-        const QStringList all = lines(r);
+        const QStringList all = gltest::lineTexts(r);
         const qsizetype at = all.indexOf(rs("Options"));
         ASSERT_GE(at, 0) << all.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(all.mid(at + 1, c.options.size()), c.options);
@@ -167,7 +160,7 @@ TEST_F(ChequeRecReport, RangesAreCheckedAndEqualBoundsPass)
     p.startPeriod = p.endPeriod = rs("2602");
     gl::TChequeRecReport r(dm->MainCon(), p);
     ASSERT_TRUE(r.DoReport(60, 132));
-    EXPECT_TRUE(lines(r).join(rs("\n")).contains(rs("Row 3")));
+    EXPECT_TRUE(gltest::lineTexts(r).join(rs("\n")).contains(rs("Row 3")));
 }
 
 } // namespace

@@ -23,13 +23,7 @@ namespace {
 
 using gl::rs;
 
-QStringList lines(const TKvoReport &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.LineCount(); ++i)
-        out << r.Line(i).texts.join(QLatin1Char('|'));
-    return out;
-}
+using gltest::lineTexts;
 
 // The line whose first non-empty cell starts with `start`, cells trimmed.
 QStringList lineOf(const QStringList &all, const QString &start)
@@ -82,7 +76,7 @@ protected:
     {
         gl::trialbal::TRpt r(dm->MainCon(), p, QDate(2026, 1, 1), QDate(2026, 1, 31));
         EXPECT_TRUE(r.DoReport(60, 200));
-        return lines(r);
+        return lineTexts(r);
     }
     QString first;
 };
@@ -382,13 +376,13 @@ TEST_F(FinancialReports, TheSubLedgerReportListsOneSourcesRowsWithTotalsAndAnEmp
                       {{rs("A"), acct}, {rs("D"), QDate(2030, 3, 3)}, {rs("M"), debit}, {rs("S"), rs(source)}});
     gl::subrpt::TRpt rows(dm->MainCon(), {rs("FA"), QDate(2030, 3, 1), QDate(2030, 3, 31)});
     ASSERT_TRUE(rows.DoReport(60, 200));
-    const QStringList all = lines(rows);
+    const QStringList all = lineTexts(rows);
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const QString &l) { return l.contains(rs("Sub row")); }), 2);
     EXPECT_EQ(lineOf(all, rs("42.00")), (QStringList{rs("42.00"), rs("0.00")}));
     gl::subrpt::TRpt none(dm->MainCon(), {rs("OE"), QDate(2030, 3, 1), QDate(2030, 3, 31)});
     EXPECT_FALSE(none.DoReport(60, 200));
-    EXPECT_TRUE(lineOf(lines(none), rs("0.00")).isEmpty());
-    EXPECT_FALSE(lines(none).join(rs("\n")).contains(rs("Sub row")));
+    EXPECT_TRUE(lineOf(lineTexts(none), rs("0.00")).isEmpty());
+    EXPECT_FALSE(lineTexts(none).join(rs("\n")).contains(rs("Sub row")));
 }
 
 TEST_F(FinancialReports, AccountDetailsRefusesHeaderAndUnknownAccountsAndListsTheRange)

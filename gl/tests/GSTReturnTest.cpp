@@ -463,9 +463,7 @@ TEST_F(GSTFixture, TheDetailsReportListsIncomeThenExpensesByTaxCodeWithTheirTota
 
     gl::TGSTDetailsReport report(dialog);
     ASSERT_TRUE(report.DoReport(60, 132));
-    QStringList text;
-    for (int i = 0; i < report.LineCount(); ++i)
-        text << report.Line(i).texts.join(QLatin1Char('|'));
+    const QStringList text = gltest::lineTexts(report);
     const QString all = text.join(QLatin1Char('\n'));
     const auto at = [&](const QString &s) { return all.indexOf(s); };
     for (const char *expected :
@@ -748,10 +746,7 @@ TEST_F(GSTDemo, DocumentsRoundingTheirOwnGSTGiveAReturnThatAgreesWithTheGSTAccou
     ASSERT_TRUE(dialog.edFromExit());
     gl::TGSTDetailsReport report(dialog);
     ASSERT_TRUE(report.DoReport(60, 132));
-    QStringList lines;
-    for (int i = 0; i < report.LineCount(); ++i)
-        lines << report.Line(i).texts.join(QLatin1Char('|'));
-    const QString all = lines.join(QLatin1Char('\n'));
+    const QString all = gltest::lineTexts(report).join(QLatin1Char('\n'));
     for (const char *expected : {"GST rounding of the documents, in Box 9 : |-0.01",
                                  "GST rounding of the documents, in Box 13 : |-0.01"})
         EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected << "\n" << qPrintable(all);
