@@ -1017,10 +1017,12 @@ void ScriptedPrompter::idleStep()
     }
     if (!target)
         return notYet(why);
-    if (midCommand() && (commandUpdater(target->parent()) || windowOfTarget(target) == g_firingWindow)) {
+    if (midCommand() && commandUpdater(target->parent())) {
         scheduleIdle(20);
         return;
     }
+    if (midCommand() && windowOfTarget(target) == g_firingWindow)
+        return notYet(QStringLiteral("'%1' waits for '%2' of its window to end").arg(line.trimmed(), g_lastDone));
     ++next_;
     // Scheduled first, so that a form the action runs in its own loop is
     // still driven.
