@@ -6,7 +6,9 @@
 // checked in the report font: no column text of a text report wider than its
 // column, no text cut to its column, no field of a band layout wider than its
 // item. Each offender is named by report, column and value; one not mended
-// yet is listed below with why, as the window check lists its own.
+// yet is listed below with why, as the window check lists its own. Each run
+// of a report or document is marked in the fit log, and one whose run lays
+// out nothing is named by its command.
 //
 // The reports come from the program's own menu map, so a new report is
 // printed as soon as it is declared; one that is not a printed layout, or is
