@@ -644,15 +644,8 @@ sqrpt::TRpt::TRpt(db::Query *query, TfrmReportOps *options) : query_(query)
     SetOrientation(TKvoReportOrientation::roLandscape);
     Title = options->ReportTitle();
     ReportWidth = CalcWidth(Widths);
-}
-
-bool sqrpt::TRpt::DoReport(int linesPerPage, int pageWidth)
-{
-    // Columns narrower than the page heading would have the shop's name
-    // printed over the date and the page number: the report is laid out as
-    // wide as the heading needs.
-    ReportWidth = std::max(CalcWidth(Widths), HeadingWidth());
-    return TKvoReport::DoReport(linesPerPage, pageWidth);
+    // The clerk's columns may be narrower than the page heading.
+    WideAsHeading = true;
 }
 
 void sqrpt::TRpt::Header()
