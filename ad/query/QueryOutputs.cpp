@@ -453,6 +453,10 @@ TfrmReportOps::TfrmReportOps(const QString &table, QWidget *owner)
             r.Width = 16;
             break;
         }
+        // The column starts titled with the field's name: it has that name's
+        // room, so the heading a clerk first prints is whole.
+        while (r.Width < kSQReportBudget && (r.Width < fd.name.size() || !TKvoReport::FitsColumn(fd.name, r.Width)))
+            ++r.Width;
         all_ << r;
         auto *item = new QListWidgetItem(fd.name, lbAvailable);
         item->setData(Qt::UserRole, int(all_.size() - 1));
