@@ -38,6 +38,7 @@
 #include "DemoSalesDetail.h"
 #include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
+#include "DemoPostedSales.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
 #include "DemoChequeRun.h"
@@ -359,6 +360,7 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
         AddDemoARInvoices(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
+        AddDemoPostedSales(*sys, today);
         AddDemoIPPosting(*sys, today);
         AddDemoStockReturns(*sys, today);
         AddDemoStockTake(*sys, today);

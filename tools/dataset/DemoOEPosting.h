@@ -36,6 +36,7 @@ struct DemoSale {
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
     bool internal = false;
+    QString street = {}, town = {}; // the delivery address typed; empty: the customer's
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 
