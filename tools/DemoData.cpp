@@ -784,18 +784,14 @@ const Item Items[] = {
     {"KAURI-SAND", "Kauri SD Nylon Loop 4m Sand", itProduct, "MTR", 0, nullptr, "KAURI", "SAND", 7900, 3650, 0, Trade::Flooring},
     {"VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", itProduct, "MTR", 1, nullptr, "CUSHION VINYL", "NATURAL OAK", 6900, 3100, 0,
      Trade::Flooring},
-    // The rolls and the short end as received: this month's posted roll
-    // sales (made by the dataset command) cut 10 m of Aspen, 10 m of
-    // Tasman, 10 m of vinyl and the two ends of 3.2 m from them, leaving
-    // 30, 25.5, 18 and 3.2.
-    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 40.0,
+    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 30.0,
      Trade::Flooring, "DL4471", "TCM-118204"},
-    {"R-TASMAN-01", "Tasman Wool Twist 3.66m Slate", itRollStock, "MTR", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 12900, 6600, 35.5,
+    {"R-TASMAN-01", "Tasman Wool Twist 3.66m Slate", itRollStock, "MTR", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 12900, 6600, 25.5,
      Trade::Flooring, "DL3982", "TCM-117751"},
     {"R-VINOAK-01", "Cushion Vinyl 3.66m Natural Oak", itRollStock, "MTR", 1, "VIN-NATOAK", "CUSHION VINYL", "NATURAL OAK", 6900,
-     3100, 28.0, Trade::Flooring, "B2209", "SCF-40412"},
+     3100, 18.0, Trade::Flooring, "B2209", "SCF-40412"},
     {"S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", itShortEnd, "MTR", 0, "HARBOUR-NAVY", "HARBOUR", "NAVY", 6900, 4800,
-     9.6, Trade::Flooring, "DL4102", "TCM-116930"},
+     3.2, Trade::Flooring, "DL4102", "TCM-116930"},
     {"Z-ASPEN-OAT", "Aspen Wool Loop Oatmeal sample", itSample, "EACH", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 2500, 0, 2.0,
      Trade::Flooring},
     {"Z-TASMAN-SLATE", "Tasman Wool Twist Slate sample", itSample, "EACH", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 2500, 0,
@@ -1201,6 +1197,21 @@ void addReceiptPurchaseOrders(DemoRows &rows, const QDate &today)
              {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
 }
 
+// What this month's posted roll sales (made by the dataset command through
+// the order engine) cut from a roll or short end: the item is made with its
+// stock before them, so that the engine's issue leaves it at `onHand`. The
+// stock rows per location are the shop's after them: the engine keeps those
+// only where the shop holds stock at several locations.
+double cutThisMonth(const char *item)
+{
+    const std::pair<const char *, double> cuts[] = {
+        {"R-ASPEN-01", 10}, {"R-TASMAN-01", 10}, {"R-VINOAK-01", 10}, {"S-HARBOUR-01", 6.4}};
+    for (const auto &[code, qty] : cuts)
+        if (qstrcmp(code, item) == 0)
+            return qty;
+    return 0;
+}
+
 void addItems(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
@@ -1217,7 +1228,7 @@ void addItems(DemoRows &rows)
                       {"UOFMSALES", QLatin1String(it.unit)},
                       {"UOFMORDERS", QLatin1String(it.unit)},
                       {"FACTOR", 1.0},
-                      {"ONHAND", it.onHand},
+                      {"ONHAND", it.onHand + cutThisMonth(it.code)},
                       {"VENDOR", vendorId(it.vendor)},
                       {"PARENTITEM", it.parent ? QVariant(itemCode(it.parent)) : QVariant()},
                       {"SORTKEY", QLatin1String(it.family)},

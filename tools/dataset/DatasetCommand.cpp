@@ -354,13 +354,15 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                        : demoUserFolder(QStringLiteral("Floor plans")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
+        // Before the payment batch: the new home's open invoice is one it
+        // pays.
+        AddDemoPostedSales(*sys, today);
         AddDemoPaymentBatch(*sys, today);
         AddDemoARAdjustments(*sys, today);
         AddDemoARCleanup(*sys, today);
         AddDemoARInvoices(*sys, today);
         AddDemoOEToolDocuments(*sys, today);
         AddDemoOEPosting(*sys, today);
-        AddDemoPostedSales(*sys, today);
         AddDemoIPPosting(*sys, today);
         AddDemoStockReturns(*sys, today);
         AddDemoStockTake(*sys, today);

@@ -28,6 +28,8 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
     }
     if (sale.internal)
         dm.tblOE_[QStringLiteral("INTERNAL")].setAsBoolean(true);
+    if (sale.onAccount)
+        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(true);
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);

@@ -55,6 +55,8 @@ void AddDemoPostedSales(TdmSys &sys, const QDate &today)
         s.street = ps("14 Totara Crescent");
         s.town = ps("Tarrowdale");
     }
+    // The new-home household's vinyl goes on account, to be paid later.
+    clearance.back().onAccount = true;
     QStringList cleared;
     {
         // The Aspen roll is partly reserved: the salesperson is told so
@@ -67,8 +69,8 @@ void AddDemoPostedSales(TdmSys &sys, const QDate &today)
 
     // The builder's invoice on account paid by cheque and then at the
     // counter by EFTPOS, against the receivable the posting gave it, as the
-    // entry's pick gives it; the clearance job's customers pay on completion, so
-    // the posting took their invoices in cash. Fixed references, so that
+    // entry's pick gives it; the refurbishment paid on completion, so the
+    // posting took its invoice in cash, and the new home's is owed. Fixed references, so that
     // the numbers later demo rows take stay as they were.
     const QString period = sys.Sys()[ps("ARPERIOD")].asString();
     const QString builder = customer(9372), invoice = builders.value(0);

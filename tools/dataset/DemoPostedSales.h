@@ -2,8 +2,8 @@
 // The month's posted roll sales the sales, vendor and salesperson reports
 // show: two invoices of builders' customers of their own, on account (one
 // paid in two payments on different days, one not paid), and two of the
-// "Roll end clearance" job for a refurbishment and a new-home household,
-// who pay on completion. Each is made and completed through the order
+// "Roll end clearance" job for a refurbishment, which pays on completion,
+// and a new-home household, on account and not paid. Each is made and completed through the order
 // engine (the rolls and short ends cut from stock as it issues them) and
 // posted by the order-entry invoice posting; the builder's payments are
 // entered as a receivables payment batch and posted by the payment posting.
