@@ -2742,7 +2742,7 @@ void addMarginReportRows(DemoRows &rows, const QDate &today)
 // dataset command, numbered 7761 and 7762; the other two (a blind, laying)
 // are not yet posted or complete, and hold no stock items, so stock stays
 // free to adjust.
-constexpr int DemoVendorSalesDocument = 7763;
+constexpr int DemoUnpostedVendorSalesDocument = 7763;
 
 void addVendorSalesRows(DemoRows &rows, const QDate &today)
 {
@@ -2762,7 +2762,7 @@ void addVendorSalesRows(DemoRows &rows, const QDate &today)
     };
     int n = 0;
     for (const auto &d : docs) {
-        const QString number = code(QString::number(DemoVendorSalesDocument + n++), 8);
+        const QString number = code(QString::number(DemoUnpostedVendorSalesDocument + n++), 8);
         const qint64 subTotal = d.tenths * d.price / 10, cost = d.tenths * d.cost / 10;
         QVariantMap header = orderHeader(number, customerId(d.customer), QLatin1String(d.salesman), invoiced, false,
                                          subTotal, subTotal * 15 / 100, cost);
