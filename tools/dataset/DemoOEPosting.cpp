@@ -22,8 +22,14 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
         dm.tblOE_[QStringLiteral("DATE")].setAsDate(sale.date);
     dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(sale.salesman);
     dm.SetJobNoText(sale.job);
+    if (!sale.street.isEmpty()) {
+        dm.tblOE_[QStringLiteral("SHIPTO2")].setAsString(sale.street);
+        dm.tblOE_[QStringLiteral("SHIPTO3")].setAsString(sale.town);
+    }
     if (sale.internal)
         dm.tblOE_[QStringLiteral("INTERNAL")].setAsBoolean(true);
+    if (sale.onAccount)
+        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(true);
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);

@@ -36,6 +36,8 @@ struct DemoSale {
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
     bool internal = false;
+    QString street = {}, town = {}; // the delivery address typed; empty: the customer's
+    bool onAccount = false;         // ticked on account; else as the customer is
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 

@@ -155,10 +155,10 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
     ASSERT_TRUE(months.contains(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString()))
         << months.join(QLatin1Char(' ')).toStdString();
     // Rows the demo data still stores as posted, written as no posting
-    // would take them: documents not complete, and the wastage job's invoice
-    // (no job, no commission, its stock never issued). Outside the ledger
-    // until they are made through the engine; any other is a fault.
-    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE OR (O.TYPE = 'I' AND O.NUMBER = :W))");
+    // would take them: the wastage job's invoice (no job, no commission,
+    // its stock never issued). Outside the ledger until it is made through
+    // the engine; any other is a fault.
+    const QString unpostable = QStringLiteral("(O.TYPE = 'I' AND O.NUMBER = :W)");
     QString wastage;
     {
         auto sys = TdmSys::Create(ds.path());
