@@ -88,10 +88,14 @@ struct ProgramRun {
         r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         r.out = QString::fromUtf8(process.readAllStandardOutput());
         r.err = QString::fromUtf8(process.readAllStandardError());
-        QFile l(logFile());
-        if (l.open(QIODevice::ReadOnly))
-            r.log = QString::fromUtf8(l.readAll());
+        r.log = log();
         return r;
+    }
+
+    QString log() const
+    {
+        QFile l(logFile());
+        return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
     }
 
     Ended run(const QString &program, const QStringList &args, const QStringList &script = {})
@@ -158,6 +162,13 @@ TEST(SecondLauncher, BringsTheFirstForwardOnlyForTheSameInstallationAndSettings)
     first.runtime = runtime.path();
     first.start(bin("kvomain"), {});
     ASSERT_TRUE(listening(runtime.path())) << first.process.readAllStandardError().toStdString();
+    // It listens before it has chosen its dataset; a second copy is told
+    // the one it chose, which its settings file then names.
+    const IniFile settingsA(configA.path() + QStringLiteral("/Halvorn/Zarn/Zarn.INI"));
+    const QDeadlineTimer chosen(60000);
+    while (ReadIniDataSet(settingsA).path.isEmpty() && !chosen.hasExpired())
+        QThread::msleep(50);
+    ASSERT_FALSE(ReadIniDataSet(settingsA).path.isEmpty()) << first.process.readAllStandardError().toStdString();
 
     const QString logOn = QStringLiteral("\t16000\t"); // asked for the user name
     const QString place = QStringLiteral("Shop A (%1)").arg(db::displayPath(data.ds.path()));
