@@ -30,7 +30,13 @@
 #   figures against their floors stay within their spread at -O2, the
 #   document totals (all C++) come out about 5% slower. The benchmarks' own
 #   code (the floors) keeps the build type's optimisation.
-#   -DZARN_PRODUCT_OPTIMISATION= keeps the build type's.
+#   -DZARN_PRODUCT_OPTIMISATION= keeps the build type's. At -O1 the code
+#   keeps -O2's placing of what runs only at start (-freorder-functions):
+#   each file's static set-up (table declarations, menu maps, registrations)
+#   goes to one section, which the linker keeps together (see the linker
+#   below), so a start reads those few pages instead of a 64 KiB block of
+#   code in nearly every file of a program or library (about 1 MB less
+#   resident memory at a module program's start).
 # - Product code and the benchmarks carry line tables only (-g1): a crash's
 #   backtrace still names every function, file and line, and the compile
 #   costs about a third less than with full debug information (locals and
@@ -253,6 +259,14 @@ function(zarn__linker_option out)
       message(FATAL_ERROR "ZARN_LINKER=${ZARN_LINKER}: the compiler cannot link with it")
     endif()
   endforeach()
+  # The code run only at start (.text.startup) kept together in the output,
+  # as the compiler's own linker does by default and mold and lld only when
+  # asked.
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${chosen})
+  check_linker_flag(CXX "-Wl,-z,keep-text-section-prefix" ZARN_HAVE_TEXT_PREFIX)
+  if(ZARN_HAVE_TEXT_PREFIX)
+    list(APPEND chosen "-Wl,-z,keep-text-section-prefix")
+  endif()
   set(${out} "${chosen}" PARENT_SCOPE)
 endfunction()
 
@@ -365,7 +379,7 @@ function(zarn_apply_build_speed)
       target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
     endif()
     if(NOT test_code AND NOT dir MATCHES "^bench(/|$)" AND ZARN_PRODUCT_OPTIMISATION)
-      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION})
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION} -freorder-functions)
     endif()
 
     set(printers_in_pch OFF)
