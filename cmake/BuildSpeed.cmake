@@ -56,6 +56,12 @@
 #   link the same libraries neither carry nor relink it (a test program was
 #   over 100 MB, nine tenths debug information). Debuggers read the .dwo
 #   files from the build tree. -DZARN_SPLIT_DWARF=OFF keeps it in the objects.
+# - Product code and the benchmarks keep each inline function to the program
+#   or library that compiles it (-fvisibility-inlines-hidden): their symbol
+#   tables no longer list every inline function and template they
+#   instantiate, and a virtual table's slot of one is set at load without a
+#   symbol search. A function's static variables stay one per process. Test
+#   code, with its own precompiled header, compiles as before.
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
@@ -65,6 +71,7 @@ set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
 option(ZARN_LINE_TABLES "Compile product code with line tables as its only debug information" ON)
 set(ZARN_PRODUCT_COMPILE_OPTIONS -g1)
 set(ZARN_PRODUCT_OPTIMISATION -O1 CACHE STRING "Optimisation of product code in place of the build type's (empty: the build type's); the benchmarks keep the build type's")
+set(ZARN_PRODUCT_VISIBILITY -fvisibility-inlines-hidden)
 option(ZARN_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
 set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
@@ -307,6 +314,7 @@ function(zarn_apply_build_speed)
     if(ZARN_LINE_TABLES)
       target_compile_options(zarn_pch PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
     endif()
+    target_compile_options(zarn_pch PRIVATE ${ZARN_PRODUCT_VISIBILITY})
     foreach(carrier zarn_pch zarn_pch_tests)
       target_compile_options(${carrier} PRIVATE -Winvalid-pch)
       if(ZARN_SPLIT_DWARF)
@@ -377,6 +385,9 @@ function(zarn_apply_build_speed)
       endif()
     elseif(ZARN_LINE_TABLES)
       target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
+    endif()
+    if(NOT test_code)
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_VISIBILITY})
     endif()
     if(NOT test_code AND NOT dir MATCHES "^bench(/|$)" AND ZARN_PRODUCT_OPTIMISATION)
       target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION} -freorder-functions)
