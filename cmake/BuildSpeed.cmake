@@ -30,7 +30,13 @@
 #   figures against their floors stay within their spread at -O2, the
 #   document totals (all C++) come out about 5% slower. The benchmarks' own
 #   code (the floors) keeps the build type's optimisation.
-#   -DZARN_PRODUCT_OPTIMISATION= keeps the build type's.
+#   -DZARN_PRODUCT_OPTIMISATION= keeps the build type's. At -O1 the code
+#   keeps -O2's placing of what runs only at start (-freorder-functions):
+#   each file's static set-up (table declarations, menu maps, registrations)
+#   goes to one section, which the linker keeps together (see the linker
+#   below), so a start reads those few pages instead of a 64 KiB block of
+#   code in nearly every file of a program or library (about 1 MB less
+#   resident memory at a module program's start).
 # - Product code and the benchmarks carry line tables only (-g1): a crash's
 #   backtrace still names every function, file and line, and the compile
 #   costs about a third less than with full debug information (locals and
@@ -50,6 +56,12 @@
 #   link the same libraries neither carry nor relink it (a test program was
 #   over 100 MB, nine tenths debug information). Debuggers read the .dwo
 #   files from the build tree. -DZARN_SPLIT_DWARF=OFF keeps it in the objects.
+# - Product code and the benchmarks keep each inline function to the program
+#   or library that compiles it (-fvisibility-inlines-hidden): their symbol
+#   tables no longer list every inline function and template they
+#   instantiate, and a virtual table's slot of one is set at load without a
+#   symbol search. A function's static variables stay one per process. Test
+#   code, with its own precompiled header, compiles as before.
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
@@ -59,6 +71,7 @@ set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
 option(ZARN_LINE_TABLES "Compile product code with line tables as its only debug information" ON)
 set(ZARN_PRODUCT_COMPILE_OPTIONS -g1)
 set(ZARN_PRODUCT_OPTIMISATION -O1 CACHE STRING "Optimisation of product code in place of the build type's (empty: the build type's); the benchmarks keep the build type's")
+set(ZARN_PRODUCT_VISIBILITY -fvisibility-inlines-hidden)
 option(ZARN_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
 set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
@@ -253,6 +266,14 @@ function(zarn__linker_option out)
       message(FATAL_ERROR "ZARN_LINKER=${ZARN_LINKER}: the compiler cannot link with it")
     endif()
   endforeach()
+  # The code run only at start (.text.startup) kept together in the output,
+  # as the compiler's own linker does by default and mold and lld only when
+  # asked.
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${chosen})
+  check_linker_flag(CXX "-Wl,-z,keep-text-section-prefix" ZARN_HAVE_TEXT_PREFIX)
+  if(ZARN_HAVE_TEXT_PREFIX)
+    list(APPEND chosen "-Wl,-z,keep-text-section-prefix")
+  endif()
   set(${out} "${chosen}" PARENT_SCOPE)
 endfunction()
 
@@ -293,6 +314,7 @@ function(zarn_apply_build_speed)
     if(ZARN_LINE_TABLES)
       target_compile_options(zarn_pch PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
     endif()
+    target_compile_options(zarn_pch PRIVATE ${ZARN_PRODUCT_VISIBILITY})
     foreach(carrier zarn_pch zarn_pch_tests)
       target_compile_options(${carrier} PRIVATE -Winvalid-pch)
       if(ZARN_SPLIT_DWARF)
@@ -364,8 +386,11 @@ function(zarn_apply_build_speed)
     elseif(ZARN_LINE_TABLES)
       target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_COMPILE_OPTIONS})
     endif()
+    if(NOT test_code)
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_VISIBILITY})
+    endif()
     if(NOT test_code AND NOT dir MATCHES "^bench(/|$)" AND ZARN_PRODUCT_OPTIMISATION)
-      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION})
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION} -freorder-functions)
     endif()
 
     set(printers_in_pch OFF)

@@ -19,8 +19,10 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -493,4 +495,94 @@ TEST(LogOnFile, TheKeptPasswordLogsOn)
     auto con = db::Connection::open(path);
     EXPECT_EQ(launcher::CheckLogOn(con, QStringLiteral("ADMIN"), password).level, QLatin1Char('9'));
     EXPECT_FALSE(launcher::CheckLogOn(con, QStringLiteral("ADMIN"), password + QLatin1Char('x')).loggedOn());
+}
+
+namespace {
+
+// The shared libraries of ours that `file` names as needed, and theirs, found
+// beside the programs.
+QStringList OurLibrariesOf(const QString &file)
+{
+    QStringList found, queue{file};
+    while (!queue.isEmpty()) {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-dW"), queue.takeFirst()});
+        readelf.waitForFinished();
+        static const QRegularExpression needed(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
+        for (const QString &line : QString::fromLocal8Bit(readelf.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = needed.match(line);
+            const QString path = test::binDir() + QLatin1Char('/') + m.captured(1);
+            if (m.hasMatch() && QFileInfo::exists(path) && !found.contains(path)) {
+                found << path;
+                queue << path;
+            }
+        }
+    }
+    return found;
+}
+
+// Where in `file` the functions lie that run its static set-up at load (one
+// per source file or unity unit), and the range of its section of code run
+// only at start (empty when it has none).
+struct StartUpCode {
+    QList<long long> setUp;
+    long long from = 0, to = 0;
+};
+
+StartUpCode StartUpCodeOf(const QString &file)
+{
+    StartUpCode code;
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("--defined-only"), file});
+    nm.waitForFinished();
+    for (const QString &line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.size() == 3 && f[2].startsWith(QLatin1String("_GLOBAL__sub_I_")))
+            code.setUp << f[0].toLongLong(nullptr, 16);
+    }
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-SW"), file});
+    readelf.waitForFinished();
+    static const QRegularExpression section(
+        QStringLiteral("\\s\\.text\\.startup\\s+PROGBITS\\s+([0-9a-f]+)\\s+[0-9a-f]+\\s+([0-9a-f]+)\\s"));
+    const QRegularExpressionMatch m = section.match(QString::fromLocal8Bit(readelf.readAllStandardOutput()));
+    if (m.hasMatch()) {
+        code.from = m.captured(1).toLongLong(nullptr, 16);
+        code.to = code.from + m.captured(2).toLongLong(nullptr, 16);
+    }
+    return code;
+}
+
+} // namespace
+
+// A program's start reads its code in blocks of 64 KiB: the static set-up of
+// every file of a program and of each library it loads (table declarations,
+// menu maps, registrations) lies together, so a start reads those few
+// blocks rather than a block in nearly every file, which is resident memory
+// each start pays for.
+TEST(StartCost, TheStaticSetUpOfEachProgramAndLibraryLiesTogether)
+{
+    QStringList files;
+    for (const char *program : {"kvomain", "kvoad", "kvoap", "kvoar", "kvocm", "kvogl", "kvoip", "kvooe", "kvorp", "kvosd"}) {
+        files << bin(program);
+        for (const QString &lib : OurLibrariesOf(bin(program)))
+            if (!files.contains(lib))
+                files << lib;
+    }
+    int checked = 0;
+    for (const QString &file : files) {
+        const StartUpCode code = StartUpCodeOf(file);
+        if (code.setUp.isEmpty())
+            continue;
+        ++checked;
+        const std::string name = QFileInfo(file).fileName().toStdString();
+        if (code.from >= code.to) {
+            ADD_FAILURE() << name << " has no section of start-up code";
+            continue;
+        }
+        for (long long at : code.setUp)
+            EXPECT_TRUE(at >= code.from && at < code.to) << name << ": static set-up at " << std::hex << at
+                                                          << " outside the start-up code";
+    }
+    EXPECT_GE(checked, 20) << "the programs' and libraries' symbols are read";
 }
