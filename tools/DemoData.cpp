@@ -784,7 +784,9 @@ const Item Items[] = {
     {"KAURI-SAND", "Kauri SD Nylon Loop 4m Sand", itProduct, "MTR", 0, nullptr, "KAURI", "SAND", 7900, 3650, 0, Trade::Flooring},
     {"VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", itProduct, "MTR", 1, nullptr, "CUSHION VINYL", "NATURAL OAK", 6900, 3100, 0,
      Trade::Flooring},
-    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 30.0,
+    // Received 38 m long: the stock-posting demo's job cuts 8 of them,
+    // leaving the 30 the shop holds.
+    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 38.0,
      Trade::Flooring, "DL4471", "TCM-118204"},
     {"R-TASMAN-01", "Tasman Wool Twist 3.66m Slate", itRollStock, "MTR", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 12900, 6600, 25.5,
      Trade::Flooring, "DL3982", "TCM-117751"},

@@ -24,6 +24,10 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
     dm.SetJobNoText(sale.job);
     if (sale.internal)
         dm.tblOE_[QStringLiteral("INTERNAL")].setAsBoolean(true);
+    if (sale.cash) {
+        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(false);
+        dm.tblOE_[QStringLiteral("TERMS")].setAsString(QStringLiteral("Cash on Completion"));
+    }
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);

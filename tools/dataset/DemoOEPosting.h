@@ -36,6 +36,8 @@ struct DemoSale {
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
     bool internal = false;
+    // Paid for on completion, off the customer's account.
+    bool cash = false;
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 

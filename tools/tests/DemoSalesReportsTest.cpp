@@ -4,7 +4,6 @@
 // documents, posted, bring the sales accounts what their lines add up to.
 #include "ReportUnitTest.h"
 #include "ShopTrading.h"
-#include "DemoIPPosting.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -155,16 +154,9 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
     ASSERT_TRUE(months.contains(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString()))
         << months.join(QLatin1Char(' ')).toStdString();
     // Rows the demo data still stores as posted, written as no posting
-    // would take them: documents not complete, and the wastage job's invoice
-    // (no job, no commission, its stock never issued). Outside the ledger
-    // until they are made through the engine; any other is a fault.
-    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE OR (O.TYPE = 'I' AND O.NUMBER = :W))");
-    QString wastage;
-    {
-        auto sys = TdmSys::Create(ds.path());
-        wastage = tools::FindDemoIPPosting(*sys).invoice;
-    }
-    ASSERT_FALSE(wastage.isEmpty());
+    // would take them: documents not complete. Outside the ledger until they
+    // are made through the engine; any other is a fault.
+    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE)");
     // An internal document carries no value, so its posting writes nothing
     // to the ledger; one with a value is no document the posting takes.
     const QString noValue =
@@ -173,8 +165,7 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
         const db::Params p{{QStringLiteral("P"), period}};
         const QDate start = con->scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
         const QDate end = con->scalar(QStringLiteral("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
-        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end},
-                               {QStringLiteral("W"), wastage}};
+        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end}};
         const QString posted = QStringLiteral("FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] BETWEEN :S "
                                               "AND :E AND ");
         // Every other posted document of the month reached the ledger.

@@ -47,7 +47,9 @@ TEST_F(DemoShopTest, TheListShowsTheRunningSpecialAndTheProductItsPurchaseOrder)
     TItemAvailability avail(con, TOutputSettings::Read(*con));
     avail.Open(a);
     EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 30.0);
-    EXPECT_DOUBLE_EQ(avail.StockTotal(), 30.0);
+    // The roll as received: the job that cuts 8 m of it is made later, by
+    // the order engine.
+    EXPECT_DOUBLE_EQ(avail.StockTotal(), 38.0);
 }
 
 // A pick limited to a supplier (the purchase order's item pick) offers that
