@@ -52,8 +52,14 @@ double bestOf(Work &&work, int repetitions = kRepetitions)
 // times each and again until they took `atLeast` seconds together: a step
 // of a fraction of a millisecond needs many runs for its quickest to be
 // true, and taking turns gives both the machine as it is at the time.
+//
+// A growth figure compares sizes whose runs last ten times apart: on a
+// loaded machine a short run more often falls in a quiet moment than a long
+// one does. `inARow` times each sample as that many runs one after the other
+// (giving the time of one), so that a sample of the smaller size lasts as
+// long as one of the larger and both meet the machine alike.
 template <class Ours, class Floor>
-std::pair<double, double> bestOfTurns(Ours &&ours, Floor &&floor, int repetitions, double atLeast)
+std::pair<double, double> bestOfTurns(Ours &&ours, Floor &&floor, int repetitions, double atLeast, int inARow = 1)
 {
     Best oursBest, floorBest;
     QElapsedTimer all;
@@ -61,11 +67,13 @@ std::pair<double, double> bestOfTurns(Ours &&ours, Floor &&floor, int repetition
     for (int i = 0; i < repetitions || seconds(all) < atLeast; ++i) {
         QElapsedTimer t;
         t.start();
-        ours();
-        oursBest.take(seconds(t));
+        for (int k = 0; k < inARow; ++k)
+            ours();
+        oursBest.take(seconds(t) / inARow);
         t.restart();
-        floor();
-        floorBest.take(seconds(t));
+        for (int k = 0; k < inARow; ++k)
+            floor();
+        floorBest.take(seconds(t) / inARow);
     }
     return {oursBest.seconds(), floorBest.seconds()};
 }

@@ -37,6 +37,13 @@ using namespace zarn;
 namespace {
 
 constexpr int kRuns = 5;
+// Turns go on until both sides together took this long, so that the smaller
+// size, a few hundredths of a second, is timed as often as it needs for its
+// quickest to be true, as the larger one is.
+constexpr double kAtLeastSeconds = 1.0;
+// The larger size: a sample of the smaller is as many runs in a row as make
+// the same work (BestOf.h).
+constexpr int kLargest = 100000;
 const QDate kCutOff(2025, 1, 1);
 
 // Invoices `from` to `count` with their payments. Not measured.
@@ -139,14 +146,14 @@ int main(int argc, char **argv)
     const QString cut = kCutOff.toString(Qt::ISODate);
     double found[2] = {};
     int stored = 0, index = 0;
-    for (const int size : {10000, 100000}) {
+    for (const int size : {10000, kLargest}) {
         storeInvoices(con, stored, size);
         stored = size;
         con.execute(QStringLiteral("ANALYZE"));
         QStringList candidates, fetched;
         const auto [ours, floor] = bench::bestOfTurns([&] { candidates = ap::APPurgeCandidates(con, kCutOff); },
                                                       [&] { fetched = floorCandidates(cfloor, cut); },
-                                                      kRuns, 0);
+                                                      kRuns, kAtLeastSeconds, kLargest / size);
         found[index] = ours;
         if (candidates != fetched || candidates.isEmpty()) {
             std::fprintf(stderr, "candidates %lld, floor rows %lld\n", static_cast<long long>(candidates.size()),

@@ -39,6 +39,9 @@ using namespace zarn;
 namespace {
 
 constexpr int kRuns = 3;
+// The larger size: a sample of the smaller is as many runs in a row as make
+// the same work (BestOf.h).
+constexpr int kLargest = 100000;
 constexpr int kVendors = 400;
 const QString kBatch = QStringLiteral("   99001");
 
@@ -217,7 +220,7 @@ int main(int argc, char **argv)
     bench::CFloor cfloor(shop.path);
     double due[2] = {}, build[2] = {}, dueFloor[2] = {}, buildFloor[2] = {};
     int stored = 0, index = 0;
-    for (const int size : {10000, 100000}) {
+    for (const int size : {10000, kLargest}) {
         storeInvoices(con, stored, size);
         stored = size;
         con.execute(QStringLiteral("ANALYZE"));
@@ -228,11 +231,11 @@ int main(int argc, char **argv)
                 ap::TfrmChkPrep form(*shop.sys, {}, ap::TChqStart::BalanceDue, false, kBatch);
                 selected = form.Selected();
             },
-            [&] { floorSelected = floorBalanceDue(cfloor, kBatch); }, kRuns, 1.0);
+            [&] { floorSelected = floorBalanceDue(cfloor, kBatch); }, kRuns, 1.0, kLargest / size);
         db::Money total;
         std::tie(build[index], buildFloor[index]) =
             bench::bestOfTurns([&] { total = ap::BuildChequeRows(con, kBatch, true); },
-                               [&] { floorCheques = floorBuildCheques(cfloor, kBatch); }, kRuns, 1.0);
+                               [&] { floorCheques = floorBuildCheques(cfloor, kBatch); }, kRuns, 1.0, kLargest / size);
         const int cheques = con.scalar(QStringLiteral("SELECT COUNT(*) FROM CHECKS WHERE BATCH = :B"), {{QStringLiteral("B"), kBatch}}).toInt();
         if (floorSelected != selected || floorCheques != cheques) {
             std::fprintf(stderr, "floor selected %d of %d, built %d of %d cheques\n", floorSelected, selected, floorCheques, cheques);

@@ -90,7 +90,7 @@ std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start,
     std::vector<FloorSummary> list;
     QHash<QString, size_t> byName;
     cfloor.each("SELECT o.id, o.type, o.number, o.salesman, o.numberfrom, o.typefrom, o.entity, o.subtotal FROM oe o "
-                "WHERE o.type IN ('Q','G','C','I','O') AND o.\"date\" BETWEEN ? AND ? ORDER BY o.salesman",
+                "WHERE o.type IN ('Q','G','C','I','O') AND o.\"date\" BETWEEN ? AND ?",
                 {from, end.toString(Qt::ISODate)}, [&](const bench::CFloor::Row &r) {
                     const QString salesman = r.text(3);
                     const size_t index = byName.value(salesman, list.size());
@@ -125,7 +125,10 @@ std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start,
                     }
                 });
     std::stable_sort(list.begin(), list.end(),
-                     [](const FloorSummary &a, const FloorSummary &b) { return a.name.toUpper() < b.name.toUpper(); });
+                     [](const FloorSummary &a, const FloorSummary &b) {
+                         const int upper = a.name.toUpper().compare(b.name.toUpper());
+                         return upper != 0 ? upper < 0 : a.name < b.name;
+                     });
     return list;
 }
 
@@ -133,9 +136,11 @@ struct Timed {
     double ours, floor;
 };
 
-// Ours as it always was (the form made outside the timing, one gathering
-// timed), by turns with the floor over the form's own dates.
-Timed timeRun(const db::ConnectionPtr &con, bench::CFloor &cfloor)
+// Ours as it always was (the form made outside the timing, its gathering
+// timed), by turns with the floor over the form's own dates; each sample is
+// `inARow` gatherings one after the other (the time of one given), so that a
+// sample of the smaller size lasts as long as one of the larger (BestOf.h).
+Timed timeRun(const db::ConnectionPtr &con, bench::CFloor &cfloor, int inARow)
 {
     bench::Best best, floorBest;
     QElapsedTimer all;
@@ -144,15 +149,18 @@ Timed timeRun(const db::ConnectionPtr &con, bench::CFloor &cfloor)
         cm::TfrmQuoteConversion form(con);
         QElapsedTimer t;
         t.start();
-        const auto entities = form.Gather();
-        best.take(double(t.nsecsElapsed()) / 1e9);
-        if (entities.empty())
+        bool gathered = true;
+        for (int k = 0; k < inARow; ++k)
+            gathered = !form.Gather().empty() && gathered;
+        best.take(bench::seconds(t) / inARow);
+        if (!gathered)
             std::fprintf(stderr, "nothing gathered\n");
         const QDate start = form.Dates().Start(), end = form.Dates().End();
         t.restart();
-        const auto summaries = floorGather(cfloor, start, end);
-        floorBest.take(bench::seconds(t));
-        if (summaries.empty())
+        for (int k = 0; k < inARow; ++k)
+            gathered = !floorGather(cfloor, start, end).empty() && gathered;
+        floorBest.take(bench::seconds(t) / inARow);
+        if (!gathered)
             std::fprintf(stderr, "floor gathered nothing\n");
     }
     return {best.seconds(), floorBest.seconds()};
@@ -167,11 +175,11 @@ int main(int argc, char **argv)
     const int small = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     bench::CFloor cfloor(ds.path);
     addDocuments(ds.con(), 0, small);
-    const Timed first = timeRun(ds.sys->MainCon(), cfloor);
+    const Timed first = timeRun(ds.sys->MainCon(), cfloor, 10);
     std::printf("quote conversion %d: %.4f\n", small, first.ours);
     std::fflush(stdout);
     addDocuments(ds.con(), small, small * 10);
-    const Timed second = timeRun(ds.sys->MainCon(), cfloor);
+    const Timed second = timeRun(ds.sys->MainCon(), cfloor, 1);
     std::printf("quote conversion %d: %.4f\n", small * 10, second.ours);
     std::printf("quote conversion ratio: %.2f\n", second.ours / first.ours);
     bench::printAgainst(QStringLiteral("quote conversion gathered %1").arg(small).toUtf8().constData(), first.ours, first.floor);

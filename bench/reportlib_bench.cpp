@@ -43,6 +43,9 @@ using namespace zarn::reports;
 namespace {
 
 constexpr int kRuns = 3;
+// Each unit's turns go on until both sides together took this long: a unit
+// of a few milliseconds needs dozens of turns for its quickest to be true.
+constexpr double kAtLeastSeconds = 0.5;
 constexpr int kSizes[] = {10000, 100000};
 constexpr int kCustomers = 200;
 
@@ -881,7 +884,7 @@ int main(int argc, char **argv)
                     auto form = unit.dialog(con);
                     form->Writer().DoReport(100, 0);
                 },
-                [&] { unit.floor(cfloor); }, kRuns, 0);
+                [&] { unit.floor(cfloor); }, kRuns, kAtLeastSeconds);
             bench::printSized(unit.name, kSizes[s], ours[s][u]);
             bench::printSized((std::string(unit.name) + " floor").c_str(), kSizes[s], floors[s][u]);
         }

@@ -8,6 +8,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -132,6 +133,23 @@ void NoticeExpiredReservations(TdmSys &dm, const QDate &today)
     }
 }
 
+namespace {
+
+// The subject keeps to its stored characters: the batch's description gives
+// way, so that the due date is never cut.
+QString reminderSubject(const QString &desc, const QString &due)
+{
+    const QString format = QStringLiteral("Reminder - Batch : %s is Due on : %s.");
+    const QString whole = ZarnFormat(format, {desc, due});
+    const int room = cm::PendingChars("ACTION");
+    if (room <= 0 || whole.size() <= room)
+        return whole;
+    const qsizetype keep = std::max<qsizetype>(0, desc.size() - (whole.size() - room) - 1);
+    return ZarnFormat(format, {desc.left(keep).trimmed() + QChar(0x2026), due});
+}
+
+} // namespace
+
 void NoticeBatchReminders(TdmSys &dm, const QDate &today)
 {
     const std::vector<Row> rows = readRows(
@@ -152,7 +170,7 @@ void NoticeBatchReminders(TdmSys &dm, const QDate &today)
                      {QStringLiteral("Batch"), text(r, "BATCH")},
                      {QStringLiteral("Due"), due}});
             },
-            notice(text(r, "WHO"), ZarnFormat(QStringLiteral("Reminder - Batch : %s is Due on : %s."), {desc, shown(due)}),
+            notice(text(r, "WHO"), reminderSubject(desc, shown(due)),
                    ZarnFormat(QStringLiteral("This is an automatic reminder that %s recuring Batch %s is due on the %s"),
                               {text(r, "BATCH").trimmed().left(2), desc, shown(due)})));
     }

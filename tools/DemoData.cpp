@@ -784,9 +784,7 @@ const Item Items[] = {
     {"KAURI-SAND", "Kauri SD Nylon Loop 4m Sand", itProduct, "MTR", 0, nullptr, "KAURI", "SAND", 7900, 3650, 0, Trade::Flooring},
     {"VIN-NATOAK", "Cushion Vinyl 3.66m Natural Oak", itProduct, "MTR", 1, nullptr, "CUSHION VINYL", "NATURAL OAK", 6900, 3100, 0,
      Trade::Flooring},
-    // Received 38 m long: the stock-posting demo's job cuts 8 of them,
-    // leaving the 30 the shop holds.
-    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 38.0,
+    {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", itRollStock, "MTR", 0, "ASPEN-OAT", "ASPEN", "OATMEAL", 14900, 7850, 30.0,
      Trade::Flooring, "DL4471", "TCM-118204"},
     {"R-TASMAN-01", "Tasman Wool Twist 3.66m Slate", itRollStock, "MTR", 0, "TASMAN-SLATE", "TASMAN", "SLATE", 12900, 6600, 25.5,
      Trade::Flooring, "DL3982", "TCM-117751"},
@@ -1199,6 +1197,21 @@ void addReceiptPurchaseOrders(DemoRows &rows, const QDate &today)
              {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
 }
 
+// What this month's posted roll sales and the stock-posting job (made by the
+// dataset command through the order engine) cut from a roll or short end: the item is made with its
+// stock before them, so that the engine's issue leaves it at `onHand`. The
+// stock rows per location are the shop's after them: the engine keeps those
+// only where the shop holds stock at several locations.
+double cutThisMonth(const char *item)
+{
+    const std::pair<const char *, double> cuts[] = {
+        {"R-ASPEN-01", 10 + 8}, {"R-TASMAN-01", 10}, {"R-VINOAK-01", 10}, {"S-HARBOUR-01", 6.4}};
+    for (const auto &[code, qty] : cuts)
+        if (qstrcmp(code, item) == 0)
+            return qty;
+    return 0;
+}
+
 void addItems(DemoRows &rows)
 {
     const QString cc = CostCentres[0];
@@ -1215,7 +1228,7 @@ void addItems(DemoRows &rows)
                       {"UOFMSALES", QLatin1String(it.unit)},
                       {"UOFMORDERS", QLatin1String(it.unit)},
                       {"FACTOR", 1.0},
-                      {"ONHAND", it.onHand},
+                      {"ONHAND", it.onHand + cutThisMonth(it.code)},
                       {"VENDOR", vendorId(it.vendor)},
                       {"PARENTITEM", it.parent ? QVariant(itemCode(it.parent)) : QVariant()},
                       {"SORTKEY", QLatin1String(it.family)},
@@ -2722,13 +2735,14 @@ void addMarginReportRows(DemoRows &rows, const QDate &today)
     }
 }
 
-// Sales by vendor and the sales details: four invoices of the current
-// month for a refurbishment and a new-home household, a builder and a
-// commercial customer; the first (a roll and a short end) is posted and
-// paid in two payments on different days, the second (a vinyl roll) posted
-// and not paid, the other two (a blind, laying) not yet posted. Customers
-// without receivables of their own take the posted ones.
-constexpr int DemoVendorSalesDocument = 7761;
+// Sales by vendor and the sales details: the "Roll end clearance" job's
+// four invoices of this month for a refurbishment and a new-home household,
+// a builder and a commercial customer. The first two (a roll and a short
+// end; a vinyl roll) are made and posted through the order engine by the
+// dataset command, numbered 7761 and 7762; the other two (a blind, laying)
+// are not yet posted or complete, and hold no stock items, so stock stays
+// free to adjust.
+constexpr int DemoUnpostedVendorSalesDocument = 7763;
 
 void addVendorSalesRows(DemoRows &rows, const QDate &today)
 {
@@ -2738,33 +2752,20 @@ void addVendorSalesRows(DemoRows &rows, const QDate &today)
     const struct {
         int customer;
         const char *salesman;
-        bool posted;
-        struct {
-            const char *item, *desc;
-            int tenths;      // metres x 10
-            qint64 price;    // cents a metre
-            qint64 cost;
-        } lines[2];
+        const char *item, *desc;
+        int tenths;   // quantity x 10
+        qint64 price; // cents a unit
+        qint64 cost;
     } docs[] = {
-        {8, "Hemi Walker", true,
-         {{"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", 100, 14900, 7850},
-          {"S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 32, 6900, 4800}}},
-        {3, "Mei Lin Chen", true, {{"R-VINOAK-01", "Cushion Vinyl 3.66m Natural Oak", 60, 6900, 3100}, {}}},
-        // Unposted work holds no stock items, so stock stays free to adjust.
-        {5, "Hemi Walker", false, {{"BLD-ROLLER-BO", "Roller Blind Blockout MTM", 10, 24500, 11800}, {}}},
-        {4, "Mei Lin Chen", false, {{"LAB-CARPET", "Carpet laying per m2", 200, 1400, 900}, {}}},
+        {5, "Hemi Walker", "BLD-ROLLER-BO", "Roller Blind Blockout MTM", 10, 24500, 11800},
+        {4, "Mei Lin Chen", "LAB-CARPET", "Carpet laying per m2", 200, 1400, 900},
     };
     int n = 0;
     for (const auto &d : docs) {
-        const QString number = code(QString::number(DemoVendorSalesDocument + n++), 8);
-        qint64 subTotal = 0, cost = 0;
-        for (const auto &l : d.lines) {
-            subTotal += l.tenths * l.price / 10;
-            cost += l.tenths * l.cost / 10;
-        }
-        const qint64 tax = subTotal * 15 / 100;
-        QVariantMap header = orderHeader(number, customerId(d.customer), QLatin1String(d.salesman), invoiced, d.posted,
-                                         subTotal, tax, cost);
+        const QString number = code(QString::number(DemoUnpostedVendorSalesDocument + n++), 8);
+        const qint64 subTotal = d.tenths * d.price / 10, cost = d.tenths * d.cost / 10;
+        QVariantMap header = orderHeader(number, customerId(d.customer), QLatin1String(d.salesman), invoiced, false,
+                                         subTotal, subTotal * 15 / 100, cost);
         header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
         header.insert(QStringLiteral("SALESCOST"), cents(cost));
         header.insert(QStringLiteral("ENTITY"), Entity);
@@ -2772,127 +2773,41 @@ void addVendorSalesRows(DemoRows &rows, const QDate &today)
         header.insert(QStringLiteral("SHIPTO2"), QStringLiteral("14 Totara Crescent"));
         header.insert(QStringLiteral("SHIPTO3"), QStringLiteral("Tarrowdale"));
         rows.insert(QStringLiteral("OE"), header);
-        int record = 0;
-        for (const auto &l : d.lines) {
-            if (!l.item)
-                continue;
-            ++record;
-            const double qty = l.tenths / 10.0;
-            rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
-                                                  {"TYPE", QStringLiteral("I")},
-                                                  {"RECORDNO", record},
-                                                  {"ListOrder", record},
-                                                  {"ITEM", itemCode(l.item)},
-                                                  {"DESC", QLatin1String(l.desc)},
-                                                  {"QTYORDER", qty},
-                                                  {"QTYSHIP", qty},
-                                                  {"PRICE", cents(l.price)},
-                                                  {"EXTEND", cents(l.tenths * l.price / 10)},
-                                                  {"COST", cents(l.cost)},
-                                                  {"SALESCOST", cents(l.cost)},
-                                                  {"TAXABLE", QStringLiteral("S")},
-                                                  {"TaxableBuy", QStringLiteral("S")}});
-        }
-        if (!d.posted)
-            continue;
-        // The posted invoice in receivables, and the builder's two payments.
-        const auto ar = [&](const char *reference, const char *type, const char *desc, qint64 amount, qint64 balance,
-                            const QDate &day) {
-            rows.insert(QStringLiteral("AR"), {{"ID", customerId(d.customer)},
-                                               {"REFERENCE", QLatin1String(reference)},
-                                               {"INVNO", number},
-                                               {"DATE", day},
-                                               {"DESC", QLatin1String(desc)},
-                                               {"AMT", cents(amount)},
-                                               {"BAL", cents(balance)},
-                                               {"TYPE", QLatin1String(type)},
-                                               {"ENTITY", Entity},
-                                               {"BATCH", QStringLiteral("DEMO")}});
-        };
-        const qint64 paid = n == 1 ? 150000 : 0;
-        ar(n == 1 ? "VS7761" : "VS7762", "IN", "Roll stock sale", subTotal + tax, subTotal + tax - paid, invoiced);
-        // Payments carry the invoice's reference (as receivables match them)
-        // and its number.
-        if (paid) {
-            ar("VS7761", "PA", "Deposit, cheque", 100000, 0, invoiced);
-            ar("VS7761", "PA", "Direct credit", 50000, 0, today);
-        }
+        const double qty = d.tenths / 10.0;
+        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
+                                              {"TYPE", QStringLiteral("I")},
+                                              {"RECORDNO", 1},
+                                              {"ListOrder", 1},
+                                              {"ITEM", itemCode(d.item)},
+                                              {"DESC", QLatin1String(d.desc)},
+                                              {"QTYORDER", qty},
+                                              {"QTYSHIP", qty},
+                                              {"PRICE", cents(d.price)},
+                                              {"EXTEND", cents(subTotal)},
+                                              {"COST", cents(d.cost)},
+                                              {"SALESCOST", cents(d.cost)},
+                                              {"TAXABLE", QStringLiteral("S")},
+                                              {"TaxableBuy", QStringLiteral("S")}});
     }
 }
 
-// Posted sales: two invoices posted today, one paid in two payments on
-// different days (a payment and a receipt in receivables, both against the
-// invoice's number), the other not paid; their lines a roll and a short end.
-constexpr int DemoPostedSalesDocument = 7741;
-
-void addPostedSalesRows(DemoRows &rows, const QDate &today)
+// Posted sales: the customers of their own of the two invoices (7741,
+// 7742) the dataset command makes and posts through the order engine, so
+// that the other customers' balances and documents stay as the rest of the
+// demo leaves them, and the jobs they are costed to (581, 582).
+void addPostedSalesRows(DemoRows &rows)
 {
-    // Customers of their own, so that the other customers' balances and
-    // documents stay as the rest of the demo leaves them.
     const std::pair<const char *, const char *> buyers[] = {{"Matai Builders Ltd", "B"}, {"Tui Street Townhouses", "D"}};
-    QStringList ids;
-    for (const auto &[company, type] : buyers) {
-        ids << code(QString::number(9372 + int(ids.size())), IdWidth);
-        rows.insert(QStringLiteral("CUST"), {{"ID", ids.last()}, {"COMPANY", QLatin1String(company)}, {"BUSRES", true},
-                                             {"ADDR1", QStringLiteral("5 Totara Street")}, {"CITY", QStringLiteral("Tarrowdale")},
-                                             {"PRICE_CODE", QStringLiteral("A")}, {"CUSTTYPE", QLatin1String(type)},
-                                             {"ONACCOUNT", true}, {"InActive", false}});
-    }
-    const struct {
-        int number, customer;
-        const char *salesman;
-        const char *item, *desc;
-        double qty;
-        qint64 price, cost;
-    } lines[] = {{0, 0, "Hemi Walker", "R-TASMAN-01", "Tasman Wool Twist Slate off roll", 10.0, 12900, 6600},
-                 {0, 0, "Hemi Walker", "S-HARBOUR-01", "Harbour Cut Pile Navy 3.2m end", 3.2, 6900, 4800},
-                 {1, 1, "Mei Lin Chen", "R-VINOAK-01", "Cushion Vinyl Natural Oak off roll", 4.0, 6900, 3100}};
-    for (int doc = 0; doc < 2; ++doc) {
-        const QString number = code(QString::number(DemoPostedSalesDocument + doc), 8);
-        qint64 subTotal = 0, cost = 0;
-        int customer = 0, record = 0;
-        const char *salesman = "";
-        for (const auto &l : lines)
-            if (l.number == doc) {
-                subTotal += qRound64(l.qty * double(l.price));
-                cost += qRound64(l.qty * double(l.cost));
-                customer = l.customer;
-                salesman = l.salesman;
-            }
-        QVariantMap header = orderHeader(number, ids[customer], QLatin1String(salesman), today, true, subTotal,
-                                         subTotal * 15 / 100, cost);
-        header.insert(QStringLiteral("TYPE"), QStringLiteral("I"));
-        header.insert(QStringLiteral("REQDDATE"), today);
-        header.insert(QStringLiteral("SALESCOST"), cents(cost));
-        header.insert(QStringLiteral("SALESCOMIS"), cents((subTotal - cost) / 10));
-        header.insert(QStringLiteral("ENTITY"), Entity);
-        rows.insert(QStringLiteral("OE"), header);
-        for (const auto &l : lines) {
-            if (l.number != doc)
-                continue;
-            ++record;
-            rows.insert(QStringLiteral("OEDet"), invoiceLine(number, record, l.item, l.desc, l.qty, l.price, l.cost));
-        }
-        if (doc != 0)
-            continue;
-        // The payments only: the receivables tests of the demo count the
-        // customer's open invoice rows.
-        const struct {
-            const char *type, *desc;
-            qint64 amount, balance;
-            int daysAgo;
-        } ar[] = {{"PA", "Cheque", 100000, 0, 6}, {"CR", "Direct credit", 50000, 0, 2}};
-        for (const auto &a : ar)
-            rows.insert(QStringLiteral("AR"), {{"ID", ids[customer]},
-                                               {"REFERENCE", number.right(6)},
-                                               {"INVNO", number},
-                                               {"DATE", today.addDays(-a.daysAgo)},
-                                               {"DESC", QLatin1String(a.desc)},
-                                               {"BAL", cents(a.balance)},
-                                               {"AMT", cents(a.amount)},
-                                               {"TYPE", QLatin1String(a.type)},
-                                               {"BATCH", QStringLiteral("DEMO")}});
-    }
+    const char *jobs[] = {"Totara Street units", "Tui Street stage 2"};
+    for (int j = 0; j < 2; ++j)
+        rows.insert(QStringLiteral("JOBS"), {{"JOBNO", code(QString::number(581 + j), IdWidth)}, {"DESC", QLatin1String(jobs[j])}});
+    int n = 0;
+    for (const auto &[company, type] : buyers)
+        rows.insert(QStringLiteral("CUST"), {{"ID", code(QString::number(9372 + n++), IdWidth)}, {"COMPANY", QLatin1String(company)},
+                                             {"BUSRES", true}, {"ADDR1", QStringLiteral("5 Totara Street")},
+                                             {"CITY", QStringLiteral("Tarrowdale")}, {"PRICE_CODE", QStringLiteral("A")},
+                                             {"CUSTTYPE", QLatin1String(type)}, {"ONACCOUNT", true}, {"InActive", false},
+                                             {"TERMS", QStringLiteral("20th of Following Month")}});
 }
 
 // Stock received on a customer purchase order whose customer's order is not
@@ -2964,7 +2879,7 @@ void fillDemoData(Connection &con, const QDate &today)
     addSampleReportRows(rows, today);
     addMarginReportRows(rows, today);
     addVendorSalesRows(rows, today);
-    addPostedSalesRows(rows, today);
+    addPostedSalesRows(rows);
     addCustomerReceiptedStock(rows, today);
     rows.run(con);
 }

@@ -453,6 +453,10 @@ TfrmReportOps::TfrmReportOps(const QString &table, QWidget *owner)
             r.Width = 16;
             break;
         }
+        // The column starts titled with the field's name: it has that name's
+        // room, so the heading a clerk first prints is whole.
+        while (r.Width < kSQReportBudget && (r.Width < fd.name.size() || !TKvoReport::FitsColumn(fd.name, r.Width)))
+            ++r.Width;
         all_ << r;
         auto *item = new QListWidgetItem(fd.name, lbAvailable);
         item->setData(Qt::UserRole, int(all_.size() - 1));
@@ -644,15 +648,8 @@ sqrpt::TRpt::TRpt(db::Query *query, TfrmReportOps *options) : query_(query)
     SetOrientation(TKvoReportOrientation::roLandscape);
     Title = options->ReportTitle();
     ReportWidth = CalcWidth(Widths);
-}
-
-bool sqrpt::TRpt::DoReport(int linesPerPage, int pageWidth)
-{
-    // Columns narrower than the page heading would have the shop's name
-    // printed over the date and the page number: the report is laid out as
-    // wide as the heading needs.
-    ReportWidth = std::max(CalcWidth(Widths), HeadingWidth());
-    return TKvoReport::DoReport(linesPerPage, pageWidth);
+    // The clerk's columns may be narrower than the page heading.
+    WideAsHeading = true;
 }
 
 void sqrpt::TRpt::Header()

@@ -166,6 +166,8 @@ void TKvoReport::BeginReport(int linesPerPage, int pageWidth)
     paging_ = true;
     pageNo_ = 0;
     pageWidth_ = pageWidth;
+    if (WideAsHeading)
+        ReportWidth = std::max(ReportWidth, HeadingWidth());
     margin_ = std::max(0, (pageWidth - ReportWidth) / 2);
     linesPerPage_ = std::max(1, linesPerPage);
     footerLines_ = ShowContinued ? 2 : 0;
@@ -615,16 +617,35 @@ quint8 TKvoReport::CodeWidth(int chars)
     return quint8(std::clamp(int(std::ceil(chars * capital)), 0, 255));
 }
 
+QString TKvoReport::TextRule(QChar c) const
+{
+    QString rule(std::max(0, ReportWidth), c);
+    while (!rule.isEmpty() && !FitsColumn(rule, ReportWidth))
+        rule.chop(1);
+    return rule;
+}
+
 namespace {
 
 // The heading of column `column` of line `index`: that column's text on the
-// nearest centred line above it of the same columns, else its number.
+// nearest line above it of the same columns that is centred, or double-ruled
+// under every column as titles aligned like their columns are, else its
+// number.
 QString columnHeading(const TKvoReport &report, int index, qsizetype column)
 {
     const TRptLine &line = report.Line(index);
+    const auto ruledUnder = [&](int i) {
+        if (i + 1 >= index)
+            return false;
+        const TRptLine &rule = report.Line(i + 1);
+        return rule.kind == TLineType::liSeparators && rule.widths && *rule.widths == *line.widths &&
+               rule.texts.value(0) == QString(line.widths->size(), QLatin1Char('='));
+    };
     for (int i = index - 1; i >= 0; --i) {
         const TRptLine &above = report.Line(i);
-        if (above.kind != TLineType::liColumnsCenter || !above.widths || *above.widths != *line.widths)
+        if (!above.widths || *above.widths != *line.widths)
+            continue;
+        if (above.kind != TLineType::liColumnsCenter && !(above.kind == TLineType::liColumns && ruledUnder(i)))
             continue;
         if (const QString heading = above.texts.value(column).trimmed(); !heading.isEmpty())
             return heading;
@@ -705,6 +726,51 @@ void walkColumnFaults(const TKvoReport &report, const std::function<void(int, qs
 }
 
 } // namespace
+
+QList<TPrintFault> ReportLineFaultList(const TKvoReport &report)
+{
+    const QFontMetricsF &fm = reportMetrics(8);
+    const qreal digit = fm.horizontalAdvance(QLatin1Char('0'));
+    const qreal blank = fm.horizontalAdvance(QLatin1Char(' ')) / digit;
+    const auto chars = [&](const QString &t) { return fm.horizontalAdvance(t) / digit; };
+    QList<TPrintFault> faults;
+    for (int i = 0; i < report.LineCount(); ++i) {
+        const TRptLine &line = report.Line(i);
+        if (line.kind == TLineType::liLine) {
+            const QString &text = line.texts.value(0);
+            if (!TKvoReport::FitsColumn(text, report.ReportWidth))
+                faults << TPrintFault{QStringLiteral("line past the rule"), text.trimmed(), int(std::ceil(chars(text))),
+                                      report.ReportWidth};
+            continue;
+        }
+        if (line.kind != TLineType::liCenter && line.kind != TLineType::liCenterNM)
+            continue;
+        // Where the outputs draw the three parts: the left one from the
+        // line's left edge, the middle one centred, the right one ending at
+        // the line's right edge; each must stand a blank clear of the next.
+        const qreal width = line.kind == TLineType::liCenterNM ? report.PageWidth() : report.ReportWidth;
+        struct Part {
+            QString text;
+            qreal left;
+            qreal right;
+        };
+        std::vector<Part> parts;
+        for (qsizetype p = 0; p < 3; ++p) {
+            const QString text = line.texts.value(p);
+            if (text.trimmed().isEmpty())
+                continue;
+            const qreal w = chars(text);
+            const qreal left = p == 0 ? 0 : p == 1 ? (width - w) / 2 : width - w;
+            parts.push_back({text, left, left + w});
+        }
+        for (size_t p = 0; p + 1 < parts.size(); ++p)
+            if (parts[p].right + blank > parts[p + 1].left)
+                faults << TPrintFault{QStringLiteral("heading, before \"%1\"").arg(parts[p + 1].text.trimmed()),
+                                      parts[p].text.trimmed(), int(std::ceil(parts[p].right - parts[p].left)),
+                                      std::max(0, int(std::floor(parts[p + 1].left - blank - parts[p].left)))};
+    }
+    return faults;
+}
 
 QList<TPrintFault> ReportColumnFaultList(const TKvoReport &report)
 {
@@ -827,14 +893,14 @@ void TKvoReport::DrawPage(QPainter &painter, int page, const TPageCanvas &canvas
 
 TPrinterGeometry TKvoReport::MeasurePage(QPrinter &printer) const
 {
-    return MeasurePrinter(printer, orientation_, ReportWidth);
+    return MeasurePrinter(printer, orientation_, WideAsHeading ? std::max(ReportWidth, HeadingWidth()) : ReportWidth);
 }
 
 bool TKvoReport::LayOutPages(const TPrinterGeometry &geometry)
 {
     const bool made = DoReport(geometry.linesPerPage, geometry.charsPerLine);
     if (made)
-        LogPrintFaults(Title, ReportColumnFaultList(*this));
+        LogPrintFaults(Title, ReportColumnFaultList(*this) + ReportLineFaultList(*this));
     return made;
 }
 

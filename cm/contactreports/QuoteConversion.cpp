@@ -65,7 +65,11 @@ QString key(const QString &number, const QString &type)
 void sortByName(std::vector<TConversionSummary> &list)
 {
     std::stable_sort(list.begin(), list.end(),
-                     [](const TConversionSummary &a, const TConversionSummary &b) { return a.name.toUpper() < b.name.toUpper(); });
+                     [](const TConversionSummary &a, const TConversionSummary &b) {
+                         // Names that differ only in case keep one order whatever order the rows came in.
+                         const int upper = a.name.toUpper().compare(b.name.toUpper());
+                         return upper != 0 ? upper < 0 : a.name < b.name;
+                     });
 }
 
 const TWidths kBody{30, 8, 12, 8, 12, 8, 12, 8, 12, 12, 12};
@@ -195,7 +199,6 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     const bool oneEntity = multiAcct_ && !rptEntity->GetAllChecked();
     if (oneEntity)
         sql << QStringLiteral("AND O.ENTITY = :ENTITY");
-    sql << QStringLiteral("ORDER BY O.SALESMAN");
     db::Query q(con_, sql.join(QLatin1Char('\n')));
     const QDate start = dates_->Start();
     q.setParam(QStringLiteral("START"), start);

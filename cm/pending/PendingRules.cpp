@@ -31,10 +31,9 @@ void closeQuietly(db::DataSet &ds)
 void InsertPendingMessage(db::Connection &con, const PendingMessage &m)
 {
     // Texts are cut to their columns, as a post through a dataset would.
-    const db::TableDef *def = db::SchemaRegistry::instance().find(QStringLiteral("PENDING"));
-    auto cut = [def](const char *column, const QString &v) {
-        const db::FieldDef *f = def ? def->field(QLatin1String(column)) : nullptr;
-        return f && f->type == db::FieldType::String && f->size > 0 ? v.left(f->size) : v;
+    auto cut = [](const char *column, const QString &v) {
+        const int room = PendingChars(column);
+        return room > 0 ? v.left(room) : v;
     };
     auto optional = [&cut](const char *column, const QString &v) {
         return v.trimmed().isEmpty() ? QVariant() : QVariant(cut(column, v));
@@ -55,6 +54,13 @@ void InsertPendingMessage(db::Connection &con, const PendingMessage &m)
                  {QStringLiteral("InvNo"), optional("INVNO", m.invNo)},
                  {QStringLiteral("CreateDate"), now.date()},
                  {QStringLiteral("CreateTime"), PendingTimeText(now.time())}});
+}
+
+int PendingChars(const char *column)
+{
+    const db::TableDef *def = db::SchemaRegistry::instance().find(QStringLiteral("PENDING"));
+    const db::FieldDef *f = def ? def->field(QLatin1String(column)) : nullptr;
+    return f && f->type == db::FieldType::String && f->size > 0 ? f->size : 0;
 }
 
 QString PendingTimeText(const QTime &time)

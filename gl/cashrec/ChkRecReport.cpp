@@ -65,10 +65,12 @@ Money TChkRecReport::PrintSection(const QString &title, const std::vector<Item> 
     AddLine(title);
     Money debit, credit;
     for (const Item &i : items) {
-        AddColsFixedWidths(kWidths, kAligns,
-                           {db::formatValue(db::FieldType::Date, i.date, {}), i.desc.left(35),
-                            i.debit.isZero() ? QString() : GLMoneyText(i.debit),
-                            i.credit.isZero() ? QString() : GLMoneyText(i.credit)});
+        // A ledger description holds more than its column: it goes on over
+        // the lines below instead of losing its end.
+        AddColsWrapped(kWidths, kAligns,
+                       {db::formatValue(db::FieldType::Date, i.date, {}), i.desc,
+                        i.debit.isZero() ? QString() : GLMoneyText(i.debit),
+                        i.credit.isZero() ? QString() : GLMoneyText(i.credit)});
         debit += i.debit;
         credit += i.credit;
     }

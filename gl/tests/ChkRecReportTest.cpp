@@ -5,8 +5,11 @@
 #include "zarn/gl/ChkRec.h"
 #include "zarn/gl/ChkRecReport.h"
 #include "zarn/base/Print.h"
+#include "zarn/base/ReportFit.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/db/Query.h"
 #include "zarn/gl/GLText.h"
+#include "zarn/gl/GLWidgets.h"
 #include "zarn/test/Artifacts.h"
 
 #include <QRegularExpression>
@@ -97,6 +100,54 @@ TEST_F(ChkRecPrint, TheClosingLinesLeadFromTheStatementToTheLedgerAndReconciledO
             EXPECT_EQ(add, rs("0.00"));
         }
     }
+}
+
+// A description longer than its column (the demo's payment batches and cash
+// sales) prints whole, going on over the lines below within its column, and
+// its amount stands on its first line.
+TEST_F(ChkRecPrint, ALongDescriptionPrintsWholeWithinItsColumn)
+{
+    const QString cash = scalar(rs("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString();
+    gl::TChkRecData d(dm->MainCon(), cash, QDate::currentDate());
+    d.Recalc();
+    db::Query q(dm->MainCon(), rs("SELECT G.\"DESC\", G.DEBIT, G.CREDIT FROM GL G WHERE G.REC IS NULL AND G.ACCT = :A "
+                                  "AND G.\"DATE\" <= :D ORDER BY LENGTH(G.\"DESC\") DESC, G.REF"));
+    q.setParam(rs("A"), cash);
+    q.setParam(rs("D"), QDate::currentDate());
+    q.open();
+    ASSERT_FALSE(q.eof());
+    const QString desc = q[rs("DESC")].asString().trimmed();
+    ASSERT_GT(desc.size(), 35) << desc.toStdString();
+    const Money debit = q[rs("DEBIT")].asMoney(), credit = q[rs("CREDIT")].asMoney();
+    q.close();
+
+    gl::TChkRecReport r(dm->MainCon(), cash, QDate::currentDate(), d.Summary(), false);
+    ASSERT_TRUE(r.DoReport(60, 132));
+    EXPECT_TRUE(ReportColumnFaults(r).isEmpty()) << ReportColumnFaults(r).join(QLatin1Char('\n')).toStdString();
+    // The row whose description starts the longest one, and the description
+    // column of the lines it goes on over.
+    const QStringList lines = lineTexts(r);
+    const QString first = desc.section(QLatin1Char(' '), 0, 2);
+    bool found = false;
+    for (qsizetype i = 0; i < lines.size() && !found; ++i) {
+        QStringList cols = lines.at(i).split(QLatin1Char('|'));
+        if (cols.size() != 4 || !cols.at(1).trimmed().startsWith(first))
+            continue;
+        QStringList parts{cols.at(1).trimmed()};
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const QStringList next = lines.at(j).split(QLatin1Char('|'));
+            if (next.size() != 4 || !next.at(0).trimmed().isEmpty() || next.at(1).trimmed().isEmpty())
+                break;
+            parts << next.at(1).trimmed();
+        }
+        if (parts.join(QLatin1Char(' ')) != desc)
+            continue;
+        found = true;
+        EXPECT_GT(parts.size(), 1);
+        EXPECT_EQ(cols.at(2).trimmed(), debit.isZero() ? QString() : gl::GLMoneyText(debit));
+        EXPECT_EQ(cols.at(3).trimmed(), credit.isZero() ? QString() : gl::GLMoneyText(credit));
+    }
+    EXPECT_TRUE(found) << desc.toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

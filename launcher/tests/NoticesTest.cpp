@@ -153,6 +153,22 @@ TEST_F(NoticesTest, BatchRemindersAreSentOnceAndAdvanced)
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AP00000002'")).toDate(), today.addDays(4));
 }
 
+TEST_F(NoticesTest, ALongBatchNameGivesWaySoTheReminderKeepsItsDueDateWhole)
+{
+    const QString desc = QStringLiteral("Monthly rent for the Ponsonby showroom");
+    exec(QStringLiteral("INSERT INTO RBTCHHD (BATCH, [DESC], UseReminder, Who, NextLoad, RecuringInfo, Before) "
+                        "VALUES ('AP00000009', :D, TRUE, 'JONES', :N, 0, 3)"),
+         {{QStringLiteral("D"), desc}, {QStringLiteral("N"), today.addDays(2)}});
+    WriteAutomaticNotices(*dm, today);
+    const std::vector<Notice> n = notices();
+    ASSERT_EQ(n.size(), 1u);
+    const QString due = shown(today.addDays(2));
+    EXPECT_EQ(n[0].action, QStringLiteral("Reminder - Batch : Monthl\u2026 is Due on : %1.").arg(due));
+    EXPECT_EQ(n[0].action.size(), 50);
+    // The subject is full; the notes hold the description whole.
+    EXPECT_EQ(n[0].notes, QStringLiteral("This is an automatic reminder that AP recuring Batch %1 is due on the %2").arg(desc, due));
+}
+
 TEST_F(NoticesTest, OverdueSamplesNameTheCustomerOrProspect)
 {
     exec(QStringLiteral("INSERT INTO SALESMEN (SALESMAN, UserName) VALUES ('Jo Bloggs', 'JO')"));

@@ -6,7 +6,9 @@
 // checked in the report font: no column text of a text report wider than its
 // column, no text cut to its column, no field of a band layout wider than its
 // item. Each offender is named by report, column and value; one not mended
-// yet is listed below with why, as the window check lists its own.
+// yet is listed below with why, as the window check lists its own. Each run
+// of a report or document is marked in the fit log, and one whose run lays
+// out nothing is named by its command.
 //
 // The reports come from the program's own menu map, so a new report is
 // printed as soon as it is declared; one that is not a printed layout, or is
@@ -64,6 +66,9 @@ const char *const kEmptyOnDemo = "the demo has no rows it prints: its 6002 is ac
 
 const QStringList kPrint = {QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint")};
 const QStringList kPrintAtOnce = {QStringLiteral("do bbnPrint")};
+// Its options form stays open for another run once it has printed.
+const QStringList kPrintAndClose = {QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint"), QStringLiteral("do bbnCancel")};
+const char *const kStaysOpen = "its form stays open after printing, for another run: Cancel closes it";
 // The demo gives it nothing to print.
 const QStringList kNoRows = {QStringLiteral("do bbnOK"), QStringLiteral("ok")};
 // The layer's work order of the demo's subcontracted invoice, for its first
@@ -92,6 +97,19 @@ const std::vector<PrintedProgram> &printedPrograms()
               "item labels of two fields with a bar code, from the label wizard"},
              {"mnuLabels", {"do mniSelectAll", "do btnOK"}, "the address labels of every active customer"},
              {"mnuLabels", {"do rgGroup1", "do mniSelectAll", "do btnOK"}, "the address labels of every active vendor"},
+             {"mniSuperQuery",
+              {"focus cbTables", "type CUST", "do bbnOK", "focus lbAvailable", "type COMPANY", "do bbnAdd",
+               "focus lbSearching", "key Down", "do rbString1", "focus edString", "type a", "focus lbAvailable",
+               "type CITY", "do bbnAdd", "focus lbSearching", "key Down", "do rbLogic1", "do rbString1",
+               "focus edString", "type a", "focus lbAvailable", "type CREDITLMT", "do bbnAdd", "focus lbSearching",
+               "key Down", "do rbLogic1", "do rbNumber3", "focus edNum1", "type 0", "focus lbSearching", "do rbReport",
+               "do bbnReportOps",
+               "focus lbAvailable", "type ID", "do bbnAdd", "focus lbAvailable", "type COMPANY", "do bbnAdd",
+               "focus lbAvailable", "type CITY", "do bbnAdd", "focus lbAvailable", "type PHONE", "do bbnAdd",
+               "focus lbAvailable", "type CREDITLMT", "do bbnAdd", "focus lbAvailable", "type ONACCOUNT", "do bbnAdd",
+               "focus lbAvailable", "type CREATEDATE", "do bbnAdd", "focus edReportTitle", "type Customers",
+               "do bbnOK", "do bbnOK", "do bbnPrint", "do bbnCancel"},
+              "the demo's customers found by three conditions in the query builder, in the widths it gives"},
          }},
         {"ap",
          "Reports1",
@@ -134,6 +152,7 @@ const std::vector<PrintedProgram> &printedPrograms()
          },
          {
              {"mnuRptMeasurers", kPrintAtOnce, kPrintsAtOnce},
+             {"mnuRptConversion", kPrintAndClose, kStaysOpen},
              {"mnuRptLayersVend", kWorkOrder, kWorkOrderWhy},
              {"mnuRptLayersStd", kWorkOrder, kWorkOrderWhy},
              {"nmuRptLayersNo", kWorkOrder, kWorkOrderWhy},
@@ -147,6 +166,12 @@ const std::vector<PrintedProgram> &printedPrograms()
          },
          {
              {"mniReportCashRecReport", {"pick 01", "do bbnOK", "do bbnPrint"}, "the report is of one cash account"},
+         },
+         {
+             // Not only the reconciled rows; then the window is closed, so
+             // that no report's button is taken for one of its own.
+             {"mnuChkRec", {"pick 01", "do bbnPrint", "no", "do bbnPrint", "do bbnOK"},
+              "the reconciliation report of the demo's first bank, printed from its window"},
          }},
         {"ip",
          "mnuRpt",
@@ -176,6 +201,7 @@ const std::vector<PrintedProgram> &printedPrograms()
          {
              {"mniRepJobCostDetail", kNoRows, kEmptyOnDemo},
              {"mniRepMeasurers", kPrintAtOnce, kPrintsAtOnce},
+             {"mniRepQuoteConversion", kPrintAndClose, kStaysOpen},
              {"mniRepReadyToPost", kPrintAtOnce, kPrintsAtOnce},
              {"InvoiceIntegrityReport1", kPrintAtOnce, kPrintsAtOnce},
              {"mniRepProductMargins", {"focus dbgData", "key Space", "do bbnOK", "do bbnPrint"},
@@ -234,6 +260,17 @@ struct Printing {
     int empty = 0; // run, with nothing on the demo to print
     int documents = 0;
     QStringList problems; // table rows that name no command of the map
+    // Each run's mark in the fit log, and whether it must lay out something
+    // before the next mark.
+    std::vector<std::pair<QString, bool>> marks;
+
+    // The script lines of one run of `command`, after its mark.
+    void addRun(const QString &command, const QStringList &lines, bool prints)
+    {
+        const QString mark = QStringLiteral("%1 %2").arg(marks.size() + 1).arg(command);
+        marks.emplace_back(mark, prints);
+        script << QStringLiteral("mark ") + mark << QStringLiteral("do ") + command << lines;
+    }
 };
 
 // The answers with their %name% places filled from `values` (a value of
@@ -274,7 +311,7 @@ Printing printingOf(const ModuleMenuMap &map, const PrintedProgram &p, const std
     for (const Answers &d : p.documents) {
         if (!map.item(latin(d.name)))
             s.problems << QStringLiteral("documents: no command %1").arg(latin(d.name));
-        s.script << QStringLiteral("do ") + latin(d.name) << filled(d.lines, values);
+        s.addRun(latin(d.name), filled(d.lines, values), true);
         ++s.documents;
     }
     QString exitName;
@@ -296,12 +333,12 @@ Printing printingOf(const ModuleMenuMap &map, const PrintedProgram &p, const std
             continue;
         }
         const auto a = answers.find(name);
-        s.script << QStringLiteral("do ") + name << filled(a == answers.end() ? kPrint : a->second->lines, values);
-        if (a == answers.end() || a->second->lines != kNoRows)
-            ++s.printed;
-        else
-            ++s.empty;
+        const bool prints = a == answers.end() || a->second->lines != kNoRows;
+        s.addRun(name, filled(a == answers.end() ? kPrint : a->second->lines, values), prints);
+        ++(prints ? s.printed : s.empty);
     }
+    // The last run's layouts end at this mark.
+    s.script << QStringLiteral("mark end");
     s.script << (exitName.isEmpty() ? QStringLiteral("quit") : QStringLiteral("do ") + exitName);
     return s;
 }
@@ -396,12 +433,21 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
     int laidOut = 0;
     QStringList found;
     std::set<QString> seen;
+    // The layouts of each run: those after its mark and before the next.
+    std::map<QString, int> laidOutBy;
+    QString mark;
     if (f.open(QIODevice::ReadOnly | QIODevice::Text))
         for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.first() == QLatin1String("mark")) {
+                mark = parts.mid(1).join(QLatin1Char('\t'));
+                laidOutBy[mark];
+                continue;
+            }
             if (parts.first() == QLatin1String("printed")) {
                 titles << parts.value(1);
                 ++laidOut;
+                ++laidOutBy[mark];
                 continue;
             }
             const QString key = parts.mid(0, 2).join(QLatin1Char('\t'));
@@ -417,7 +463,18 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
                 static_cast<long long>(clock.elapsed()));
     for (const QString &t : titles)
         std::printf("[ printed  ]   %s\n", qPrintable(t));
-    EXPECT_GE(laidOut, s.printed + s.documents) << "a report or document run printed nothing";
+    // Each report and document laid out at least once in its own run; one
+    // whose run laid out nothing is named, as is a mark the run never reached.
+    QStringList silent;
+    for (const auto &[m, prints] : s.marks) {
+        const auto l = laidOutBy.find(m);
+        if (l == laidOutBy.end())
+            silent << m + QStringLiteral(": not reached");
+        else if (prints && l->second == 0)
+            silent << m;
+    }
+    EXPECT_TRUE(silent.isEmpty()) << "runs that laid out nothing:\n" << qPrintable(silent.join(QLatin1Char('\n')));
+    EXPECT_TRUE(laidOutBy.count(QStringLiteral("end"))) << "the script did not reach its end mark";
     EXPECT_TRUE(found.isEmpty()) << "report, column, value, needed, room:\n" << qPrintable(found.join(QLatin1Char('\n')));
     for (const auto &[key, why] : known)
         if (!seen.count(key))

@@ -621,6 +621,7 @@ void Connection::close()
         db_.close();
     }
     prepared_.clear();
+    translated_.clear(); // the next open may be on the other backend
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connName_);
     QMutexLocker lock(&g_sqliteFilesMutex);
@@ -670,6 +671,12 @@ void Connection::rollback()
 
 QString Connection::translate(const QString &sql) const
 {
+    // A translation stands on the text and the declared tables alone, so a
+    // table created or dropped on the database leaves it standing.
+    if (const quint64 generation = SchemaRegistry::instance().generation(); generation != translatedGeneration_) {
+        translated_.clear();
+        translatedGeneration_ = generation;
+    }
     if (const auto known = translated_.find(sql); known != translated_.end())
         return known->second;
     static const QRegularExpression createTable(
@@ -1094,7 +1101,6 @@ void Connection::forgetPrepared() const
         if (!kept.serverName.isEmpty())
             staleServerNames_.push_back(kept.serverName);
     prepared_.clear();
-    translated_.clear();
 }
 
 namespace {

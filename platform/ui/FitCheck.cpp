@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -398,6 +400,13 @@ void logFitFaults(const QWidget &window)
 {
     const QString file = qEnvironmentVariable("ZARN_FIT_LOG");
     if (file.isEmpty())
+        return;
+    // The window as the window system has it: on a loaded X server the
+    // configure event of a window's first, default size can still be on its
+    // way after the window took its own, and would squeeze it for a moment.
+    const QPointer<const QWidget> alive(&window);
+    QGuiApplication::sync();
+    if (!alive)
         return;
     QFile f(file);
     if (!f.open(QIODevice::Append | QIODevice::Text))

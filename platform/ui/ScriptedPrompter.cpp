@@ -38,7 +38,7 @@
 namespace zarn::ui {
 
 struct ScriptedPrompter::Answer {
-    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off, Shot };
+    enum class Type { Button, Text, Date, File, Pick, Do, Quit, Keyboard, Shows, Escape, Off, Shot, Mark };
     Type type = Type::Button;
     Button button = Button::None;
     QString value;
@@ -115,6 +115,10 @@ std::pair<QTabWidget *, int> tabOf(QWidget *page)
 // for it to end before it closes a window or starts another command, unless
 // the command waits in a loop of its own (a dialog run with exec).
 int g_firingLevel = -1;
+// The window whose command that is: while it runs, another `do` of the same
+// window is for what the command asks next (its output form, say), not a
+// second press.
+QPointer<QWidget> g_firingWindow;
 // The last `do` line carried out, for what a failure says.
 QString g_lastDone;
 
@@ -126,6 +130,16 @@ int loopLevel()
 bool midCommand()
 {
     return g_firingLevel >= 0 && loopLevel() == g_firingLevel;
+}
+
+// The window a user reaches `target` in: a button's or a page's, an action's
+// owner's.
+QWidget *windowOfTarget(QObject *target)
+{
+    if (auto *a = qobject_cast<QAction *>(target))
+        target = a->parent();
+    auto *w = qobject_cast<QWidget *>(target);
+    return w ? w->window() : nullptr;
 }
 
 // Defined with the window helpers below.
@@ -239,6 +253,9 @@ ScriptedPrompter::Answer ScriptedPrompter::take(const QString &question)
     } else if (word == QLatin1String("shot")) {
         a.type = Answer::Type::Shot;
         a.value = value.trimmed();
+    } else if (word == QLatin1String("mark")) {
+        // Never an answer: no question takes it, so the run ends as out of step.
+        a.type = Answer::Type::Mark;
     } else {
         fail(ExitScriptMismatch, QStringLiteral("unknown script line '%1'").arg(a.line));
     }
@@ -450,9 +467,18 @@ void ScriptedPrompter::fire(QObject *target)
 {
     struct Firing {
         int previous = g_firingLevel;
-        Firing() { g_firingLevel = loopLevel(); }
-        ~Firing() { g_firingLevel = previous; }
-    } firing;
+        QPointer<QWidget> previousWindow = g_firingWindow;
+        explicit Firing(QObject *target)
+        {
+            g_firingLevel = loopLevel();
+            g_firingWindow = windowOfTarget(target);
+        }
+        ~Firing()
+        {
+            g_firingLevel = previous;
+            g_firingWindow = previousWindow;
+        }
+    } firing(target);
     if (auto *a = qobject_cast<QAction *>(target)) {
         a->trigger();
     } else if (auto *b = qobject_cast<QAbstractButton *>(target)) {
@@ -885,7 +911,8 @@ void ScriptedPrompter::idleStep()
     // running; a picture too, so that it shows what the command leaves in
     // front, not a please-wait box on the way.
     if (midCommand() && (word == QLatin1String("quit") || word == QLatin1String("esc") ||
-                         word == QLatin1String("off") || word == QLatin1String("shot"))) {
+                         word == QLatin1String("off") || word == QLatin1String("shot") ||
+                         word == QLatin1String("mark"))) {
         scheduleIdle(20);
         return;
     }
@@ -942,6 +969,12 @@ void ScriptedPrompter::idleStep()
         front->close();
         return;
     }
+    if (word == QLatin1String("mark")) {
+        ++next_;
+        writeScriptMark(value);
+        scheduleIdle(0);
+        return;
+    }
     if (word == QLatin1String("shot")) {
         QWidget *front = frontWindow();
         if (!front)
@@ -988,6 +1021,8 @@ void ScriptedPrompter::idleStep()
         scheduleIdle(20);
         return;
     }
+    if (midCommand() && windowOfTarget(target) == g_firingWindow)
+        return notYet(QStringLiteral("'%1' waits for '%2' of its window to end").arg(line.trimmed(), g_lastDone));
     ++next_;
     // Scheduled first, so that a form the action runs in its own loop is
     // still driven.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,6 +33,18 @@ void registerCommandWindow(QWidget &window, std::function<void()> updateCommands
 std::function<void()> commandUpdater(const QObject *window)
 {
     return updaters().value(window);
+}
+
+void writeScriptMark(const QString &text)
+{
+    for (const char *log : {"ZARN_FIT_LOG", "ZARN_PRINT_FIT_LOG"}) {
+        const QString file = qEnvironmentVariable(log);
+        if (file.isEmpty())
+            continue;
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            f.write((QStringLiteral("mark\t") + text + QLatin1Char('\n')).toUtf8());
+    }
 }
 
 bool showsSomething(const QWidget &window)

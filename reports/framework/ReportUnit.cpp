@@ -268,7 +268,69 @@ TZarnReportUnit::TZarnReportUnit(db::ConnectionPtr connection, QWidget *owner, c
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdatePick(); });
 }
 
-TZarnReportUnit::~TZarnReportUnit() = default;
+namespace {
+
+// Parameter tables handed back by dialogs that went, with their connection
+// and columns. The next dialog on that connection with those columns takes
+// one instead of making a table: opening a dialog then changes no table of
+// the database (after which the connection would prepare every statement
+// again), and a long session does not gather a table per dialog opened.
+struct SpareParamTable {
+    std::weak_ptr<db::Connection> connection;
+    QStringList fields;
+    QString table;
+};
+
+std::vector<SpareParamTable> &spareParamTables()
+{
+    // Never destroyed: a dialog may go while the program's statics do.
+    static auto *spare = new std::vector<SpareParamTable>;
+    return *spare;
+}
+
+// A spare table of `con` with `fields`, or empty when there is none.
+QString takeSpareParamTable(const db::ConnectionPtr &con, const QStringList &fields)
+{
+    auto &spare = spareParamTables();
+    for (auto it = spare.begin(); it != spare.end();) {
+        const db::ConnectionPtr owner = it->connection.lock();
+        if (!owner) {
+            it = spare.erase(it);
+            continue;
+        }
+        if (owner != con || it->fields != fields) {
+            ++it;
+            continue;
+        }
+        const QString table = it->table;
+        spare.erase(it);
+        // A connection opened again has lost its temporary tables.
+        return con->isOpen() && con->temporaryTableExists(table) ? table : QString();
+    }
+    return {};
+}
+
+} // namespace
+
+TZarnReportUnit::~TZarnReportUnit()
+{
+    // The parameter table goes back empty for the next dialog; one that
+    // cannot be emptied now (the connection busy in a unit of work, or
+    // failing) stays as it is, unused.
+    if (!tblUser_ || !Connection)
+        return;
+    try {
+        const QString table = tblUser_->tableName();
+        if (tblUser_->state() != db::DataSetState::Browse && tblUser_->state() != db::DataSetState::Inactive)
+            tblUser_->cancel();
+        tblUser_->close();
+        if (!Connection->isOpen() || Connection->inTransaction())
+            return;
+        Connection->execute(QStringLiteral("DELETE FROM ") + table);
+        spareParamTables().push_back({Connection, paramFields_, table});
+    } catch (const std::exception &) {
+    }
+}
 
 void TZarnReportUnit::AddControl(QWidget *control)
 {
@@ -277,13 +339,17 @@ void TZarnReportUnit::AddControl(QWidget *control)
 
 void TZarnReportUnit::MakeParamTable(const QStringList &dateFields)
 {
-    const QString table = GetNextTemp();
-    auto &schema = db::SchemaRegistry::instance();
-    db::TableDef def{table, {}, {}};
-    for (const QString &f : dateFields)
-        def.fields.push_back({f, db::FieldType::Date});
-    schema.addWorkTable(std::move(def));
-    schema.createTable(*Connection, *schema.find(table));
+    paramFields_ = dateFields;
+    QString table = takeSpareParamTable(Connection, dateFields);
+    if (table.isEmpty()) {
+        table = GetNextTemp();
+        auto &schema = db::SchemaRegistry::instance();
+        db::TableDef def{table, {}, {}};
+        for (const QString &f : dateFields)
+            def.fields.push_back({f, db::FieldType::Date});
+        schema.addWorkTable(std::move(def));
+        schema.createTable(*Connection, *schema.find(table));
+    }
     tblUser_ = new db::Table(Connection, table, this);
     tblUser_->setObjectName(QStringLiteral("tblUser_"));
     tblUser_->open();

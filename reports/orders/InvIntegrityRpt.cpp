@@ -20,6 +20,8 @@ public:
                      QStringLiteral("Detail")},
                     QStringLiteral("=====")})
     {
+        // Its five columns are narrower than the page heading.
+        WideAsHeading = true;
     }
 
 protected:

@@ -82,7 +82,7 @@ protected:
                         FillOut();
                     heading(b);
                     if (byCustomer_)
-                        AddLine(QString(ReportWidth, QLatin1Char('=')));
+                        AddLine(TextRule(QLatin1Char('=')));
                 } else {
                     if (d == 0) {
                         if (g > 0 && !byCustomer_)
@@ -90,10 +90,10 @@ protected:
                         else if (g > 0)
                             AddLine(QString());
                         heading(b);
-                        AddLine(QString(ReportWidth, QLatin1Char('=')));
+                        AddLine(TextRule(QLatin1Char('=')));
                     } else {
                         AddLine(QString());
-                        AddLine(QString(ReportWidth, QLatin1Char('-')));
+                        AddLine(TextRule(QLatin1Char('-')));
                     }
                 }
                 written = true;

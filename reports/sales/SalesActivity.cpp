@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <map>
 
@@ -125,6 +126,24 @@ namespace uSalesAct {
 
 using enum TAlignment;
 
+// Lets the program paint and answer between rows, at most once in a few
+// tens of milliseconds: serving the event loop on every row cost more than
+// making the row.
+class TEventPacer {
+public:
+    void Serve()
+    {
+        if (served_.isValid() && !served_.hasExpired(kServeMs))
+            return;
+        QCoreApplication::processEvents();
+        served_.start();
+    }
+
+private:
+    static constexpr qint64 kServeMs = 40;
+    QElapsedTimer served_;
+};
+
 QStringList figureTexts(const TSalesFigures &f, bool costs, const QString &price, const QString &percentFormat)
 {
     QStringList t{MoneyText(f.Sales, price), MoneyText(f.Credits, price), MoneyText(f.Install, price),
@@ -179,6 +198,7 @@ protected:
         entity.InstallInMargin = grand.InstallInMargin = inMargin;
         QString entityKey;
         bool first = true;
+        TEventPacer events;
         const auto printGroup = [&] {
             entity.Clear();
             for (const auto &[key, person] : people) {
@@ -211,7 +231,7 @@ protected:
                     person.second.InstallInMargin = inMargin;
                 }
                 person.second.Add(DocumentFigures(r, trueCosts, inMargin));
-                QCoreApplication::processEvents();
+                events.Serve();
             },
             [&] {
                 if (first)
@@ -287,6 +307,9 @@ protected:
         db::Query &q = *form.qryAnalysis_;
         q.close();
         form.Statement().ApplyTo(q);
+        if (detail_)
+            form.LinesStatement().ApplyTo(*form.tblOEDet_);
+        TEventPacer events;
         TSalesFigures entity, grand;
         entity.InstallInMargin = grand.InstallInMargin = inMargin;
         QString entityKey, entityDesc;
@@ -325,7 +348,7 @@ protected:
                         AddLine(QString());
                     }
                 }
-                QCoreApplication::processEvents();
+                events.Serve();
             },
             [&] {
                 if (first)
@@ -346,8 +369,8 @@ private:
         const bool financed = !doc[QStringLiteral("FINANCE")].isNull();
         db::Query &lines = *form.tblOEDet_;
         lines.close();
-        form.LinesStatement(doc[QStringLiteral("TYPE")].asString(), doc[QStringLiteral("NUMBER")].asString())
-            .ApplyTo(lines);
+        lines.setParam(QStringLiteral("LINETYPE"), doc[QStringLiteral("TYPE")].asString());
+        lines.setParam(QStringLiteral("LINENUMBER"), doc[QStringLiteral("NUMBER")].asString());
         lines.open();
         for (; !lines.eof(); lines.next()) {
             // An item missing from the item table counts as an ordinary item.
@@ -453,12 +476,12 @@ TReportSql TSalesActDocuments::Statement() const
     return sql;
 }
 
-TReportSql TSalesActDocuments::LinesStatement(const QString &type, const QString &number) const
+TReportSql TSalesActDocuments::LinesStatement() const
 {
     TReportSql sql({QStringLiteral("SELECT D.ITEM, D.[DESC], D.QTYSHIP, D.PRICE, D.COST, D.SALESCOST, I.TYPE ITYPE"),
                     QStringLiteral("FROM OEDET D LEFT OUTER JOIN ITEM I ON I.ITEM = D.ITEM"), QStringLiteral("WHERE 0=0")});
-    sql.AndEquals(QStringLiteral("D.TYPE"), type);
-    sql.AndEquals(QStringLiteral("D.NUMBER"), number);
+    sql.And(QStringLiteral("D.TYPE = :LINETYPE"));
+    sql.And(QStringLiteral("D.NUMBER = :LINENUMBER"));
     // Kit lines never print: their parts are lines of their own.
     sql.And(QStringLiteral("(I.TYPE IS NULL OR I.TYPE <> ") + ITToString(6) + QLatin1Char(')'));
     sql.Add(QStringLiteral("ORDER BY D.RECORDNO"));

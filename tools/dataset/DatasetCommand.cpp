@@ -38,6 +38,7 @@
 #include "DemoSalesDetail.h"
 #include "DemoStockReserve.h"
 #include "DemoOEPosting.h"
+#include "DemoPostedSales.h"
 #include "DemoARAging.h"
 #include "DemoAPHistory.h"
 #include "DemoChequeRun.h"
@@ -353,6 +354,9 @@ void fillNewDataset(const QString &path, const CreateOptions &opt, const CreateR
                                                        : demoUserFolder(QStringLiteral("Floor plans")));
         orders::AddDemoPayments(*sys, today);
         AddDemoSalesAging(*sys, today);
+        // Before the payment batch: the new home's open invoice is one it
+        // pays.
+        AddDemoPostedSales(*sys, today);
         AddDemoPaymentBatch(*sys, today);
         AddDemoARAdjustments(*sys, today);
         AddDemoARCleanup(*sys, today);

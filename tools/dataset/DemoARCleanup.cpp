@@ -4,7 +4,6 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/posting/ARPost3.h"
 
 namespace zarn::tools {
 
@@ -13,18 +12,14 @@ namespace {
 QString cl(const char *s) { return QString::fromLatin1(s); }
 QVariant clMoney(qint64 cents) { return QVariant::fromValue(db::Money::fromRaw(cents * 100)); }
 
-void PostHeldPayments(TdmSys &sys, const QDate &day, const QString &customer, const QString &entity)
+void PostHeldPayments(TdmSys &sys, const QDate &day, const QString &customer)
 {
     db::Connection &con = *sys.MainCon();
-    const QString period = sys.Sys()[cl("ARPERIOD")].asString();
     const struct {
         const char *method;
         qint64 cents;
         const char *receipt;
     } held[] = {{"A", 1000, "004792"}, {"C", 2000, "100432"}, {"R", 3000, "004793"}, {"E", 1250, "004794"}};
-    // A fixed batch and fixed references, so that the numbers the later
-    // demo rows take stay as they were.
-    const QString batch = QLatin1String(kDemoHeldPaymentBatch);
     qint64 total = 0;
     for (const auto &h : held)
         total += h.cents;
@@ -38,40 +33,20 @@ void PostHeldPayments(TdmSys &sys, const QDate &day, const QString &customer, co
                    "ORDER BY REFERENCE"),
                 {{cl("I"), customer}, {cl("T"), clMoney(total)}});
     const bool onInvoice = invoice.size() == 2;
-    {
-        db::Transaction tx(con);
-        con.execute(cl("INSERT INTO BATCHTTL (BATCH, TOTAL, [DATE], BATCHTYPE, PERIOD, CLOSING, PRNJRNL, [DESC]) "
-                       "VALUES (:B, :A, :D, 'PA', :P, FALSE, TRUE, 'Payments to the holding account')"),
-                    {{cl("B"), batch}, {cl("A"), clMoney(total)}, {cl("D"), day}, {cl("P"), period}});
-        int order = 0;
-        for (const auto &h : held) {
-            ++order;
-            const QString payment = cl("DHP%1").arg(order, 3, 10, QLatin1Char('0'));
-            con.execute(cl("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], [CHECK], AMOUNT, [DATE], ENTITY, HOLD, "
-                           "ListOrder) VALUES (:B, :R, :I, :T, :C, :A, :D, :E, TRUE, :L)"),
-                        {{cl("B"), batch},
-                         {cl("R"), payment},
-                         {cl("I"), customer},
-                         {cl("T"), QLatin1String(h.method)},
-                         {cl("C"), QLatin1String(h.receipt)},
-                         {cl("A"), clMoney(h.cents)},
-                         {cl("D"), day},
-                         {cl("E"), entity},
-                         {cl("L"), order}});
-            con.execute(cl("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
-                           "DetailID) VALUES (:R, :AR, :N, :A, :Z, :F, :O, 1, 1)"),
-                        {{cl("R"), payment},
-                         {cl("AR"), onInvoice ? invoice.at(0).toString() : cl("DHU%1").arg(order, 3, 10, QLatin1Char('0'))},
-                         {cl("N"), onInvoice ? invoice.at(1).toString() : QString()},
-                         {cl("A"), clMoney(h.cents)},
-                         {cl("Z"), clMoney(0)},
-                         {cl("F"), onInvoice},
-                         {cl("O"), onInvoice ? cl("P") : QString()}});
-        }
-        tx.commit();
+    // A fixed batch and fixed references, so that the numbers the later
+    // demo rows take stay as they were.
+    std::vector<DemoPayment> payments;
+    int order = 0;
+    for (const auto &h : held) {
+        ++order;
+        payments.push_back({customer, QLatin1String(h.method), QLatin1String(h.receipt),
+                            cl("DHP%1").arg(order, 3, 10, QLatin1Char('0')),
+                            onInvoice ? invoice.at(0).toString() : cl("DHU%1").arg(order, 3, 10, QLatin1Char('0')),
+                            onInvoice ? invoice.at(1).toString() : QString(), db::Money::fromRaw(h.cents * 100), day});
     }
-    PostDemoBatch<posting::TdmARPayPost>(sys.MainCon(), cl("The demo's held payments (batch %1)").arg(batch.trimmed()),
-                                         batch);
+    const QString batch = QLatin1String(kDemoHeldPaymentBatch);
+    PostDemoPayments(sys, cl("The demo's held payments (batch %1)").arg(batch.trimmed()), batch,
+                     cl("Payments to the holding account"), day, true, payments);
 }
 
 } // namespace
@@ -147,7 +122,7 @@ void AddDemoARCleanup(TdmSys &sys, const QDate &today)
     // customer and method, not yet confirmed as banked), the control's
     // credit and the payments in the receivables are the posting's own.
     if (!holding.trimmed().isEmpty() && !control.trimmed().isEmpty())
-        PostHeldPayments(sys, day, first, entity);
+        PostHeldPayments(sys, day, first);
 }
 
 } // namespace zarn::tools

@@ -97,7 +97,8 @@ DemoIPPostingKeys AddDemoIPPosting(TdmSys &sys, const QDate &today)
     // 8 m of the Aspen roll invoiced, 8.5 cut (0.5 wasted). Paid for on
     // completion, as the job was quoted.
     DemoSale job{QLatin1String(kDemoWastageCustomer), kWastageJob, {{"TRACK-ALU", 10, "", "24.00"}, {"R-ASPEN-01", 8, "", "149.00"}}};
-    job.cash = true;
+    job.onAccount = false;
+    job.terms = QStringLiteral("Cash on Completion");
     job.date = DemoDayInPeriod(sys, sys.Sys()[QStringLiteral("ARPERIOD")].asString(), today.addDays(-10));
     {
         // The roll's line warns of the metres held for another customer;

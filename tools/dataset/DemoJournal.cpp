@@ -3,6 +3,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/posting/ARPost3.h"
 #include "zarn/posting/GLPost3.h"
 #include "zarn/posting/OEPost3.h"
 #include "zarn/posting/PostingCommon.h"
@@ -102,6 +103,49 @@ void PostDemoDocuments(TdmSys &sys, const QString &what, const QStringList &invo
             return posted;
         },
         {QStringLiteral("do bbnOK")});
+}
+
+void PostDemoPayments(TdmSys &sys, const QString &what, const QString &batch, const QString &desc, const QDate &day,
+                      bool held, const std::vector<DemoPayment> &payments)
+{
+    db::Connection &con = *sys.MainCon();
+    const QString period = sys.Sys()[jt("ARPERIOD")].asString();
+    db::Money total;
+    for (const DemoPayment &p : payments)
+        total += p.amount;
+    {
+        db::Transaction tx(con);
+        con.execute(jt("INSERT INTO BATCHTTL (BATCH, TOTAL, [DATE], BATCHTYPE, PERIOD, CLOSING, PRNJRNL, [DESC]) "
+                       "VALUES (:B, :A, :D, 'PA', :P, FALSE, TRUE, :X)"),
+                    {{jt("B"), batch}, {jt("A"), QVariant::fromValue(total)}, {jt("D"), day}, {jt("P"), period},
+                     {jt("X"), desc}});
+        int order = 0;
+        for (const DemoPayment &p : payments) {
+            con.execute(jt("INSERT INTO PAYMENTS (BATCH, REFERENCE, ID, [TYPE], [CHECK], AMOUNT, [DATE], ENTITY, HOLD, "
+                           "ListOrder) VALUES (:B, :R, :I, :T, :C, :A, :D, (SELECT ENTITY FROM CUST WHERE ID = :I), :H, :L)"),
+                        {{jt("B"), batch},
+                         {jt("R"), p.reference},
+                         {jt("I"), p.customer},
+                         {jt("T"), p.method},
+                         {jt("C"), p.receipt},
+                         {jt("A"), QVariant::fromValue(p.amount)},
+                         {jt("D"), p.date},
+                         {jt("H"), held},
+                         {jt("L"), ++order}});
+            const bool onDocument = !p.invNo.isEmpty();
+            con.execute(jt("INSERT INTO PAYDET (PAYREF, ARREF, INVNO, PDTODAY, DISCOUNT, FROMPOSTED, OEDT, ListOrder, "
+                           "DetailID) VALUES (:R, :AR, :N, :A, :Z, :F, :O, 1, 1)"),
+                        {{jt("R"), p.reference},
+                         {jt("AR"), p.arRef},
+                         {jt("N"), p.invNo},
+                         {jt("A"), QVariant::fromValue(p.amount)},
+                         {jt("Z"), QVariant::fromValue(db::Money())},
+                         {jt("F"), onDocument},
+                         {jt("O"), onDocument ? jt("P") : QString()}});
+        }
+        tx.commit();
+    }
+    PostDemoBatch<posting::TdmARPayPost>(sys.MainCon(), what, batch);
 }
 
 QDate DemoDayInPeriod(TdmSys &sys, const QString &period, const QDate &day)

@@ -83,6 +83,24 @@ void PostDemoBatch(const db::ConnectionPtr &con, const QString &what, const QStr
 // Every document must post: one passed over or refused throws.
 void PostDemoDocuments(TdmSys &sys, const QString &what, const QStringList &invoices);
 
+// One payment of a demo receivables payment batch, as the batch entry
+// saves it: taken from `customer` by `method` (a payment option's type)
+// with the receipt number `receipt`, applied in full to the posted
+// document `arRef` numbered `invNo`, or, with no `invNo`, left unapplied
+// under the reference `arRef`.
+struct DemoPayment {
+    QString customer, method, receipt, reference, arRef, invNo;
+    db::Money amount;
+    QDate date;
+};
+
+// Saves `payments` as the payment batch `batch` of the receivables period,
+// dated `day`, its journal printed and each payment held in the holding
+// account when `held`, and posts it by the payment posting the clerk runs,
+// silently, as PostDemoBatch posts.
+void PostDemoPayments(TdmSys &sys, const QString &what, const QString &batch, const QString &desc, const QDate &day,
+                      bool held, const std::vector<DemoPayment> &payments);
+
 // `day` moved into `period` where it falls outside it: a posting refuses a
 // line dated outside its batch's period.
 QDate DemoDayInPeriod(TdmSys &sys, const QString &period, const QDate &day);

@@ -22,12 +22,16 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
         dm.tblOE_[QStringLiteral("DATE")].setAsDate(sale.date);
     dm.tblOE_[QStringLiteral("SALESMAN")].setAsString(sale.salesman);
     dm.SetJobNoText(sale.job);
+    if (!sale.street.isEmpty()) {
+        dm.tblOE_[QStringLiteral("SHIPTO2")].setAsString(sale.street);
+        dm.tblOE_[QStringLiteral("SHIPTO3")].setAsString(sale.town);
+    }
     if (sale.internal)
         dm.tblOE_[QStringLiteral("INTERNAL")].setAsBoolean(true);
-    if (sale.cash) {
-        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(false);
-        dm.tblOE_[QStringLiteral("TERMS")].setAsString(QStringLiteral("Cash on Completion"));
-    }
+    if (sale.onAccount)
+        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(*sale.onAccount);
+    if (!sale.terms.isEmpty())
+        dm.tblOE_[QStringLiteral("TERMS")].setAsString(sale.terms);
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);

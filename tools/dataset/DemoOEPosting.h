@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zarn {
@@ -36,8 +37,9 @@ struct DemoSale {
     QString salesman = QStringLiteral("Hemi Walker");
     QDate date = {}; // invalid: `today`
     bool internal = false;
-    // Paid for on completion, off the customer's account.
-    bool cash = false;
+    QString street = {}, town = {}; // the delivery address typed; empty: the customer's
+    std::optional<bool> onAccount = {}; // ticked or unticked on account; none: as the customer is
+    QString terms = {};             // chosen; empty: the customer's
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 

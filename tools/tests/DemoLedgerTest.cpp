@@ -4,6 +4,7 @@
 #include "DemoARCleanup.h"
 #include "DemoBookingJournal.h"
 #include "DemoJournal.h"
+#include "DemoPostedSales.h"
 #include "SupplierInvoiceBatch.h"
 
 #include "zarn/base/TblSys.h"
@@ -202,6 +203,83 @@ TEST(DemoLedger, TheHeldPaymentsAreTheReceivablesOwnPostedByThePaymentPosting)
     EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM Banking WHERE BATCH = :B"), b).toInt(), 4);
     EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"), b).toInt(), 0);
     EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), b).toInt(), 0);
+}
+
+// The month's roll sales are a shop's: each invoice completed by the order
+// engine with its job and salesperson and posted by the order posting, its
+// income, GST and stock in the ledger as its lines give them, the builder's
+// receivable less the two payments the payment posting posted, and each
+// roll's stock row where the engine's issue left the roll.
+TEST(DemoLedger, TheMonthsRollSalesAreTheEnginesAndThePostingsOwn)
+{
+    test::ShopDataset ds;
+    const db::ConnectionPtr con = ds.connect();
+    const auto figure = [&](const char *sql, const QString &number) {
+        return QString::number(con->scalar(dl(sql), {{dl("N"), number}}).toDouble(), 'f', 2);
+    };
+    const struct {
+        int number;
+        const char *customer, *job, *salesman;
+        bool onAccount;
+    } invoices[] = {{tools::kDemoPostedSalesDocument, "9372", "581", "Hemi Walker", true},
+                    {tools::kDemoPostedSalesDocument + 1, "9373", "582", "Mei Lin Chen", true},
+                    {tools::kDemoVendorSalesDocument, "1009", "580", "Hemi Walker", false},
+                    {tools::kDemoVendorSalesDocument + 1, "1004", "580", "Mei Lin Chen", true}};
+    for (const auto &inv : invoices) {
+        const QString number = QString::number(inv.number).rightJustified(8);
+        SCOPED_TRACE(inv.number);
+        const QVariantList header =
+            con->row(dl("SELECT ID, JOBNO, SALESMAN, COMPLETE, POSTED FROM OE WHERE NUMBER = :N AND [TYPE] = 'I'"),
+                     {{dl("N"), number}});
+        ASSERT_EQ(header.size(), 5);
+        EXPECT_EQ(header.at(0).toString().trimmed(), QLatin1String(inv.customer));
+        EXPECT_EQ(header.at(1).toString().trimmed(), QLatin1String(inv.job));
+        EXPECT_EQ(header.at(2).toString(), QLatin1String(inv.salesman));
+        EXPECT_TRUE(header.at(3).toBool());
+        EXPECT_TRUE(header.at(4).toBool());
+        // Income as the lines add up, GST on it, the stock at the lines' cost.
+        EXPECT_EQ(figure("SELECT COALESCE(SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)), 0) FROM GL G WHERE "
+                         "G.SOURCE = 'OE' AND G.INVC = :N AND G.ACCT IN (SELECT ACCT FROM ACCT WHERE [TYPE] = 'IN')",
+                         number),
+                  figure("SELECT SUM(EXTEND) FROM OEDet WHERE NUMBER = :N AND [TYPE] = 'I'", number));
+        EXPECT_EQ(figure("SELECT COALESCE(SUM(G.CREDIT), 0) FROM GL G, Sys S WHERE G.SOURCE = 'OE' AND G.INVC = :N "
+                         "AND G.ACCT = S.FEDTXACCT",
+                         number),
+                  figure("SELECT FEDTAX FROM OE WHERE NUMBER = :N AND [TYPE] = 'I'", number));
+        EXPECT_EQ(figure("SELECT COALESCE(SUM(G.CREDIT), 0) FROM GL G WHERE G.SOURCE = 'OE' AND G.INVC = :N AND G.ACCT IN "
+                         "(SELECT INVACCT FROM ITEM)",
+                         number),
+                  figure("SELECT SUM(QTYSHIP * COST) FROM OEDet WHERE NUMBER = :N AND [TYPE] = 'I'", number));
+        // On account a receivable of the whole; else taken in cash.
+        const char *whole = inv.onAccount ? "SELECT COALESCE(SUM(AMT), 0) FROM AR WHERE INVNO = :N AND [TYPE] = 'IN'"
+                                          : "SELECT COALESCE(SUM(G.DEBIT), 0) FROM GL G, Sys S WHERE G.SOURCE = 'OE' "
+                                            "AND G.INVC = :N AND G.ACCT = S.CSHACCT";
+        EXPECT_EQ(figure(whole, number), figure("SELECT SUBTOTAL + FEDTAX FROM OE WHERE NUMBER = :N AND [TYPE] = 'I'", number));
+    }
+    // The builder's two payments, posted: the receivable owes the rest.
+    const QString paid = QString::number(tools::kDemoPostedSalesDocument).rightJustified(8);
+    const db::Params b{{dl("B"), QLatin1String(tools::kDemoRollSalesPaymentBatch)}, {dl("N"), paid}};
+    QStringList payments;
+    db::Query q(con, dl("SELECT 1.0 * AMT FROM AR WHERE BATCH = :B AND INVNO = :N AND [TYPE] = 'PA' ORDER BY AMT"));
+    q.setParam(dl("B"), b.value(dl("B")));
+    q.setParam(dl("N"), paid);
+    for (q.open(); !q.eof(); q.next())
+        payments << QString::number(q.fields().at(0)->asFloat(), 'f', 2);
+    EXPECT_EQ(payments, (QStringList{dl("500.00"), dl("1000.00")}));
+    EXPECT_EQ(figure("SELECT BAL FROM AR WHERE INVNO = :N AND [TYPE] = 'IN'", paid), dl("237.42"));
+    EXPECT_EQ(QString::number(con->scalar(dl("SELECT SUM(G.CREDIT) FROM GL G, Sys S WHERE G.BATCH = :B AND G.ACCT = S.ARACCT"),
+                                          b)
+                                  .toDouble(),
+                              'f', 2),
+              dl("1500.00"));
+    EXPECT_EQ(con->scalar(dl("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :B"), b).toInt(), 0);
+    // Each roll's stock row holds what the item holds after the issue.
+    for (const char *roll : {"R-ASPEN-01", "R-TASMAN-01", "R-VINOAK-01", "S-HARBOUR-01"}) {
+        const db::Params item{{dl("I"), QString::fromLatin1(roll).rightJustified(15)}};
+        EXPECT_DOUBLE_EQ(con->scalar(dl("SELECT SUM(Onhand) FROM ItemDet WHERE Item = :I"), item).toDouble(),
+                         con->scalar(dl("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), item).toDouble())
+            << roll;
+    }
 }
 
 // A supplier invoice the posting refuses stops the demo with the posting's

@@ -153,10 +153,6 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
     }
     ASSERT_TRUE(months.contains(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString()))
         << months.join(QLatin1Char(' ')).toStdString();
-    // Rows the demo data still stores as posted, written as no posting
-    // would take them: documents not complete. Outside the ledger until they
-    // are made through the engine; any other is a fault.
-    const QString unpostable = QStringLiteral("(O.COMPLETE = FALSE)");
     // An internal document carries no value, so its posting writes nothing
     // to the ledger; one with a value is no document the posting takes.
     const QString noValue =
@@ -168,11 +164,11 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
         const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end}};
         const QString posted = QStringLiteral("FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] BETWEEN :S "
                                               "AND :E AND ");
-        // Every other posted document of the month reached the ledger.
-        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT %2 AND NOT EXISTS (SELECT 1 "
+        // Every posted document of the month reached the ledger.
+        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT EXISTS (SELECT 1 "
                                                                                          "FROM GL G WHERE G.SOURCE = 'OE' AND "
                                                                                          "G.INVC = O.NUMBER)")
-                                                                         .arg(unpostable, noValue));
+                                                                         .arg(noValue));
         for (auto it = month.begin(); it != month.end(); ++it)
             missing.setParam(it.key(), it.value());
         QStringList outside;
@@ -186,19 +182,16 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
         const QString text = reportText(*form);
         const Money printed = totalAfter(text, QStringLiteral("Grand Total"), 0);
         ASSERT_NE(printed, Money::fromDouble(-1e9)) << period.toStdString() << "\n" << text.toStdString();
-        const Money fixtures = Money::fromDouble(
-            con->scalar(QStringLiteral("SELECT COALESCE(SUM(O.SUBTOTAL), 0) ") + posted + unpostable, month).toDouble());
         const Money ledger = Money::fromDouble(
             con->scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)), 0) FROM GL G WHERE "
                                        "G.PERIOD = :P AND G.SOURCE = 'OE' AND G.ACCT IN (SELECT ACCT FROM ACCT WHERE [TYPE] = 'IN')"),
                         month)
                 .toDouble());
-        EXPECT_EQ(ledger.rounded(2), (printed - fixtures).rounded(2))
+        EXPECT_EQ(ledger.rounded(2), printed.rounded(2))
             << "the sales of " << period.toStdString() << ": printed " << printed.toString(2).toStdString();
         EXPECT_NE(ledger, Money()) << period.toStdString();
         RecordProperty(("sales_" + period).toStdString(),
-                       QStringLiteral("ledger %1, printed %2, outside %3")
-                           .arg(ledger.toString(2), printed.toString(2), fixtures.toString(2))
+                       QStringLiteral("ledger %1, printed %2").arg(ledger.toString(2), printed.toString(2))
                            .toStdString());
     }
 }

@@ -3,6 +3,7 @@
 #include "QueryFixture.h"
 
 #include "zarn/base/Print.h"
+#include "zarn/base/ReportFit.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Artifacts.h"
 
@@ -245,6 +246,65 @@ TEST_F(SQOutputs, ANarrowReportKeepsItsHeadingApartAndWrapsTheStatementWithinIts
     const qsizetype rule = heading[0].size();
     for (qsizetype i = from; i <= to; ++i)
         EXPECT_LE(lines[i].size(), rule) << qPrintable(lines[i]) << "\n" << qPrintable(text);
+}
+
+// Each column starts as wide as its kind needs and as its title, the
+// field's name, so the demo's customers print with every heading and value
+// whole; a column the clerk narrows keeps the clerk's width and cuts its
+// values to it, and the fit check names each one cut.
+TEST_F(SQOutputs, AReportInTheWidthsGivenPrintsEveryHeadingAndValueWholeAndANarrowedColumnIsCut)
+{
+    struct Case {
+        const char *field;
+        int kindWidth; // the width of its kind
+    };
+    const Case cases[] = {{"ID", 6},         {"COMPANY", 35},   {"CITY", 21},       {"PHONE", 15},
+                          {"CREDITLMT", 12}, {"ONACCOUNT", 5}, {"CreateDate", 10}};
+    TfrmReportOps ops(s("CUST"), nullptr);
+    for (const Case &c : cases)
+        choose(ops.lbAvailable, ops.bbnAdd, {s(c.field)});
+    ASSERT_TRUE(ops.bbnOK->isEnabled()) << qPrintable(ops.lblRemaining->text());
+    for (int i = 0; i < ops.FieldCount(); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(ops.FieldTitle(i), s(c.field));
+        EXPECT_GE(ops.FieldWidth(i), c.kindWidth) << c.field;
+        // Wider than its kind only where its name needs it.
+        EXPECT_EQ(ops.FieldWidth(i) > c.kindWidth, !TKvoReport::FitsColumn(s(c.field), c.kindWidth)) << c.field;
+    }
+    ops.edReportTitle->setText(s("Customers"));
+    db::Query q(dm->MainCon(), s("SELECT * FROM CUST"));
+    const auto faults = [](const TKvoReport &r) {
+        QStringList out;
+        for (const TPrintFault &f : ReportColumnFaultList(r) + ReportLineFaultList(r))
+            out << f.line();
+        return out;
+    };
+    {
+        sqrpt::TRpt r(&q, &ops);
+        const QStringList l = lines(r);
+        EXPECT_TRUE(l.contains(s("ID|COMPANY|CITY|PHONE|CREDITLMT|ONACCOUNT|CreateDate"))) << qPrintable(l.join(QLatin1Char('\n')));
+        EXPECT_TRUE(faults(r).isEmpty()) << qPrintable(faults(r).join(QLatin1Char('\n')));
+    }
+    // COMPANY narrowed to ten characters.
+    ops.lbSelected->setCurrentRow(1);
+    ops.udWidth->setValue(10);
+    ops.accept();
+    const QString longest =
+        value(s("SELECT COMPANY FROM CUST ORDER BY LENGTH(RTRIM(COMPANY)) DESC, ID")).toString().trimmed();
+    ASSERT_GT(longest.size(), 10);
+    sqrpt::TRpt r(&q, &ops);
+    const QStringList l = lines(r);
+    EXPECT_FALSE(l.filter(s("|") + longest.left(10).trimmed() + s("|")).isEmpty()) << qPrintable(l.join(QLatin1Char('\n')));
+    EXPECT_TRUE(l.filter(longest).isEmpty()) << qPrintable(l.join(QLatin1Char('\n')));
+    const QList<TPrintFault> cut = ReportColumnFaultList(r);
+    ASSERT_FALSE(cut.isEmpty());
+    bool named = false;
+    for (const TPrintFault &f : cut) {
+        EXPECT_EQ(f.column, s("COMPANY")) << qPrintable(f.line());
+        EXPECT_EQ(f.room, 10) << qPrintable(f.line());
+        named = named || f.text == longest;
+    }
+    EXPECT_TRUE(named) << qPrintable(longest);
 }
 
 TEST_F(SQOutputs, AGridWiderThanTheScreenNarrowsOnlyLongTextColumnsAndLeavesTheQueryAsFound)

@@ -255,6 +255,16 @@ TEST(KvoReport, AValueWiderThanItsColumnIsNamedAndAWrappedOneIsNot)
     EXPECT_EQ(named.first().column, QStringLiteral("Company"));
     EXPECT_EQ(named.first().text, company);
     EXPECT_EQ(named.first().room, 25);
+    // Or by titles aligned as their columns with a double rule under them.
+    SampleReport ruled;
+    ruled.body = [&](SampleReport &r) {
+        r.AddCols({25, 10}, kAligns, {QStringLiteral("Company"), QStringLiteral("Job #")});
+        r.AddSeparators({25, 10}, QStringLiteral("=="));
+        r.AddCols({25, 10}, kAligns, {company, QStringLiteral("1042")});
+    };
+    ASSERT_TRUE(ruled.DoReport(1000, 100));
+    ASSERT_EQ(ReportColumnFaultList(ruled).size(), 1);
+    EXPECT_EQ(ReportColumnFaultList(ruled).first().column, QStringLiteral("Company"));
 
     // A value cut to its column is named whole.
     SampleReport cutDate;
@@ -368,4 +378,81 @@ TEST(KvoReport, ACodeColumnHasRoomForItsCapitals)
             }
         }
     }
+}
+
+// Each part of the page heading stands a blank clear of the next, and no
+// plain line runs past the report's rule (the option block wraps within
+// it): on a report as narrow as a few columns the run's date runs into the
+// shop's name and is named, a line wider than the report is named, and
+// nothing is once the report is as wide as its heading needs.
+TEST(KvoReport, AHeadingPartRunningIntoTheNextAndALinePastTheRuleAreNamed)
+{
+    const QString shop = QStringLiteral("Harbourside Flooring Ltd");
+    const QString before = QStringLiteral("heading, before \"") + shop + QLatin1Char('"');
+    const QString past = QStringLiteral("line past the rule");
+    struct Case {
+        const char *what;
+        bool narrow;     // 30 characters, else the heading's own width
+        int lineExtra;   // a plain line of digits this much wider than the report; none below 0
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"a narrow report", true, -1, {before}},
+        {"a report as wide as its heading", false, -1, {}},
+        {"a line one digit past the rule", false, 1, {past}},
+        {"a line as wide as the rule", false, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SampleReport report;
+        report.Company = shop;
+        report.ReportWidth = c.narrow ? 30 : report.HeadingWidth();
+        report.body = [&](SampleReport &r) {
+            if (c.lineExtra >= 0)
+                r.AddLine(QString(r.ReportWidth + c.lineExtra, QLatin1Char('0')));
+            r.itemRow(1);
+        };
+        ASSERT_TRUE(report.DoReport(1000, 200));
+        const QList<TPrintFault> faults = ReportLineFaultList(report);
+        QStringList columns;
+        for (const TPrintFault &f : faults)
+            columns << f.column;
+        columns.removeDuplicates();
+        // The shop's name may run into the page number as well.
+        columns.removeAll(QStringLiteral("heading, before \"") + FormatZarnMessage(5022, {1}) + QLatin1Char('"'));
+        EXPECT_EQ(columns, c.named) << c.what;
+        for (const TPrintFault &f : faults) {
+            if (f.column == before) {
+                EXPECT_EQ(f.text, report.RunStamp()) << c.what;
+                EXPECT_LT(f.room, f.needed) << c.what;
+            }
+            if (f.column == past) {
+                EXPECT_EQ(f.room, report.ReportWidth) << c.what;
+                EXPECT_EQ(f.needed, report.ReportWidth + c.lineExtra) << c.what;
+            }
+        }
+    }
+
+    // A narrow report laid out as wide as its heading, ruled by '=' and '-'
+    // lines: its width's count of '=' runs past the rule, its text rule
+    // does not.
+    SampleReport wide;
+    wide.Company = shop;
+    wide.ReportWidth = 30;
+    wide.WideAsHeading = true;
+    bool counted = true;
+    wide.body = [&](SampleReport &r) {
+        r.AddLine(counted ? QString(r.ReportWidth, QLatin1Char('=')) : r.TextRule(QLatin1Char('=')));
+        r.AddLine(r.TextRule(QLatin1Char('-')));
+        r.itemRow(1);
+    };
+    ASSERT_TRUE(wide.DoReport(1000, 200));
+    EXPECT_EQ(wide.ReportWidth, wide.HeadingWidth());
+    const QList<TPrintFault> ruled = ReportLineFaultList(wide);
+    ASSERT_EQ(ruled.size(), 1) << ruled.value(1).line().toStdString();
+    EXPECT_EQ(ruled.first().column, past);
+    counted = false;
+    ASSERT_TRUE(wide.DoReport(1000, 200));
+    EXPECT_TRUE(ReportLineFaultList(wide).isEmpty()) << ReportLineFaultList(wide).value(0).line().toStdString();
+    EXPECT_EQ(wide.TextRule(QLatin1Char('-')), QString(wide.ReportWidth, QLatin1Char('-')));
+    EXPECT_LT(wide.TextRule(QLatin1Char('=')).size(), wide.ReportWidth);
 }

@@ -83,6 +83,25 @@ TEST_F(QuoteConversionTest, TheCountingRulesGiveFiftyPercentAndLeaveOutWhatCameF
     EXPECT_EQ(QString::number(merged.back().Rate().toDouble(), 'f', 2) + QStringLiteral(" %"), QStringLiteral("50.00 %"));
 }
 
+// The period's documents are read in no particular order: salespeople whose
+// codes differ only in case still print as the codes sort, whichever was
+// stored first.
+TEST_F(QuoteConversionTest, CodesThatDifferOnlyInCasePrintInOneOrderWhicheverWasStoredFirst)
+{
+    for (const bool lowerFirst : {true, false}) {
+        SCOPED_TRACE(lowerFirst ? "lower case stored first" : "upper case stored first");
+        exec(QStringLiteral("DELETE FROM OE"));
+        const QStringList codes = lowerFirst ? QStringList{"sam", "SAM", "Amy"} : QStringList{"Amy", "SAM", "sam"};
+        for (int i = 0; i < codes.size(); ++i)
+            doc(QStringLiteral("Q"), QString::number(i + 1), codes[i], 10 * (i + 1), today);
+        TfrmQuoteConversion form(con);
+        QStringList names;
+        for (const TConversionSummary &s : TfrmQuoteConversion::Merged(form.Gather()))
+            names << s.name;
+        EXPECT_EQ(names, (QStringList{"Amy", "SAM", "sam"}));
+    }
+}
+
 TEST_F(QuoteConversionTest, EntitiesPrintOnPagesOfTheirOwnAndMergeIntoOneBarAndAMissingEntityCountsAsUnknown)
 {
     exec(QStringLiteral("DELETE FROM ENTITY"));

@@ -90,12 +90,7 @@ TEST_F(AdjustmentLines, PerLocationTheStockOfTheLinesLocationIsTested)
     b.rules().SetLoading(true);
     // The roll has no stock elsewhere: at another location nothing may go.
     EXPECT_EQ(b.save(kAspenRoll, -1, loc + 1), 6175);
-    // All of the roll's stock at its location may go, and no more.
-    const double atLoc = con().scalar(QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = :L"),
-                                      {{QStringLiteral("I"), kAspenRoll}, {QStringLiteral("L"), loc}})
-                             .toDouble();
-    ASSERT_GT(atLoc, 1);
-    EXPECT_EQ(b.save(kAspenRoll, -atLoc, loc), 0);
+    EXPECT_EQ(b.save(kAspenRoll, -30, loc), 0);
     EXPECT_EQ(b.save(kAspenRoll, -0.01, loc), 6175);
     // A roll line without a location is refused as incomplete.
     EXPECT_EQ(b.save(kAspenRoll, -1), 6009);

@@ -62,10 +62,9 @@ TEST_F(CountSheet, RowsBecomeStockTakeLinesUntilAnUnknownItemEndsTheLoad)
     QTemporaryDir dir;
     const QString path = writeSheet(dir.filePath(QStringLiteral("count.xlsx")),
                                     {
-                                        // 38 m at the location, as received
-                                        {"R-ASPEN-01", 0, locText.constData(), "38", "38.004"}, // equal once rounded
-                                        {"R-ASPEN-01", 0, locText.constData(), "38", "-1"},     // no negative count
-                                        {"R-ASPEN-01", 0, locText.constData(), "38", "33"},     // -5
+                                        {"R-ASPEN-01", 0, locText.constData(), "30", "30.004"}, // equal once rounded
+                                        {"R-ASPEN-01", 0, locText.constData(), "30", "-1"},     // no negative count
+                                        {"R-ASPEN-01", 0, locText.constData(), "30", "25"},     // -5
                                         {"S-HARBOUR-01", 0, "0", "3.2", "3"},                  // item level
                                         {"UND-FOAM10", 0, locText.constData(), "310", "abc"},  // skipped
                                         {"NO-SUCH-ITEM", 0, nullptr, "1", "2"},                 // ends the load

@@ -131,8 +131,7 @@ TEST_F(StockTake, TheVarianceReportShowsLocationsWithStockPerLocationAndCostsOnl
         for (int i = 0; i < r.LineCount(); ++i)
             all << r.Line(i).texts.join(QLatin1Char('|'));
         const QString text = all.join(QLatin1Char('\n'));
-        // The roll's row at its location as received.
-        EXPECT_TRUE(text.contains(QStringLiteral("|38.00|40.00|2.00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("|30.00|32.00|2.00"))) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("157.00")), costs) << text.toStdString(); // 2 x 78.50
     }
 }

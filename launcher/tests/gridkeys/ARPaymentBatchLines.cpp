@@ -26,13 +26,13 @@ const GridKeysRow kRows[] = {
      // On to the hold flag, whose Enter stores the payment; OK.
      {QStringLiteral("key Return"), QStringLiteral("key Return"), QStringLiteral("do btnOK")},
      QStringLiteral("SELECT [CHECK] FROM PAYMENTS WHERE REFERENCE = 'DPA001'"), QStringLiteral("R-1009")},
-    // Batch 21's cheque: its first allocation, on posted invoice 5; Enter on
+    // Batch 24's cheque: its first allocation, on posted invoice 5; Enter on
     // the discount goes to the next allocation, which stores this one.
-    {"F5PutsTheCalculatorsResultInTheDiscount", "kvoar", allocationsOf(21, 1), QStringLiteral("1 Discount"),
+    {"F5PutsTheCalculatorsResultInTheDiscount", "kvoar", allocationsOf(24, 1), QStringLiteral("1 Discount"),
      {QStringLiteral("key F5"), QStringLiteral("do btnPlus"), QStringLiteral("do btn2"), QStringLiteral("do btnEquals"),
       QStringLiteral("do btnPut")},
      QStringLiteral("2.00"), {QStringLiteral("key Return"), QStringLiteral("do btnOK")},
-     QStringLiteral("SELECT DISCOUNT FROM PAYDET WHERE TRIM(PAYREF) = '8' AND ListOrder = 1"), QStringLiteral("2")},
+     QStringLiteral("SELECT DISCOUNT FROM PAYDET WHERE TRIM(PAYREF) = '11' AND ListOrder = 1"), QStringLiteral("2")},
     // Enter on to the amount and on it stores the allocation; the next
     // payment it starts goes with Esc; OK.
     {"ADoubleClickOnTheDocumentOpensItsPickAndTheChosenInvoiceLands", "kvoar", allocationsOf(3, 3),

@@ -312,6 +312,25 @@ TEST(Connection, TemporaryTablesBelongToTheirConnection)
     EXPECT_FALSE(c->tableExists(QStringLiteral("#Temp1")));
 }
 
+// A translation stands on the statement and the declared tables: a work
+// table created or dropped on the database keeps it (one copy of the text,
+// not a second worked out), and the statement still reads what it should.
+TEST(Connection, ATranslationOutlivesTablesCreatedAndDroppedOnTheDatabase)
+{
+    TestDataset ds;
+    auto con = ds.connect();
+    testtables::createTestTables(*con);
+    con->execute(QStringLiteral("INSERT INTO TCust (ID, Name) VALUES ('7', 'Seven')"));
+    const QString sql = QStringLiteral("SELECT TOP 1 [Name] FROM TCust WHERE IFNULL(ID, '') = '7'");
+    const QString first = con->translate(sql);
+    con->execute(QStringLiteral("CREATE TABLE #Temp1 (Code CHAR(5))"));
+    con->execute(QStringLiteral("DROP TABLE #Temp1"));
+    const QString again = con->translate(sql);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.constData(), first.constData()) << "worked out again after a table was created";
+    EXPECT_EQ(con->scalar(sql).toString(), QStringLiteral("Seven"));
+}
+
 TEST(Connection, OldDialectSqlRunsAndUntranslatableSqlFailsClearly)
 {
     TestDataset ds;

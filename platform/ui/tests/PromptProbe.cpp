@@ -1,6 +1,7 @@
 // Asks what a program would ask, through the prompt service, and prints the
 // answers. With "window" it shows a window whose button asks, and runs the
-// event loop so that a script can drive it. With "commands" it shows a frame
+// event loop so that a script can drive it; its Print works a while and then
+// runs a form of its own. With "commands" it shows a frame
 // of child windows whose commands an update handler enables, as a module
 // program's main window does.
 #include "zarn/ui/Prompt.h"
@@ -8,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -98,6 +101,27 @@ int main(int argc, char **argv)
         QObject::connect(hello, &QPushButton::clicked, [] {
             const Button b = showMessage(MessageKind::Info, 42, QStringLiteral("Hello"));
             std::printf("hello=%s\n", qPrintable(buttonName(b)));
+            std::fflush(stdout);
+        });
+        // Works a while letting events through, as a report's progress step
+        // does, then runs its output form, whose button has the window's
+        // button's name.
+        auto *print = new QPushButton(QStringLiteral("&Print"), &window);
+        print->setObjectName(QStringLiteral("btnPrint"));
+        column->addWidget(print);
+        QObject::connect(print, &QPushButton::clicked, [&window] {
+            say("print pressed");
+            QElapsedTimer working;
+            working.start();
+            while (working.elapsed() < 150)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QDialog form(&window);
+            form.setWindowTitle(QStringLiteral("Output"));
+            auto *formPrint = new QPushButton(QStringLiteral("&Print"), &form);
+            formPrint->setObjectName(QStringLiteral("btnPrint"));
+            QObject::connect(formPrint, &QPushButton::clicked, &form, &QDialog::accept);
+            (new QVBoxLayout(&form))->addWidget(formPrint);
+            std::printf("form=%d\n", prompter().runModal(form));
             std::fflush(stdout);
         });
         window.show();

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 struct ProbeRun {
@@ -25,7 +27,8 @@ struct ProbeRun {
     qint64 ms = 0;
 };
 
-ProbeRun runProbe(const QStringList &args, const QStringList &script, const QString &shotDir = QString())
+ProbeRun runProbe(const QStringList &args, const QStringList &script, const QString &shotDir = QString(),
+                  const std::map<QString, QString> &environment = {})
 {
     QTemporaryDir dir;
     const QString scriptPath = dir.filePath(QStringLiteral("script.txt"));
@@ -44,6 +47,8 @@ ProbeRun runProbe(const QStringList &args, const QStringList &script, const QStr
     env.remove(QStringLiteral("ZARN_SHOT_DIR"));
     if (!shotDir.isEmpty())
         env.insert(QStringLiteral("ZARN_SHOT_DIR"), shotDir);
+    for (const auto &[name, value] : environment)
+        env.insert(name, value);
     p.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -102,6 +107,9 @@ TEST(Unattended, ScriptAnswersAndLog)
          "hello=ok\n",
          {"info\t42\tHello", "error\t-\tprompt script: the program is idle and the script has no more lines"}},
         {{"window"}, {"do btnHello"}, 3, "", {"info\t42\tHello", "error\t-\tprompt script: no scripted answer for: Hello"}},
+        // While the window's command still works, the next line of its name
+        // is for the form the command runs next, not a second press.
+        {{"window"}, {"do btnPrint", "do btnPrint", "quit"}, 0, "print pressed\nform=1\n", {}},
         // Keys reach the focused control, as a user's would: the one shown,
         // not a hidden one of the same name.
         {{"window"}, {"focus edName", "type Fred 2", "key Return", "quit"}, 0, "typed=Fred 2\n", {}},
@@ -162,6 +170,46 @@ TEST(Unattended, MainWindowCommandsOffOnEscapedAndASilentEnd)
         // Ended at once, not after the script's idle limit of 30 s.
         EXPECT_LT(r.ms, 15000);
     }
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// `mark` puts its text into each fit log once what the line before it
+// started is done, so that what a command laid out stands between its mark
+// and the next; met by a question still waiting, it ends the run as out of
+// step and marks nothing.
+TEST(Unattended, AMarkStandsInTheFitLogsBetweenWhatTheCommandsAroundItWrote)
+{
+    QTemporaryDir dir;
+    const QString windows = dir.filePath(QStringLiteral("windows.log"));
+    const QString printed = dir.filePath(QStringLiteral("printed.log"));
+    const std::map<QString, QString> logs = {{QStringLiteral("ZARN_FIT_LOG"), windows},
+                                             {QStringLiteral("ZARN_PRINT_FIT_LOG"), printed}};
+    const ProbeRun r = runProbe({QStringLiteral("commands")},
+                                {QStringLiteral("mark first"), QStringLiteral("do actOpen"), QStringLiteral("esc"),
+                                 QStringLiteral("mark second command"), QStringLiteral("quit")},
+                                QString(), logs);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QStringList walked = fileLines(windows);
+    ASSERT_GE(walked.size(), 3) << qPrintable(walked.join(QLatin1Char('\n')));
+    EXPECT_EQ(walked.first(), QStringLiteral("mark\tfirst"));
+    EXPECT_TRUE(walked.value(1).startsWith(QStringLiteral("window\t"))) << qPrintable(walked.value(1));
+    EXPECT_EQ(walked.last(), QStringLiteral("mark\tsecond command"));
+    EXPECT_EQ(fileLines(printed), (QStringList{QStringLiteral("mark\tfirst"), QStringLiteral("mark\tsecond command")}));
+
+    QFile::remove(printed);
+    const ProbeRun early =
+        runProbe({QStringLiteral("window")}, {QStringLiteral("do btnHello"), QStringLiteral("mark early")}, QString(), logs);
+    EXPECT_EQ(early.exitCode, 4);
+    ASSERT_FALSE(early.log.isEmpty());
+    EXPECT_EQ(early.log.last(), QStringLiteral("error\t-\tprompt script: scripted answer 'mark early' does not fit: Hello"));
+    EXPECT_TRUE(fileLines(printed).isEmpty()) << qPrintable(fileLines(printed).join(QLatin1Char('\n')));
 }
 
 // `shot` saves the window in front as a PNG picture, a relative name in the

@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QRadioButton>
+#include "zarn/test/WatchedStatements.h"
+
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -237,6 +239,35 @@ TEST_F(ReportPattern, OpeningADialogKeepsWhatWasWorkedOutFromTheDeclaredTables)
         ASSERT_FALSE(q.eof());
         EXPECT_EQ(q[QStringLiteral("START")].asDate(), QDate(2026, 3, 10));
     }
+}
+
+// A dialog opened after another went takes the table the other handed back,
+// emptied, with its own defaults: opening it makes, drops or changes no
+// table of the database. Two dialogs open at once keep tables of their own.
+TEST_F(ReportPattern, ADialogTakesTheParameterTableOfOneThatWentEmptiedAndMakesNoTable)
+{
+    QString first;
+    {
+        auto form = dialog();
+        first = form->tblUser_->tableName();
+        form->tblUser_->fieldByName(QStringLiteral("START")).setAsDate(QDate(2020, 1, 1));
+        form->tblUser_->post();
+    }
+    std::unique_ptr<TfrmPatternRpt> again;
+    {
+        const zarn::test::WatchedStatements schemaChanges(
+            QRegularExpression(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"), QRegularExpression::CaseInsensitiveOption),
+            {con.get()});
+        again = dialog();
+        EXPECT_EQ(schemaChanges.count(), 0)
+            << (schemaChanges.texts().empty() ? std::string() : schemaChanges.texts().begin()->toStdString());
+    }
+    EXPECT_EQ(again->tblUser_->tableName(), first);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(again->StartDate(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(first)).toInt(), 1);
+    auto other = dialog();
+    EXPECT_NE(other->tblUser_->tableName(), first);
 }
 
 TEST_F(ReportPattern, EntityComboAndPickedCustomersRestrictTheStatementByBoundValues)

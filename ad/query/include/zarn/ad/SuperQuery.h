@@ -395,7 +395,6 @@ namespace sqrpt {
 class TRpt : public TKvoReport {
 public:
     TRpt(db::Query *query, TfrmReportOps *options);
-    bool DoReport(int linesPerPage, int pageWidth) override;
     int ColumnCount = 0;
     QStringList Fields;
     TWidths Widths;

@@ -104,6 +104,10 @@ public:
     bool ShowOptions = true;   // options block on page 1
     bool ShowDate = true;      // run date and time in the header
     bool ShowContinued = false;
+    // Laid out at least as wide as the page heading needs (HeadingWidth), for
+    // a report whose columns may be narrower than the heading: the run's
+    // date, the shop and the page number then stand apart.
+    bool WideAsHeading = false;
     bool Printed = false;      // set by an output when it reaches its last page
 
     // The parameter form whose options block page 1 prints. A borrowed form
@@ -146,6 +150,9 @@ public:
     // The characters of room a column of codes `chars` long takes: codes are
     // capitals, wider than the digits a column's characters are measured in.
     static quint8 CodeWidth(int chars);
+    // A plain line ruling the report's width with `c`: as many as the width
+    // holds, fewer where the glyph is wider than the digits it is measured in.
+    QString TextRule(QChar c) const;
     // The n-th character rules the n-th column: '-' single, '=' double.
     void AddSeparators(const TWidths &widths, const QString &chars);
     // Pads the last page with blank lines; bodies call it last.

@@ -34,6 +34,13 @@ struct TPrintFault {
 // named. The column is named by the heading above it; the room is its width.
 QList<TPrintFault> ReportColumnFaultList(const TKvoReport &report);
 
+// Each part of a page heading that runs into the next one (the run's date
+// over the shop's name, the name over the page number), named as the part
+// before that next part, its room being the characters up to a blank short
+// of it; and each plain line wider than the report's width, which rules the
+// option block and the columns, named as a line past the rule.
+QList<TPrintFault> ReportLineFaultList(const TKvoReport &report);
+
 // The same as "line L, column C: "text" needs N of W characters"; none on a
 // layout that prints every value whole.
 QStringList ReportColumnFaults(const TKvoReport &report);

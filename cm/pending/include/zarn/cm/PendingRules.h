@@ -25,8 +25,10 @@ struct PendingMessage {
     QString custId, prospectId, docType, invNo; // what it is about; may be empty
 };
 // Writes `m` as a new open message created now (CREATEDATE, CREATETIME),
-// with COMPLETE and FOLLOWUP false.
+// with COMPLETE and FOLLOWUP false; texts are cut to their columns.
 void InsertPendingMessage(db::Connection &con, const PendingMessage &m);
+// The characters a text column of PENDING stores; 0 when it has no limit.
+int PendingChars(const char *column);
 
 // "HH:MM" of a time, as CREATETIME and COMPTIME hold it.
 QString PendingTimeText(const QTime &time);

@@ -346,6 +346,7 @@ private:
     mutable QString boundDateText_;
     void bindValue(QSqlQuery &q, const QString &place, const QVariant &v) const;
     mutable std::map<QString, QString> translated_;
+    mutable quint64 translatedGeneration_ = ~quint64(0); // of the declarations the translations stand on
     void forgetPrepared() const;
     // PostgreSQL batches of writes (see executeAll): how many of `statements`
     // from `from` on ran as one batch, 0 when the one at `from` must go

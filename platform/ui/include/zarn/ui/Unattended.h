@@ -19,6 +19,15 @@
 //     the grid whose cell editor has it) the current one; the row counted
 //     from 1, the column a number counted from 1 or its title.
 //   dblclick: double-clicks the current cell of that grid.
+//   mark <text>: once the command before it has finished, appends the line
+//     "mark<TAB><text>" to the fit logs the run keeps (ZARN_FIT_LOG,
+//     ZARN_PRINT_FIT_LOG), so that a reader of a log knows which part of
+//     the script wrote what follows it. Met while a question or a form is
+//     waiting for its answer, it ends the run: the script is out of step.
+// While a command that lets events through (a progress step) still runs, a
+// `do` of a button or action of its window waits for it to end: the line is
+// the answer to what the command shows next (its output form, say), never a
+// second press of the window's own button.
 // A `do` of a command that its window's update handler holds off ends the
 // run at once (exit code 4), as a `do` inside a form does; and a program
 // whose event loop ends with lines of its script still to come ends with
@@ -57,6 +66,9 @@ QModelIndex scriptedCell(QAbstractItemView &view, const QString &value, QString 
 // Presses, releases and double-clicks the current cell of `view` as the
 // mouse does.
 void doubleClickCurrentCell(QAbstractItemView &view);
+
+// Appends "mark<TAB><text>" to each fit log the run keeps.
+void writeScriptMark(const QString &text);
 
 // Appends one line `<kind><TAB><number or -><TAB><text>` to the prompt log
 // `file`; nothing when `file` is empty.

@@ -167,7 +167,9 @@ public:
     TKvoRptDateRng *AddDateRange(const QString &name = QStringLiteral("rptDateRange"),
                                  const QString &caption = QStringLiteral("Date Range"));
     // The parameter table of the dialog's own temporary name with these
-    // date columns, open with one row appended (not yet posted).
+    // date columns, open with one row appended (not yet posted). A table
+    // a dialog on the same connection handed back when it went is taken
+    // again, emptied.
     void MakeParamTable(const QStringList &dateFields);
     // The entity combo: shown only with several entities, one item per
     // entity, caption 90, "All" caption 81.
@@ -213,6 +215,7 @@ private:
     void docTypeClicked();
     bool mode_;
     QVBoxLayout *panel_ = nullptr;
+    QStringList paramFields_; // the parameter table's columns, for the next dialog that takes it
 };
 
 // A unit without a parameter dialog: the print dialog opens at once.

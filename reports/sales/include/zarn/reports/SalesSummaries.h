@@ -166,8 +166,10 @@ public:
     TSalesActDocuments(db::ConnectionPtr connection, QWidget *owner, const QString &userName, const QString &caption,
                        bool detail);
     TReportSql Statement() const;
-    // The shown item lines of a document: kit items left out.
-    TReportSql LinesStatement(const QString &type, const QString &number) const;
+    // The shown item lines of a document: kit items left out. The document
+    // is bound as :LINETYPE and :LINENUMBER, so that one statement serves
+    // every document of a run.
+    TReportSql LinesStatement() const;
     bool Detail() const { return detail_; }
     db::Query *qryAnalysis_;
     db::Query *tblOEDet_;
