@@ -1197,15 +1197,15 @@ void addReceiptPurchaseOrders(DemoRows &rows, const QDate &today)
              {{QStringLiteral("item"), itemCode("UND-RUBBER11")}});
 }
 
-// What this month's posted roll sales (made by the dataset command through
-// the order engine) cut from a roll or short end: the item is made with its
+// What this month's posted roll sales and the stock-posting job (made by the
+// dataset command through the order engine) cut from a roll or short end: the item is made with its
 // stock before them, so that the engine's issue leaves it at `onHand`. The
 // stock rows per location are the shop's after them: the engine keeps those
 // only where the shop holds stock at several locations.
 double cutThisMonth(const char *item)
 {
     const std::pair<const char *, double> cuts[] = {
-        {"R-ASPEN-01", 10}, {"R-TASMAN-01", 10}, {"R-VINOAK-01", 10}, {"S-HARBOUR-01", 6.4}};
+        {"R-ASPEN-01", 10 + 8}, {"R-TASMAN-01", 10}, {"R-VINOAK-01", 10}, {"S-HARBOUR-01", 6.4}};
     for (const auto &[code, qty] : cuts)
         if (qstrcmp(code, item) == 0)
             return qty;

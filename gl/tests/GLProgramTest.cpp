@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -197,10 +198,12 @@ TEST_F(GLProgram, ANewUserPostsTheFreightBatchAndPrintsTheGSTReturnAndItsDetails
                                                         "Sys S WHERE G.ACCT = S.FEDTXACCT AND G.PERIOD = S.GLPERIOD"))
                                  .toDouble();
     const QString ret = pdfText(pdf);
-    const QString box12 = QString::number(paid, 'f', 2);
+    // As the return prints amounts: thousands grouped.
+    const QLocale printed(QLocale::English, QLocale::UnitedKingdom);
+    const QString box12 = printed.toString(paid, 'f', 2);
     for (const QString &shown : {QStringLiteral("GST Return"), QStringLiteral("Box 11"), QStringLiteral("265.00"),
                                  QStringLiteral("Box 12"), box12, QStringLiteral("Box 15"),
-                                 QString::number(collected - paid, 'f', 2), QStringLiteral("GST to pay")})
+                                 printed.toString(collected - paid, 'f', 2), QStringLiteral("GST to pay")})
         EXPECT_TRUE(ret.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(ret);
 
     qputenv("ZARN_PDF_PRINTER", pdf.toUtf8());

@@ -531,7 +531,7 @@ TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
     EXPECT_EQ(w.StartPeriod(), periods.last());
     EXPECT_EQ(w.lbCreditBy9Caption->text(), QStringLiteral("Times 3/23 :"));
     // This period's order-entry sales collect more GST than its purchases paid.
-    EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : GST to pay of 803.64"));
+    EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : GST to pay of 1,018.44"));
 }
 
 // The demo posted as it leaves its batches and invoices (GL journals, AR

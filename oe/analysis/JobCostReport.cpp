@@ -270,10 +270,12 @@ bool TJobCostReport::MakeReport()
                     const db::Money amount = entries[s("AMT")].asMoney();
                     if (detail_) {
                         printed = true;
-                        AddColsFixedWidths(detailWidths(), detailAligns(),
-                                           {first ? jobNo.trimmed() : QString(), first ? desc.trimmed() : QString(),
-                                            entries[s("DATE")].asDate().toString(db::shortDateFormat()),
-                                            entries[s("DESC")].asString().trimmed(), type, money(amount)});
+                        // A posting names its document and item in the
+                        // entry, longer than the column: it goes on below.
+                        AddColsWrapped(detailWidths(), detailAligns(),
+                                       {first ? jobNo.trimmed() : QString(), first ? desc.trimmed() : QString(),
+                                        entries[s("DATE")].asDate().toString(db::shortDateFormat()),
+                                        entries[s("DESC")].asString().trimmed(), type, money(amount)});
                         first = false;
                         // Anything not income lowers the job.
                         jobTotal += type == QLatin1String("IN") ? amount : -amount;
@@ -296,8 +298,8 @@ bool TJobCostReport::MakeReport()
                     grand += jobTotal;
                 } else {
                     printed = true;
-                    AddColsFixedWidths(summaryWidths(), summaryAligns(),
-                                       {jobNo.trimmed(), desc.trimmed(), money(in), money(ex), money(in - ex)});
+                    AddColsWrapped(summaryWidths(), summaryAligns(),
+                                   {jobNo.trimmed(), desc.trimmed(), money(in), money(ex), money(in - ex)});
                     income += in;
                     expense += ex;
                 }

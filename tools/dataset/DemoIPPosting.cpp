@@ -1,4 +1,6 @@
 #include "DemoIPPosting.h"
+#include "DemoJournal.h"
+#include "DemoOEPosting.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/base/SysNumbers.h"
@@ -6,6 +8,9 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
+#include "zarn/ui/Prompt.h"
+
+#include <tuple>
 
 namespace zarn::tools {
 
@@ -23,6 +28,7 @@ QString item(const char *code)
 
 const QString kBatchDesc = QStringLiteral("Water damaged tiles");
 const QString kPOComment = QStringLiteral("Underlay restock with freight");
+const QString kWastageJob = QStringLiteral("  4511");
 
 } // namespace
 
@@ -33,12 +39,6 @@ DemoIPPostingKeys AddDemoIPPosting(TdmSys &sys, const QDate &today)
     DemoIPPostingKeys keys;
     keys.purchaseOrder = NumberText(numbers.TakeSysNumber(QStringLiteral("IPPURCHORD"), 99999999), 10);
     keys.batch = numbers.NextBatchNumber(8);
-    {
-        // Taken as the shop's own setting says, without asking.
-        const QVariant manualNumbers = orders::UseDemoAutoNumbers(sys);
-        keys.invoice = numbers.NextInvoiceNumber(8);
-        orders::RestoreDemoNumbering(sys, manualNumbers);
-    }
     const QString vendor = con.scalar(QStringLiteral("SELECT VENDOR FROM ITEM WHERE ITEM = :I"),
                                       {{QStringLiteral("I"), item("UND-RUBBER11")}})
                                .toString();
@@ -88,32 +88,34 @@ DemoIPPostingKeys AddDemoIPPosting(TdmSys &sys, const QDate &today)
                        {"Qty", amount(0)}, {"MakeNew", false}, {"UserName", QStringLiteral("ADMIN")}, {"ZeroAdj", false},
                        {"ToShortEnd", false}, {"StockKey", 0}});
 
-    // A job invoiced and posted: 10 m of curtain track sent, 12 taken and 1
-    // back (1 wasted); 8 m of the Aspen roll invoiced, 8.5 cut (0.5 wasted).
-    orders::InsertRow(con, QStringLiteral("OE"),
-                      {{"NUMBER", keys.invoice}, {"TYPE", QStringLiteral("I")}, {"ID", QLatin1String(kDemoWastageCustomer)},
-                       {"SALESMAN", QStringLiteral("Hemi Walker")}, {"COSTCENTER", QStringLiteral("01")}, {"DATE", today.addDays(-10)},
-                       {"TERMS", QStringLiteral("Cash on Completion")}, {"POSTED", true}, {"COMPLETE", true}, {"PRINTED", true},
-                       {"CLOSED", false}, {"ONACCOUNT", false}, {"INTERNAL", false}, {"STOCKTRANS", false}, {"TAXINCL", false},
-                       {"StockReturned", false}, {"SUBTOTAL", amount(1432.00)}, {"FEDTAX", amount(214.80)},
-                       {"COST", amount(733.00)}});
-    struct Line {
-        const char *code, *desc;
-        double shipped, price, cost, buff, taken, back;
-    };
-    const Line lines[] = {{"TRACK-ALU", "Aluminium Curtain Track per metre", 10, 24.00, 10.50, 11.03, 12, 1},
-                          {"R-ASPEN-01", "Aspen Wool Loop 3.66m Oatmeal", 8, 149.00, 78.50, 82.43, 8.5, 0}};
-    int record = 0;
-    for (const Line &l : lines) {
-        ++record;
-        orders::InsertRow(con, QStringLiteral("OEDet"),
-                          {{"NUMBER", keys.invoice}, {"TYPE", QStringLiteral("I")}, {"ITEM", item(l.code)}, {"DESC", QLatin1String(l.desc)},
-                           {"QTYSHIP", l.shipped}, {"PRICE", amount(l.price)}, {"EXTEND", amount(l.shipped * l.price)},
-                           {"COST", amount(l.cost)}, {"SALESCOST", amount(l.buff)}, {"TAXABLE", QStringLiteral("S")},
-                           {"TaxableBuy", QStringLiteral("S")}, {"RECORDNO", record}, {"ListOrder", record},
-                           {"POSTATUS", QStringLiteral("Z")}, {"ActualTaken", l.taken}, {"ActualReturned", l.back}});
-    }
+    // The job the curtains and carpet are costed to.
+    orders::InsertRow(con, QStringLiteral("JOBS"), {{"JOBNO", kWastageJob}, {"DESC", QStringLiteral("Kauri Road lounge & track")}});
     tx.commit();
+
+    // A job invoiced as the salesperson completes it and posted as the clerk
+    // posts it: 10 m of curtain track sent, 12 taken and 1 back (1 wasted);
+    // 8 m of the Aspen roll invoiced, 8.5 cut (0.5 wasted). Paid for on
+    // completion, as the job was quoted.
+    DemoSale job{QLatin1String(kDemoWastageCustomer), kWastageJob, {{"TRACK-ALU", 10, "", "24.00"}, {"R-ASPEN-01", 8, "", "149.00"}}};
+    job.onAccount = false;
+    job.terms = QStringLiteral("Cash on Completion");
+    job.date = DemoDayInPeriod(sys, sys.Sys()[QStringLiteral("ARPERIOD")].asString(), today.addDays(-10));
+    {
+        // The roll's line warns of the metres held for another customer;
+        // the salesperson reads it and goes on.
+        ui::ScopedScriptedPrompter reservation({QStringLiteral("ok")});
+        keys.invoice = AddCompletedDemoInvoices(sys, today, {job}).constFirst();
+    }
+    PostDemoDocuments(sys, QStringLiteral("The demo's wastage job"), {keys.invoice});
+    // What the fitters took and brought back, as the clerk types it into
+    // Stock Wastage.
+    db::Transaction taken(con);
+    for (const auto &[code, took, back] : {std::tuple{"TRACK-ALU", 12.0, 1.0}, std::tuple{"R-ASPEN-01", 8.5, 0.0}})
+        con.execute(QStringLiteral("UPDATE OEDet SET ActualTaken = :A, ActualReturned = :R WHERE NUMBER = :N AND TYPE = 'I' "
+                                   "AND ITEM = :I"),
+                    {{QStringLiteral("A"), took}, {QStringLiteral("R"), back}, {QStringLiteral("N"), keys.invoice},
+                     {QStringLiteral("I"), item(code)}});
+    taken.commit();
     return keys;
 }
 

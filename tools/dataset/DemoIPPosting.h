@@ -2,9 +2,10 @@
 // What the Inventory/Purchasing program's posting commands find waiting in
 // the demo: an unposted stock purchase order (a stock item and freight), a
 // quantity adjustment batch that takes tiles from two cost layers, a cost
-// raise of a roll among the value adjustments, and a posted invoice whose
-// stock taken to the job and returned is recorded. Their keys are below so
-// tests find them without counting every demo row.
+// raise of a roll among the value adjustments, and a job's invoice, made and
+// posted as the shop makes one, whose stock taken to the job and returned is
+// recorded. Their keys are below so tests find them without counting every
+// demo row.
 
 #include <QDate>
 #include <QString>

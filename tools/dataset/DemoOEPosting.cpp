@@ -29,7 +29,9 @@ QString completedInvoice(orders::TdmNewInv &dm, orders::THeadlessEditor &editor,
     if (sale.internal)
         dm.tblOE_[QStringLiteral("INTERNAL")].setAsBoolean(true);
     if (sale.onAccount)
-        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(true);
+        dm.tblOE_[QStringLiteral("ONACCOUNT")].setAsBoolean(*sale.onAccount);
+    if (!sale.terms.isEmpty())
+        dm.tblOE_[QStringLiteral("TERMS")].setAsString(sale.terms);
     dm.SaveHeader();
     for (const DemoSaleLine &l : sale.lines) {
         orders::AppendDemoLine(dm, dtInvoice, l.item, l.qty, l.installer);

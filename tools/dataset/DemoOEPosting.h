@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zarn {
@@ -37,7 +38,8 @@ struct DemoSale {
     QDate date = {}; // invalid: `today`
     bool internal = false;
     QString street = {}, town = {}; // the delivery address typed; empty: the customer's
-    bool onAccount = false;         // ticked on account; else as the customer is
+    std::optional<bool> onAccount = {}; // ticked or unticked on account; none: as the customer is
+    QString terms = {};             // chosen; empty: the customer's
 };
 QStringList AddCompletedDemoInvoices(TdmSys &sys, const QDate &today, const std::vector<DemoSale> &sales);
 

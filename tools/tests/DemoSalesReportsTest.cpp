@@ -4,7 +4,6 @@
 // documents, posted, bring the sales accounts what their lines add up to.
 #include "ReportUnitTest.h"
 #include "ShopTrading.h"
-#include "DemoIPPosting.h"
 
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
@@ -154,17 +153,6 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
     }
     ASSERT_TRUE(months.contains(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString()))
         << months.join(QLatin1Char(' ')).toStdString();
-    // Rows the demo data still stores as posted, written as no posting
-    // would take them: the wastage job's invoice (no job, no commission,
-    // its stock never issued). Outside the ledger until it is made through
-    // the engine; any other is a fault.
-    const QString unpostable = QStringLiteral("(O.TYPE = 'I' AND O.NUMBER = :W)");
-    QString wastage;
-    {
-        auto sys = TdmSys::Create(ds.path());
-        wastage = tools::FindDemoIPPosting(*sys).invoice;
-    }
-    ASSERT_FALSE(wastage.isEmpty());
     // An internal document carries no value, so its posting writes nothing
     // to the ledger; one with a value is no document the posting takes.
     const QString noValue =
@@ -173,15 +161,14 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
         const db::Params p{{QStringLiteral("P"), period}};
         const QDate start = con->scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
         const QDate end = con->scalar(QStringLiteral("SELECT [END] FROM PERIODS WHERE PERIOD = :P"), p).toDate();
-        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end},
-                               {QStringLiteral("W"), wastage}};
+        const db::Params month{{QStringLiteral("P"), period}, {QStringLiteral("S"), start}, {QStringLiteral("E"), end}};
         const QString posted = QStringLiteral("FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.POSTED = TRUE AND O.[DATE] BETWEEN :S "
                                               "AND :E AND ");
-        // Every other posted document of the month reached the ledger.
-        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT %2 AND NOT EXISTS (SELECT 1 "
+        // Every posted document of the month reached the ledger.
+        db::Query missing(con, QStringLiteral("SELECT O.NUMBER ") + posted + QStringLiteral("NOT %1 AND NOT EXISTS (SELECT 1 "
                                                                                          "FROM GL G WHERE G.SOURCE = 'OE' AND "
                                                                                          "G.INVC = O.NUMBER)")
-                                                                         .arg(unpostable, noValue));
+                                                                         .arg(noValue));
         for (auto it = month.begin(); it != month.end(); ++it)
             missing.setParam(it.key(), it.value());
         QStringList outside;
@@ -195,19 +182,16 @@ TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPr
         const QString text = reportText(*form);
         const Money printed = totalAfter(text, QStringLiteral("Grand Total"), 0);
         ASSERT_NE(printed, Money::fromDouble(-1e9)) << period.toStdString() << "\n" << text.toStdString();
-        const Money fixtures = Money::fromDouble(
-            con->scalar(QStringLiteral("SELECT COALESCE(SUM(O.SUBTOTAL), 0) ") + posted + unpostable, month).toDouble());
         const Money ledger = Money::fromDouble(
             con->scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)), 0) FROM GL G WHERE "
                                        "G.PERIOD = :P AND G.SOURCE = 'OE' AND G.ACCT IN (SELECT ACCT FROM ACCT WHERE [TYPE] = 'IN')"),
                         month)
                 .toDouble());
-        EXPECT_EQ(ledger.rounded(2), (printed - fixtures).rounded(2))
+        EXPECT_EQ(ledger.rounded(2), printed.rounded(2))
             << "the sales of " << period.toStdString() << ": printed " << printed.toString(2).toStdString();
         EXPECT_NE(ledger, Money()) << period.toStdString();
         RecordProperty(("sales_" + period).toStdString(),
-                       QStringLiteral("ledger %1, printed %2, outside %3")
-                           .arg(ledger.toString(2), printed.toString(2), fixtures.toString(2))
+                       QStringLiteral("ledger %1, printed %2").arg(ledger.toString(2), printed.toString(2))
                            .toStdString());
     }
 }

@@ -334,12 +334,12 @@ TEST_F(Walkthrough, APurchaseOrderIsEnteredForASupplier)
     EXPECT_FALSE(line[4].toBool()) << "waiting unposted";
 }
 
-// Accounts Payable's guide: batch 36 with its one invoice, its journal
+// Accounts Payable's guide: batch 38 with its one invoice, its journal
 // printed, then posted: the invoice stands on the supplier and the ledger's
 // batch balances at its total.
 TEST_F(Walkthrough, AnInvoiceBatchIsEnteredJournalledAndPosted)
 {
-    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 36) << "the batch the guide names";
+    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 38) << "the batch the guide names";
     const Run r = walk(QStringLiteral("kvoap"), QStringLiteral("accounts-payable-enter-and-post-an-invoice-batch"));
     EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tAccounts Payable posting completed."))) << qPrintable(said(r));
     const QString journal = printed();
@@ -347,8 +347,8 @@ TEST_F(Walkthrough, AnInvoiceBatchIsEnteredJournalledAndPosted)
         EXPECT_TRUE(journal.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(journal);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AP WHERE INVNO = 'NI-1125' AND ID = '  2001' AND \"TYPE\" = 'IN'")).toDouble(),
                      1125.0);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(CREDIT) FROM GL WHERE BATCH = '      36'")).toDouble(), 1125.0);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(DEBIT) FROM GL WHERE BATCH = '      36'")).toDouble(), 1125.0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(CREDIT) FROM GL WHERE BATCH = '      38'")).toDouble(), 1125.0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(DEBIT) FROM GL WHERE BATCH = '      38'")).toDouble(), 1125.0);
 }
 
 // Accounts Payable's guide: supplier 2004's two invoices paid by cheque 1001
@@ -356,12 +356,12 @@ TEST_F(Walkthrough, AnInvoiceBatchIsEnteredJournalledAndPosted)
 // invoices are paid and the bank's cash account is credited the cheque.
 TEST_F(Walkthrough, ASupplierIsPaidByChequeAndTheChequeRunPosted)
 {
-    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 36) << "the batch the guide names";
+    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 38) << "the batch the guide names";
     const Run r = walk(QStringLiteral("kvoap"), QStringLiteral("accounts-payable-pay-suppliers-by-cheque"));
     EXPECT_TRUE(printed().contains(QStringLiteral("Cheque Journal (Prepared Cheques)"))) << qPrintable(printed());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ChecksHist WHERE \"CHECK\" = '  1001'")).toInt(), 1) << qPrintable(said(r));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(BAL) FROM AP WHERE ID = '  2004' AND \"TYPE\" = 'IN'")).toDouble(), 0.0);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(COALESCE(CREDIT, 0)) - SUM(COALESCE(DEBIT, 0)) FROM GL WHERE BATCH = '      36' "
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(COALESCE(CREDIT, 0)) - SUM(COALESCE(DEBIT, 0)) FROM GL WHERE BATCH = '      38' "
                                           "AND ACCT = (SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01')")).toDouble(),
                      632.50);
 }
@@ -421,13 +421,13 @@ TEST_F(Walkthrough, TheFreightIsPostedAndTheGSTReturnPrinted)
 // earnings, balanced.
 TEST_F(Walkthrough, LastYearsClosingBatchIsMadeAndPrinted)
 {
-    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 36) << "the batch the guide names";
+    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 38) << "the batch the guide names";
     const Run r = walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-close-the-year"));
-    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t13041\tClosing batch 36 has been created."))) << qPrintable(said(r));
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t13041\tClosing batch 38 has been created."))) << qPrintable(said(r));
     const QString journal = printed();
-    for (const char *shown : {"General Journal", "Batch # : 36", "Retained Earnings", "5,000.00", "2,000.00"})
+    for (const char *shown : {"General Journal", "Batch # : 38", "Retained Earnings", "5,000.00", "2,000.00"})
         EXPECT_TRUE(journal.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(journal);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM BatchDet WHERE BATCH = '      36'")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM BatchDet WHERE BATCH = '      38'")).toDouble(), 0.0);
 }
 
 // Administration's guide: last year's period 12, closed on the demo, is
@@ -451,7 +451,7 @@ TEST_F(Walkthrough, TheClosingBatchIsPostedIntoLastYearsReopenedPeriod)
     const Run r = walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-post-the-closing-batch"));
     EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tGeneral Ledger posting completed."))) << qPrintable(said(r));
     const auto posted = [this](const char *column, const char *account) {
-        return value(QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM GL WHERE BATCH = '      36' AND PERIOD = '2512' AND ACCT = '%2'")
+        return value(QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM GL WHERE BATCH = '      38' AND PERIOD = '2512' AND ACCT = '%2'")
                          .arg(QLatin1String(column), QLatin1String(account)))
             .toDouble();
     };

@@ -81,6 +81,49 @@ TEST_F(JobCostReportTest, AnEntryOfAnotherTypeLowersTheDetailTotalAndIsMissingFr
     }
 }
 
+// A job's description and an entry as a posting names it (document and
+// item, cut to the entry's 40 characters) are wider than their columns: they go on over the lines below,
+// whole, each piece within its column, the figures on the first line.
+TEST_F(JobCostReportTest, ALongDescriptionOrEntryGoesOnBelowWholeWithinItsColumn)
+{
+    // Both as long as their fields hold; the capitals are wider than the
+    // digits a column is measured in.
+    const QString job = s("EDEN WAREHOUSE MEZZANINES"), entryText = s("I : 9 - Aluminium Curtain Track per metr");
+    con->execute(s("UPDATE JOBS SET \"DESC\" = :D WHERE JOBNO = '     7'"), {{s("D"), job}});
+    con->execute(s("UPDATE JC SET \"DESC\" = :X WHERE JOBNO = '     7' AND TYPE = 'IN'"), {{s("X"), entryText}});
+    struct Case {
+        bool detail;
+        const char *figures; // the first line's last columns
+    };
+    for (const Case &c : {Case{true, "IN|500.00"}, Case{false, "500.00|120.00|380.00"}}) {
+        SCOPED_TRACE(c.detail);
+        TJobCostReport report(c.detail);
+        report.Dialog()->SetStart(s("7"));
+        report.Dialog()->SetEnd(s("7"));
+        const QStringList lines = body(report);
+        const qsizetype at = lines.indexOf(QRegularExpression(s("7\\|.*")));
+        ASSERT_GE(at, 0) << lines.join(s("\n")).toStdString();
+        EXPECT_TRUE(lines[at].endsWith(QLatin1Char('|') + QLatin1String(c.figures))) << lines[at].toStdString();
+        // A text's pieces, read down its column over the lines that carry
+        // no figure.
+        const auto readDown = [&](int column) {
+            QStringList pieces;
+            for (qsizetype l = at; l < lines.size(); ++l) {
+                const QStringList cols = lines[l].split(QLatin1Char('|'));
+                if (l > at && (cols.size() <= column || !cols.constLast().isEmpty() || cols.value(column).isEmpty()))
+                    break;
+                EXPECT_LE(cols.value(column).size(), 25) << lines[l].toStdString();
+                pieces << cols.value(column);
+            }
+            return pieces.join(QLatin1Char(' '));
+        };
+        EXPECT_EQ(readDown(1), job) << lines.join(s("\n")).toStdString();
+        if (c.detail) {
+            EXPECT_EQ(readDown(3), entryText) << lines.join(s("\n")).toStdString();
+        }
+    }
+}
+
 TEST_F(JobCostReportTest, OKRefusesAStartAfterTheEndAndAnUnknownJob)
 {
     TJobCostReport report(true);

@@ -47,9 +47,10 @@ TEST_F(DemoShopTest, TheListShowsTheRunningSpecialAndTheProductItsPurchaseOrder)
     TItemAvailability avail(con, TOutputSettings::Read(*con));
     avail.Open(a);
     EXPECT_DOUBLE_EQ(avail.OnOrderTotal(), 30.0);
-    // The demo's rows alone: the roll before the month's roll sales, which
-    // the dataset command makes through the order engine, cut 10 m from it.
-    EXPECT_DOUBLE_EQ(avail.StockTotal(), 40.0);
+    // The demo's rows alone: the roll before the month's roll sales and the
+    // stock-posting job, which the dataset command makes through the order
+    // engine, cut 10 m and 8 m from it.
+    EXPECT_DOUBLE_EQ(avail.StockTotal(), 48.0);
 }
 
 // A pick limited to a supplier (the purchase order's item pick) offers that
