@@ -2773,21 +2773,7 @@ void addVendorSalesRows(DemoRows &rows, const QDate &today)
         header.insert(QStringLiteral("SHIPTO2"), QStringLiteral("14 Totara Crescent"));
         header.insert(QStringLiteral("SHIPTO3"), QStringLiteral("Tarrowdale"));
         rows.insert(QStringLiteral("OE"), header);
-        const double qty = d.tenths / 10.0;
-        rows.insert(QStringLiteral("OEDet"), {{"NUMBER", number},
-                                              {"TYPE", QStringLiteral("I")},
-                                              {"RECORDNO", 1},
-                                              {"ListOrder", 1},
-                                              {"ITEM", itemCode(d.item)},
-                                              {"DESC", QLatin1String(d.desc)},
-                                              {"QTYORDER", qty},
-                                              {"QTYSHIP", qty},
-                                              {"PRICE", cents(d.price)},
-                                              {"EXTEND", cents(subTotal)},
-                                              {"COST", cents(d.cost)},
-                                              {"SALESCOST", cents(d.cost)},
-                                              {"TAXABLE", QStringLiteral("S")},
-                                              {"TaxableBuy", QStringLiteral("S")}});
+        rows.insert(QStringLiteral("OEDet"), invoiceLine(number, 1, d.item, d.desc, d.tenths / 10.0, d.price, d.cost));
     }
 }
 
