@@ -88,14 +88,6 @@ bool isBusyError(const QSqlError &e)
     return e.databaseText().contains(QLatin1String("database is locked"));
 }
 
-// The database handle under the driver's connection.
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
-                                                                           : nullptr;
-}
-
 // The write found that another connection has written since this one's open
 // read began.
 bool isStaleViewError(const QSqlError &e)
@@ -112,6 +104,13 @@ bool isStaleViewError(const QSqlError &e)
 bool isStalePlanError(const QSqlError &e)
 {
     return e.nativeErrorCode() == QLatin1String("0A000");
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
+                                                                           : nullptr;
 }
 
 namespace {
@@ -294,6 +293,7 @@ struct Interrupter {
         lite = nullptr;
         pg.reset();
     }
+    bool used = false; // interrupt() was called
 };
 
 Connection::Connection() : interrupter_(std::make_shared<Interrupter>()) {}
@@ -303,6 +303,7 @@ void Connection::interrupt()
     std::shared_ptr<PGcancel> cancel;
     {
         QMutexLocker lock(&interrupter_->mutex);
+        interrupter_->used = true;
         if (interrupter_->lite)
             sqlite3_interrupt(interrupter_->lite);
         cancel = interrupter_->pg;
@@ -315,6 +316,12 @@ void Connection::interrupt()
             char why[256] = {};
             pq().PQcancel(cancel.get(), why, int(sizeof why));
         }).detach();
+}
+
+bool Connection::wasInterrupted() const
+{
+    QMutexLocker lock(&interrupter_->mutex);
+    return interrupter_->used;
 }
 
 void Connection::setBusyWait(BusyWait wait)
@@ -400,28 +407,35 @@ QString currentOsLogin()
     return qEnvironmentVariable("USER");
 }
 
-std::shared_ptr<Connection> Connection::open(const QString &path, bool create)
+std::unique_ptr<Connection> Connection::made(const QString &path, bool create, bool readOnly)
 {
-    std::shared_ptr<Connection> c(new Connection());
+    std::unique_ptr<Connection> c(new Connection());
     c->path_ = path;
+    c->readOnly_ = readOnly;
+    c->thread_ = std::this_thread::get_id();
     c->connect(create);
     return c;
 }
 
+std::shared_ptr<Connection> Connection::open(const QString &path, bool create)
+{
+    return made(path, create, false);
+}
+
 std::shared_ptr<Connection> Connection::openReadOnly(const QString &path)
 {
-    std::shared_ptr<Connection> c(new Connection());
-    c->path_ = path;
-    c->readOnly_ = true;
-    c->connect(false);
-    return c;
+    return made(path, false, true);
 }
 
 std::shared_ptr<Connection> Connection::clone() const
 {
-    auto c = open(path_);
-    c->setUserName(userName_);
-    return c;
+    std::shared_ptr<ConnectionPool> pool = pool_.lock();
+    if (!pool) {
+        ownPool_ = std::make_shared<ConnectionPool>(path_, thread_);
+        pool_ = ownPool_;
+        pool = ownPool_;
+    }
+    return pool->handOut(userName_);
 }
 
 Connection::~Connection()
@@ -513,20 +527,9 @@ void Connection::setUpSession()
         registerSqliteFunctions();
         if (readOnly_)
             return;
-        for (const char *p : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
-                              "PRAGMA cache_size=-32768"}) {
-            if (!retryWhileBusy(q, [&] { return q.exec(QLatin1String(p)); }))
-                throw DbError(lastErrorText(q.lastError()));
-            q.finish();
-        }
+        applySessionSettings(false);
     } else {
-        if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
-            throw DbError(lastErrorText(q.lastError()));
-        // Our look-ups read rows by key, and a server's pages are mostly in
-        // memory or on solid state: costed as for spinning disks, a look-up
-        // of a few hundred keys scans a table of thousands of rows instead.
-        if (!q.exec(QStringLiteral("SET random_page_cost = 1.1")))
-            throw DbError(lastErrorText(q.lastError()));
+        applySessionSettings(false);
         if (readOnly_) {
             if (!q.exec(QStringLiteral("SET default_transaction_read_only = on")))
                 throw DbError(lastErrorText(q.lastError()));
@@ -534,6 +537,31 @@ void Connection::setUpSession()
         }
     }
     ensureSystemTables();
+}
+
+void Connection::applySessionSettings(bool reset)
+{
+    QSqlQuery q(db_);
+    const auto run = [&](const QString &sql) {
+        if (!retryWhileBusy(q, [&] { return q.exec(sql); }))
+            throw DbError(lastErrorText(q.lastError()), sql);
+        q.finish();
+    };
+    if (backend_ == Backend::SQLite) {
+        // The journal is the file's, not the session's: set once, at opening.
+        if (!reset)
+            run(QStringLiteral("PRAGMA journal_mode=WAL"));
+        for (const char *p : {"PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-32768"})
+            run(QLatin1String(p));
+        return;
+    }
+    if (reset)
+        run(QStringLiteral("RESET ALL"));
+    // Our look-ups read rows by key, and a server's pages are mostly in
+    // memory or on solid state: costed as for spinning disks, a look-up of a
+    // few hundred keys scans a table of thousands of rows instead.
+    run(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                       "set_config('random_page_cost', '1.1', false)"));
 }
 
 void Connection::registerSqliteFunctions()
@@ -592,6 +620,9 @@ void Connection::ensureSystemTables()
 
 void Connection::close()
 {
+    // The kept clones go with the connection they were cloned from.
+    if (ownPool_)
+        ownPool_->closeAll();
     if (!db_.isValid())
         return;
     // No other thread may reach the engine's handle once it closes.
@@ -699,8 +730,9 @@ QString Connection::translate(const QString &sql) const
     }
     if (translated_.size() >= kMaxTranslated)
         translated_.clear();
-    translated_.emplace(sql, native);
-    return native;
+    // Kept as copies: a text may be a literal of the posting library, gone
+    // once it is freed, while the connection lives on (kept for a clone).
+    return translated_.emplace(ownedText(sql), ownedText(native)).first->second;
 }
 
 // What `v` is bound as on this backend, into `out`; false when it is bound

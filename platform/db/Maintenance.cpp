@@ -17,14 +17,29 @@ namespace zarn::db {
 
 bool Connection::otherSessionsActive()
 {
+    // This program's kept clones are idle and its own, not another's.
+    Params params{{QStringLiteral("me"), sessionId_}};
+    QStringList spares;
+    if (const std::shared_ptr<ConnectionPool> pool = pool_.lock())
+        for (const qint64 spare : pool->spareSessions()) {
+            spares << QStringLiteral(":spare%1").arg(spares.size());
+            params.insert(spares.last().mid(1), spare);
+        }
+    const auto notSpare = [&](const char *column) {
+        return spares.isEmpty() ? QString()
+                                : QStringLiteral(" AND %1 NOT IN (%2)").arg(QLatin1String(column), spares.join(QStringLiteral(", ")));
+    };
     if (backend_ == Backend::PostgreSQL) {
-        QSqlQuery q = execDirect(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
-                                 QStringLiteral("sessions"));
+        QSqlQuery q = prepareNative(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                   "AND pid <> :me AND backend_type = 'client backend'")
+                                        + notSpare("pid"),
+                                    params);
+        execNative(q, QStringLiteral("sessions"));
         return q.next() && q.value(0).toInt() > 0;
     }
     clearDeadSessions();
-    QSqlQuery q = prepareNative(QStringLiteral("SELECT COUNT(*) FROM zarn_sessions WHERE id <> :me"), {{QStringLiteral("me"), sessionId_}});
+    QSqlQuery q = prepareNative(QStringLiteral("SELECT COUNT(*) FROM zarn_sessions WHERE id <> :me") + notSpare("id"),
+                                params);
     execNative(q, QStringLiteral("sessions"));
     return q.next() && q.value(0).toInt() > 0;
 }

@@ -1,8 +1,11 @@
 // A second program for the number tests, on the dataset given:
 //   hold        puts the Sys row into edit, says LOCKED and waits to be killed;
-//   take N      says READY, waits for a line, then takes N quote numbers and
+//   take N [pooled]
+//               says READY, waits for a line, then takes N quote numbers and
 //               prints each (a number refused because Sys stayed locked is
-//               asked for again, as a user would);
+//               asked for again, as a user would); "pooled" takes each on a
+//               clone let go after it, as units of work do, and ends with
+//               SESSIONS and how many sessions the clones were;
 //   take-in-tx  takes one quote number inside a transaction, says TOOK and
 //               the number, and commits after a line is read.
 #include "zarn/base/SysNumbers.h"
@@ -11,6 +14,7 @@
 #include "zarn/db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -37,7 +41,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: zarn_number_taker DATASET hold|take N|take-in-tx\n");
+        std::fprintf(stderr, "usage: zarn_number_taker DATASET hold|take N [pooled]|take-in-tx\n");
         return 2;
     }
     auto con = zarn::db::Connection::open(args.at(1));
@@ -54,17 +58,27 @@ int main(int argc, char **argv)
     zarn::TSysNumbers numbers(con);
     if (mode == QLatin1String("take")) {
         const int count = args.value(3).toInt();
+        const bool pooled = args.value(4) == QLatin1String("pooled");
+        QSet<qint64> sessions;
         say(QStringLiteral("READY"));
         waitForLine();
         for (int taken = 0; taken < count;) {
             try {
-                say(numbers.NextQuoteNumber(8).trimmed());
+                if (pooled) {
+                    const zarn::db::ConnectionPtr clone = con->clone();
+                    sessions.insert(clone->sessionId());
+                    say(zarn::TSysNumbers(clone).NextQuoteNumber(8).trimmed());
+                } else {
+                    say(numbers.NextQuoteNumber(8).trimmed());
+                }
                 ++taken;
             } catch (const zarn::EZarnException &e) {
                 if (e.number() != 6034)
                     throw;
             }
         }
+        if (pooled)
+            say(QStringLiteral("SESSIONS %1").arg(sessions.size()));
         return 0;
     }
     if (mode == QLatin1String("take-in-tx")) {

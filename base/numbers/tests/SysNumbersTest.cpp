@@ -292,9 +292,14 @@ TEST_F(NumbersTest, TwoProgramsTakingAtOnceNeverShareANumber)
     constexpr int kEach = 500;
     setSys(QStringLiteral("OEQUOTE"), 1);
     QProcess takers[2];
-    for (QProcess &p : takers) {
-        startTaker(p, {data.ds.path(), QStringLiteral("take"), QString::number(kEach)});
-        ASSERT_EQ(readLine(p), QStringLiteral("READY"));
+    // One takes on its own connection, the other on clones it lets go and
+    // is handed again.
+    for (int i = 0; i < 2; ++i) {
+        QStringList args{data.ds.path(), QStringLiteral("take"), QString::number(kEach)};
+        if (i == 1)
+            args << QStringLiteral("pooled");
+        startTaker(takers[i], args);
+        ASSERT_EQ(readLine(takers[i]), QStringLiteral("READY"));
     }
     for (QProcess &p : takers)
         send(p, "go\n");
@@ -307,6 +312,9 @@ TEST_F(NumbersTest, TwoProgramsTakingAtOnceNeverShareANumber)
             const int n = line.toInt(&ok);
             ASSERT_TRUE(ok) << line.toStdString();
             all.insert(n);
+        }
+        if (&p == &takers[1]) {
+            EXPECT_EQ(readLine(p), QStringLiteral("SESSIONS 1"));
         }
         p.waitForFinished();
         EXPECT_EQ(p.exitCode(), 0);

@@ -30,6 +30,11 @@ int main(int argc, char **argv)
     const std::unique_ptr<TdmSys> sys = test::openRacerDataset(path);
     if (!sys)
         return 1;
+    // As in a program that has run units of work before: the posting's own
+    // connections are clones kept from them.
+    {
+        const db::ConnectionPtr first = sys->MainCon()->clone(), second = sys->MainCon()->clone();
+    }
     test::readyThenWaitForGo();
     bool posted = false;
     try {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct pg_conn;
@@ -30,6 +31,7 @@ namespace zarn::db {
 struct LiteSelect;
 struct Interrupter;
 struct Statement;
+class ConnectionPool;
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -79,6 +81,13 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // A second connection to the same dataset with its own transactions.
+    // Connections cloned on the thread that opened the first are kept once
+    // let go, a few of them, and handed out again by the next clone: opening
+    // one costs more than most units of work run on it. One kept is made as
+    // a fresh one first (its transaction rolled back, temporary tables
+    // dropped, settings as at opening); one holding record locks or that
+    // cannot be made so is closed instead. The kept ones are closed with the
+    // first connection and are never another program's "other session".
     std::shared_ptr<Connection> clone() const;
 
     Backend backend() const { return backend_; }
@@ -243,7 +252,22 @@ public:
 private:
     friend class Transaction;
     friend class RowReader;
+    friend class ConnectionPool;
     Connection();
+    static std::unique_ptr<Connection> made(const QString &path, bool create, bool readOnly);
+    // Makes a connection let go as a fresh one for the next clone; false
+    // when it cannot be (it is then closed, not kept).
+    bool madeFresh();
+    bool wasInterrupted() const;
+    // The settings every connection starts with; on PostgreSQL those the
+    // session may have changed are first put back to the server's.
+    void applySessionSettings(bool reset);
+    // The pool this connection's clones come from and go back to: its own
+    // once it has cloned, unless it was itself cloned from one.
+    mutable std::shared_ptr<ConnectionPool> ownPool_;
+    mutable std::weak_ptr<ConnectionPool> pool_;
+    // The thread that opened it: its driver belongs to that thread.
+    std::thread::id thread_;
     void begin();
     void commit();
     void rollback();
