@@ -28,4 +28,11 @@ inline db::Money cents(db::Money m) { return m.rounded(2); }
 // Common right 58: the tax treatment of supplier invoices.
 inline constexpr int kRightTaxTreatment = 58;
 
+inline constexpr int kInvoiceLabel = 7;
+inline constexpr int kAccountLabel = 82;
+// The descriptions of the generated lines.
+inline const char *const kDiscountText = "Prompt Payment Discount for Inv : ";
+inline const char *const kTaxText = "GST for : ";
+inline const char *const kWithholdingText = "To W/Holding Tax Account : ";
+
 } // namespace zarn::ap::invtext

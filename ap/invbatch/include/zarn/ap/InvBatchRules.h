@@ -32,6 +32,7 @@
 // a saved batch are one db::Transaction each. Every value reaches SQL bound.
 
 #include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/DocBatchRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -92,10 +93,11 @@ TDiscountSplit SplitDiscount(db::Money discount, double rate);
 
 // ---- the batch
 
-class TInvBatchRules : public QObject {
+// Derived from the document-batch rules both ledgers keep; what is AP's own
+// is named where it differs.
+class TInvBatchRules : public ledgers::TDocBatchRules {
     Q_OBJECT
 public:
-    using Move = ListMove;
     enum class FindBy { Vendor, VendorName, Date, DueDate, InvoiceNo, Description, Amount };
     // The tax question's choices.
     enum class TaxChoice { TaxDefaults = 0, Withholding = 1, NoTax = 2 };
@@ -112,32 +114,18 @@ public:
     // it cannot be made, the current AP period missing or closed among the
     // causes). The header stays in edit until Close().
     void Open(const QString &batch);
-    // Stores the header and lets it go.
-    void Close();
 
-    TdmSys &Sys() const { return sys_; }
-    db::Connection &Con() const;
-    db::Table &Header() const { return *header_; }
-    db::Query &Invoices() const { return *invoices_; }
-    // Only with the general ledger.
-    db::Query &Lines() const { return *lines_; }
+    // Lines() only with the general ledger.
     bool GeneralLedger() const { return gl_; }
     bool HasLines() const { return lines_ != nullptr; }
-    QString Batch() const { return batch_; }
-    bool MultiAcct() const { return multiAcct_; }
-    QString UserName() const { return userName_; }
-    void SetUserName(const QString &name);
+    void SetUserName(const QString &name) override;
     // Whether the user holds common right 58 (tax treatment).
     bool TaxRight() const { return taxRight_; }
 
-    db::Money InvoicesTotal() const { return invoicesTotal_; }
-    // The stored lines of the current invoice, the one being edited left out.
-    db::Money LinesTotal() const { return linesTotal_; }
-    // BAL of the current invoice, and BAL less LinesTotal, to the cent.
+    // BAL of the current invoice, to the cent (Remaining() is BAL less
+    // LinesTotal).
     db::Money Available() const;
-    db::Money Remaining() const;
-    bool InvoiceHasLines() const;
-    bool FullyDistributed() const;
+    bool FullyDistributed() const { return linesAddUp(); }
     // The current invoice is stored and has no lines: the tax question is
     // due when the lines are entered.
     bool LinesPending() const;
@@ -147,16 +135,6 @@ public:
     int MaxListOrder() const;
 
     // ---- invoices
-    // Appends an invoice; with `atCurrent` it takes the current one's place
-    // once stored (the Insert key) and those from there on move down.
-    void AddInvoice(bool atCurrent = false);
-    void PostInvoice();
-    void CancelInvoice();
-    // Deletes the current invoice with its lines, prompt-payment entries
-    // and holds; asks 5002 first when `ask`. False when not agreed.
-    bool DeleteInvoice(bool ask = true);
-    // 5185 without lines, 6266 (7) when they do not add up (general ledger).
-    void CheckCanLeaveInvoice() const;
     // A new amount for an invoice that has lines (or any, without them):
     // AMT and FullInv, the discount by the vendor's terms (0 for a negative
     // amount), BAL after them; the first line put into edit. 6238 (7) for
@@ -165,16 +143,10 @@ public:
     // The percentage view of DISCOUNT: shown and typed as a percentage of AMT.
     void SetPercentView(bool on) { percentView_ = on; }
     bool PercentView() const { return percentView_; }
-    void Reorder(Move m);
     // From the first invoice (or the one after the current with `again`);
     // false with the position kept on no match. 6023 / 6087 when a date or
     // amount does not read.
     bool Find(FindBy by, const QString &text, bool again);
-    // Deletes every invoice, line, entry, hold and the header, in one unit.
-    void KillBatch();
-    // OK's questions: 5186 on an empty TOTAL, 5187 (7) on one that differs
-    // from the invoices' total; false to stay.
-    bool ConfirmTotals() const;
 
     // ---- holds
     // Puts the current stored invoice on hold: an APHOLD row with HELDON
@@ -196,13 +168,7 @@ public:
     void LinesRewritten();
 
     // ---- lines
-    // Appends a line; false (nothing done) while the invoice is fully
-    // distributed.
-    bool AddLine();
-    void PostLine();
-    void CancelLine();
-    // Asks 5002 (263) when `ask`; refuses a discount-account line (6202).
-    bool DeleteLine(bool ask = true);
+    void PostLine() override;
     // The stock column's toggle on the current line: 6237 (1) when it has a
     // job; a stock order it has is taken off; else `pick` chooses one, which
     // the line takes with the holding account.
@@ -221,40 +187,15 @@ public:
     bool FromBooking() const;
 
     // ---- saved batches
-    // The next saved code: "AP" and eight digits, one above the last AP one.
-    QString NextSavedCode() const;
-    struct TSaved {
-        QString description;
-        bool useReminder = false;
-        QString who;
-        quint32 word = 0;
-        int before = 0;
-    };
     // 6239 (246) without invoices; the literal refusal when an invoice of an
     // ordinary vendor is linked to a purchase order.
-    void CheckCanSave() const;
-    // Copies the batch under a new saved header, in one unit; its code.
-    QString SaveAsNew(const TSaved &saved);
-    // Replaces the invoices and lines of saved batch `code`, in one unit;
-    // false when it is no saved AP batch.
-    bool ReplaceSaved(const QString &code);
-    // Deletes a saved batch with its invoices and lines, in one unit; 6006
-    // (215) when missing.
-    void DeleteSaved(const QString &code);
-    // Appends the saved batch's invoices (dated by this batch, due dates and
-    // discounts from the vendors, no duplicate-number warning) and lines;
-    // 6006 (215) when it is missing.
-    void RecallSaved(const QString &code);
+    void CheckCanSave() const override;
+    // RecallSaved appends the saved batch's invoices (dated by this batch,
+    // due dates and discounts from the vendors, no duplicate-number warning)
+    // and lines; 6006 (215) when it is missing.
 
     // The due-date warnings of this form.
     TDueDateWarnings &DueWarnings() { return warnings_; }
-
-    // Test seam: runs inside a unit of work before it commits.
-    std::function<void()> beforeCommit;
-
-signals:
-    // The totals shown changed.
-    void totalsChanged();
 
 private:
     struct TVendor {
@@ -267,26 +208,55 @@ private:
     const TVendor *vendor(const QString &id) const;
     void loadVendors() const;
     void checkSystemAccounts();
-    void openDataSets();
-    void attachInvoiceEvents();
     // Whether an invoice's date lies in the batch's period, shown on every
     // invoice row: the period's dates are read once per pass over the rows.
     bool dateInBatchPeriod(const QDate &date) const;
-    void attachLineEvents();
-    void sumInvoices();
-    void sumLines();
-    void invoiceNew(db::DataSet &ds);
-    void invoiceBeforePost(db::DataSet &ds);
-    void invoiceAfterPost(db::DataSet &ds);
+    void attachHeaderFields();
+    // Without the general ledger AP keeps no distribution lines.
+    bool keepsLines() const override { return gl_; }
+    void addDocumentFields(db::Query &documents) override;
+    void addLineFields(db::Query &lines) override;
+    void attachDocumentFields(db::DataSet &ds) override;
+    void attachDiscountField(db::DataSet &ds);
+    void attachLineFields(db::DataSet &ds) override;
+    void invoiceNew(db::DataSet &ds) override;
+    void invoiceBeforePost(db::DataSet &ds) override;
+    // The amount's last value, from which a percentage discount is kept.
+    void invoiceEditing(db::DataSet &ds) override { lastAmount_ = ds[QStringLiteral("AMT")].asMoney(); }
+    // Another invoice is current: its own lines decide whether any are due.
+    void invoiceScrolled() override { linesPending_ = false; }
+    // An invoice's prompt-payment entries and holds go with it.
+    void deleteInvoiceRows(const QString &reference) override;
+    void invoiceDeleted(const QString &reference) override { held_.remove(reference); }
+    // Without lines the question names the invoice itself.
+    int deleteInvoiceLabel() const override { return gl_ ? 262 : 7; }
+    void deleteBatchRows() override;
+    void batchKilled() override { held_.clear(); }
+    // Positions here never have gaps: the neighbour is the next number.
+    bool canMove(Move m, int order) const override;
+    ledgers::ListNeighbour neighbour() const override { return ledgers::ListNeighbour::Adjacent; }
     void validateVendor(db::Field &f);
-    void validateEntity(db::Field &f);
     void amountChanged(db::Field &f);
     void computeDue();
-    void carryDate(const QDate &date);
-    void lineNew(db::DataSet &ds);
-    void lineBeforePost(db::DataSet &ds);
-    void lineAfterPost(db::DataSet &ds);
-    QString typedAccount(const QString &typed) const;
+    // Generated lines may be added past what remains (the discount lines).
+    bool mayAddLine() const override;
+    void lineNew(db::DataSet &ds) override;
+    void lineBeforePost(db::DataSet &ds) override;
+    void lineAfterPost(db::DataSet &ds) override;
+    // The tax code a changed line had, which the tax line is moved from.
+    void lineEditing(db::DataSet &ds) override { keptTaxCode_ = ds[QStringLiteral("TAXCODE")].asString(); }
+    // The discount lines are the form's own.
+    void deletingLine() override;
+    void deleteLineRows(const QString &reference) override;
+    QString typedAccount(const QString &typed) const override;
+    QString movedLineColumns() const override { return QStringLiteral(", STOCKPO, IPDetExtraID"); }
+    TMovedLine moveLine(const db::DataSet &row, const QString &entity) override;
+    // A recalled invoice takes its due date and discount from the vendor.
+    void recallStarting(db::DataSet &inv) override;
+    // Saved lines are recalled as they were, past what remains if need be.
+    bool appendRecalledLine() override;
+    void recalledLine(const ledgers::TSavedLine &l) override;
+    void recalled() override;
     // What the account rules read of the line and its invoice besides the
     // account itself.
     struct TLineFacts {
@@ -314,21 +284,10 @@ private:
     void addWithholdingLines();
     void addNoTaxLines();
     void addBookingLine(const QString &bookingId);
-    void refreshInvoices(const QString &reference);
     void refreshLines();
-    void copyToSaved(const QString &code);
-    void commit(db::Transaction &tx);
-    QString invoiceEntity() const;
     QString heldByName() const;
 
-    TdmSys &sys_;
     bool gl_;
-    std::unique_ptr<db::Table> header_;
-    std::unique_ptr<db::Query> invoices_;
-    std::unique_ptr<db::Query> lines_;
-    QString batch_;
-    QString userName_;
-    bool multiAcct_ = false;
     bool taxRight_ = false;
     mutable QHash<QString, TVendor> vendors_;
     mutable bool vendorsLoaded_ = false;
@@ -338,17 +297,10 @@ private:
         QDate start, end;
     };
     mutable std::optional<PeriodSpan> periodSpan_;
-    db::Money invoicesTotal_, linesTotal_, editedAmount_, keptAmount_, lastAmount_;
+    db::Money lastAmount_;
     QString keptTaxCode_;
-    bool editingInvoice_ = false, editingLine_ = false;
-    bool insertPending_ = false;
-    int insertPosition_ = 0;
-    bool killing_ = false, deleting_ = false, changingAmount_ = false, settingDefaults_ = false, generating_ = false,
-         loading_ = false, percentView_ = false;
-    bool noLinesNoted_ = false;
-    QString lastDescription_;
+    bool generating_ = false, percentView_ = false;
     QDate lastDate_, lastDueDate_;
-    QString firstEntity_;
     TDueDateWarnings warnings_;
 };
 

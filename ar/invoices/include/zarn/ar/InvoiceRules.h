@@ -27,6 +27,7 @@
 // typed value reaches SQL as a bound parameter.
 
 #include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/DocBatchRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -65,10 +66,11 @@ QString ARInvoiceNumber(const QString &typed, bool prefixed, const QString &pref
 // The description of the tax line of a split.
 inline const char *const kTaxLineText = "To GST Account : ";
 
-class TInvoiceBatchRules : public QObject {
+// Derived from the document-batch rules both ledgers keep; what is AR's own
+// is named where it differs.
+class TInvoiceBatchRules : public ledgers::TDocBatchRules {
     Q_OBJECT
 public:
-    using Move = ListMove;
     enum class FindBy { Customer, Name, InvoiceNo, Date, Description, Amount };
     // The answers of the tax-defaults question.
     enum class TaxAnswer { TaxDefaults, NoTax, Other };
@@ -81,148 +83,59 @@ public:
     // (215) when it is missing; the record-locked message when another
     // session holds it. The header stays in edit until Close().
     void Open(const QString &batch);
-    // Stores the header and lets it go.
-    void Close();
 
-    TdmSys &Sys() const { return sys_; }
-    db::Connection &Con() const;
-    db::Table &Header() const { return *header_; }
-    db::Query &Invoices() const { return *invoices_; }
-    db::Query &Lines() const { return *lines_; }
-    QString Batch() const { return batch_; }
-    QString Period() const;
-    bool MultiAcct() const { return multiAcct_; }
-    QString UserName() const { return userName_; }
-    void SetUserName(const QString &name) { userName_ = name; }
-
-    db::Money InvoicesTotal() const { return invoicesTotal_; }
-    // The saved lines of the current invoice, the one being edited left out.
-    db::Money LinesTotal() const { return linesTotal_; }
-    // The invoice's amount less LinesTotal, to the cent.
-    db::Money Remaining() const;
-    bool InvoiceHasLines() const;
     // The current invoice has lines that add up to its amount (or there is
     // no invoice, or it is new).
-    bool LinesBalanced() const;
+    bool LinesBalanced() const { return linesAddUp(); }
     // The invoice just stored has no lines: the tax question is due.
-    bool TaxSplitPending() const { return taxSplitPending_; }
+    bool TaxSplitPending() const { return linesPending_; }
     // The first line's entity segment, remembered with one entity.
     QString RememberedEntity() const { return firstEntity_; }
 
     // ---- invoices
-    // Appends an invoice; with `atCurrent` it is stored at the current one's
-    // place (the Insert key) and those from there on move down.
-    void AddInvoice(bool atCurrent = false);
     // A customer picked or typed for the current invoice.
     void SetCustomer(const QString &id);
-    void PostInvoice();
-    void CancelInvoice();
-    // Deletes the current invoice with its lines; asks 5002 (262) first
-    // when `ask`. False when not agreed.
-    bool DeleteInvoice(bool ask = true);
-    // 5185 when the current invoice has no lines, 6266 (7) when its lines
-    // do not add up.
-    void CheckCanLeaveInvoice() const;
     // Stores a new amount of an invoice that has lines and puts its first
     // line into edit; false (the old amount back, the invoice in edit) when
     // it cannot be stored.
     bool ChangeAmount(db::Money amount);
-    void Reorder(Move m);
     // From the first invoice (or the one after the current with `again`);
     // false and the position kept on no match. 6023 / 6087 for a date or
     // amount that does not read.
     bool Find(FindBy by, const QString &text, bool again);
-    // Deletes every invoice, line and the header, in one unit.
-    void KillBatch();
-    // OK's questions (5186 empty total, 5187 different); false to stay.
-    bool ConfirmTotals() const;
 
     // ---- lines
-    // Appends a line of what remains; false (nothing done) when the lines
-    // already add up.
-    bool AddLine();
-    void PostLine();
-    void CancelLine();
-    // Asks 5002 (263) when `ask`.
-    bool DeleteLine(bool ask = true);
     // The answer to the tax-defaults question on the first entry into the
     // lines: a tax line and a remainder line left in edit, or one line of
     // the whole amount on the zero code, left in edit; the question is no
     // longer due.
     void ApplyTaxDefaults(TaxAnswer answer);
 
-    // ---- saved batches
-    // The next saved code: "AR" and eight digits, one above the last AR one.
-    QString NextSavedCode() const;
-    // Copies the batch's invoices and lines under a new saved header
-    // (`reminder` as the save dialog answers it), in one unit; its code.
-    // 6239 (246) when the batch has no invoices.
-    struct TSaved {
-        QString description;
-        bool useReminder = false;
-        QString who;
-        quint32 word = 0;
-        int before = 0;
-    };
-    QString SaveAsNew(const TSaved &saved);
-    // Replaces the invoices and lines of saved batch `code` by this batch's,
-    // in one unit: its description and reminder stay. False when `code` is
-    // no saved AR batch.
-    bool ReplaceSaved(const QString &code);
-    // Appends the saved batch's invoices and lines, dated by this batch,
-    // through every invoice and line check; 6006 (215) when it is missing.
-    void RecallSaved(const QString &code);
-
-    // Test seam: runs inside a unit of work before it commits.
-    std::function<void()> beforeCommit;
-
-signals:
-    // The totals shown changed.
-    void totalsChanged();
-
 private:
     void checkTaxSettings();
-    void openDataSets();
-    void attachInvoiceEvents();
-    void attachLineEvents();
-    void sumInvoices();
-    void sumLines();
-    void invoiceNew(db::DataSet &ds);
-    void invoiceBeforePost(db::DataSet &ds);
-    void invoiceAfterPost(db::DataSet &ds);
+    void addDocumentFields(db::Query &documents) override;
+    void addLineFields(db::Query &lines) override;
+    void attachDocumentFields(db::DataSet &ds) override;
+    void attachLineFields(db::DataSet &ds) override;
+    void invoiceNew(db::DataSet &ds) override;
+    void invoiceBeforePost(db::DataSet &ds) override;
+    // The recalled invoice's tax question is answered by its saved lines.
+    void recallPosted() override { linesPending_ = false; }
     void validateCustomer(db::Field &f);
-    void validateEntity(db::Field &f);
-    void carryDate(const QDate &date);
     void computeDue();
-    void lineNew(db::DataSet &ds);
-    void lineBeforePost(db::DataSet &ds);
+    bool mayAddLine() const override;
+    void lineNew(db::DataSet &ds) override;
+    void lineBeforePost(db::DataSet &ds) override;
+    QString typedAccount(const QString &typed) const override { return typedAccount(typed, invoiceEntity()); }
     // The account typed into a line, rewritten for the invoice's entity.
     QString typedAccount(const QString &typed, const QString &entity) const;
+    TMovedLine moveLine(const db::DataSet &row, const QString &entity) override;
     // Refuses an account for a line of an invoice of `entity`.
     void checkAccount(const QString &acct, const QString &entity, bool remember);
     QString taxAccountFor(const QString &entity) const;
     bool taxPlaceholder() const;
-    void refreshInvoices(const QString &reference);
-    void copyToSaved(const QString &code);
-    void commit(db::Transaction &tx);
-    QString invoiceEntity() const;
 
-    TdmSys &sys_;
-    std::unique_ptr<db::Table> header_;
-    std::unique_ptr<db::Query> invoices_;
-    std::unique_ptr<db::Query> lines_;
-    QString batch_;
-    QString userName_;
-    bool multiAcct_ = false;
-    db::Money invoicesTotal_, linesTotal_, editedAmount_, editedLineAmount_;
-    bool editingInvoice_ = false, editingLine_ = false;
-    bool insertPending_ = false;
-    int insertPosition_ = 0;
-    bool killing_ = false, deleting_ = false, changingAmount_ = false, settingDefaults_ = false;
-    bool taxSplitPending_ = false;
-    QString lastDescription_;
     QString defaultTerms_;
-    QString firstEntity_;
 };
 
 } // namespace zarn::ar
