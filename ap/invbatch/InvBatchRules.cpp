@@ -84,11 +84,8 @@ TInvBatchRules::TInvBatchRules(TdmSys &sys, bool generalLedger, QObject *parent)
 
 TInvBatchRules::~TInvBatchRules()
 {
-    try {
-        Close();
-    } catch (...) {
-        // closing only releases
-    }
+    // Closed here, while the rules' own hooks still stand.
+    closeQuietly();
 }
 
 void TInvBatchRules::SetUserName(const QString &name)

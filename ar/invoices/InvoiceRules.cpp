@@ -100,11 +100,8 @@ TInvoiceBatchRules::TInvoiceBatchRules(TdmSys &sys, QObject *parent) : TDocBatch
 
 TInvoiceBatchRules::~TInvoiceBatchRules()
 {
-    try {
-        Close();
-    } catch (...) {
-        // closing only releases
-    }
+    // Closed here, while the rules' own hooks still stand.
+    closeQuietly();
 }
 
 bool TInvoiceBatchRules::taxPlaceholder() const

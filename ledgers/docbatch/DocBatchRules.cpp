@@ -46,6 +46,11 @@ TDocBatchRules::TDocBatchRules(TdmSys &sys, TDocBatchNames names, QObject *paren
 
 TDocBatchRules::~TDocBatchRules()
 {
+    closeQuietly();
+}
+
+void TDocBatchRules::closeQuietly() noexcept
+{
     try {
         Close();
     } catch (...) {
@@ -150,11 +155,7 @@ void TDocBatchRules::openDataSets()
     invoices_->setParam(rs("Batch"), batch_);
     addDocumentFields(*invoices_);
     attachInvoiceEvents();
-    try {
-        invoices_->open();
-    } catch (const std::exception &) {
-        throw EZarnException(6115, {names_.documentsLabel}, {}, std::current_exception());
-    }
+    openOrRefuse(*invoices_, names_.documentsLabel);
     if (keepsLines()) {
         lines_ = std::make_unique<db::Query>(sys_.MainCon(),
                                              QStringLiteral("SELECT * FROM %1 WHERE Reference = :REFERENCE%2 ORDER BY ListOrder")
@@ -163,14 +164,19 @@ void TDocBatchRules::openDataSets()
         lines_->setMasterSource(invoices_.get(), rs("REFERENCE"));
         addLineFields(*lines_);
         attachLineEvents();
-        try {
-            lines_->open();
-        } catch (const std::exception &) {
-            throw EZarnException(6115, {names_.linesLabel}, {}, std::current_exception());
-        }
+        openOrRefuse(*lines_, names_.linesLabel);
     }
     sumInvoices();
     sumLines();
+}
+
+void TDocBatchRules::openOrRefuse(db::Query &q, int label)
+{
+    try {
+        q.open();
+    } catch (const std::exception &) {
+        throw EZarnException(6115, {label}, {}, std::current_exception());
+    }
 }
 
 void TDocBatchRules::sumInvoices()

@@ -197,6 +197,8 @@ protected:
     virtual void recalled() {}
 
     // ---- what both ledgers share
+    // Close() from a destructor, where nothing may be thrown.
+    void closeQuietly() noexcept;
     void openDataSets();
     void commit(db::Transaction &tx);
     void sumInvoices();
@@ -259,6 +261,8 @@ protected:
     QString firstEntity_;
 
 private:
+    // 6115 naming `label` when the query does not open.
+    static void openOrRefuse(db::Query &q, int label);
     // A row put into edit takes its amount out of `total` until it is
     // stored or given up, when it goes back.
     void takeOut(db::Money &total, db::Money &kept, bool &editing, db::Money amount);
