@@ -30,16 +30,6 @@ constexpr int kPaymentsLabel = 283;
 
 db::Money cents(db::Money m) { return m.rounded(2); }
 
-// A sum or amount read by a statement: exact where the backend gives text.
-db::Money moneyOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.canConvert<db::Money>() && v.userType() == qMetaTypeId<db::Money>())
-        return v.value<db::Money>();
-    return db::Money::parse(v.toString()).value_or(db::Money::fromDouble(v.toDouble()));
-}
-
 // The name a customer is shown by: a business's company then first name,
 // anyone else's first name then company.
 QString customerDisplay(db::Connection &con, const QString &id)
@@ -128,28 +118,14 @@ bool IsPaymentMethodKey(QChar key)
 
 // ---- the batch ---------------------------------------------------------------------
 
-TPaymentBatchRules::TPaymentBatchRules(TdmSys &sys, QObject *parent) : QObject(parent), sys_(sys)
+TPaymentBatchRules::TPaymentBatchRules(TdmSys &sys, QObject *parent) : TBatchEntryRules(sys, parent)
 {
     setObjectName(rs("PaymentBatchRules"));
 }
 
 TPaymentBatchRules::~TPaymentBatchRules()
 {
-    try {
-        Close();
-    } catch (...) {
-        // closing only releases
-    }
-}
-
-db::Connection &TPaymentBatchRules::Con() const
-{
-    return *sys_.MainCon();
-}
-
-QString TPaymentBatchRules::Period() const
-{
-    return header_ && header_->isActive() ? (*header_)[rs("PERIOD")].asString() : QString();
+    closeQuietly();
 }
 
 bool TPaymentBatchRules::InCurrentPeriod() const
@@ -194,21 +170,13 @@ void TPaymentBatchRules::openDataSets()
                                             : LoadZarnResString(6123));
     };
     attachPaymentEvents();
-    try {
-        payments_->open();
-    } catch (const std::exception &) {
-        throw EZarnException(6115, {1030}, {}, std::current_exception());
-    }
+    openOrRefuse(*payments_, 1030);
     allocations_ = std::make_unique<db::Query>(sys_.MainCon(),
                                                rs("SELECT * FROM PayDet WHERE PayRef = :REFERENCE ORDER BY ListOrder"));
     allocations_->setRequestLive(true);
     allocations_->setMasterSource(payments_.get(), rs("REFERENCE"));
     attachAllocationEvents();
-    try {
-        allocations_->open();
-    } catch (const std::exception &) {
-        throw EZarnException(6115, {1031}, {}, std::current_exception());
-    }
+    openOrRefuse(*allocations_, 1031);
     sumPayments();
     sumAllocations();
 }
@@ -220,8 +188,7 @@ void TPaymentBatchRules::Close()
 
 void TPaymentBatchRules::sumPayments()
 {
-    paymentsTotal_ =
-        cents(moneyOf(Con().scalar(rs("SELECT SUM(AMOUNT) FROM PAYMENTS WHERE BATCH = :B"), {{rs("B"), batch_}})));
+    paymentsTotal_ = batchSum(rs("PAYMENTS"), rs("AMOUNT"));
     if (payments_ && payments_->state() == db::DataSetState::Edit)
         paymentsTotal_ -= editedAmount_;
     emit totalsChanged();
@@ -233,7 +200,7 @@ db::Money TPaymentBatchRules::allocatedByOthers() const
         return {};
     const qint64 own =
         allocations_ && allocations_->state() == db::DataSetState::Edit ? allocations_->recordNumber() : 0;
-    return moneyOf(Con().scalar(QStringLiteral("SELECT SUM(PDTODAY) FROM PAYDET WHERE PAYREF = :R AND %1 <> :N")
+    return MoneyOf(Con().scalar(QStringLiteral("SELECT SUM(PDTODAY) FROM PAYDET WHERE PAYREF = :R AND %1 <> :N")
                                     .arg(QLatin1String(db::RecNoColumn)),
                                 {{rs("R"), (*payments_)[rs("REFERENCE")].asString()}, {rs("N"), own}}));
 }
@@ -281,19 +248,13 @@ void TPaymentBatchRules::attachPaymentEvents()
     db::Query &p = *payments_;
     p.onNewRecord = [this](db::DataSet &ds) { paymentNew(ds); };
     p.beforeEdit = [this](db::DataSet &ds) {
-        editedAmount_ = ds[rs("AMOUNT")].asMoney();
-        editingPayment_ = true;
-        paymentsTotal_ -= editedAmount_;
-        emit totalsChanged();
+        takeOut(paymentsTotal_, editedAmount_, editingPayment_, ds[rs("AMOUNT")].asMoney());
     };
     p.beforePost = [this](db::DataSet &ds) { paymentBeforePost(ds); };
     p.afterPost = [this](db::DataSet &ds) { paymentAfterPost(ds); };
     p.afterCancel = [this](db::DataSet &) {
-        if (editingPayment_)
-            paymentsTotal_ += editedAmount_;
-        editingPayment_ = false;
         insertPending_ = false;
-        emit totalsChanged();
+        putBack(paymentsTotal_, editedAmount_, editingPayment_);
     };
     p.beforeScroll = [this](db::DataSet &) {
         if (!killing_ && !deleting_)
@@ -429,16 +390,8 @@ void TPaymentBatchRules::paymentBeforePost(db::DataSet &ds)
         if (kept != acc)
             ds[rs("ACC")].setAsString(kept);
     }
-    if (ds.state() == db::DataSetState::Insert) {
-        const int next = NextListOrder(Con(), rs("PAYMENTS"), rs("BATCH"), batch_);
-        if (insertPending_ && insertPosition_ > 0 && insertPosition_ < next) {
-            Con().execute(rs("UPDATE Payments SET ListOrder = ListOrder + 1 WHERE Batch = :B AND ListOrder >= :P"),
-                          {{rs("B"), batch_}, {rs("P"), insertPosition_}});
-            ds[rs("ListOrder")].setAsInteger(insertPosition_);
-        } else {
-            ds[rs("ListOrder")].setAsInteger(next);
-        }
-    }
+    if (ds.state() == db::DataSetState::Insert)
+        placeNewRow(ds, rs("PAYMENTS"), NextListOrder(Con(), rs("PAYMENTS"), rs("BATCH"), batch_));
 }
 
 void TPaymentBatchRules::paymentAfterPost(db::DataSet &ds)
@@ -446,16 +399,8 @@ void TPaymentBatchRules::paymentAfterPost(db::DataSet &ds)
     paymentsTotal_ += ds[rs("AMOUNT")].asMoney();
     editingPayment_ = false;
     insertPending_ = false;
-    Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
-    (*header_)[rs("PRNJRNL")].setAsBoolean(false);
+    markUnprinted();
     emit totalsChanged();
-}
-
-void TPaymentBatchRules::commit(db::Transaction &tx)
-{
-    if (beforeCommit)
-        beforeCommit();
-    tx.commit();
 }
 
 void TPaymentBatchRules::AddPayment(bool atCurrent)
@@ -557,9 +502,7 @@ bool TPaymentBatchRules::DeletePayment(bool ask)
         db::Transaction tx(Con());
         Con().execute(rs("DELETE FROM PAYDET WHERE PAYREF = :R"), {{rs("R"), ref}});
         payments_->deleteRecord();
-        // The list stays numbered from 1 without gaps.
-        Con().execute(rs("UPDATE Payments SET ListOrder = ListOrder - 1 WHERE Batch = :B AND ListOrder > :L"),
-                      {{rs("B"), batch_}, {rs("L"), order}});
+        closeUpList(rs("PAYMENTS"), order);
         commit(tx);
     }
     paymentsTotal_ -= amount;
@@ -623,9 +566,7 @@ bool TPaymentBatchRules::Find(FindBy by, const QString &text, bool again)
         return false;
     };
     CheckCanLeavePayment();
-    deleting_ = true; // passing over payments is no leaving of the current one
-    const auto done = qScopeGuard([this] { deleting_ = false; });
-    return FindRow(*payments_, again, matches);
+    return findRow(*payments_, again, matches);
 }
 
 void TPaymentBatchRules::ChangeAmount(db::Money amount)
@@ -695,9 +636,8 @@ void TPaymentBatchRules::MoveToBatch(const QString &typed)
         if (con.execute(rs("UPDATE PAYMENTS SET BATCH = :T, ListOrder = :L WHERE REFERENCE = :R AND BATCH = :B"),
                         {{rs("T"), target}, {rs("L"), next}, {rs("R"), ref}, {rs("B"), batch_}}) != 1)
             throw EZarnException(6006, {281});
-        con.execute(rs("UPDATE Payments SET ListOrder = ListOrder - 1 WHERE Batch = :B AND ListOrder > :L"),
-                    {{rs("B"), batch_}, {rs("L"), order}});
-        con.execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
+        closeUpList(rs("PAYMENTS"), order);
+        markUnprinted(false);
         commit(tx);
     }
     (*header_)[rs("PRNJRNL")].setAsBoolean(false);
@@ -708,35 +648,13 @@ void TPaymentBatchRules::MoveToBatch(const QString &typed)
 
 void TPaymentBatchRules::KillBatch()
 {
-    killing_ = true;
-    const auto done = qScopeGuard([this] { killing_ = false; });
-    if (allocations_->state() != db::DataSetState::Browse)
-        allocations_->cancel();
-    if (payments_->state() != db::DataSetState::Browse)
-        payments_->cancel();
-    db::Connection &con = Con();
-    {
-        db::Transaction tx(con);
-        if (!DeleteBatchRows(con, batch_, rs("PAYMENTS"), rs("PAYDET"), rs("PAYREF")))
-            throw EZarnException(6006, {kBatchLabel});
-        commit(tx);
-    }
-    allocations_->close();
-    payments_->close();
-    // The row is gone: letting it go only frees its lock.
-    header_->cancel();
-    header_->close();
+    killRows(*payments_, allocations_.get(), rs("PAYMENTS"), rs("PAYDET"), rs("PAYREF"), {});
     paymentsTotal_ = {};
 }
 
 bool TPaymentBatchRules::ConfirmTotals() const
 {
-    const db::Field &total = (*header_)[rs("TOTAL")];
-    if (total.isNull())
-        return ui::confirm(5186, LoadZarnResString(5186));
-    if (cents(total.asMoney()) != cents(paymentsTotal_))
-        return ui::confirm(5207, LoadZarnResString(5207));
-    return true;
+    return confirmTotals(paymentsTotal_, 5207, {});
 }
 
 void TPaymentBatchRules::Relink()
@@ -894,7 +812,7 @@ TPaymentBatchRules::TTaken TPaymentBatchRules::takenElsewhere(const QString &inv
 
 db::Money TPaymentBatchRules::promptPay(const QString &ref) const
 {
-    return moneyOf(
+    return MoneyOf(
         Con().scalar(rs("SELECT SUM(Debit) - SUM(Credit) Total FROM ARPromptPay WHERE Reference = :R"), {{rs("R"), ref}}));
 }
 
@@ -1101,7 +1019,7 @@ void MergeBatches(db::Connection &con, const QString &sourceTyped, const QString
     if (moving > 0) {
         const int last = NextListOrder(con, rs("PAYMENTS"), rs("BATCH"), destination) - 1;
         const int first = con.scalar(rs("SELECT MIN(ListOrder) FROM PAYMENTS WHERE BATCH = :S"), both).toInt();
-        const db::Money sum = moneyOf(con.scalar(rs("SELECT SUM(AMOUNT) FROM PAYMENTS WHERE BATCH = :S"), both));
+        const db::Money sum = MoneyOf(con.scalar(rs("SELECT SUM(AMOUNT) FROM PAYMENTS WHERE BATCH = :S"), both));
         // All at once, in their order after the destination's last.
         if (con.execute(rs("UPDATE PAYMENTS SET BATCH = :D, ListOrder = ListOrder + :Shift WHERE BATCH = :S"),
                         {{rs("D"), destination}, {rs("S"), source}, {rs("Shift"), last - first + 1}}) != moving)

@@ -2,7 +2,6 @@
 
 #include "zarn/ap/RecurringObj.h"
 #include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -25,7 +24,6 @@ using ap::CloseEntrySets;
 using ap::MoveInList;
 using ap::NextListOrder;
 using ap::ReadSavedInvoices;
-using ap::SetUnchecked;
 using ap::TSavedInvoice;
 using ap::TSavedLine;
 
@@ -40,32 +38,13 @@ constexpr int kAccountLabel = 82;
 } // namespace
 
 TDocBatchRules::TDocBatchRules(TdmSys &sys, TDocBatchNames names, QObject *parent)
-    : QObject(parent), sys_(sys), names_(std::move(names))
+    : TBatchEntryRules(sys, parent), names_(std::move(names))
 {
 }
 
 TDocBatchRules::~TDocBatchRules()
 {
     closeQuietly();
-}
-
-void TDocBatchRules::closeQuietly() noexcept
-{
-    try {
-        Close();
-    } catch (...) {
-        // closing only releases
-    }
-}
-
-db::Connection &TDocBatchRules::Con() const
-{
-    return *sys_.MainCon();
-}
-
-QString TDocBatchRules::Period() const
-{
-    return header_ && header_->isActive() ? (*header_)[rs("PERIOD")].asString() : QString();
 }
 
 QString TDocBatchRules::liveLines() const
@@ -76,13 +55,6 @@ QString TDocBatchRules::liveLines() const
 void TDocBatchRules::Close()
 {
     CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
-}
-
-void TDocBatchRules::commit(db::Transaction &tx)
-{
-    if (beforeCommit)
-        beforeCommit();
-    tx.commit();
 }
 
 // ---- system accounts ---------------------------------------------------------------
@@ -170,19 +142,9 @@ void TDocBatchRules::openDataSets()
     sumLines();
 }
 
-void TDocBatchRules::openOrRefuse(db::Query &q, int label)
-{
-    try {
-        q.open();
-    } catch (const std::exception &) {
-        throw EZarnException(6115, {label}, {}, std::current_exception());
-    }
-}
-
 void TDocBatchRules::sumInvoices()
 {
-    invoicesTotal_ = cents(MoneyOf(
-        Con().scalar(QStringLiteral("SELECT SUM(AMT) FROM %1 WHERE BATCH = :B").arg(names_.documents), {{rs("B"), batch_}})));
+    invoicesTotal_ = batchSum(names_.documents, rs("AMT"));
     if (invoices_ && invoices_->state() == db::DataSetState::Edit)
         invoicesTotal_ -= editedAmount_;
     emit totalsChanged();
@@ -246,29 +208,6 @@ QString TDocBatchRules::invoiceEntity() const
     return (*invoices_)[rs("ENTITY")].asString();
 }
 
-void TDocBatchRules::takeOut(db::Money &total, db::Money &kept, bool &editing, db::Money amount)
-{
-    kept = amount;
-    editing = true;
-    total -= kept;
-    emit totalsChanged();
-}
-
-void TDocBatchRules::putBack(db::Money &total, const db::Money &kept, bool &editing)
-{
-    if (editing)
-        total += kept;
-    editing = false;
-    emit totalsChanged();
-}
-
-void TDocBatchRules::markUnprinted(bool header)
-{
-    Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
-    if (header)
-        SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
-}
-
 // ---- documents ---------------------------------------------------------------------
 
 void TDocBatchRules::attachInvoiceEvents()
@@ -306,14 +245,7 @@ void TDocBatchRules::placeNewInvoice(db::DataSet &ds, int next)
 {
     if (ds.state() != db::DataSetState::Insert)
         return;
-    if (insertPending_ && insertPosition_ > 0 && insertPosition_ < next) {
-        Con().execute(QStringLiteral("UPDATE %1 SET ListOrder = ListOrder + 1 WHERE Batch = :B AND ListOrder >= :P")
-                          .arg(names_.documents),
-                      {{rs("B"), batch_}, {rs("P"), insertPosition_}});
-        ds[rs("ListOrder")].setAsInteger(insertPosition_);
-    } else {
-        ds[rs("ListOrder")].setAsInteger(next);
-    }
+    placeNewRow(ds, names_.documents, next);
     lastDescription_ = ds[rs("DESC")].asString();
 }
 
@@ -428,10 +360,7 @@ bool TDocBatchRules::DeleteInvoice(bool ask)
         Con().execute(QStringLiteral("DELETE FROM %1 WHERE REFERENCE = :R").arg(names_.lines), {{rs("R"), ref}});
         deleteInvoiceRows(ref);
         invoices_->deleteRecord();
-        // The list stays numbered from 1 without gaps.
-        Con().execute(QStringLiteral("UPDATE %1 SET ListOrder = ListOrder - 1 WHERE Batch = :B AND ListOrder > :L")
-                          .arg(names_.documents),
-                      {{rs("B"), batch_}, {rs("L"), order}});
+        closeUpList(names_.documents, order);
         markUnprinted(false);
         commit(tx);
     }
@@ -520,46 +449,21 @@ void TDocBatchRules::Reorder(Move m)
 bool TDocBatchRules::findInvoice(bool again, const std::function<bool(db::DataSet &)> &matches)
 {
     CheckCanLeaveInvoice();
-    deleting_ = true; // passing over documents is no leaving of the current one
-    const auto done = qScopeGuard([this] { deleting_ = false; });
-    const bool found = ar::FindRow(*invoices_, again, matches);
+    const bool found = findRow(*invoices_, again, matches);
     sumLines();
     return found;
 }
 
 void TDocBatchRules::KillBatch()
 {
-    killing_ = true;
-    const auto done = qScopeGuard([this] { killing_ = false; });
-    if (lines_ && lines_->state() != db::DataSetState::Browse)
-        lines_->cancel();
-    if (invoices_->state() != db::DataSetState::Browse)
-        invoices_->cancel();
-    {
-        db::Transaction tx(Con());
-        deleteBatchRows();
-        if (!ar::DeleteBatchRows(Con(), batch_, names_.documents, names_.lines, rs("REFERENCE")))
-            throw EZarnException(6006, {kBatchLabel});
-        commit(tx);
-    }
-    if (lines_)
-        lines_->close();
-    invoices_->close();
-    // The row is gone: letting it go only frees its lock.
-    header_->cancel();
-    header_->close();
+    killRows(*invoices_, lines_.get(), names_.documents, names_.lines, rs("REFERENCE"), [this] { deleteBatchRows(); });
     invoicesTotal_ = {};
     batchKilled();
 }
 
 bool TDocBatchRules::ConfirmTotals() const
 {
-    const db::Field &total = (*header_)[rs("TOTAL")];
-    if (total.isNull())
-        return ui::confirm(5186, LoadZarnResString(5186));
-    if (cents(total.asMoney()) != cents(invoicesTotal_))
-        return ui::confirm(5187, LoadZarnResString(5187, {kInvoiceLabel}));
-    return true;
+    return confirmTotals(invoicesTotal_, 5187, {kInvoiceLabel});
 }
 
 // ---- lines -------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 // value reaches SQL as a bound parameter.
 
 #include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchEntryRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -51,10 +52,10 @@ namespace zarn::ar {
 // Payment method codes of PAYMENTS.TYPE.
 bool IsPaymentMethodKey(QChar key);
 
-class TPaymentBatchRules : public QObject {
+// Derived from the rules every ledger batch entry form keeps.
+class TPaymentBatchRules : public ledgers::TBatchEntryRules {
     Q_OBJECT
 public:
-    using Move = ListMove;
     enum class FindBy { Customer, Name, Method, Date, Receipt, Amount };
 
     explicit TPaymentBatchRules(TdmSys &sys, QObject *parent = nullptr);
@@ -64,17 +65,10 @@ public:
     // made); 6006 (215) when it is missing; 6095 (215) when another session
     // holds it. The header stays in edit until Close().
     void Open(const QString &batch);
-    // Stores the header and lets it go.
-    void Close();
+    void Close() override;
 
-    TdmSys &Sys() const { return sys_; }
-    db::Connection &Con() const;
-    db::Table &Header() const { return *header_; }
     db::Query &Payments() const { return *payments_; }
     db::Query &Allocations() const { return *allocations_; }
-    QString Batch() const { return batch_; }
-    QString Period() const;
-    bool MultiAcct() const { return multiAcct_; }
     bool InCurrentPeriod() const;
 
     db::Money PaymentsTotal() const { return paymentsTotal_; }
@@ -149,13 +143,6 @@ public:
     // Asks 5002 (263) when `ask`.
     bool DeleteAllocation(bool ask = true);
 
-    // Test seam: runs inside a unit of work before it commits.
-    std::function<void()> beforeCommit;
-
-signals:
-    // The totals shown changed.
-    void totalsChanged();
-
 private:
     struct TDocument {
         bool found = false;
@@ -189,19 +176,11 @@ private:
     void lockHeader(const QString &batch, int what);
     void unlockHeader(const QString &batch);
     void refreshPayments(const QString &reference);
-    void commit(db::Transaction &tx);
 
-    TdmSys &sys_;
-    std::unique_ptr<db::Table> header_;
     std::unique_ptr<db::Query> payments_;
     std::unique_ptr<db::Query> allocations_;
-    QString batch_;
-    bool multiAcct_ = false;
     db::Money paymentsTotal_, allocatedTotal_, editedAmount_;
     bool editingPayment_ = false;
-    bool insertPending_ = false;
-    int insertPosition_ = 0;
-    bool killing_ = false, deleting_ = false, changingAmount_ = false;
 };
 
 // ---- merging ("Merge Payment Batches")

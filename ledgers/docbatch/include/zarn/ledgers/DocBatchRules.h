@@ -16,7 +16,7 @@
 // carried to the lines and each save, replace or delete of a saved batch is
 // one db::Transaction. Every typed value reaches SQL as a bound parameter.
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchEntryRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -35,8 +35,6 @@ class AccountLayout;
 
 namespace zarn::ledgers {
 
-using ap::ListMove;
-using ap::ListNeighbour;
 using ap::TSavedLine;
 
 // The tables, fields and texts that tell one ledger's document batch from
@@ -61,10 +59,9 @@ struct TDocBatchNames {
     bool recallUnchecked = false;
 };
 
-class TDocBatchRules : public QObject {
+class TDocBatchRules : public TBatchEntryRules {
     Q_OBJECT
 public:
-    using Move = ListMove;
     // The answers of the save dialog.
     struct TSaved {
         QString description;
@@ -77,17 +74,10 @@ public:
     TDocBatchRules(TdmSys &sys, TDocBatchNames names, QObject *parent = nullptr);
     ~TDocBatchRules() override;
 
-    // Stores the header and lets it go.
-    void Close();
+    void Close() override;
 
-    TdmSys &Sys() const { return sys_; }
-    db::Connection &Con() const;
-    db::Table &Header() const { return *header_; }
     db::Query &Invoices() const { return *invoices_; }
     db::Query &Lines() const { return *lines_; }
-    QString Batch() const { return batch_; }
-    QString Period() const;
-    bool MultiAcct() const { return multiAcct_; }
     QString UserName() const { return userName_; }
     virtual void SetUserName(const QString &name) { userName_ = name; }
 
@@ -143,13 +133,6 @@ public:
     // lines, through every document and line check; 6006 (215) when missing.
     void RecallSaved(const QString &code);
 
-    // Test seam: runs inside a unit of work before it commits.
-    std::function<void()> beforeCommit;
-
-signals:
-    // The totals shown changed.
-    void totalsChanged();
-
 protected:
     // ---- what a ledger does its own way
     // The ledger keeps distribution lines (payables only with the ledger).
@@ -197,10 +180,7 @@ protected:
     virtual void recalled() {}
 
     // ---- what both ledgers share
-    // Close() from a destructor, where nothing may be thrown.
-    void closeQuietly() noexcept;
     void openDataSets();
-    void commit(db::Transaction &tx);
     void sumInvoices();
     void sumLines();
     void refreshInvoices(const QString &reference);
@@ -214,9 +194,6 @@ protected:
     void placeNewInvoice(db::DataSet &ds, int next);
     void placeNewLine(db::DataSet &ds);
     void lineStored(db::DataSet &ds);
-    // The batch's journal is to be printed again (and the header's mark
-    // with it when `header`).
-    void markUnprinted(bool header = true);
     // The lines' own condition, as " AND …" or "".
     QString liveLines() const;
     // A stored document's new amount: `set` writes it, `restore` puts the
@@ -242,31 +219,19 @@ protected:
     void checkTaxCode(const db::Field &f) const;
     void copyToSaved(const QString &code);
 
-    TdmSys &sys_;
     const TDocBatchNames names_;
-    std::unique_ptr<db::Table> header_;
     std::unique_ptr<db::Query> invoices_;
     std::unique_ptr<db::Query> lines_;
-    QString batch_;
     QString userName_;
-    bool multiAcct_ = false;
     db::Money invoicesTotal_, linesTotal_, editedAmount_, keptLineAmount_;
     bool editingInvoice_ = false, editingLine_ = false;
-    bool insertPending_ = false;
-    int insertPosition_ = 0;
-    bool killing_ = false, deleting_ = false, changingAmount_ = false, settingDefaults_ = false, loading_ = false;
+    bool settingDefaults_ = false, loading_ = false;
     // The document just stored has no lines: the tax question is due.
     bool linesPending_ = false;
     QString lastDescription_;
     QString firstEntity_;
 
 private:
-    // 6115 naming `label` when the query does not open.
-    static void openOrRefuse(db::Query &q, int label);
-    // A row put into edit takes its amount out of `total` until it is
-    // stored or given up, when it goes back.
-    void takeOut(db::Money &total, db::Money &kept, bool &editing, db::Money amount);
-    void putBack(db::Money &total, const db::Money &kept, bool &editing);
     void attachInvoiceEvents();
     void attachLineEvents();
 };

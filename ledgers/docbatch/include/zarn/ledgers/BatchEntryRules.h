@@ -1,0 +1,102 @@
+#pragma once
+// What the rules of every batch entry form of the ledgers keep, whatever its
+// rows are (invoices, payments): the batch header (BATCHTTL) kept in edit,
+// so locked, while the batch is worked on; a row's place in the list (an
+// Insert takes the current row's place, a delete closes the gap, a move
+// keeps positions 1 to n); Find over the rows, Kill Batch and OK's question
+// on the control total. Each change of the list and Kill Batch is one
+// db::Transaction; a refusal is a numbered message. A form's rules derive
+// from this class and keep their rows' own rules.
+
+#include "zarn/ap/BatchRows.h"
+#include "zarn/db/Money.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/Table.h"
+#include "zarn/db/Transaction.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace zarn {
+class TdmSys;
+}
+
+namespace zarn::ledgers {
+
+using ap::ListMove;
+using ap::ListNeighbour;
+
+class TBatchEntryRules : public QObject {
+    Q_OBJECT
+public:
+    using Move = ListMove;
+
+    ~TBatchEntryRules() override;
+
+    // Stores the header and lets it go with the rows.
+    virtual void Close() = 0;
+
+    TdmSys &Sys() const { return sys_; }
+    db::Connection &Con() const;
+    db::Table &Header() const { return *header_; }
+    QString Batch() const { return batch_; }
+    QString Period() const;
+    bool MultiAcct() const { return multiAcct_; }
+
+    // Test seam: runs inside a unit of work before it commits.
+    std::function<void()> beforeCommit;
+
+signals:
+    // The totals shown changed.
+    void totalsChanged();
+
+protected:
+    explicit TBatchEntryRules(TdmSys &sys, QObject *parent = nullptr);
+
+    // Close() from a destructor, where nothing may be thrown.
+    void closeQuietly() noexcept;
+    void commit(db::Transaction &tx);
+    // 6115 naming `label` when the query does not open.
+    static void openOrRefuse(db::Query &q, int label);
+    // The sum of `field` over the batch's rows of `table`, to the cent.
+    db::Money batchSum(const QString &table, const QString &field) const;
+    // A row put into edit takes its amount out of `total` until it is
+    // stored or given up, when it goes back.
+    void takeOut(db::Money &total, db::Money &kept, bool &editing, db::Money amount);
+    void putBack(db::Money &total, const db::Money &kept, bool &editing);
+    // The batch's journal is to be printed again (and the header's mark
+    // with it when `header`).
+    void markUnprinted(bool header = true);
+    // A new row of `table` (one being inserted) takes position `next`, or
+    // the place of the row Insert was pressed on, the rows from there on
+    // moving down.
+    void placeNewRow(db::DataSet &ds, const QString &table, int next);
+    // The rows of `table` after position `order` move up: the list stays
+    // numbered from 1 without gaps. Statements only.
+    void closeUpList(const QString &table, int order);
+    // From the first row (or the one after the current with `again`) to one
+    // that `matches`, passing over the rows without the leaving's check;
+    // false with the position kept on no match.
+    bool findRow(db::DataSet &rows, bool again, const std::function<bool(db::DataSet &)> &matches);
+    // Deletes the batch's `details` rows (by `detailKey`), its `rows` and
+    // its header, with what `extra` deletes first, in one unit (6006 (215)
+    // when the header is gone); the data sets are closed and the header let
+    // go.
+    void killRows(db::Query &rows, db::Query *details, const QString &rowTable, const QString &detailTable,
+                  const QString &detailKey, const std::function<void()> &extra);
+    // OK's questions: 5186 on an empty TOTAL, `differs` (with `args`) on one
+    // that differs from `total`; false to stay.
+    bool confirmTotals(db::Money total, int differs, const QList<int> &args) const;
+
+    TdmSys &sys_;
+    std::unique_ptr<db::Table> header_;
+    QString batch_;
+    bool multiAcct_ = false;
+    bool insertPending_ = false;
+    int insertPosition_ = 0;
+    bool killing_ = false, deleting_ = false, changingAmount_ = false;
+};
+
+} // namespace zarn::ledgers
