@@ -270,8 +270,8 @@ void TInvBatchRules::attachDocumentFields(db::DataSet &ds)
             computeDue();
     };
     ds[rs("DATE")].onValidate = [this](db::Field &f) {
-        if (gl_ && !f.isNull() && !IsDateInPeriod(sys_.Periods(), (*header_)[rs("PERIOD")].asString(), f.asDate()))
-            throw EZarnException(6123);
+        if (gl_)
+            checkInPeriod(f);
     };
     ds[rs("DATE")].onChange = [this](db::Field &f) {
         if (!gl_ || invoices_->state() == db::DataSetState::Browse || settingDefaults_)

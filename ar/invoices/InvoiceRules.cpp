@@ -150,9 +150,7 @@ void TInvoiceBatchRules::addDocumentFields(db::Query &documents)
         ds[rs("Terms")].setAsString(
             known ? Con().scalar(rs("SELECT TERMS FROM CUST WHERE ID = :I"), {{rs("I"), id}}).toString() : QString());
         const QDate date = ds[rs("DATE")].asDate();
-        ds[rs("DateCheck")].setAsString(!date.isValid() || IsDateInPeriod(sys_.Periods(), Period(), date)
-                                            ? QString()
-                                            : LoadZarnResString(6123));
+        ds[rs("DateCheck")].setAsString(periodCheck(date));
     };
 }
 
@@ -181,10 +179,7 @@ void TInvoiceBatchRules::attachDocumentFields(db::DataSet &ds)
     ds[rs("INVNO")].onSetText = [this](db::Field &f, const QString &t) {
         f.setValue(ARInvoiceNumber(t, sys_.Sys()[rs("PREFXARINV")].asBoolean(), sys_.Sys()[rs("ARINVPREFX")].asString()));
     };
-    ds[rs("DATE")].onValidate = [this](db::Field &f) {
-        if (!f.isNull() && !IsDateInPeriod(sys_.Periods(), Period(), f.asDate()))
-            throw EZarnException(6123);
-    };
+    ds[rs("DATE")].onValidate = [this](db::Field &f) { checkInPeriod(f); };
     ds[rs("DATE")].onChange = [this](db::Field &f) {
         if (invoices_->state() == db::DataSetState::Browse)
             return;
@@ -251,13 +246,7 @@ void TInvoiceBatchRules::validateCustomer(db::Field &f)
     const QString id = f.asString();
     if (id.trimmed().isEmpty())
         return;
-    db::Query cust(sys_.MainCon(), rs("SELECT InActive FROM CUST WHERE ID = :I"));
-    cust.setParam(rs("I"), id);
-    cust.open();
-    if (cust.isEmpty())
-        throw EZarnException(6006, {27});
-    if (cust[rs("InActive")].asBoolean())
-        throw EZarnException(6545);
+    checkCustomer(id);
 }
 
 TInvoiceBatchRules::TMovedLine TInvoiceBatchRules::moveLine(const db::DataSet &row, const QString &entity)
@@ -277,19 +266,7 @@ TInvoiceBatchRules::TMovedLine TInvoiceBatchRules::moveLine(const db::DataSet &r
 
 void TInvoiceBatchRules::invoiceBeforePost(db::DataSet &ds)
 {
-    QList<int> missing;
-    if (ds[rs("ID")].asString().trimmed().isEmpty())
-        missing << 27;
-    if (ds[rs("INVNO")].asString().trimmed().isEmpty())
-        missing << 8;
-    if (ds[rs("DATE")].isNull())
-        missing << 4;
-    if (multiAcct_ && ds[rs("ENTITY")].asString().trimmed().isEmpty())
-        missing << 90;
-    if (ds[rs("AMT")].isNull())
-        missing << 6;
-    if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+    refuseBlank(ds, {{"ID", 27}, {"INVNO", 8}, {"DATE", 4}, {"ENTITY", 90, multiAcct_}, {"AMT", 6}});
     // A customer invoice carries no discount: its balance is its amount.
     ds[rs("BAL")].setAsMoney(ds[rs("AMT")].asMoney());
     if (ds.state() == db::DataSetState::Insert)
@@ -298,12 +275,7 @@ void TInvoiceBatchRules::invoiceBeforePost(db::DataSet &ds)
 
 void TInvoiceBatchRules::SetCustomer(const QString &id)
 {
-    if (invoices_->state() == db::DataSetState::Browse) {
-        if (invoices_->isEmpty())
-            AddInvoice();
-        else
-            invoices_->edit();
-    }
+    editOrAdd(*invoices_, [this] { AddInvoice(); });
     (*invoices_)[rs("ID")].setText(id);
 }
 

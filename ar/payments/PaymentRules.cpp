@@ -165,9 +165,7 @@ void TPaymentBatchRules::openDataSets()
             type.isEmpty() ? QString()
                            : Con().scalar(rs("SELECT [DESC] FROM PAYOPS WHERE [TYPE] = :T"), {{rs("T"), type}}).toString());
         const QDate date = ds[rs("DATE")].asDate();
-        ds[rs("DateCheck")].setAsString(!date.isValid() || IsDateInPeriod(sys_.Periods(), Period(), date)
-                                            ? QString()
-                                            : LoadZarnResString(6123));
+        ds[rs("DateCheck")].setAsString(periodCheck(date));
     };
     attachPaymentEvents();
     openOrRefuse(*payments_, 1030);
@@ -287,10 +285,7 @@ void TPaymentBatchRules::attachPaymentEvents()
             if (holding.isValid())
                 row[rs("HOLD")].setAsBoolean(holding.toBool());
         };
-        ds[rs("DATE")].onValidate = [this](db::Field &f) {
-            if (!f.isNull() && !IsDateInPeriod(sys_.Periods(), Period(), f.asDate()))
-                throw EZarnException(6123);
-        };
+        ds[rs("DATE")].onValidate = [this](db::Field &f) { checkInPeriod(f); };
         ds[rs("ENTITY")].onValidate = [this](db::Field &f) {
             if (f.asString().trimmed().isEmpty())
                 return;
@@ -339,13 +334,7 @@ void TPaymentBatchRules::validateCustomer(db::Field &f)
     const QString id = f.asString();
     if (id.trimmed().isEmpty())
         return;
-    db::Query cust(sys_.MainCon(), rs("SELECT InActive FROM CUST WHERE ID = :I"));
-    cust.setParam(rs("I"), id);
-    cust.open();
-    if (cust.isEmpty())
-        throw EZarnException(6006, {27});
-    if (cust[rs("InActive")].asBoolean())
-        throw EZarnException(6545);
+    checkCustomer(id);
     if (payments_->state() == db::DataSetState::Edit) {
         const QString ref = (*payments_)[rs("REFERENCE")].asString();
         const QString stored = Con().scalar(rs("SELECT ID FROM PAYMENTS WHERE REFERENCE = :R"), {{rs("R"), ref}}).toString();
@@ -370,19 +359,7 @@ void TPaymentBatchRules::validateAmount(db::Field &f)
 
 void TPaymentBatchRules::paymentBeforePost(db::DataSet &ds)
 {
-    QList<int> missing;
-    if (ds[rs("ID")].asString().trimmed().isEmpty())
-        missing << 92;
-    if (ds[rs("TYPE")].asString().trimmed().isEmpty())
-        missing << 273;
-    if (ds[rs("DATE")].isNull())
-        missing << 4;
-    if (multiAcct_ && ds[rs("ENTITY")].asString().trimmed().isEmpty())
-        missing << 90;
-    if (ds[rs("AMOUNT")].isNull())
-        missing << 6;
-    if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+    refuseBlank(ds, {{"ID", 92}, {"TYPE", 273}, {"DATE", 4}, {"ENTITY", 90, multiAcct_}, {"AMOUNT", 6}});
     // A card number is kept as its last four digits, as the counter keeps it.
     if (ds[rs("TYPE")].asString() == QLatin1String("R")) {
         const QString acc = ds[rs("ACC")].asString();
@@ -418,12 +395,7 @@ void TPaymentBatchRules::AddPayment(bool atCurrent)
 
 void TPaymentBatchRules::SetCustomer(const QString &id)
 {
-    if (payments_->state() == db::DataSetState::Browse) {
-        if (payments_->isEmpty())
-            AddPayment();
-        else
-            payments_->edit();
-    }
+    editOrAdd(*payments_, [this] { AddPayment(); });
     (*payments_)[rs("ID")].setText(id);
 }
 

@@ -137,6 +137,50 @@ void TBatchEntryRules::killRows(db::Query &rows, db::Query *details, const QStri
     header_->close();
 }
 
+void TBatchEntryRules::refuseBlank(const db::DataSet &ds, std::initializer_list<TRequired> required)
+{
+    QList<int> missing;
+    for (const TRequired &r : required) {
+        const db::Field &f = ds[QLatin1String(r.field)];
+        if (r.asked && (f.isNull() || f.asString().trimmed().isEmpty()))
+            missing << r.label;
+    }
+    if (!missing.isEmpty())
+        throw EZarnException(6009, {}, {ap::MissingList(missing)});
+}
+
+void TBatchEntryRules::checkInPeriod(const db::Field &date) const
+{
+    if (!date.isNull() && !IsDateInPeriod(sys_.Periods(), Period(), date.asDate()))
+        throw EZarnException(6123);
+}
+
+QString TBatchEntryRules::periodCheck(const QDate &date) const
+{
+    return !date.isValid() || IsDateInPeriod(sys_.Periods(), Period(), date) ? QString() : LoadZarnResString(6123);
+}
+
+void TBatchEntryRules::checkCustomer(const QString &id) const
+{
+    db::Query cust(sys_.MainCon(), rs("SELECT InActive FROM CUST WHERE ID = :I"));
+    cust.setParam(rs("I"), id);
+    cust.open();
+    if (cust.isEmpty())
+        throw EZarnException(6006, {27});
+    if (cust[rs("InActive")].asBoolean())
+        throw EZarnException(6545);
+}
+
+void TBatchEntryRules::editOrAdd(db::Query &rows, const std::function<void()> &add)
+{
+    if (rows.state() != db::DataSetState::Browse)
+        return;
+    if (rows.isEmpty())
+        add();
+    else
+        rows.edit();
+}
+
 bool TBatchEntryRules::confirmTotals(db::Money total, int differs, const QList<int> &args) const
 {
     const db::Field &control = (*header_)[rs("TOTAL")];

@@ -16,7 +16,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QDate>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace zarn {
@@ -86,6 +88,23 @@ protected:
     // go.
     void killRows(db::Query &rows, db::Query *details, const QString &rowTable, const QString &detailTable,
                   const QString &detailKey, const std::function<void()> &extra);
+    // A row's field left blank names its label in 6009; `asked` false
+    // passes it over.
+    struct TRequired {
+        const char *field;
+        int label;
+        bool asked = true;
+    };
+    static void refuseBlank(const db::DataSet &ds, std::initializer_list<TRequired> required);
+    // 6123 when a date set lies outside the batch's period; the text a row
+    // shows for such a date.
+    void checkInPeriod(const db::Field &date) const;
+    QString periodCheck(const QDate &date) const;
+    // A receivables row's customer: 6006 (27) when there is none, 6545 when
+    // inactive.
+    void checkCustomer(const QString &id) const;
+    // The current row put into edit, or `add` run when there is none.
+    static void editOrAdd(db::Query &rows, const std::function<void()> &add);
     // OK's questions: 5186 on an empty TOTAL, `differs` (with `args`) on one
     // that differs from `total`; false to stay.
     bool confirmTotals(db::Money total, int differs, const QList<int> &args) const;
