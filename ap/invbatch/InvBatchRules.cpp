@@ -471,33 +471,13 @@ bool TInvBatchRules::canMove(Move m, int order) const
 bool TInvBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     invoices_->checkBrowseMode();
-    const QString typed = text.trimmed();
-    if (typed.isEmpty())
+    // Nothing typed finds the current invoice.
+    if (text.trimmed().isEmpty())
         return true;
-    QDate date;
-    db::Money amount;
-    if (by == FindBy::Date || by == FindBy::DueDate) {
-        const auto d = db::readShortDate(typed);
-        if (!d)
-            throw EZarnException(6023, {}, {db::shortDateFormat().toUpper()});
-        date = *d;
-    } else if (by == FindBy::Amount) {
-        amount = typedAmount(typed);
-    }
-    const QString upper = typed.toUpper();
-    return findInvoice(again, [&](db::DataSet &ds) {
-        const auto contains = [&](const char *field) { return ds[QLatin1String(field)].asString().toUpper().contains(upper); };
-        switch (by) {
-        case FindBy::Vendor: return contains("ID");
-        case FindBy::VendorName: return contains("VENDDSP");
-        case FindBy::InvoiceNo: return contains("INVNO");
-        case FindBy::Description: return contains("DESC");
-        case FindBy::Date: return ds[rs("DATE")].asDate() == date;
-        case FindBy::DueDate: return ds[rs("DUEDATE")].asDate() == date;
-        case FindBy::Amount: return cents(ds[rs("AMT")].asMoney()) == amount;
-        }
-        return false;
-    });
+    // In the order of FindBy.
+    static const TFindColumn columns[] = {{"ID"},   {"VENDDSP"}, {"DATE", ledgers::FindKind::Date}, {"DUEDATE", ledgers::FindKind::Date},
+                                          {"INVNO"}, {"DESC"},    {"AMT", ledgers::FindKind::Amount}};
+    return findInvoice(again, matcher(columns[int(by)], text));
 }
 
 void TInvBatchRules::deleteInvoiceRows(const QString &reference)

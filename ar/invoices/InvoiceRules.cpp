@@ -290,23 +290,10 @@ bool TInvoiceBatchRules::ChangeAmount(db::Money amount)
 bool TInvoiceBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     invoices_->checkBrowseMode();
-    const TFindValue wanted = ReadFindText(text, by == FindBy::Date     ? FindKind::Date
-                                                 : by == FindBy::Amount ? FindKind::Amount
-                                                                        : FindKind::Text);
-    return findInvoice(again, [&](db::DataSet &ds) {
-        const auto contains = [&](const char *field) {
-            return ds[QLatin1String(field)].asString().toUpper().contains(wanted.text);
-        };
-        switch (by) {
-        case FindBy::Customer: return contains("ID");
-        case FindBy::Name: return contains("Cust_DSP");
-        case FindBy::InvoiceNo: return contains("INVNO");
-        case FindBy::Description: return contains("DESC");
-        case FindBy::Date: return ds[rs("DATE")].asDate() == wanted.date;
-        case FindBy::Amount: return cents(ds[rs("AMT")].asMoney()) == wanted.amount;
-        }
-        return false;
-    });
+    // In the order of FindBy.
+    static const TFindColumn columns[] = {{"ID"}, {"Cust_DSP"}, {"INVNO"}, {"DATE", FindKind::Date}, {"DESC"},
+                                          {"AMT", FindKind::Amount}};
+    return findInvoice(again, matcher(columns[int(by)], text));
 }
 
 // ---- lines ---------------------------------------------------------------------------

@@ -520,23 +520,10 @@ void TPaymentBatchRules::Reorder(Move m)
 bool TPaymentBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     payments_->checkBrowseMode();
-    const TFindValue wanted = ReadFindText(text, by == FindBy::Date     ? FindKind::Date
-                                                 : by == FindBy::Amount ? FindKind::Amount
-                                                                        : FindKind::Text);
-    const auto matches = [&](db::DataSet &ds) {
-        const auto contains = [&](const char *field) {
-            return ds[QLatin1String(field)].asString().toUpper().contains(wanted.text);
-        };
-        switch (by) {
-        case FindBy::Customer: return contains("ID");
-        case FindBy::Name: return contains("Cust_DSP");
-        case FindBy::Method: return contains("PayMethod");
-        case FindBy::Receipt: return contains("CHECK");
-        case FindBy::Date: return ds[rs("DATE")].asDate() == wanted.date;
-        case FindBy::Amount: return cents(ds[rs("AMOUNT")].asMoney()) == wanted.amount;
-        }
-        return false;
-    };
+    // In the order of FindBy.
+    static const TFindColumn columns[] = {{"ID"}, {"Cust_DSP"}, {"PayMethod"}, {"DATE", FindKind::Date}, {"CHECK"},
+                                          {"AMOUNT", FindKind::Amount}};
+    const auto matches = matcher(columns[int(by)], text);
     CheckCanLeavePayment();
     return findRow(*payments_, again, matches);
 }

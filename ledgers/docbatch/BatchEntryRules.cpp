@@ -112,6 +112,19 @@ bool TBatchEntryRules::findRow(db::DataSet &rows, bool again, const std::functio
     return ar::FindRow(rows, again, matches);
 }
 
+std::function<bool(db::DataSet &)> TBatchEntryRules::matcher(const TFindColumn &column, const QString &typed)
+{
+    const QString field = QLatin1String(column.field);
+    const ar::TFindValue wanted = ar::ReadFindText(typed, column.kind);
+    switch (column.kind) {
+    case FindKind::Date: return [field, wanted](db::DataSet &ds) { return ds[field].asDate() == wanted.date; };
+    case FindKind::Amount:
+        return [field, wanted](db::DataSet &ds) { return cents(ds[field].asMoney()) == wanted.amount; };
+    case FindKind::Text: break;
+    }
+    return [field, wanted](db::DataSet &ds) { return ds[field].asString().toUpper().contains(wanted.text); };
+}
+
 void TBatchEntryRules::killRows(db::Query &rows, db::Query *details, const QString &rowTable, const QString &detailTable,
                                 const QString &detailKey, const std::function<void()> &extra)
 {

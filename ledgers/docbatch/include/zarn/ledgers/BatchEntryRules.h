@@ -9,6 +9,7 @@
 // from this class and keep their rows' own rules.
 
 #include "zarn/ap/BatchRows.h"
+#include "zarn/ar/BatchRows.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -29,6 +30,7 @@ namespace zarn::ledgers {
 
 using ap::ListMove;
 using ap::ListNeighbour;
+using ar::FindKind;
 
 class TBatchEntryRules : public QObject {
     Q_OBJECT
@@ -82,6 +84,14 @@ protected:
     // that `matches`, passing over the rows without the leaving's check;
     // false with the position kept on no match.
     bool findRow(db::DataSet &rows, bool again, const std::function<bool(db::DataSet &)> &matches);
+    // A column the find group reads, and what it holds; the rows it matches
+    // for `typed` (6023 / 6087 when a date or amount does not read): a text
+    // anywhere in it, a date on the day, an amount to the cent.
+    struct TFindColumn {
+        const char *field;
+        FindKind kind = FindKind::Text;
+    };
+    static std::function<bool(db::DataSet &)> matcher(const TFindColumn &column, const QString &typed);
     // Deletes the batch's `details` rows (by `detailKey`), its `rows` and
     // its header, with what `extra` deletes first, in one unit (6006 (215)
     // when the header is gone); the data sets are closed and the header let
