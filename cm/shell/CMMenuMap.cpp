@@ -1,23 +1,15 @@
 // The Contact Management program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
+// Named apart from the other modules' tables, which share a unity unit.
+namespace zarn::cm {
 namespace {
 
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfDisabled;
-using zarn::mfSeparator;
+using namespace zarn::menurows;
 
 ModuleMenuMap cmMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("CM");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("CM", {
         // General
         {"", "mnuGen", "&General", 1, M},
         {"mnuGen", "mniBulkSampleReturn", "Bulk Sample Return", 6, C, "ShowReturnSamples"},
@@ -73,7 +65,7 @@ ModuleMenuMap cmMenuMap()
         {"mnuSys", "mnuUseAlias", "Use &Alias on Documents", 25, K},
         {"mnuSys", "mnuTrueCost", "Use True Costs For Margin Reports", 26, K, "", mfDisabled},
         {"mnuSys", "mnuUseMargins", "Use &Margins for Cost+ Pricing", 27, K},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items, {.arrangeCaption = "&Arrange Icons"});
     map.buttons = {
         {"sbCust", "Customers", "mnuCntMgmt", "smnuCustomers"},
@@ -92,3 +84,5 @@ ModuleMenuMap cmMenuMap()
 } // namespace
 
 ZARN_REGISTER_MENU_MAP(cmMenuMap);
+
+} // namespace zarn::cm
