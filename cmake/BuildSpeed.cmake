@@ -88,7 +88,6 @@ set(ZARN_UNITY_AREAS
 
 # Files kept out of the unity build, each with its reason.
 set(ZARN_UNITY_SKIP
-  cm/shell/CMMenuMap.cpp  # C, K, M, R: also in oe/shell/OEMenuMap.cpp
   cm/pending/PendingReport.cpp  # text: also in cm/pending/PendingRules.cpp
   common/ItemTypes.cpp  # kTypeCount: also in common/DocTypes.cpp
   oe/cp/CPJobProgress.cpp  # A: also in oe/cp/CPJobReports.cpp
@@ -107,7 +106,6 @@ set(ZARN_UNITY_SKIP
   picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
   picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
-  ar/shell/ARMenuMap.cpp  # C, K, M, R, W: also in oe/shell/OEMenuMap.cpp
   testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   ar/balances/UpdateARBalances.cpp  # kNotFound, kCurrentARPeriod: also in ar/balances/ARAgingBounds.cpp
   gl/cashrec/GLAdjust.cpp  # kNotFound, kAccountText: also in gl/cashrec/ChkRecData.cpp
