@@ -5,10 +5,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::launcher {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::launcher {
 
 ModuleMenuMap commonRightsMap()
 {
@@ -40,8 +37,6 @@ ModuleMenuMap commonRightsMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(commonRightsMap);
 
-} // namespace zarn::launcher
+} // namespace zarn::menumaps::launcher

@@ -2,9 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::rp::menumap {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::rp {
 
 ModuleMenuMap rpMenuMap()
 {
@@ -28,4 +26,4 @@ ModuleMenuMap rpMenuMap()
 
 ZARN_REGISTER_MENU_MAP(rpMenuMap);
 
-} // namespace zarn::rp::menumap
+} // namespace zarn::menumaps::rp

@@ -2,10 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ad {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::ad {
 
 ModuleMenuMap adMenuMap()
 {
@@ -171,8 +168,6 @@ ModuleMenuMap adMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(adMenuMap);
 
-} // namespace zarn::ad
+} // namespace zarn::menumaps::ad

@@ -3,10 +3,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ap {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::ap {
 
 ModuleMenuMap apMenuMap()
 {
@@ -91,8 +88,6 @@ ModuleMenuMap apMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(apMenuMap);
 
-} // namespace zarn::ap
+} // namespace zarn::menumaps::ap

@@ -2,10 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ar {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::ar {
 
 ModuleMenuMap arMenuMap()
 {
@@ -95,8 +92,6 @@ ModuleMenuMap arMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(arMenuMap);
 
-} // namespace zarn::ar
+} // namespace zarn::menumaps::ar

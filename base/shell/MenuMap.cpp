@@ -71,8 +71,8 @@ void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHe
     int window = o.windowNumbers;
     int help = o.helpNumbers;
     const auto next = [](int &n) { return n > 0 ? n++ : n; };
-    using menurows::M;
-    using menurows::W;
+    using menumaps::M;
+    using menumaps::W;
     // A braced list is evaluated in order, so the numbers run down the menus.
     items.insert(items.end(), {
         {"", "mnuWin", "&Window", -1, M},

@@ -2,10 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::cm {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::cm {
 
 ModuleMenuMap cmMenuMap()
 {
@@ -81,8 +78,6 @@ ModuleMenuMap cmMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(cmMenuMap);
 
-} // namespace zarn::cm
+} // namespace zarn::menumaps::cm

@@ -2,9 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::gl::menumap {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::gl {
 
 ModuleMenuMap glMenuMap()
 {
@@ -70,4 +68,4 @@ ModuleMenuMap glMenuMap()
 
 ZARN_REGISTER_MENU_MAP(glMenuMap);
 
-} // namespace zarn::gl::menumap
+} // namespace zarn::menumaps::gl

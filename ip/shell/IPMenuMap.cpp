@@ -2,10 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ip {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::ip {
 
 ModuleMenuMap ipMenuMap()
 {
@@ -130,8 +127,6 @@ ModuleMenuMap ipMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(ipMenuMap);
 
-} // namespace zarn::ip
+} // namespace zarn::menumaps::ip

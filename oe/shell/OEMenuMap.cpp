@@ -2,10 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::oe {
-namespace {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::oe {
 
 ModuleMenuMap oeMenuMap()
 {
@@ -166,8 +163,6 @@ ModuleMenuMap oeMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(oeMenuMap);
 
-} // namespace zarn::oe
+} // namespace zarn::menumaps::oe

@@ -2,9 +2,7 @@
 #include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::sd::menumap {
-
-using namespace zarn::menurows;
+namespace zarn::menumaps::sd {
 
 ModuleMenuMap sdMenuMap()
 {
@@ -67,4 +65,4 @@ ModuleMenuMap sdMenuMap()
 
 ZARN_REGISTER_MENU_MAP(sdMenuMap);
 
-} // namespace zarn::sd::menumap
+} // namespace zarn::menumaps::sd
