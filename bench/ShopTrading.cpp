@@ -4,7 +4,7 @@
 #include "DemoOEPosting.h"
 #include "SupplierInvoiceBatch.h"
 #include "zarn/ad/SetupForms.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"

@@ -1,6 +1,6 @@
 #include "zarn/launcher/Notices.h"
 
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/PendingRules.h"
 #include "zarn/common/Format.h"

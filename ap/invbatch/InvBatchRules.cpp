@@ -2,8 +2,8 @@
 #include "zarn/ap/InvBatchRules.h"
 #include "zarn/ap/InvoiceHold.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"

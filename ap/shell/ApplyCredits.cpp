@@ -1,7 +1,7 @@
 #include "zarn/ap/ApplyCredits.h"
 
-#include "zarn/ap/BatchRows.h"
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/BatchRows.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"

@@ -1,7 +1,7 @@
 #include "zarn/ap/ChequePrep.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ap/ChequeDialogs.h"
 #include "zarn/ap/InvBatchRules.h"
 #include "zarn/ap/InvoiceHold.h"

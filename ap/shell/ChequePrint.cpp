@@ -1,7 +1,7 @@
 #include "zarn/ap/ChequePrint.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ap/ChequeWords.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"

@@ -1,6 +1,6 @@
 #include "zarn/ap/ChequeReprint.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/ap/ChequePrint.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/TblSys.h"

@@ -3,7 +3,7 @@
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ap/APMain.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"

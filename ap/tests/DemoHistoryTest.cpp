@@ -4,7 +4,7 @@
 #include "APFixture.h"
 
 #include "zarn/ap/APPurge.h"
-#include "zarn/ap/MemBatch.h"
+#include "zarn/ledgers/MemBatch.h"
 
 #include <QRadioButton>
 #include <QTableWidget>

@@ -4,7 +4,7 @@
 
 #include "APFixture.h"
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ap/InstChk.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/common/Messages.h"

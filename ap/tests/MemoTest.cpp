@@ -4,8 +4,8 @@
 
 #include "APFixture.h"
 
-#include "zarn/ap/MemBatch.h"
-#include "zarn/ap/MemoEdit.h"
+#include "zarn/ledgers/MemBatch.h"
+#include "zarn/ledgers/MemoEdit.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/ui/FitCheck.h"
 #include "zarn/ui/MaskEdit.h"

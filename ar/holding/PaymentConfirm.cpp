@@ -1,6 +1,6 @@
 #include "zarn/ar/PaymentConfirm.h"
 
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoRptForm.h"

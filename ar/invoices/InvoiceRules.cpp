@@ -1,10 +1,10 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceRules.h"
 
-#include "zarn/ar/BatchHeader.h"
+#include "zarn/ledgers/BatchHeader.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"

@@ -1,6 +1,6 @@
 #include "zarn/ar/ARJournals.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/KvoRptForm.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"

@@ -1,6 +1,6 @@
 #include "zarn/ar/OpenPayments.h"
 
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"

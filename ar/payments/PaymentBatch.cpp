@@ -1,8 +1,8 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentBatch.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -10,7 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/LineGridEditor.h"

@@ -1,9 +1,9 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentRules.h"
 
-#include "zarn/ar/BatchHeader.h"
+#include "zarn/ledgers/BatchHeader.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"

@@ -1,7 +1,7 @@
 #include "zarn/ar/RefundRules.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"

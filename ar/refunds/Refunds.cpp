@@ -1,7 +1,7 @@
 #include "zarn/ar/Refunds.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"

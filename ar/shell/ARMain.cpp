@@ -1,9 +1,9 @@
 #include "zarn/ar/ARMain.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/MemBatch.h"
-#include "zarn/ap/PostingClient.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/MemBatch.h"
+#include "zarn/ledgers/PostingClient.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
 #include "zarn/ar/DailyBanking.h"
 #include "zarn/ar/ARJournals.h"

@@ -1,7 +1,7 @@
 #include "zarn/ar/Unapplied.h"
 
-#include "zarn/ap/PostingClient.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/PostingClient.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"

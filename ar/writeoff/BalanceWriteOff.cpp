@@ -1,8 +1,8 @@
 #include "zarn/ar/BalanceWriteOff.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/MemoEdit.h"
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/MemoEdit.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/ar/ARJournals.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/TblSys.h"

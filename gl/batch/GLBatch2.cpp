@@ -1,7 +1,7 @@
 #include "zarn/gl/GLBatch2.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"

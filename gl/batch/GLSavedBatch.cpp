@@ -4,8 +4,8 @@
 // the general ledger sees those whose number begins "GL".
 #include "zarn/gl/GLBatch2.h"
 
-#include "zarn/ap/RecurringObj.h"
-#include "zarn/ap/SaveBtch.h"
+#include "zarn/ledgers/RecurringObj.h"
+#include "zarn/ledgers/SaveBtch.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"

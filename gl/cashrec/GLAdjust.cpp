@@ -1,7 +1,7 @@
 // The GL adjustment: checked whole first, then written in one unit of work.
 #include "zarn/gl/GLAdjust.h"
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"

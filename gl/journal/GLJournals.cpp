@@ -1,6 +1,6 @@
 #include "zarn/gl/GLJournals.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"

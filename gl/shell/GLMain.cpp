@@ -1,7 +1,7 @@
 #include "zarn/gl/GLMain.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"

@@ -4,7 +4,7 @@
 #include "zarn/ip/AdjustRpt.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"

@@ -1,6 +1,6 @@
 #include "LauncherTestData.h"
 
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/db/Query.h"
 #include "zarn/launcher/Notices.h"
 #include "zarn/test/TestDataset.h"

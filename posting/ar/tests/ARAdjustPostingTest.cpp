@@ -5,7 +5,7 @@
 
 #include "ARPostingFixture.h"
 
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/TblSys.h"

@@ -11,7 +11,7 @@
 // period messages, the account description and "Remaining" are not shown.
 
 #include "zarn/ap/InvBatchRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <functional>

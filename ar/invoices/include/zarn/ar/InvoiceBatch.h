@@ -8,7 +8,7 @@
 // same close protocol, which keeps what is stored and lets the header go.
 
 #include "zarn/ar/InvoiceRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <optional>

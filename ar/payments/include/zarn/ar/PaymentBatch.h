@@ -12,7 +12,7 @@
 // which keeps what is stored and lets the header go.
 
 #include "zarn/ar/PaymentRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -12,7 +12,7 @@
 // delete runs in one unit of work that checks each reference again inside
 // it, and the space is given back.
 
-#include "zarn/ap/PurgeDialog.h"
+#include "zarn/ledgers/PurgeDialog.h"
 #include "zarn/base/KvoRept.h"
 
 #include <QDate>

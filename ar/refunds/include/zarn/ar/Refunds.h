@@ -12,7 +12,7 @@
 // invoice and date columns and the date and period edits.
 
 #include "zarn/ar/RefundRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 
