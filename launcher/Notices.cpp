@@ -159,7 +159,7 @@ void NoticeBatchReminders(TdmSys &dm, const QDate &today)
         // A rule that yields no further date leaves no due date behind.
         if (!due.isValid() || due > today.addDays(r.value(QStringLiteral("BEFORE")).toInt()))
             continue;
-        const QDate next = ap::TRecurring(r.value(QStringLiteral("RECURINGINFO")).toUInt()).NextDate(due);
+        const QDate next = ledgers::TRecurring(r.value(QStringLiteral("RECURINGINFO")).toUInt()).NextDate(due);
         const QString desc = text(r, "DESC");
         markAndNotice(
             *dm.MainCon(),

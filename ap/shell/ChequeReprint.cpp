@@ -222,7 +222,7 @@ void openWindow(bool voidMode)
     TdmSys *sys = dmSys();
     if (!sys)
         return;
-    const QString batch = SelectBatch(rrs("CK"), false, false);
+    const QString batch = ledgers::SelectBatch(rrs("CK"), false, false);
     if (batch.isEmpty())
         return;
     ui::runGuarded([&] {

@@ -128,7 +128,7 @@ void TInstChkRules::CheckRequired(const TInstantEntry &e) const
     if (e.period.trimmed().isEmpty())
         missing << kIcPeriodText;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
 }
 
 Money TInstChkRules::TaxOf(Money amount, const QString &taxCode) const

@@ -81,7 +81,7 @@ TEST_F(DemoAPHistory, TheDemoHoldsOpenInvoicesAPaidOneWithItsPaymentACreditNoteA
 
 TEST_F(DemoAPHistory, TheMemoWindowListsTheVendorsHistoryWithTheBalanceTheCreditLeft)
 {
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     ASSERT_TRUE(w.enterCode(QStringLiteral("2002")));
     QStringList listed;
     for (int r = 0; r < int(w.items().size()); ++r) {

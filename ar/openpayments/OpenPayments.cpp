@@ -200,7 +200,7 @@ void TfrmPaymentbyTypeRpt::SetBatchText(const QString &typed)
         return;
     settingBatch_ = true;
     const auto done = qScopeGuard([this] { settingBatch_ = false; });
-    batch_ = RightAligned(typed, 8);
+    batch_ = ledgers::RightAligned(typed, 8);
     if (dbebatch_->text() != batch_.trimmed())
         dbebatch_->setText(batch_.trimmed());
     bbnOK_->setEnabled(false);

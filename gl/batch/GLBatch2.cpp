@@ -109,7 +109,7 @@ const char *const kSetOrderOfLine = "UPDATE BatchDet SET ListOrder = :Pos WHERE 
 
 void EditGLBatch()
 {
-    const QString batch = ap::SelectBatchOrNew(QStringLiteral("GL"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(QStringLiteral("GL"), true, 0);
     if (batch.isEmpty())
         return;
     TfrmGLMain *main = TfrmGLMain::Instance();

@@ -52,7 +52,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     if (!a.amount)
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {ap::MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
 
     const QVariantList period =
         con->row(rs("SELECT PERIOD, CLOSED FROM PERIODS WHERE PERIOD = :P"), {{rs("P"), a.period.trimmed()}});

@@ -41,7 +41,7 @@ TdmSys &sysModule()
 
 void ShowAdjustments()
 {
-    const QString batch = ap::SelectBatchOrNew(QStringLiteral("IP"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(QStringLiteral("IP"), true, 0);
     if (batch.isEmpty())
         return;
     TModuleMainWindow *main = TModuleMainWindow::Current();

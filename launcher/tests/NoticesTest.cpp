@@ -148,7 +148,7 @@ TEST_F(NoticesTest, BatchRemindersAreSentOnceAndAdvanced)
                               .arg(shown(today.addDays(3))));
     EXPECT_EQ(n[1].to, QStringLiteral("JONES"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AP00000001'")).toDate(),
-              ap::TRecurring(weeklyMonday).NextDate(today.addDays(3)));
+              ledgers::TRecurring(weeklyMonday).NextDate(today.addDays(3)));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AR00000001'")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AP00000002'")).toDate(), today.addDays(4));
 }

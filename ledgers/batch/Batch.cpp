@@ -15,7 +15,9 @@
 #include <QDebug>
 #include <QScopeGuard>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
+
+using ap::TfrmBatchDlg;
 
 namespace {
 
@@ -166,4 +168,4 @@ void TBatchHeaderRules::bindValidation(db::DataSet &ds)
     };
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // The program's open system data module; an error when there is none.
 inline TdmSys &ProgramSys()
@@ -44,4 +44,4 @@ inline DialogButtons PickOkCancelHelp(QWidget *owner)
     return d;
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -9,7 +9,7 @@
 #include "zarn/db/Schema.h"
 
 
-namespace zarn::ar {
+namespace zarn::ledgers {
 
 TFindValue ReadFindText(const QString &typed, FindKind kind)
 {
@@ -100,4 +100,4 @@ std::optional<QString> PickBatchEntity(const db::ConnectionPtr &con)
     return picked.toString();
 }
 
-} // namespace zarn::ar
+} // namespace zarn::ledgers

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 ui::DBGrid *EntryGrid(db::DataSet &ds, const QString &name, const QString &caption)
 {
@@ -64,4 +64,4 @@ bool TypeIntoGrid(ui::DBGrid *grid, const QString &text)
     return text.isEmpty() || grid->dataSetModel()->setData(grid->currentIndex(), text, Qt::EditRole);
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -16,7 +16,7 @@
 #include <QAbstractItemView>
 #include <algorithm>
 
-namespace zarn::ar {
+namespace zarn::ledgers {
 
 namespace {
 
@@ -29,7 +29,7 @@ std::unique_ptr<db::Table> OpenBatchHeader(TdmSys &sys, const TBatchHeaderOpen &
 {
     auto header = std::make_unique<db::Table>(sys.MainCon(), hs("BATCHTTL"));
     header->setIndexName(hs("PK_BATCH"));
-    new ap::TBatchHeaderRules(*header, sys, hs("AR"), open.type);
+    new TBatchHeaderRules(*header, sys, hs("AR"), open.type);
     header->open();
     if (open.batch.trimmed().compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
         try {
@@ -197,4 +197,4 @@ std::optional<QString> PickBatchCustomer(TdmSys &sys, const QString &current)
     return id;
 }
 
-} // namespace zarn::ar
+} // namespace zarn::ledgers

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <utility>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 namespace {
 
@@ -185,4 +185,4 @@ void CloseEntrySets(std::initializer_list<db::DataSet *> rows, db::DataSet *head
     }
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

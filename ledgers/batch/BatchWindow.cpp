@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 TBatchEntryWindow::TBatchEntryWindow(QWidget *parent) : QDialog(parent) {}
 
@@ -51,4 +51,4 @@ QList<QPushButton *> BatchButtons(const QList<TBatchButton> &defs)
     return made;
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -36,7 +36,7 @@
 
 #include <utility>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // Named apart from the other units of the library, which share a unity unit.
 namespace membatch {
@@ -427,4 +427,4 @@ void OpenDrCrMemos(bool receivables)
     }
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // Named apart from the other units of the library, which share a unity unit.
 namespace memoedit {
@@ -351,4 +351,4 @@ bool EditDrCrMemo(bool showAccount, bool receivables, const QString &reference, 
     return ui::prompter().runModal(form) == QDialog::Accepted;
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -8,7 +8,7 @@
 
 #include <QPushButton>
 
-namespace zarn::ap::memotext {
+namespace zarn::ledgers::memotext {
 
 inline QString rs(const char *text)
 {
@@ -33,4 +33,4 @@ inline QString moneyText(db::Money m)
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), format);
 }
 
-} // namespace zarn::ap::memotext
+} // namespace zarn::ledgers::memotext

@@ -6,7 +6,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool ConfirmARPayments(const QDate &postingDate, const PaymentGroups &groups, co
                                      entity, period, c.user, c.path);
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

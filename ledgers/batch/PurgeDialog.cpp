@@ -22,7 +22,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 namespace {
 constexpr int kNothingToPurge = 5175, kPurgeNow = 5176, kPurging = 5177, kSearching = 5000;
@@ -133,4 +133,4 @@ void TPurgeDialog::bbnOKClick()
     accept();
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 namespace {
 
@@ -320,4 +320,4 @@ int SaveRecurringBatchDialog(const QString &kind, QString &description, int help
     return result;
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

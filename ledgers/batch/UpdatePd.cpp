@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 namespace {
 
@@ -210,4 +210,4 @@ bool UpdateModulePeriod(const QString &module, int helpContext)
     return ui::prompter().runModal(dlg) == QDialog::Accepted;
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -1,6 +1,6 @@
 #include "zarn/ledgers/RecurringObj.h"
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 namespace {
 
@@ -210,4 +210,4 @@ void TRecurring::SetDayOfMonth2(int day)
     setField(kSecondDay, quint32(day));
 }
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

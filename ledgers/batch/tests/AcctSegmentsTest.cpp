@@ -15,7 +15,7 @@
 namespace zarn {
 namespace {
 
-using ap::batchtest::BatchShop;
+using ledgers::batchtest::BatchShop;
 
 // Entity 1/2, natural account 4/4, cost centre 9/3, "-".
 AccountLayout wideLayout(bool multiAcct = true)

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace zarn::ap::batchtest {
+namespace zarn::ledgers::batchtest {
 
 inline void picture(QWidget &w, const char *name)
 {
@@ -51,4 +51,4 @@ protected:
     db::ConnectionPtr con;
 };
 
-} // namespace zarn::ap::batchtest
+} // namespace zarn::ledgers::batchtest

@@ -9,7 +9,7 @@
 
 #include <QStringList>
 
-namespace zarn::ap::batchtest {
+namespace zarn::ledgers::batchtest {
 namespace {
 
 QString s(const char *t) { return QString::fromLatin1(t); }
@@ -79,4 +79,4 @@ TEST_F(BatchRowsOrder, AStatementNamesOnlyADeclaredNumberedTable)
 }
 
 } // namespace
-} // namespace zarn::ap::batchtest
+} // namespace zarn::ledgers::batchtest

@@ -16,9 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 namespace {
 
+using ap::TfrmBatchDlg;
 using batchtest::BatchShop;
 using batchtest::picture;
 
@@ -218,4 +219,4 @@ TEST_F(HeaderRulesTest, ChecksNameADateOutsideItsPeriodAndAnotherPeriod)
 }
 
 } // namespace
-} // namespace zarn::ap
+} // namespace zarn::ledgers

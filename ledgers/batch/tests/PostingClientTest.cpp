@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 namespace {
 
 using batchtest::BatchShop;
@@ -123,4 +123,4 @@ TEST_F(PostingClientTest, ATextTooLongIsRefusedBeforeTheLibraryIsLoaded)
 }
 
 } // namespace
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 namespace {
 
 using batchtest::BatchShop;
@@ -127,4 +127,4 @@ TEST_F(SaveBtchTest, AReminderIsAnsweredWithItsWordOwnerAndWarning)
 }
 
 } // namespace
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 namespace {
 
 using batchtest::BatchShop;
@@ -196,4 +196,4 @@ TEST_F(UpdatePdTest, UpdateModulePeriodAnswersWhetherOKClosedIt)
 }
 
 } // namespace
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using zarn::ap::TRecurring;
+using zarn::ledgers::TRecurring;
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(TRecurring, SettersKeepToTheirKindAndRange)
             try {
                 r.SetInterval(c.interval);
                 ADD_FAILURE() << "interval " << c.interval << " accepted";
-            } catch (const zarn::ap::ERecurringRange &e) {
+            } catch (const zarn::ledgers::ERecurringRange &e) {
                 EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Value %1 is out of Range.").arg(c.interval));
                 EXPECT_EQ(r.GetInterval(), 1);
             }
@@ -95,8 +95,8 @@ TEST(TRecurring, SettersKeepToTheirKindAndRange)
     TRecurring dated = TRecurring::CreateWeekly();
     dated.SetKind(TRecurring::MonthlyByDate);
     EXPECT_EQ(dated.word(), byDate(1, 1));
-    EXPECT_THROW(dated.SetDayOfMonth(32), zarn::ap::ERecurringRange);
-    EXPECT_THROW(dated.SetDayOfMonth2(0), zarn::ap::ERecurringRange);
+    EXPECT_THROW(dated.SetDayOfMonth(32), zarn::ledgers::ERecurringRange);
+    EXPECT_THROW(dated.SetDayOfMonth2(0), zarn::ledgers::ERecurringRange);
     dated.SetDayOfMonth(20);
     dated.SetDayOfMonth2(20);
     EXPECT_EQ(dated.word(), byDate(20, 1));
@@ -119,7 +119,7 @@ TEST(TRecurring, SettersKeepToTheirKindAndRange)
     byWeekRule.SetWeekdays({5});
     EXPECT_EQ(byWeekRule.word(), byWeek(4, 1, {5}));
     // A week of month beyond "last" would read as another kind: refused.
-    EXPECT_THROW(byWeekRule.SetWeekOfMonth(7), zarn::ap::ERecurringRange);
+    EXPECT_THROW(byWeekRule.SetWeekOfMonth(7), zarn::ledgers::ERecurringRange);
     // Back to weekly: every week, no weekdays.
     byWeekRule.SetKind(TRecurring::Weekly);
     EXPECT_EQ(byWeekRule.word(), 0x10u);

@@ -44,7 +44,7 @@ namespace zarn::ap {
 //
 // A prompt script's `text <value>` types the value into the current cell of
 // the grid that has the focus and presses Enter there.
-class TfrmInvBatch2 : public TBatchEntryWindow {
+class TfrmInvBatch2 : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.

@@ -95,7 +95,7 @@ TDiscountSplit SplitDiscount(db::Money discount, double rate);
 class TInvBatchRules : public QObject {
     Q_OBJECT
 public:
-    using Move = ListMove;
+    using Move = ledgers::ListMove;
     enum class FindBy { Vendor, VendorName, Date, DueDate, InvoiceNo, Description, Amount };
     // The tax question's choices.
     enum class TaxChoice { TaxDefaults = 0, Withholding = 1, NoTax = 2 };

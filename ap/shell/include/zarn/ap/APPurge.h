@@ -46,7 +46,7 @@ private:
     QDate cutOff_;
 };
 
-class TfrmAPPurge : public TPurgeDialog {
+class TfrmAPPurge : public ledgers::TPurgeDialog {
     Q_OBJECT
 public:
     explicit TfrmAPPurge(QWidget *parent = nullptr);

@@ -68,7 +68,7 @@ inline const char *const kTaxLineText = "To GST Account : ";
 class TInvoiceBatchRules : public QObject {
     Q_OBJECT
 public:
-    using Move = ListMove;
+    using Move = ledgers::ListMove;
     enum class FindBy { Customer, Name, InvoiceNo, Date, Description, Amount };
     // The answers of the tax-defaults question.
     enum class TaxAnswer { TaxDefaults, NoTax, Other };

@@ -54,7 +54,7 @@ bool IsPaymentMethodKey(QChar key);
 class TPaymentBatchRules : public QObject {
     Q_OBJECT
 public:
-    using Move = ListMove;
+    using Move = ledgers::ListMove;
     enum class FindBy { Customer, Name, Method, Date, Receipt, Amount };
 
     explicit TPaymentBatchRules(TdmSys &sys, QObject *parent = nullptr);

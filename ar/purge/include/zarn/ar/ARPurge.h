@@ -47,7 +47,7 @@ private:
 // The purge report of the references; true when an output finished.
 bool RunARPurgeReport(const QStringList &references, const QDate &cutOff);
 
-class TfrmARPurge : public ap::TPurgeDialog {
+class TfrmARPurge : public ledgers::TPurgeDialog {
     Q_OBJECT
 public:
     explicit TfrmARPurge(QWidget *parent = nullptr);

@@ -28,7 +28,7 @@ namespace zarn::ar {
 
 // A prompt script's `text <value>` types the value into the current cell
 // of the refunds grid and presses Enter there.
-class TfrmRefunds : public ap::TBatchEntryWindow {
+class TfrmRefunds : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.

@@ -19,7 +19,7 @@ namespace zarn {
 class TdmSys;
 }
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // The batch chosen with OK (or a double click), else "" (also for an empty
 // list). Without a New button.
@@ -79,4 +79,4 @@ private:
     bool settingDefaults_ = false;
 };
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

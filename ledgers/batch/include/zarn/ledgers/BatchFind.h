@@ -14,22 +14,7 @@
 #include <functional>
 #include <optional>
 
-namespace zarn::ar {
-
-// List positions, typed codes, missing items, unchecked defaults and closing
-// the data sets are the ledger programs' shared batch-row helpers.
-using ap::AccountDescription;
-using ap::CheckInvoiceEntity;
-using ap::CloseEntrySets;
-using ap::ReadSavedInvoices;
-using ap::TSavedInvoice;
-using ap::TSavedLine;
-using ap::ListMove;
-using ap::MissingList;
-using ap::MoveInList;
-using ap::NextListOrder;
-using ap::RightAligned;
-using ap::SetUnchecked;
+namespace zarn::ledgers {
 
 // The text of a batch form's find group, read as what the chosen column
 // holds: upper-cased text, a date (6023 naming the short date format when it
@@ -66,4 +51,4 @@ QString BatchCustomerName(db::Connection &con, const QString &id);
 // nothing when none was.
 std::optional<QString> PickBatchEntity(const db::ConnectionPtr &con);
 
-} // namespace zarn::ar
+} // namespace zarn::ledgers

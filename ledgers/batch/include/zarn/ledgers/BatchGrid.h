@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 struct TGridColumn {
     QString field;
@@ -40,4 +40,4 @@ void ToGridColumn(ui::DBGrid *grid, const QString &field);
 // False when the grid is off or refused the text (its message shown).
 bool TypeIntoGrid(ui::DBGrid *grid, const QString &text);
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -27,7 +27,7 @@ namespace zarn {
 class TdmSys;
 }
 
-namespace zarn::ar {
+namespace zarn::ledgers {
 
 struct TBatchHeaderOpen {
     QString batch;              // a code, or "NEW" for a new header
@@ -44,7 +44,7 @@ struct TBatchHeaderOpen {
 
 // The header of `open.batch` (6006 (215) when missing) or a new one (6232
 // (215) when it cannot be stored), held in edit, with the header defaults and
-// checks of ap::TBatchHeaderRules for the AR module attached.
+// checks of TBatchHeaderRules for the AR module attached.
 std::unique_ptr<db::Table> OpenBatchHeader(TdmSys &sys, const TBatchHeaderOpen &open);
 
 // Pick on the header's `field`: the calendar on DATE, the open periods on
@@ -76,4 +76,4 @@ std::optional<QString> PickBatchCustomer(TdmSys &sys, const QString &current);
 // A sum or amount read by a statement; null reads as zero.
 db::Money MoneyOf(const QVariant &v);
 
-} // namespace zarn::ar
+} // namespace zarn::ledgers

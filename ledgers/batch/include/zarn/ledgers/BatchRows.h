@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <optional>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // The next ListOrder of a parent's children: one more than the highest of
 // the rows of `table` whose `parentField` equals `parent` (1 for the first).
@@ -79,4 +79,4 @@ QList<TSavedInvoice> ReadSavedInvoices(const db::ConnectionPtr &con, const QStri
 // passed over.
 void CloseEntrySets(std::initializer_list<db::DataSet *> rows, db::DataSet *header);
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -17,7 +17,7 @@ namespace zarn::ui {
 class DBGrid;
 }
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 class TBatchEntryWindow : public QDialog, public ui::ScriptableInput {
     Q_OBJECT
@@ -51,4 +51,4 @@ struct TBatchButton {
 // The row's buttons in order, none a default button.
 QList<QPushButton *> BatchButtons(const QList<TBatchButton> &defs);
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -31,7 +31,7 @@ namespace zarn::ui {
 class MaskEdit;
 }
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 class TfrmMemo : public QWidget {
     Q_OBJECT
@@ -91,4 +91,4 @@ private:
 // window.
 void OpenDrCrMemos(bool receivables);
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -36,7 +36,7 @@ class MaskEdit;
 }
 } // namespace zarn
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // The item's balance after the memo: for "IN" and "LC" a credit lowers it
 // and a debit raises it, for "UN" the other way round; other types show none.
@@ -104,4 +104,4 @@ bool AddDrCrMemo(bool showAccount, bool receivables, const QString &customer, co
 bool EditDrCrMemo(bool showAccount, bool receivables, const QString &reference, const QString &entity,
                   db::Money balance);
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QString>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // Accounts payable.
 bool PostAPInvoices(const QString &batch = {});
@@ -39,4 +39,4 @@ struct PaymentGroups {
 bool ConfirmARPayments(const QDate &postingDate, const PaymentGroups &groups, const QString &entity,
                        const QString &period);
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -16,7 +16,7 @@ namespace zarn::db {
 class Connection;
 }
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 class TPurgeDialog : public QDialog {
     Q_OBJECT
@@ -45,4 +45,4 @@ protected:
     virtual void Purge(db::Connection &con, const QStringList &references, const QDate &cutOff) = 0;
 };
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

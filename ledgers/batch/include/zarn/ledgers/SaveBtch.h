@@ -23,7 +23,7 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // What the dialog answers on OK.
 struct RecurringBatchReminder {
@@ -72,4 +72,4 @@ private:
     bool applying_ = false;
 };
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -20,7 +20,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // Shows the dialog for `module` ("AP", "AR" or "GL") modally; true when it
 // closed with OK.
@@ -58,4 +58,4 @@ private:
     int helpContext_;
 };
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers

@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-namespace zarn::ap {
+namespace zarn::ledgers {
 
 // A value a setter refuses: "Value N is out of Range.".
 class ERecurringRange : public std::out_of_range {
@@ -69,4 +69,4 @@ private:
     quint32 word_;
 };
 
-} // namespace zarn::ap
+} // namespace zarn::ledgers
