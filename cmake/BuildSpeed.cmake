@@ -82,7 +82,7 @@ set(ZARN_UNITY_AREAS
   .
   platform/db platform/ui platform/sheets testsupport
   common base picklists reportcontrols reports layout charts statements orders posting oe launcher cm scheduling
-  ip ap ar ad tools jc gl sd serverprocs rp platform/docx platform/package
+  ip ap ar ledgers ad tools jc gl sd serverprocs rp platform/docx platform/package
   bench cmake/tests
 )
 

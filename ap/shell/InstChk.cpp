@@ -3,7 +3,7 @@
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ap/APMain.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
@@ -128,7 +128,7 @@ void TInstChkRules::CheckRequired(const TInstantEntry &e) const
     if (e.period.trimmed().isEmpty())
         missing << kIcPeriodText;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
 }
 
 Money TInstChkRules::TaxOf(Money amount, const QString &taxCode) const

@@ -1,7 +1,7 @@
 // The GL adjustment: checked whole first, then written in one unit of work.
 #include "zarn/gl/GLAdjust.h"
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
@@ -52,7 +52,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     if (!a.amount)
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {ap::MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
 
     const QVariantList period =
         con->row(rs("SELECT PERIOD, CLOSED FROM PERIODS WHERE PERIOD = :P"), {{rs("P"), a.period.trimmed()}});
