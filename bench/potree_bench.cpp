@@ -22,7 +22,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/IPTree.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include <QTreeWidget>
 #include <cctype>

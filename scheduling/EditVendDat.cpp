@@ -6,7 +6,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/CPSystemUpdate.h"
 #include "zarn/orders/DocumentDependants.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/base/TblSys.h"

@@ -11,7 +11,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 namespace zarn::ad {
 

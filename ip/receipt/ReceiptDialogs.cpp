@@ -14,8 +14,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/ReceiptWizard.h"
 #include "zarn/orders/DocumentGuards.h"
-#include "zarn/statements/SQLBuilders.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QButtonGroup>

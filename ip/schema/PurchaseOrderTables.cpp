@@ -2,7 +2,7 @@
 // hand.
 
 #include "zarn/db/Schema.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 
 namespace zarn::ip {
 

@@ -12,8 +12,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/StockSQL.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/IPInsertSQL.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <map>

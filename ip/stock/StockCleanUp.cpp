@@ -12,7 +12,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/AdjustRules.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::ip {

@@ -5,7 +5,7 @@
 
 #include "zarn/db/DataSet.h"
 #include "zarn/ip/IPTree.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include <QTreeWidget>
 

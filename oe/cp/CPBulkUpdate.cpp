@@ -10,7 +10,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/oe/CPChoices.h"
 #include "zarn/orders/CPSystemUpdate.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/ui/Prompt.h"
 

@@ -20,7 +20,7 @@
 #include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/OEUtil.h"
 #include "zarn/orders/TrackLayout.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>

@@ -12,7 +12,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/OEUtil.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 #include <QDate>
 

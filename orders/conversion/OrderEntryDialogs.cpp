@@ -21,7 +21,7 @@
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OEUtil.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>

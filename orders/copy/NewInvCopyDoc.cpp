@@ -14,7 +14,7 @@
 #include "zarn/orders/CopyDialogs.h"
 #include "zarn/orders/DocumentDependants.h"
 #include "zarn/orders/NewInvSetItemLocs.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCoreApplication>

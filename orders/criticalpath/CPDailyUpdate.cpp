@@ -2,7 +2,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QCoreApplication>
 #include <QDebug>

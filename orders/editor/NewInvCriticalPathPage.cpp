@@ -8,7 +8,7 @@
 #include "zarn/orders/CPSystemUpdate.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/picklists/PickPlsWait.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 

@@ -9,7 +9,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/NewInv.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 namespace zarn::orders {
 

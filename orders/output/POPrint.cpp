@@ -15,7 +15,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/orders/OERaveDocs.h"
 #include "zarn/orders/RaveEmail.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>

@@ -20,7 +20,7 @@
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/picklists/Lists.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>

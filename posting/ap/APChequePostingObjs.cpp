@@ -6,7 +6,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include <algorithm>
 #include <set>

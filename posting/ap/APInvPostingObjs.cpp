@@ -8,8 +8,8 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 namespace zarn::posting {
 

@@ -5,7 +5,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include <QLocale>
 

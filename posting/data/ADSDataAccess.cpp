@@ -11,7 +11,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/CPSystemUpdate.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QScopeGuard>

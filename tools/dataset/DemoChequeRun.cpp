@@ -3,7 +3,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include <tuple>
 

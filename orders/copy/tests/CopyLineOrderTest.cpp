@@ -8,7 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/orders/NewInvLineRules.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 

@@ -3,7 +3,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/CPModel.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #include "zarn/posting/CustomBatch.h"
 
 #include "zarn/db/Errors.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Procedures.h"

@@ -10,7 +10,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

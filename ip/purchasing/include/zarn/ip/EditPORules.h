@@ -34,7 +34,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
 #include "zarn/ip/POTotals.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 
 #include <QDate>
 #include <QObject>

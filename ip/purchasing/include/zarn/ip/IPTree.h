@@ -14,7 +14,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/LazyTree.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 
 #include <QObject>
 #include <vector>

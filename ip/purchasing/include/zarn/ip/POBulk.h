@@ -19,8 +19,8 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/statements/IPInsertSQL.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QList>

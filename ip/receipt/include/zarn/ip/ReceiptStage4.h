@@ -22,7 +22,7 @@
 //   inserted before it is updated, so stock is never lost silently.
 
 #include "zarn/ip/ReceiptWizard.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QMap>

@@ -26,7 +26,7 @@
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QDialog>

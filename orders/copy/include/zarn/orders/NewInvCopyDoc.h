@@ -12,7 +12,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QMap>

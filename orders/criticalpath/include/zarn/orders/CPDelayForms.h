@@ -8,7 +8,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>

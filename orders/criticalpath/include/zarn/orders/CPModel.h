@@ -9,7 +9,7 @@
 // branch owns its children.
 
 #include "zarn/db/Connection.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

@@ -7,7 +7,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/orders/CPModel.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <memory>
 #include <vector>

@@ -16,7 +16,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/posting/PostingCommon.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QString>
 #include <memory>

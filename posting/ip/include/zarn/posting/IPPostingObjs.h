@@ -19,7 +19,7 @@
 // Items, tax rates and accounts are read once per run of equal keys.
 
 #include "zarn/posting/GLPostingObjs.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <map>

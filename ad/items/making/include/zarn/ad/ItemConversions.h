@@ -7,7 +7,7 @@
 // stay taken after a rollback.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QDialog>

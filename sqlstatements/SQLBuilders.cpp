@@ -1,4 +1,4 @@
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 #include "BuilderValues.h"
 

@@ -5,7 +5,7 @@
 // is left out, name and value, when its value is empty or zero.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include "BuilderValues.h"
 

@@ -9,7 +9,7 @@
 //   #  a date that is not set.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

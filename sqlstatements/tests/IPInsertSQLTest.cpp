@@ -1,4 +1,4 @@
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include "zarn/db/Table.h"
 #include "zarn/test/ShopDataset.h"

@@ -7,8 +7,8 @@
 // or an invalid (zero) date, so that it stays empty.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/IPStates.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/IPStates.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>

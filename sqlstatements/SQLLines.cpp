@@ -1,4 +1,4 @@
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/common/Format.h"
 #include "zarn/db/Money.h"

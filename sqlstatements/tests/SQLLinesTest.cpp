@@ -1,5 +1,5 @@
-#include "zarn/statements/SQLBuilders.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/test/ShopDataset.h"
 #include "zarn/db/Schema.h"
