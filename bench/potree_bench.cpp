@@ -33,7 +33,10 @@
 #include <vector>
 
 using namespace zarn;
-using namespace zarn::posting;
+using zarn::sqlstatements::IPInsertSQL;
+using zarn::sqlstatements::TIPInsertValues;
+using zarn::sqlstatements::TSQLStatement;
+using zarn::sqlstatements::ipsPosted;
 
 namespace {
 

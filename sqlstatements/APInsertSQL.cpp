@@ -2,7 +2,7 @@
 
 #include "BuilderValues.h"
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement)
 {
@@ -40,4 +40,4 @@ void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement)
     Statement = ins.Statement();
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -2,7 +2,7 @@
 
 #include "BuilderValues.h"
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 namespace {
 
@@ -112,4 +112,4 @@ void AddItemCutsInsertSQL(const TItemCutInsertValues &v, TSQLStatement &Statemen
     Statement = ins.Statement();
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

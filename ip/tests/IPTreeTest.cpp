@@ -10,7 +10,21 @@
 #include <QTreeWidget>
 
 using namespace zarn;
-using namespace zarn::posting;
+using zarn::sqlstatements::IPInsertSQL;
+using zarn::sqlstatements::IPLineStatus;
+using zarn::sqlstatements::IPOrderState;
+using zarn::sqlstatements::RunSQLLines;
+using zarn::sqlstatements::TIPFlags;
+using zarn::sqlstatements::TIPInsertValues;
+using zarn::sqlstatements::TIPState;
+using zarn::sqlstatements::TSQLLines;
+using zarn::sqlstatements::TSQLStatement;
+using zarn::sqlstatements::ipsBackOrder;
+using zarn::sqlstatements::ipsCancelled;
+using zarn::sqlstatements::ipsClosed;
+using zarn::sqlstatements::ipsPosted;
+using zarn::sqlstatements::ipsReceipted;
+using zarn::sqlstatements::ipsUnposted;
 
 namespace {
 

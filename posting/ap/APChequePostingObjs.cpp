@@ -13,6 +13,10 @@
 
 namespace zarn::posting {
 
+using sqlstatements::APInsertSQL;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace arpost;
 using namespace appost;
 

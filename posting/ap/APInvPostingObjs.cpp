@@ -13,6 +13,12 @@
 
 namespace zarn::posting {
 
+using sqlstatements::APInsertSQL;
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace arpost;
 using namespace appost;
 

@@ -7,6 +7,8 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+
 QString PostingMessageOf(const std::exception &e)
 {
     if (const auto *z = dynamic_cast<const EZarnException *>(&e))

@@ -18,6 +18,12 @@
 
 namespace zarn::posting {
 
+using sqlstatements::OEInsertSQL;
+using sqlstatements::TOEInsertValues;
+using sqlstatements::TSQLInsert;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace rows;
 
 namespace {

@@ -11,6 +11,9 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 namespace {
 
 [[noreturn]] void fail(int number, const QList<int> &inserted = {})

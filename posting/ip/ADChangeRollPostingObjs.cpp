@@ -11,6 +11,12 @@
 
 namespace zarn::posting {
 
+using sqlstatements::AddItemCutsInsertSQL;
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace ipposting;
 
 void TCustomADChangeRoll::Clear()

@@ -12,6 +12,11 @@
 
 namespace zarn::posting {
 
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace ipposting;
 
 TCustomIPStockWastageBatch *TStockWastageLine::WastageBatch() const

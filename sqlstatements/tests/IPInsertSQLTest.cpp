@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 namespace {
 
 class IPBuilders : public ::testing::Test {
@@ -211,4 +211,4 @@ TEST_F(IPBuilders, LinesAndChargesStoreTheirValuesWithQuotesAndLeaveOutEmptyOnes
 }
 
 } // namespace
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

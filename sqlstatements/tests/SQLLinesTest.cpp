@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 namespace {
 
 TEST(SQLLines, LinesReadBackAsAddedAndClearEmptiesTheList)
@@ -378,4 +378,4 @@ TEST_F(SQLRunner, LineAndCutInsertsLeaveOutEmptyColumnsAndStoreTheirValues)
 }
 
 } // namespace
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -214,14 +214,14 @@ TEST_F(CopyLineOrder, KitComponentsOfACopyTakeTheirKitsPlace)
 
 TEST(CopyLineOrderSQL, TheLineInsertWritesItsPlaceOnlyWhenGiven)
 {
-    posting::TOEDetInsertValues v;
+    sqlstatements::TOEDetInsertValues v;
     v.Number = QStringLiteral("       1");
     v.Type = QStringLiteral("O");
-    posting::TSQLStatement s;
-    posting::OEDetInsertSQL(v, s);
+    sqlstatements::TSQLStatement s;
+    sqlstatements::OEDetInsertSQL(v, s);
     EXPECT_FALSE(s.Text.contains(QStringLiteral("ListOrder")));
     v.ListOrder = 3;
-    posting::OEDetInsertSQL(v, s);
+    sqlstatements::OEDetInsertSQL(v, s);
     EXPECT_TRUE(s.Text.contains(QStringLiteral("ListOrder")));
 }
 

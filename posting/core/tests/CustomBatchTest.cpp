@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 class TTestSub : public TBatchDetSubLine {

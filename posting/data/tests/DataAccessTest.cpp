@@ -22,6 +22,10 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::RunSQLLines;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
 namespace {
 
 // ---- next numbers ------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 QString pad(const char *key, int width)

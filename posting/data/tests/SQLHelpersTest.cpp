@@ -11,6 +11,19 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::APInsertSQL;
+using sqlstatements::AddItemCutsInsertSQL;
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::OEInsertSQL;
+using sqlstatements::RunSQLLines;
+using sqlstatements::TAPInsertValues;
+using sqlstatements::TItemCutInsertValues;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TOEInsertValues;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 namespace {
 
 const QString obrien = QStringLiteral("O'Brien 100% \"fit\"");

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::RunSQLLines;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 namespace {
 
 using db::Money;

@@ -14,7 +14,7 @@
 #include <QDate>
 #include <QString>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 using db::Money;
 
@@ -28,4 +28,4 @@ struct TAPInsertValues {
 };
 void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QString>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 using db::Money;
 
@@ -52,4 +52,4 @@ struct TIPDetExtraInsertValues {
 };
 void IPDetExtraInsertSQL(const TIPDetExtraInsertValues &v, TSQLStatement &Statement);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

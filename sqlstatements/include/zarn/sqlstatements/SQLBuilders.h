@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QString>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 using db::Money;
 
@@ -59,4 +59,4 @@ struct TItemCutInsertValues {
 };
 void AddItemCutsInsertSQL(const TItemCutInsertValues &v, TSQLStatement &Statement);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -110,7 +110,7 @@ public:
     QString Number() const;
     QString Vendor() const;
     QString Kind() const; // "", "P" or "M"
-    posting::TIPFlags Flags() const;
+    sqlstatements::TIPFlags Flags() const;
     bool IsStockOrder() const { return Kind().trimmed().isEmpty(); }
     bool Posted() const;
     bool Cancelled() const;
