@@ -81,7 +81,7 @@ set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: a
 set(ZARN_UNITY_AREAS
   .
   platform/db platform/ui platform/sheets testsupport
-  common base picklists reportcontrols reports layout charts statements orders posting oe launcher cm scheduling
+  common base picklists reportcontrols reports layout charts sqlstatements orders posting oe launcher cm scheduling
   ip ap ar ledgers ad tools jc gl sd serverprocs rp platform/docx platform/package
   bench cmake/tests
 )

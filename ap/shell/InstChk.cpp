@@ -185,7 +185,7 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
         const std::vector<Money> refs = numbers.NextGLReferences(int(gl.size()));
 
         const db::ConnectionPtr trans = sys_.MainCon()->clone();
-        posting::TSQLLines lines;
+        sqlstatements::TSQLLines lines;
         posting::PstdGLBatchInsertSQL(lines, *trans, {batch, ic("AP Instant Cheque"), ic("AP"), period, {}});
         for (std::size_t i = 0; i < gl.size(); ++i) {
             posting::TGLInsertValues v;
@@ -201,20 +201,20 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
             v.Batch = batch;
             v.Ref = refs.at(i);
             v.UserName = userName;
-            posting::TSQLStatement s;
+            sqlstatements::TSQLStatement s;
             posting::GLInsertSQL(v, s);
             lines.AddSQL(s);
         }
-        posting::TSQLStatement tax;
+        sqlstatements::TSQLStatement tax;
         // The amount with its tax, and the tax its GST line posted.
         const Money amount = e.amount.value_or(Money());
         posting::TaxSummaryInsertSQL({e.taxCode, batch, period, amount, {}, TaxOf(amount, e.taxCode), {}}, tax);
         lines.AddSQL(tax);
         try {
             if (AfterStatement)
-                posting::RunSQLLines(lines, *trans, AfterStatement);
+                sqlstatements::RunSQLLines(lines, *trans, AfterStatement);
             else
-                posting::RunSQLLines(lines, *trans);
+                sqlstatements::RunSQLLines(lines, *trans);
         } catch (const db::StatementListError &) {
             throw EZarnException(ic("No Records Added."), std::current_exception());
         }

@@ -1,4 +1,4 @@
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/common/Format.h"
 #include "zarn/db/Money.h"
@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 namespace {
 
@@ -282,4 +282,4 @@ void RunSQLLines(const TSQLLines &lines, db::Connection &con, const std::functio
     }
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -1,4 +1,4 @@
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include "zarn/db/Table.h"
 #include "zarn/test/ShopDataset.h"
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 namespace {
 
 class IPBuilders : public ::testing::Test {
@@ -211,4 +211,4 @@ TEST_F(IPBuilders, LinesAndChargesStoreTheirValuesWithQuotesAndLeaveOutEmptyOnes
 }
 
 } // namespace
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

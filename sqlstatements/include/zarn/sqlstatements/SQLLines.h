@@ -21,7 +21,7 @@ namespace zarn::db {
 struct TableDef;
 }
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 // A statement and the values bound to its named places.
 struct TSQLStatement {
@@ -125,4 +125,4 @@ void RunSQLLines(const TSQLLines &lines, db::Connection &con);
 // raises ends the run with nothing written and reaches the caller unchanged.
 void RunSQLLines(const TSQLLines &lines, db::Connection &con, const std::function<void(int)> &afterLine);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

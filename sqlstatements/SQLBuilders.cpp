@@ -1,8 +1,8 @@
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 #include "BuilderValues.h"
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 namespace {
 
@@ -112,4 +112,4 @@ void AddItemCutsInsertSQL(const TItemCutInsertValues &v, TSQLStatement &Statemen
     Statement = ins.Statement();
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -1,5 +1,5 @@
-#include "zarn/statements/SQLBuilders.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/test/ShopDataset.h"
 #include "zarn/db/Schema.h"
@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 namespace {
 
 TEST(SQLLines, LinesReadBackAsAddedAndClearEmptiesTheList)
@@ -378,4 +378,4 @@ TEST_F(SQLRunner, LineAndCutInsertsLeaveOutEmptyColumnsAndStoreTheirValues)
 }
 
 } // namespace
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace zarn::posting::builders {
+namespace zarn::sqlstatements::builders {
 
 inline bool blank(const QString &s)
 {
@@ -19,4 +19,4 @@ inline QVariant money(db::Money m)
     return QVariant::fromValue(m);
 }
 
-} // namespace zarn::posting::builders
+} // namespace zarn::sqlstatements::builders

@@ -5,12 +5,12 @@
 // is left out, name and value, when its value is empty or zero.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 using db::Money;
 
@@ -59,4 +59,4 @@ struct TItemCutInsertValues {
 };
 void AddItemCutsInsertSQL(const TItemCutInsertValues &v, TSQLStatement &Statement);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

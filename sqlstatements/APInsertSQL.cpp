@@ -1,8 +1,8 @@
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include "BuilderValues.h"
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement)
 {
@@ -40,4 +40,4 @@ void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement)
     Statement = ins.Statement();
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -7,13 +7,13 @@
 // or an invalid (zero) date, so that it stays empty.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/IPStates.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/IPStates.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 using db::Money;
 
@@ -52,4 +52,4 @@ struct TIPDetExtraInsertValues {
 };
 void IPDetExtraInsertSQL(const TIPDetExtraInsertValues &v, TSQLStatement &Statement);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -1,8 +1,8 @@
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include "BuilderValues.h"
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 namespace {
 
@@ -98,4 +98,4 @@ void IPDetExtraInsertSQL(const TIPDetExtraInsertValues &v, TSQLStatement &Statem
     Statement = ins.Statement();
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

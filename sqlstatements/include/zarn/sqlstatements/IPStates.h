@@ -14,7 +14,7 @@
 
 #include <array>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 enum TIPState : unsigned char {
     ipsUnposted = 0,
@@ -147,4 +147,4 @@ inline QChar IPExtraStatus(const TIPFlags &header, bool cancelled, bool paidFor)
     return IPLineStatus(header, cancelled, false, paidFor);
 }
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements

@@ -9,12 +9,12 @@
 //   #  a date that is not set.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
 
-namespace zarn::posting {
+namespace zarn::sqlstatements {
 
 using db::Money;
 
@@ -28,4 +28,4 @@ struct TAPInsertValues {
 };
 void APInsertSQL(const TAPInsertValues &v, TSQLStatement &Statement);
 
-} // namespace zarn::posting
+} // namespace zarn::sqlstatements
