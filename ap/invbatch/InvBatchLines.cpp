@@ -177,7 +177,7 @@ void TInvBatchRules::openExpenseLine(db::Money amount, const QString &taxCode)
                                                                AccountOfAccount(layout, v->acct))
                                             : v->acct;
             db::Field &f = l[rs("ACCT")];
-            SetUnchecked(f, [&] { f.setAsString(acct); });
+            ledgers::SetUnchecked(f, [&] { f.setAsString(acct); });
         }
     }
     // The open line starts as the kept line: posting it unchanged moves no tax.

@@ -1,7 +1,7 @@
 #include "InvText.h"
 #include "zarn/ap/InvBatchRules.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
@@ -135,7 +135,7 @@ void TInvBatchRules::Open(const QString &batch)
         checkSystemAccounts();
     header_ = std::make_unique<db::Table>(sys_.MainCon(), kHeaderTable);
     header_->setIndexName(rs("PK_BATCH"));
-    auto *headerRules = new TBatchHeaderRules(*header_, sys_, rs("AP"), rs("AP"));
+    auto *headerRules = new ledgers::TBatchHeaderRules(*header_, sys_, rs("AP"), rs("AP"));
     header_->open();
     if (batch.trimmed().compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
         try {
@@ -149,11 +149,11 @@ void TInvBatchRules::Open(const QString &batch)
                 if (p.value(2).toString().trimmed() == QLatin1String("Y"))
                     throw EZarnException(6120);
                 db::Field &date = (*header_)[rs("DATE")];
-                SetUnchecked(date, [&] {
+                ledgers::SetUnchecked(date, [&] {
                     date.setAsDate(DefaultBatchDate(p.value(0).toDate(), p.value(1).toDate(), QDate::currentDate()));
                 });
             } else {
-                SetUnchecked(period, [&] { period.clear(); });
+                ledgers::SetUnchecked(period, [&] { period.clear(); });
             }
             header_->post();
         } catch (const std::exception &) {
@@ -161,7 +161,7 @@ void TInvBatchRules::Open(const QString &batch)
                 header_->cancel();
             throw EZarnException(6232, {kBatchLabel}, {}, std::current_exception());
         }
-    } else if (!header_->findKey({RightAligned(batch, 8, true)})) {
+    } else if (!header_->findKey({ledgers::RightAligned(batch, 8, true)})) {
         throw EZarnException(6006, {kBatchLabel});
     }
     sys_.EditRecord(*header_);
@@ -199,7 +199,7 @@ void TInvBatchRules::attachHeaderFields()
         else if (placed < start || placed > end)
             placed = DefaultBatchDate(start, end, today);
         if (placed != date.asDate())
-            SetUnchecked(date, [&] { date.setAsDate(placed); });
+            ledgers::SetUnchecked(date, [&] { date.setAsDate(placed); });
     };
     (*header_)[rs("TOTAL")].onSetText = setTypedAmount;
 }
@@ -228,7 +228,7 @@ void TInvBatchRules::addLineFields(db::Query &lines)
     lines.addCalculatedField(rs("USESTOCK"), db::FieldType::Boolean);
     lines.onCalcFields = [this](db::DataSet &ds) {
         const QString acct = ds[rs("ACCT")].asString();
-        ds[rs("ACCTDSP")].setAsString(AccountDescription(Con(), acct));
+        ds[rs("ACCTDSP")].setAsString(ledgers::AccountDescription(Con(), acct));
         ds[rs("USESTOCK")].setAsBoolean(!ds[rs("STOCKPO")].asString().trimmed().isEmpty());
     };
     lines.beforeDelete = [this](db::DataSet &) { deletingLine(); };
@@ -263,7 +263,7 @@ bool TInvBatchRules::LinesPending() const
 void TInvBatchRules::attachDocumentFields(db::DataSet &ds)
 {
     periodSpan_.reset(); // a new pass reads the period's dates again
-    ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
+    ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6, true)); };
     ds[rs("ID")].onValidate = [this](db::Field &f) { validateVendor(f); };
     ds[rs("ID")].onChange = [this](db::Field &f) {
         if (!f.asString().trimmed().isEmpty() && invoices_->state() != db::DataSetState::Browse)
@@ -417,14 +417,14 @@ void TInvBatchRules::invoiceBeforePost(db::DataSet &ds)
     if (multiAcct_ && ds[rs("ENTITY")].asString().trimmed().isEmpty())
         missing << 90;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     if (ds[rs("DUEDATE")].asDate() < ds[rs("DATE")].asDate())
         throw EZarnException(6242, {240, 4});
     // The balance follows every change of the amount or discount: the
     // withholding and a changed amount included, or the lines generated for
     // AMT - DISCOUNT could never balance against it.
     const db::Money amt = cents(ds[rs("AMT")].asMoney());
-    SetUnchecked(ds[rs("AMT")], [&] { ds[rs("AMT")].setAsMoney(amt); });
+    ledgers::SetUnchecked(ds[rs("AMT")], [&] { ds[rs("AMT")].setAsMoney(amt); });
     ds[rs("BAL")].setAsMoney(cents(amt - ds[rs("DISCOUNT")].asMoney()));
     if (ds[rs("FullInv")].isNull() && !gl_)
         ds[rs("FullInv")].setAsMoney(amt);
@@ -630,7 +630,7 @@ void TInvBatchRules::attachLineFields(db::DataSet &ds)
         if (!generating_ && lineLinked())
             throw EZarnException(6358);
     };
-    ds[rs("JOBNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
+    ds[rs("JOBNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6, true)); };
     ds[rs("JOBNO")].onValidate = [this](db::Field &f) {
         if (!generating_)
             checkJob(f.asString());
@@ -680,7 +680,7 @@ void TInvBatchRules::lineBeforePost(db::DataSet &ds)
     if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
         missing << 219;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     placeNewLine(ds);
 }
 

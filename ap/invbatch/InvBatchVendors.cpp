@@ -1,7 +1,7 @@
 #include "InvText.h"
 #include "zarn/ap/InvBatchRules.h"
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 
@@ -84,7 +84,7 @@ void TInvBatchRules::computeDue()
     const QDate due = VendorDueDate(inv[rs("DATE")].asDate(), v->defaultDay, v->useXDate, current, warnings_);
     if (due.isValid() && due != current) {
         db::Field &f = inv[rs("DUEDATE")];
-        SetUnchecked(f, [&] { f.setAsDate(due); });
+        ledgers::SetUnchecked(f, [&] { f.setAsDate(due); });
     }
 }
 
@@ -102,7 +102,7 @@ void TInvBatchRules::amountChanged(db::Field &f)
     if (v && v->promptDisc != 0)
         d = cents(f.asMoney().multipliedBy(v->promptDisc / 100.0));
     if (d != discount.asMoney() || discount.isNull())
-        SetUnchecked(discount, [&] { discount.setAsMoney(d); });
+        ledgers::SetUnchecked(discount, [&] { discount.setAsMoney(d); });
 }
 
 void TInvBatchRules::validateVendor(db::Field &f)

@@ -1,7 +1,7 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceRules.h"
 
-#include "zarn/ar/BatchHeader.h"
+#include "zarn/ledgers/BatchHeader.h"
 
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/SysNumbers.h"
@@ -126,12 +126,12 @@ void TInvoiceBatchRules::Open(const QString &batch)
     sys_.Sys().refresh();
     multiAcct_ = sys_.Sys()[rs("MULTIACCT")].asBoolean();
     checkTaxSettings();
-    TBatchHeaderOpen open;
+    ledgers::TBatchHeaderOpen open;
     open.batch = batch;
     open.type = rs("AR");
     open.hasRows = [this] { return invoices_ && invoices_->isActive() && !invoices_->isEmpty(); };
     open.rowsLabel = 246;
-    header_ = OpenBatchHeader(sys_, open);
+    header_ = ledgers::OpenBatchHeader(sys_, open);
     batch_ = (*header_)[rs("BATCH")].asString();
     defaultTerms_ = Con().scalar(rs("SELECT TOP 1 [DESC] FROM TERMS WHERE [DEFAULT] = TRUE ORDER BY [DESC]")).toString();
     openDataSets();
@@ -146,7 +146,7 @@ void TInvoiceBatchRules::addDocumentFields(db::Query &documents)
     documents.onCalcFields = [this](db::DataSet &ds) {
         const QString id = ds[rs("ID")].asString();
         const bool known = !id.trimmed().isEmpty();
-        ds[rs("Cust_DSP")].setAsString(known ? BatchCustomerName(Con(), id) : QString());
+        ds[rs("Cust_DSP")].setAsString(known ? ledgers::BatchCustomerName(Con(), id) : QString());
         ds[rs("Terms")].setAsString(
             known ? Con().scalar(rs("SELECT TERMS FROM CUST WHERE ID = :I"), {{rs("I"), id}}).toString() : QString());
         const QDate date = ds[rs("DATE")].asDate();
@@ -159,7 +159,7 @@ void TInvoiceBatchRules::addLineFields(db::Query &lines)
     lines.addCalculatedField(rs("AcctDesc"), db::FieldType::String, 40);
     lines.onCalcFields = [this](db::DataSet &ds) {
         const QString acct = ds[rs("ACCT")].asString();
-        ds[rs("AcctDesc")].setAsString(AccountDescription(Con(), acct));
+        ds[rs("AcctDesc")].setAsString(ledgers::AccountDescription(Con(), acct));
     };
 }
 
@@ -167,7 +167,7 @@ void TInvoiceBatchRules::addLineFields(db::Query &lines)
 
 void TInvoiceBatchRules::attachDocumentFields(db::DataSet &ds)
 {
-    ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6)); };
+    ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6)); };
     ds[rs("ID")].onValidate = [this](db::Field &f) { validateCustomer(f); };
     ds[rs("ID")].onChange = [this](db::Field &f) {
         if (!multiAcct_ || f.asString().trimmed().isEmpty() || invoices_->state() == db::DataSetState::Browse)
@@ -205,7 +205,7 @@ void TInvoiceBatchRules::invoiceNew(db::DataSet &ds)
     const auto done = qScopeGuard([this] { settingDefaults_ = false; });
     ds[rs("BATCH")].setAsString(batch_);
     db::Field &date = ds[rs("DATE")];
-    SetUnchecked(date, [&] { date.setAsDate((*header_)[rs("DATE")].asDate()); });
+    ledgers::SetUnchecked(date, [&] { date.setAsDate((*header_)[rs("DATE")].asDate()); });
     computeDue();
     TSysNumbers(sys_).SetNextReference(ds[rs("REFERENCE")]);
     ds[rs("TYPE")].setAsString(rs("IN"));
@@ -213,7 +213,7 @@ void TInvoiceBatchRules::invoiceNew(db::DataSet &ds)
         ds[rs("DESC")].setAsString(lastDescription_);
     if (!multiAcct_) {
         db::Field &entity = ds[rs("ENTITY")];
-        SetUnchecked(entity, [&] {
+        ledgers::SetUnchecked(entity, [&] {
             entity.setAsString(Con().scalar(rs("SELECT TOP 1 ENTITY FROM ENTITY ORDER BY ENTITY")).toString());
         });
     }
@@ -270,7 +270,7 @@ void TInvoiceBatchRules::invoiceBeforePost(db::DataSet &ds)
     // A customer invoice carries no discount: its balance is its amount.
     ds[rs("BAL")].setAsMoney(ds[rs("AMT")].asMoney());
     if (ds.state() == db::DataSetState::Insert)
-        placeNewInvoice(ds, NextListOrder(Con(), rs("ARBATCH"), rs("BATCH"), batch_));
+        placeNewInvoice(ds, ledgers::NextListOrder(Con(), rs("ARBATCH"), rs("BATCH"), batch_));
 }
 
 void TInvoiceBatchRules::SetCustomer(const QString &id)
@@ -291,8 +291,8 @@ bool TInvoiceBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     invoices_->checkBrowseMode();
     // In the order of FindBy.
-    static const TFindColumn columns[] = {{"ID"}, {"Cust_DSP"}, {"INVNO"}, {"DATE", FindKind::Date}, {"DESC"},
-                                          {"AMT", FindKind::Amount}};
+    static const TFindColumn columns[] = {{"ID"}, {"Cust_DSP"}, {"INVNO"}, {"DATE", ledgers::FindKind::Date}, {"DESC"},
+                                          {"AMT", ledgers::FindKind::Amount}};
     return findInvoice(again, matcher(columns[int(by)], text));
 }
 
@@ -369,7 +369,7 @@ void TInvoiceBatchRules::lineBeforePost(db::DataSet &ds)
     if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
         missing << 219;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     if (absolute(cents(linesTotal_ + ds[rs("AMOUNT")].asMoney())) > absolute((*invoices_)[rs("AMT")].asMoney()))
         throw EZarnException(6240);
     placeNewLine(ds);

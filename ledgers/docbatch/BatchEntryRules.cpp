@@ -1,7 +1,8 @@
+#include "DocBatchText.h"
 #include "zarn/ledgers/BatchEntryRules.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -11,13 +12,9 @@
 
 namespace zarn::ledgers {
 
-namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
-db::Money cents(db::Money m) { return m.rounded(2); }
-constexpr int kBatchLabel = 215;
-
-} // namespace
+using docbatchtext::cents;
+using docbatchtext::rs;
+using docbatchtext::kBatchLabel;
 
 TBatchEntryRules::TBatchEntryRules(TdmSys &sys, QObject *parent) : QObject(parent), sys_(sys) {}
 
@@ -61,7 +58,7 @@ void TBatchEntryRules::openOrRefuse(db::Query &q, int label)
 
 db::Money TBatchEntryRules::batchSum(const QString &table, const QString &field) const
 {
-    return cents(ar::MoneyOf(
+    return cents(MoneyOf(
         Con().scalar(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE BATCH = :B").arg(field, table), {{rs("B"), batch_}})));
 }
 
@@ -85,7 +82,7 @@ void TBatchEntryRules::markUnprinted(bool header)
 {
     Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
     if (header)
-        ap::SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
+        SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
 }
 
 void TBatchEntryRules::placeNewRow(db::DataSet &ds, const QString &table, int next)
@@ -109,13 +106,13 @@ bool TBatchEntryRules::findRow(db::DataSet &rows, bool again, const std::functio
 {
     deleting_ = true; // passing over rows is no leaving of the current one
     const auto done = qScopeGuard([this] { deleting_ = false; });
-    return ar::FindRow(rows, again, matches);
+    return FindRow(rows, again, matches);
 }
 
 std::function<bool(db::DataSet &)> TBatchEntryRules::matcher(const TFindColumn &column, const QString &typed)
 {
     const QString field = QLatin1String(column.field);
-    const ar::TFindValue wanted = ar::ReadFindText(typed, column.kind);
+    const TFindValue wanted = ReadFindText(typed, column.kind);
     switch (column.kind) {
     case FindKind::Date: return [field, wanted](db::DataSet &ds) { return ds[field].asDate() == wanted.date; };
     case FindKind::Amount:
@@ -138,7 +135,7 @@ void TBatchEntryRules::killRows(db::Query &rows, db::Query *details, const QStri
         db::Transaction tx(Con());
         if (extra)
             extra();
-        if (!ar::DeleteBatchRows(Con(), batch_, rowTable, detailTable, detailKey))
+        if (!DeleteBatchRows(Con(), batch_, rowTable, detailTable, detailKey))
             throw EZarnException(6006, {kBatchLabel});
         commit(tx);
     }
@@ -159,7 +156,7 @@ void TBatchEntryRules::refuseBlank(const db::DataSet &ds, std::initializer_list<
             missing << r.label;
     }
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {ap::MissingList(missing)});
+        throw EZarnException(6009, {}, {MissingList(missing)});
 }
 
 void TBatchEntryRules::checkInPeriod(const db::Field &date) const

@@ -1,7 +1,8 @@
+#include "DocBatchText.h"
 #include "zarn/ledgers/DocBatchRules.h"
 
-#include "zarn/ap/RecurringObj.h"
-#include "zarn/ar/BatchHeader.h"
+#include "zarn/ledgers/RecurringObj.h"
+#include "zarn/ledgers/BatchHeader.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -18,24 +19,11 @@
 
 namespace zarn::ledgers {
 
-using ap::CheckInvoiceEntity;
-using ar::MoneyOf;
-using ap::CloseEntrySets;
-using ap::MoveInList;
-using ap::NextListOrder;
-using ap::ReadSavedInvoices;
-using ap::TSavedInvoice;
-using ap::TSavedLine;
-
-namespace {
-
-QString rs(const char *s) { return QString::fromLatin1(s); }
-db::Money cents(db::Money m) { return m.rounded(2); }
-constexpr int kBatchLabel = 215;
-constexpr int kInvoiceLabel = 7;
-constexpr int kAccountLabel = 82;
-
-} // namespace
+using docbatchtext::cents;
+using docbatchtext::rs;
+using docbatchtext::kBatchLabel;
+using docbatchtext::kInvoiceLabel;
+using docbatchtext::kAccountLabel;
 
 TDocBatchRules::TDocBatchRules(TdmSys &sys, TDocBatchNames names, QObject *parent)
     : TBatchEntryRules(sys, parent), names_(std::move(names))
@@ -663,7 +651,7 @@ QString TDocBatchRules::SaveAsNew(const TSaved &saved)
                    {rs("D"), saved.description.left(40)},
                    {rs("U"), reminder},
                    {rs("W"), reminder ? QVariant(saved.who) : QVariant()},
-                   {rs("N"), reminder ? QVariant(ap::TRecurring::Create(saved.word).NextDate(QDate::currentDate())) : QVariant()},
+                   {rs("N"), reminder ? QVariant(TRecurring::Create(saved.word).NextDate(QDate::currentDate())) : QVariant()},
                    {rs("I"), reminder ? QVariant(qint64(saved.word)) : QVariant()},
                    {rs("F"), reminder ? QVariant(saved.before) : QVariant()}});
     copyToSaved(code);

@@ -31,7 +31,7 @@
 // date or entity carried to the lines, and each save, replace or delete of
 // a saved batch are one db::Transaction each. Every value reaches SQL bound.
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ledgers/DocBatchRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"

@@ -26,7 +26,7 @@
 // and the replacing of a saved batch are one db::Transaction each. Every
 // typed value reaches SQL as a bound parameter.
 
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/ledgers/DocBatchRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"

@@ -29,7 +29,7 @@
 // target's PRNJRNL, so a changed batch must be verified again. Every typed
 // value reaches SQL as a bound parameter.
 
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/ledgers/BatchEntryRules.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"

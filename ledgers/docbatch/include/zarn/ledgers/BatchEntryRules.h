@@ -8,8 +8,8 @@
 // db::Transaction; a refusal is a numbered message. A form's rules derive
 // from this class and keep their rows' own rules.
 
-#include "zarn/ap/BatchRows.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -27,10 +27,6 @@ class TdmSys;
 }
 
 namespace zarn::ledgers {
-
-using ap::ListMove;
-using ap::ListNeighbour;
-using ar::FindKind;
 
 class TBatchEntryRules : public QObject {
     Q_OBJECT

@@ -35,8 +35,6 @@ class AccountLayout;
 
 namespace zarn::ledgers {
 
-using ap::TSavedLine;
-
 // The tables, fields and texts that tell one ledger's document batch from
 // the other's.
 struct TDocBatchNames {
