@@ -30,46 +30,24 @@ using invtext::rs;
 const QString kHeaderTable = QStringLiteral("BATCHTTL");
 constexpr int kBatchLabel = 215;
 
-db::Money typedAmount(const QString &t)
-{
-    const auto m = db::typedMoney(t.trimmed());
-    if (!m)
-        throw EZarnException(6087);
-    return cents(*m);
-}
-
-// An amount typed into the header, an invoice or a line, to the cent; blank clears it.
+// An amount typed into the header, an invoice or a line, to the cent.
 void setTypedAmount(db::Field &f, const QString &t)
 {
-    if (t.trimmed().isEmpty())
-        f.clear();
-    else
-        f.setAsMoney(typedAmount(t));
+    ledgers::SetTypedMoney(f, t, true);
 }
 
+// Lines marked "D" are the purchase-order matching's, not the invoice's; a
+// supplier invoice's lines add up to its balance, the discount taken off; a
+// recalled invoice takes its discount from the vendor again; a line being
+// changed is stored before the invoice is left; a recall only appends.
 ledgers::TDocBatchNames apNames()
 {
-    ledgers::TDocBatchNames n;
-    n.prefix = rs("AP");
-    n.documents = rs("APBatch");
-    n.lines = rs("APBtchDT");
-    // Lines marked "D" are the purchase-order matching's, not the invoice's.
-    n.liveLines = rs("BATCH <> 'D'");
-    // A supplier invoice's lines add up to its balance, the discount taken off.
-    n.distributed = rs("BAL");
-    n.savedLines = rs("RABTCHDT");
-    n.savedLineCodeWidth = 8;
-    n.savedColumns = rs("ID, ENTITY, INVNO, [DESC], [DATE], DUEDATE, AMT, [TYPE]");
-    // A recalled invoice takes its discount from the vendor again.
-    n.savedFixedColumns = rs(", DISCOUNT");
-    n.savedFixedValues = rs(", 0");
-    n.savedLineColumns = rs("[DATE], AMOUNT, [DESC], ACCT, TAXCODE, ListOrder");
-    n.documentsLabel = 1020;
-    n.linesLabel = 1015;
-    // A line being changed is stored before the invoice is left.
-    n.openLineKeepsDocument = false;
-    n.recallUnchecked = true;
-    return n;
+    return {.prefix = rs("AP"), .documents = rs("APBatch"), .lines = rs("APBtchDT"), .liveLines = rs("BATCH <> 'D'"),
+            .distributed = rs("BAL"), .savedLines = rs("RABTCHDT"), .savedLineCodeWidth = 8,
+            .savedColumns = rs("ID, ENTITY, INVNO, [DESC], [DATE], DUEDATE, AMT, [TYPE]"),
+            .savedFixedColumns = rs(", DISCOUNT"), .savedFixedValues = rs(", 0"),
+            .savedLineColumns = rs("[DATE], AMOUNT, [DESC], ACCT, TAXCODE, ListOrder"), .documentsLabel = 1020,
+            .linesLabel = 1015, .openLineKeepsDocument = false, .recallUnchecked = true};
 }
 
 } // namespace

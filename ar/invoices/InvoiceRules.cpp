@@ -62,33 +62,19 @@ QString ARInvoiceNumber(const QString &typed, bool prefixed, const QString &pref
 
 namespace {
 
+// The saved lines keep where they came from (SOURCE).
 ledgers::TDocBatchNames arNames()
 {
-    ledgers::TDocBatchNames n;
-    n.prefix = rs("AR");
-    n.documents = rs("ARBATCH");
-    n.lines = rs("ARBTCHDT");
-    n.distributed = rs("AMT");
-    n.savedLines = rs("SVARBTCHDT");
-    n.savedColumns = rs("ID, INVNO, [DESC], [DATE], AMT, BAL, [TYPE], ENTITY");
-    // The saved lines keep where they came from.
-    n.savedLineColumns = rs("[DATE], AMOUNT, [DESC], ACCT, SOURCE, TAXCODE, ListOrder");
-    n.documentsLabel = 1035;
-    n.linesLabel = 1036;
-    return n;
+    return {.prefix = rs("AR"), .documents = rs("ARBATCH"), .lines = rs("ARBTCHDT"), .distributed = rs("AMT"),
+            .savedLines = rs("SVARBTCHDT"), .savedColumns = rs("ID, INVNO, [DESC], [DATE], AMT, BAL, [TYPE], ENTITY"),
+            .savedLineColumns = rs("[DATE], AMOUNT, [DESC], ACCT, SOURCE, TAXCODE, ListOrder"), .documentsLabel = 1035,
+            .linesLabel = 1036};
 }
 
-// An amount as typed into the invoice or a line: kept to the typed places.
-void setTypedMoney(db::Field &f, const QString &t)
+// An amount as typed into the invoice or a line: AR keeps the places typed.
+void setTypedAmount(db::Field &f, const QString &t)
 {
-    if (t.trimmed().isEmpty()) {
-        f.clear();
-        return;
-    }
-    const auto m = db::typedMoney(t.trimmed());
-    if (!m)
-        throw EZarnException(6087);
-    f.setAsMoney(*m);
+    ledgers::SetTypedMoney(f, t, false);
 }
 
 } // namespace
@@ -188,7 +174,7 @@ void TInvoiceBatchRules::attachDocumentFields(db::DataSet &ds)
             carryDate(f.asDate());
     };
     ds[rs("ENTITY")].onValidate = [this](db::Field &f) { validateEntity(f); };
-    ds[rs("AMT")].onSetText = setTypedMoney;
+    ds[rs("AMT")].onSetText = setTypedAmount;
     ds[rs("AMT")].onValidate = [this](db::Field &f) {
         if (f.isNull())
             return;
@@ -342,7 +328,7 @@ void TInvoiceBatchRules::attachLineFields(db::DataSet &ds)
     ds[rs("ACCT")].onValidate = [this](db::Field &f) { checkAccount(f.asString(), invoiceEntity(), true); };
     ds[rs("TAXCODE")].onSetText = [](db::Field &f, const QString &t) { f.setValue(t.trimmed().toUpper()); };
     ds[rs("TAXCODE")].onValidate = [this](db::Field &f) { checkTaxCode(f); };
-    ds[rs("AMOUNT")].onSetText = setTypedMoney;
+    ds[rs("AMOUNT")].onSetText = setTypedAmount;
 }
 
 bool TInvoiceBatchRules::mayAddLine() const

@@ -300,16 +300,7 @@ void TPaymentBatchRules::attachPaymentEvents()
                         .toInt() > 0)
                 throw EZarnException(6267);
         };
-        ds[rs("AMOUNT")].onSetText = [](db::Field &f, const QString &t) {
-            if (t.trimmed().isEmpty()) {
-                f.clear();
-                return;
-            }
-            const auto m = db::typedMoney(t.trimmed());
-            if (!m)
-                throw EZarnException(6087);
-            f.setAsMoney(cents(*m));
-        };
+        ds[rs("AMOUNT")].onSetText = [](db::Field &f, const QString &t) { ledgers::SetTypedMoney(f, t, true); };
         ds[rs("AMOUNT")].onValidate = [this](db::Field &f) { validateAmount(f); };
     };
 }
@@ -436,13 +427,7 @@ void TPaymentBatchRules::PostPayment()
     if (payments_->state() == db::DataSetState::Browse)
         return;
     const QString ref = (*payments_)[rs("REFERENCE")].asString();
-    const bool inserted = insertPending_;
-    {
-        db::Transaction tx(Con());
-        payments_->post();
-        commit(tx);
-    }
-    if (inserted)
+    if (storeRow(*payments_))
         refreshPayments(ref);
 }
 

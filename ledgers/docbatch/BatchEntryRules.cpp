@@ -6,6 +6,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/NumberText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QScopeGuard>
@@ -45,6 +46,27 @@ void TBatchEntryRules::commit(db::Transaction &tx)
     if (beforeCommit)
         beforeCommit();
     tx.commit();
+}
+
+bool TBatchEntryRules::storeRow(db::Query &rows)
+{
+    const bool inserted = insertPending_;
+    db::Transaction tx(Con());
+    rows.post();
+    commit(tx);
+    return inserted;
+}
+
+void SetTypedMoney(db::Field &f, const QString &typed, bool toCents)
+{
+    if (typed.trimmed().isEmpty()) {
+        f.clear();
+        return;
+    }
+    const auto m = db::typedMoney(typed.trimmed());
+    if (!m)
+        throw EZarnException(6087);
+    f.setAsMoney(toCents ? cents(*m) : *m);
 }
 
 void TBatchEntryRules::openOrRefuse(db::Query &q, int label)

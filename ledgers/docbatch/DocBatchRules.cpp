@@ -302,13 +302,7 @@ void TDocBatchRules::PostInvoice()
     if (invoices_->state() == db::DataSetState::Browse)
         return;
     const QString ref = (*invoices_)[rs("REFERENCE")].asString();
-    const bool inserted = insertPending_;
-    {
-        db::Transaction tx(Con());
-        invoices_->post();
-        commit(tx);
-    }
-    if (inserted)
+    if (storeRow(*invoices_))
         refreshInvoices(ref);
     sumLines();
     linesPending_ = keepsLines() && !InvoiceHasLines();

@@ -28,6 +28,10 @@ class TdmSys;
 
 namespace zarn::ledgers {
 
+// An amount typed into a row's field (to the cent with `toCents`): blank
+// clears it, text that is no amount raises 6087.
+void SetTypedMoney(db::Field &f, const QString &typed, bool toCents);
+
 class TBatchEntryRules : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +62,8 @@ protected:
     // Close() from a destructor, where nothing may be thrown.
     void closeQuietly() noexcept;
     void commit(db::Transaction &tx);
+    // Stores the row being changed in one unit; true when it was a new one.
+    bool storeRow(db::Query &rows);
     // 6115 naming `label` when the query does not open.
     static void openOrRefuse(db::Query &q, int label);
     // The sum of `field` over the batch's rows of `table`, to the cent.

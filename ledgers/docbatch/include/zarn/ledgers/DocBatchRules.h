@@ -38,19 +38,19 @@ namespace zarn::ledgers {
 // The tables, fields and texts that tell one ledger's document batch from
 // the other's.
 struct TDocBatchNames {
-    QString prefix;              // "AP" / "AR": the lines' SOURCE, saved codes
-    QString documents;           // the documents' table
-    QString lines;               // the lines' table
-    QString liveLines;           // a condition the lines' rows meet besides REFERENCE, "" for none
-    QString distributed;         // the document's field its lines add up to
-    QString savedLines;          // the saved lines' table
-    int savedLineCodeWidth = 10; // what the saved lines' BATCH holds of the saved code
-    QString savedColumns;        // the document's columns a saved batch keeps
-    QString savedFixedColumns;   // saved columns given a fixed value...
-    QString savedFixedValues;    // ...and those values
-    QString savedLineColumns;    // the line's columns a saved batch keeps
-    int documentsLabel = 0;      // named in 6115 when the documents do not open
-    int linesLabel = 0;          // named in 6115 when the lines do not open
+    QString prefix{};              // "AP" / "AR": the lines' SOURCE, saved codes
+    QString documents{};           // the documents' table
+    QString lines{};               // the lines' table
+    QString liveLines{};           // a condition the lines' rows meet besides REFERENCE, "" for none
+    QString distributed{};         // the document's field its lines add up to
+    QString savedLines{};          // the saved lines' table
+    int savedLineCodeWidth = 10;   // what the saved lines' BATCH holds of the saved code
+    QString savedColumns{};        // the document's columns a saved batch keeps
+    QString savedFixedColumns{};   // saved columns given a fixed value...
+    QString savedFixedValues{};    // ...and those values
+    QString savedLineColumns{};    // the line's columns a saved batch keeps
+    int documentsLabel = 0;        // named in 6115 when the documents do not open
+    int linesLabel = 0;            // named in 6115 when the lines do not open
     // While a line is being changed its document may not be left.
     bool openLineKeepsDocument = true;
     // A recall only appends: its documents are not checked as they are left.
