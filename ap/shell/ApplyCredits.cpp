@@ -141,13 +141,13 @@ void TApplyCreditsRules::FillInvoice(int row)
 
 void TApplyCreditsRules::Reset()
 {
-    // AP leaves a stored zero mark as it is.
+    // AP clears only the marks that count; a stored zero is no mark to it.
     match_.ClearMarks(false);
 }
 
 bool TApplyCreditsRules::CanPost() const
 {
-    // AP balances to the cent.
+    // AP balances to the cent, as its totals show.
     return CreditSum().rounded(2) < Money() && InvoiceSum().rounded(2) == (-CreditSum()).rounded(2);
 }
 

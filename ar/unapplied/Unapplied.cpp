@@ -56,7 +56,7 @@ ledgers::TOpenItemLedger arOpenItems()
     l.markField = "UNAPPLAMT";
     l.order = "%1";
     l.texts = {{"\"TYPE\"", &TUnappliedRow::type}};
-    // AR marks are written unguarded.
+    // AR writes its marks unguarded, as its dialog always has: no guard field.
     l.wrongSign = kWrongSign;
     l.overBalance = kOverBalance;
     l.overBalanceTexts = {kPaymentsLabel};
@@ -116,7 +116,7 @@ bool TUnappliedRules::SetPaymentInvoice(int row, const QString &invNo, const QSt
 void TUnappliedRules::FillPayment(int row)
 {
     const TUnappliedRow &r = Payments().at(std::size_t(row));
-    // AR fills only a payment not yet marked.
+    // AR fills only a payment not yet marked, so a double click keeps a typed mark.
     if (r.mark.value_or(db::Money()).isZero() && !r.bal.isZero())
         match_.Store(ledgers::TSide::Applied, row, r.bal);
 }
@@ -134,7 +134,7 @@ void TUnappliedRules::FillCharge(int row)
 
 void TUnappliedRules::Reset()
 {
-    // AR clears a stored zero mark too.
+    // AR clears a stored zero mark too, so Reset leaves no mark at all.
     match_.ClearMarks(true);
 }
 
