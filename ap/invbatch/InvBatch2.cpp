@@ -4,12 +4,12 @@
 #include "InvBatchPicks.h"
 
 #include "zarn/ap/APTaxDefaults.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/ap/InvoiceDialogs.h"
 #include "zarn/ap/InvoiceHold.h"
 #include "zarn/ap/CutCharge.h"
 #include "zarn/ap/ManagePO.h"
-#include "zarn/ap/SaveBtch.h"
+#include "zarn/ledgers/SaveBtch.h"
 #include "zarn/ap/WorkOrderCheck.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -22,7 +22,7 @@
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/GridColumns.h"
@@ -80,7 +80,7 @@ void InstallAPInvoiceDialogs()
 // ---- the batch window ---------------------------------------------------------------------
 
 TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedger, QWidget *parent)
-    : TBatchEntryWindow(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
 {
     setObjectName(rs("frmInvBatch2"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -201,15 +201,15 @@ void TfrmInvBatch2::build()
     auto *invLay = new QGridLayout(invBox);
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
-    QList<TGridColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
+    QList<ledgers::TGridColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
                            {rs("INVNO"), 3036, 55},   {rs("DESC"), 3007, multi ? 170 : 210},
                            {rs("AMT"), 3003, 65},     {rs("DISCOUNT"), 3123, 60}};
     if (multi)
         columns.insert(1, {rs("ENTITY"), 3006, 40});
     inv[rs("AMT")].displayFormat = priceFormat_;
     inv[rs("DISCOUNT")].displayFormat = priceFormat_;
-    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"));
-    SetGridColumns(invGrid_, inv, columns);
+    invGrid_ = ledgers::EntryGrid(inv, rs("dbgBatch"), rs("Invoices"));
+    ledgers::SetGridColumns(invGrid_, inv, columns);
     invGrid_->dataSetModel()->rowColour = [](const ui::DataSetModel &m, int row) {
         return m.fieldValueAt(row, rs("ONHOLD")).toBool() ? QColor(Qt::red) : QColor();
     };
@@ -261,7 +261,7 @@ void TfrmInvBatch2::build()
     if (gl) {
         db::Query &l = rules_->Lines();
         l[rs("AMOUNT")].displayFormat = priceFormat_;
-        lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"));
+        lineGrid_ = ledgers::EntryGrid(l, rs("dbgDetail"), rs("Details"));
         lineEditor_ = new ui::LineGridEditor(lineGrid_, lineColumns(), this);
         lineEditor_->setEscape([this](int) { return escapeRow(lineGrid_); });
         lineEditor_->setLineEnd([this](int) { return lineDone(); });
@@ -313,7 +313,7 @@ void TfrmInvBatch2::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QGridLayout;
-    const QList<QPushButton *> made = BatchButtons(
+    const QList<QPushButton *> made = ledgers::BatchButtons(
         {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
          {&btnClear_, "btnClear", 2033}, {&btnHold_, "bbnHold", 2053}, {&btnEditHold_, "bbnEditHold", 2140},
          {&btnWO_, "bbnWO", 2086}, {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
@@ -385,12 +385,12 @@ void TfrmInvBatch2::setLineColumns()
         return;
     lineKind_ = kind;
     lineColumnsSet_ = true;
-    QList<TGridColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
+    QList<ledgers::TGridColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
     if (!kind.isEmpty())
         columns.insert(2, {kind, kind == QLatin1String("JOBNO") ? 3000 : 3035, 55});
     if (ModuleInstalled(kJobCosting))
         columns.append({rs("TAXCODE"), 3125, 25});
-    SetGridColumns(lineGrid_, rules_->Lines(), columns);
+    ledgers::SetGridColumns(lineGrid_, rules_->Lines(), columns);
     // The description takes what the other columns leave, so every column
     // of a line is in view.
     QHeaderView *header = lineGrid_->horizontalHeader();
@@ -511,7 +511,7 @@ ui::DBGrid *TfrmInvBatch2::focusedGrid() const
 
 void TfrmInvBatch2::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ToGridColumn(grid, field);
+    ledgers::ToGridColumn(grid, field);
 }
 
 void TfrmInvBatch2::EnterLines()
@@ -820,8 +820,8 @@ void TfrmInvBatch2::SaveBatch()
                                                   ui::Button::Yes | ui::Button::No | ui::Button::Cancel);
         if (answer == ui::Button::Yes) {
             QString description;
-            RecurringBatchReminder reminder;
-            if (SaveRecurringBatchDialog(rs("AP"), description, 3, reminder) != QDialog::Accepted)
+            ledgers::RecurringBatchReminder reminder;
+            if (ledgers::SaveRecurringBatchDialog(rs("AP"), description, 3, reminder) != QDialog::Accepted)
                 return;
             rules_->SaveAsNew({description, reminder.useReminder, reminder.who, reminder.word, reminder.before});
         } else if (answer == ui::Button::No) {
@@ -946,7 +946,7 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
 void TfrmInvBatch2::enterText(const QString &text)
 {
     ui::DBGrid *grid = focusedGrid();
-    if (!TypeIntoGrid(grid, text))
+    if (!ledgers::TypeIntoGrid(grid, text))
         return;
     // Then Enter, as the clerk presses it.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -969,7 +969,7 @@ void ShowInvoiceBatch(const QString &batch)
 
 void OpenInvoiceBatch()
 {
-    const QString batch = SelectBatchOrNew(rs("AP"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(rs("AP"), true, 0);
     if (batch.isEmpty())
         return;
     ShowInvoiceBatch(batch);

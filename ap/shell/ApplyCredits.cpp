@@ -1,7 +1,7 @@
 #include "zarn/ap/ApplyCredits.h"
 
-#include "zarn/ap/BatchRows.h"
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/BatchRows.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
@@ -89,7 +89,7 @@ void TApplyCreditsRules::SetCustomers(bool customers)
 
 void TApplyCreditsRules::SetID(const QString &typed)
 {
-    const QString id = typed.trimmed().isEmpty() ? QString() : RightAligned(typed, 6, true);
+    const QString id = typed.trimmed().isEmpty() ? QString() : ledgers::RightAligned(typed, 6, true);
     company_.clear();
     if (id.isEmpty()) {
         id_.clear();
@@ -117,12 +117,12 @@ void TApplyCreditsRules::Reload()
 
 void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
 {
-    match_.SetMark(ledgers::TSide::Applied, row, TypedAmount(typed));
+    match_.SetMark(ledgers::TSide::Applied, row, ledgers::TypedAmount(typed));
 }
 
 void TApplyCreditsRules::SetInvoiceMark(int row, const QString &typed)
 {
-    match_.SetMark(ledgers::TSide::AppliedTo, row, TypedAmount(typed));
+    match_.SetMark(ledgers::TSide::AppliedTo, row, ledgers::TypedAmount(typed));
 }
 
 void TApplyCreditsRules::FillCredit(int row)
@@ -153,7 +153,7 @@ bool TApplyCreditsRules::CanPost() const
 
 bool TApplyCreditsRules::Post()
 {
-    if (!ApplyAPCredits(id_, customers_))
+    if (!ledgers::ApplyAPCredits(id_, customers_))
         return false;
     Reload();
     return true;
@@ -357,7 +357,7 @@ void TfrmApplyCredits::pick()
 
 void TfrmApplyCredits::edIDExit()
 {
-    if (RightAligned(edID->text(), 6, true) == rules_.ID() && !rules_.ID().isEmpty())
+    if (ledgers::RightAligned(edID->text(), 6, true) == rules_.ID() && !rules_.ID().isEmpty())
         return;
     ui::runGuarded([this] { rules_.SetID(edID->text()); });
     edID->setText(rules_.ID().trimmed());

@@ -1,12 +1,12 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceBatch.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/SaveBtch.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/SaveBtch.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -14,7 +14,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/LineGridEditor.h"
@@ -43,10 +43,10 @@ namespace {
 
 using invtext::res;
 using invtext::rs;
-using ap::EntryGrid;
-using ap::TGridColumn;
-using ap::ToGridColumn;
-using ap::TypeIntoGrid;
+using ledgers::EntryGrid;
+using ledgers::TGridColumn;
+using ledgers::ToGridColumn;
+using ledgers::TypeIntoGrid;
 
 std::function<void(const QString &)> &accountDetailCall()
 {
@@ -111,7 +111,7 @@ void SetInvoiceAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
 {
     setObjectName(rs("frmInvoiceBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -201,7 +201,7 @@ void TfrmInvoiceBatch::build()
     auto *invLay = new QHBoxLayout(invBox);
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
-    QList<TGridColumn> columns{{rs("ID"), 3026, 46},
+    QList<ledgers::TGridColumn> columns{{rs("ID"), 3026, 46},
                            {rs("INVNO"), 3036, 55},
                            {rs("DATE"), 3002, 60},
                            {rs("DESC"), 3007, multi ? 194 : 235},
@@ -211,7 +211,7 @@ void TfrmInvoiceBatch::build()
     inv[rs("AMT")].displayFormat = priceFormat_;
     // Given as text widths, the columns keep them when a typed invoice has
     // the grid read its rows again.
-    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns, ap::GridWidth::Text);
+    invGrid_ = ledgers::EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns, ledgers::GridWidth::Text);
     invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *change = new QAction(rs("Change Amount"), this);
     change->setObjectName(rs("mniChangeAmount"));
@@ -243,10 +243,10 @@ void TfrmInvoiceBatch::build()
     auto *lineLay = new QVBoxLayout(lineBox);
     db::Query &l = rules_->Lines();
     l[rs("AMOUNT")].displayFormat = priceFormat_;
-    lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"),
+    lineGrid_ = ledgers::EntryGrid(l, rs("dbgDetail"), rs("Details"),
                            {{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, 235}, {rs("AMOUNT"), 3003, 65},
                             {rs("TAXCODE"), 3125, 25}},
-                           ap::GridWidth::Text); // the narrow tax code still shows its title whole
+                           ledgers::GridWidth::Text); // the narrow tax code still shows its title whole
     lineLay->addWidget(lineGrid_);
     attachEditors();
     // After the editors: the window's own keys come first.
@@ -285,7 +285,7 @@ void TfrmInvoiceBatch::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
-    const QList<QPushButton *> made = ap::BatchButtons(
+    const QList<QPushButton *> made = ledgers::BatchButtons(
         {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
          {nullptr, "btnHelp", 2003}, {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059},
          {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}, {&btnDetails_, "bbnDetails", 2129}});
@@ -381,7 +381,7 @@ ui::LineGridEditor *TfrmInvoiceBatch::editorOf(ui::DBGrid *grid) const
 
 void TfrmInvoiceBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ToGridColumn(grid, field);
+    ledgers::ToGridColumn(grid, field);
 }
 
 void TfrmInvoiceBatch::EnterLines()
@@ -409,13 +409,13 @@ void TfrmInvoiceBatch::attachEditors()
     // Pick runs by the button or a double-click, on the columns that have one.
     constexpr unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
     QList<Column> invoice{
-        Column(rs("ID")).picked([this](int, const QString &current) { return PickBatchCustomer(rules_->Sys(), current); }, picks),
+        Column(rs("ID")).picked([this](int, const QString &current) { return ledgers::PickBatchCustomer(rules_->Sys(), current); }, picks),
         Column(rs("INVNO")).picked([this](int, const QString &) { return pickInvoiceNumber(); }, picks),
         Column(rs("DATE")).picked([this](int, const QString &) { return pickDate(rs("DATE")); }, picks),
         Column(rs("DESC")), Column(rs("AMT"), ui::CellKind::Money)};
     if (rules_->MultiAcct())
         invoice.insert(3, Column(rs("ENTITY")).picked(
-                              [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
+                              [this](int, const QString &) { return ledgers::PickBatchEntity(rules_->Sys().MainCon()); }, picks));
     invEditor_ = new ui::LineGridEditor(invGrid_, invoice);
     lineEditor_ = new ui::LineGridEditor(
         lineGrid_,
@@ -432,8 +432,8 @@ void TfrmInvoiceBatch::attachEditors()
         return true;
     });
     // Esc puts back the row being changed as it is stored.
-    invEditor_->setEscape(EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
-    lineEditor_->setEscape(EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
+    invEditor_->setEscape(ledgers::EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
+    lineEditor_->setEscape(ledgers::EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
     for (ui::LineGridEditor *editor : {invEditor_, lineEditor_})
         connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
             refreshTotals();
@@ -445,13 +445,13 @@ void TfrmInvoiceBatch::updatePick()
 {
     if (btnPick_)
         btnPick_->setEnabled(
-            BatchPickOn(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty()));
+            ledgers::BatchPickOn(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty()));
 }
 
 void TfrmInvoiceBatch::pick()
 {
     run([this] {
-        RunBatchPick(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty(),
+        ledgers::RunBatchPick(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty(),
                      [this](const QString &id) { rules_->SetCustomer(id); });
     });
 }
@@ -593,8 +593,8 @@ void TfrmInvoiceBatch::SaveBatch()
                                                   ui::Button::Yes | ui::Button::No | ui::Button::Cancel);
         if (answer == ui::Button::Yes) {
             QString description = rules_->Header()[rs("DESC")].asString();
-            ap::RecurringBatchReminder reminder;
-            if (ap::SaveRecurringBatchDialog(rs("AR"), description, 13, reminder) != QDialog::Accepted)
+            ledgers::RecurringBatchReminder reminder;
+            if (ledgers::SaveRecurringBatchDialog(rs("AR"), description, 13, reminder) != QDialog::Accepted)
                 return;
             rules_->SaveAsNew({description, reminder.useReminder, reminder.who, reminder.word, reminder.before});
         } else if (answer == ui::Button::No) {
@@ -660,7 +660,7 @@ bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::MouseButtonDblClick &&
-        !HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
+        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
         static_cast<QWidget *>(watched)->setFocus();
         pick();
         return true;
@@ -698,7 +698,7 @@ void TfrmInvoiceBatch::lineEntered()
 void TfrmInvoiceBatch::enterText(const QString &text)
 {
     ui::DBGrid *grid = focusedGrid();
-    if (!TypeIntoGrid(grid, text))
+    if (!ledgers::TypeIntoGrid(grid, text))
         return;
     editorOf(grid)->moveNext();
     refreshTotals();
@@ -718,7 +718,7 @@ void ShowInvoiceBatch(const QString &batch)
 
 void EditARInvoiceBatch()
 {
-    const QString batch = ap::SelectBatchOrNew(rs("AR"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(rs("AR"), true, 0);
     if (batch.isEmpty())
         return;
     ShowInvoiceBatch(batch);

@@ -1,8 +1,8 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentBatch.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -10,7 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/LineGridEditor.h"
@@ -57,7 +57,7 @@ void SetPaymentAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
 {
     setObjectName(rs("frmPaymentBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -106,13 +106,13 @@ QGroupBox *TfrmPaymentBatch::buildHeader()
 
 namespace {
 
-using ap::GridWidth;
-using ap::TGridColumn;
+using ledgers::GridWidth;
+using ledgers::TGridColumn;
 
 // The grid's columns in order, `width` pixels of text each.
-ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TGridColumn> &columns)
+ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<ledgers::TGridColumn> &columns)
 {
-    return ap::EntryGrid(ds, name, caption, columns, GridWidth::Text);
+    return ledgers::EntryGrid(ds, name, caption, columns, ledgers::GridWidth::Text);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     auto *lay = new QHBoxLayout(box);
     db::Query &p = rules_->Payments();
     const bool multi = rules_->MultiAcct();
-    QList<TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
+    QList<ledgers::TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
                            {rs("DATE"), 3002, 60},  {rs("CHECK"), 3135, 60},
                            {rs("AMOUNT"), 3003, 75}, {rs("HOLD"), 3232, 16}};
     if (multi)
@@ -246,7 +246,7 @@ void TfrmPaymentBatch::build()
     btnFindAgain_->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
-    const QList<QPushButton *> made = ap::BatchButtons(
+    const QList<QPushButton *> made = ledgers::BatchButtons(
         {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
          {nullptr, "btnHelp", 2003}, {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
          {&btnKill_, "btnKill", 2060}, {&btnDetails_, "btnDetails", 2129}});
@@ -331,13 +331,13 @@ void TfrmPaymentBatch::attachEditors()
     // Pick runs by the button or a double-click, on the columns that have one.
     constexpr unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
     QList<Column> payment{
-        Column(rs("ID")).picked([this](int, const QString &current) { return PickBatchCustomer(rules_->Sys(), current); }, picks),
+        Column(rs("ID")).picked([this](int, const QString &current) { return ledgers::PickBatchCustomer(rules_->Sys(), current); }, picks),
         Column(rs("PayMethod")),
         Column(rs("DATE")).picked([this](int, const QString &) { return pickDate(); }, picks),
         Column(rs("CHECK")), Column(rs("AMOUNT"), ui::CellKind::Money), Column(rs("HOLD"))};
     if (rules_->MultiAcct())
         payment.insert(2, Column(rs("ENTITY")).picked(
-                              [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
+                              [this](int, const QString &) { return ledgers::PickBatchEntity(rules_->Sys().MainCon()); }, picks));
     payEditor_ = new ui::LineGridEditor(payGrid_, payment);
     // The method and the hold flag take their own keys.
     payEditor_->setAllowed([](int, const QString &field) {
@@ -366,8 +366,8 @@ void TfrmPaymentBatch::attachEditors()
     // The kind comes from the document only.
     detEditor_->setAllowed([](int, const QString &field) { return field != QLatin1String("OEDT"); });
     // Esc puts back the row being changed as it is stored.
-    payEditor_->setEscape(EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
-    detEditor_->setEscape(EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
+    payEditor_->setEscape(ledgers::EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
+    detEditor_->setEscape(ledgers::EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
     for (ui::LineGridEditor *editor : {payEditor_, detEditor_})
         connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
             refreshTotals();
@@ -379,13 +379,13 @@ void TfrmPaymentBatch::updatePick()
 {
     if (btnPick_)
         btnPick_->setEnabled(
-            BatchPickOn(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty()));
+            ledgers::BatchPickOn(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty()));
 }
 
 void TfrmPaymentBatch::pick()
 {
     run([this] {
-        RunBatchPick(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty(),
+        ledgers::RunBatchPick(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty(),
                      [this](const QString &id) { rules_->SetCustomer(id); });
     });
 }
@@ -580,7 +580,7 @@ void TfrmPaymentBatch::Ok()
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
-        !HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
+        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
         static_cast<QWidget *>(watched)->setFocus();
         pick();
         return true;
@@ -623,7 +623,7 @@ ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
 
 void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ap::ToGridColumn(grid, field);
+    ledgers::ToGridColumn(grid, field);
 }
 
 ui::LineGridEditor *TfrmPaymentBatch::editorOf(ui::DBGrid *grid) const

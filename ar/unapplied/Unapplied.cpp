@@ -1,7 +1,7 @@
 #include "zarn/ar/Unapplied.h"
 
-#include "zarn/ap/PostingClient.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/PostingClient.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
@@ -71,7 +71,7 @@ TUnappliedRules::TUnappliedRules(TdmSys &sys) : sys_(sys), match_(sys, arOpenIte
 
 void TUnappliedRules::SetCustomer(const QString &typed)
 {
-    const QString id = RightAligned(typed, 6, true);
+    const QString id = ledgers::RightAligned(typed, 6, true);
     const QVariantList row =
         sys_.MainCon()->row(ua("SELECT ID, InActive FROM CUST WHERE ID = :I"), {{ua("I"), id}});
     if (row.isEmpty())
@@ -92,12 +92,12 @@ void TUnappliedRules::Reload()
 
 void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
 {
-    match_.SetMark(ledgers::TSide::Applied, row, ap::TypedAmount(typed));
+    match_.SetMark(ledgers::TSide::Applied, row, ledgers::TypedAmount(typed));
 }
 
 void TUnappliedRules::SetChargeMark(int row, const QString &typed)
 {
-    match_.SetMark(ledgers::TSide::AppliedTo, row, ap::TypedAmount(typed));
+    match_.SetMark(ledgers::TSide::AppliedTo, row, ledgers::TypedAmount(typed));
 }
 
 bool TUnappliedRules::SetPaymentInvoice(int row, const QString &invNo, const QString &docType)
@@ -180,7 +180,7 @@ bool TUnappliedRules::Apply(const QDate &date)
 {
     bool applied = false;
     try {
-        applied = ap::ApplyARUnapplied(customer_, date);
+        applied = ledgers::ApplyARUnapplied(customer_, date);
     } catch (...) {
         Reload();
         throw;
@@ -273,7 +273,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : TOpenItemDialog(par
     connect(change, &QAction::triggered, this, [this] {
         ui::runGuarded([this] {
             QString invNo, docType;
-            if (picklists::CallARInvoicePick(dmSys()->MainCon(), {}, RightAligned(rules_.Customer(), 6, true), QString(),
+            if (picklists::CallARInvoicePick(dmSys()->MainCon(), {}, ledgers::RightAligned(rules_.Customer(), 6, true), QString(),
                                              invNo, docType))
                 rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), invNo, docType);
         });
@@ -424,7 +424,7 @@ void TfrmUnapplied::medIDExit()
     // An inactive customer is current, and its lists show, but is refused too.
     lblCompany_->setText(rules_.Customer().isEmpty()
                              ? QString()
-                             : BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
+                             : ledgers::BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
     fill();
     if (!taken) {
         refocus(medID_);

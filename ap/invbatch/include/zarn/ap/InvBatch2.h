@@ -11,7 +11,7 @@
 // period messages, the account description and "Remaining" are not shown.
 
 #include "zarn/ap/InvBatchRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <functional>
@@ -44,7 +44,7 @@ namespace zarn::ap {
 //
 // A prompt script's `text <value>` types the value into the current cell of
 // the grid that has the focus and presses Enter there.
-class TfrmInvBatch2 : public TBatchEntryWindow {
+class TfrmInvBatch2 : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.

@@ -8,7 +8,7 @@
 // same close protocol, which keeps what is stored and lets the header go.
 
 #include "zarn/ar/InvoiceRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <optional>
@@ -40,7 +40,7 @@ int TaxDefaultsDialog(bool withholding);
 
 // A prompt script's `text <value>` types the value into the current cell
 // of the grid that has the focus and presses Enter there.
-class TfrmInvoiceBatch : public ap::TBatchEntryWindow {
+class TfrmInvoiceBatch : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.

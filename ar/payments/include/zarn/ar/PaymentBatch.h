@@ -12,7 +12,7 @@
 // which keeps what is stored and lets the header go.
 
 #include "zarn/ar/PaymentRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -39,7 +39,7 @@ namespace zarn::ar {
 // A prompt script's `text <value>` types the value into the current cell
 // of the grid that has the focus and presses Enter there (a bare `text`
 // presses Enter alone), so a scripted run works the grids as a user would.
-class TfrmPaymentBatch : public ap::TBatchEntryWindow {
+class TfrmPaymentBatch : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
