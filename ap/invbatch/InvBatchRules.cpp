@@ -648,17 +648,8 @@ void TInvBatchRules::lineNew(db::DataSet &ds)
 
 void TInvBatchRules::lineBeforePost(db::DataSet &ds)
 {
-    QList<int> missing;
-    if (natural(ds[rs("ACCT")].asString()).isEmpty())
-        missing << kAccountLabel;
-    if (ds[rs("DESC")].asString().trimmed().isEmpty())
-        missing << 162;
-    if (ds[rs("AMOUNT")].isNull())
-        missing << 6;
-    if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
-        missing << 219;
-    if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
+    // A supplier invoice's line needs a description of its own.
+    refuseBlankLine(ds, true);
     placeNewLine(ds);
 }
 

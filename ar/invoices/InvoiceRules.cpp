@@ -347,15 +347,7 @@ void TInvoiceBatchRules::lineNew(db::DataSet &ds)
 
 void TInvoiceBatchRules::lineBeforePost(db::DataSet &ds)
 {
-    QList<int> missing;
-    if (AccountOfAccount(AccountLayout::Of(sys_), ds[rs("ACCT")].asString()).trimmed().isEmpty())
-        missing << kAccountLabel;
-    if (ds[rs("AMOUNT")].isNull())
-        missing << 6;
-    if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
-        missing << 219;
-    if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
+    refuseBlankLine(ds, false);
     if (absolute(cents(linesTotal_ + ds[rs("AMOUNT")].asMoney())) > absolute((*invoices_)[rs("AMT")].asMoney()))
         throw EZarnException(6240);
     placeNewLine(ds);

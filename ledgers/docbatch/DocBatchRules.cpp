@@ -482,6 +482,21 @@ void TDocBatchRules::lineNew(db::DataSet &ds)
     ds[rs("USERNAME")].setAsString(userName_);
 }
 
+void TDocBatchRules::refuseBlankLine(const db::DataSet &ds, bool askDescription) const
+{
+    QList<int> missing;
+    if (AccountOfAccount(AccountLayout::Of(sys_), ds[rs("ACCT")].asString()).trimmed().isEmpty())
+        missing << kAccountLabel;
+    if (askDescription && ds[rs("DESC")].asString().trimmed().isEmpty())
+        missing << 162;
+    if (ds[rs("AMOUNT")].isNull())
+        missing << 6;
+    if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
+        missing << 219;
+    if (!missing.isEmpty())
+        throw EZarnException(6009, {}, {MissingList(missing)});
+}
+
 void TDocBatchRules::placeNewLine(db::DataSet &ds)
 {
     if (ds.state() == db::DataSetState::Insert)

@@ -190,6 +190,9 @@ protected:
     void validateEntity(db::Field &f);
     // A new document's place in the list and the description the next takes.
     void placeNewInvoice(db::DataSet &ds, int next);
+    // 6009 naming what a line lacks: an account, its description (where
+    // `askDescription`), an amount, a tax code.
+    void refuseBlankLine(const db::DataSet &ds, bool askDescription) const;
     void placeNewLine(db::DataSet &ds);
     void lineStored(db::DataSet &ds);
     // The lines' own condition, as " AND …" or "".
