@@ -206,6 +206,16 @@ QLayout *BatchButtonRow(const QList<TBatchButton> &defs, int perRow)
     return row;
 }
 
+void EnableBatchGrids(ui::DBGrid *first, ui::DBGrid *second, const TGridsAtRest &rest, bool greySecond)
+{
+    first->setEnabled(rest.secondBrowse && (rest.settled || !rest.firstBrowse || rest.empty));
+    if (!second)
+        return;
+    second->setEnabled(rest.firstBrowse && !rest.empty);
+    if (greySecond)
+        second->setStyleSheet(second->isEnabled() ? QString() : bs("color: grey"));
+}
+
 void AddBatchRow(ui::DBGrid *grid, const QString &field, const std::function<void()> &add)
 {
     add();

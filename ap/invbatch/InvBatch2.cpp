@@ -345,11 +345,9 @@ void TfrmInvBatch2::updateCommands()
     // Kill Batch waits for the first stored invoice.
     btnKill_->setEnabled(atRest && !inv.isEmpty());
     btnAdd_->setEnabled(invBrowse && lineBrowse);
-    invGrid_->setEnabled(lineBrowse && (distributed || !invBrowse || inv.isEmpty() || !rules_->InvoiceHasLines()));
-    if (lineGrid_) {
-        lineGrid_->setEnabled(invBrowse && !inv.isEmpty());
-        lineGrid_->setStyleSheet(lineGrid_->isEnabled() ? QString() : rs("color: grey"));
-    }
+    // An invoice without lines leaves the invoices open: its lines are asked for when the lines grid is entered.
+    const bool noLinesYet = invBrowse && lineBrowse && !inv.isEmpty() && !rules_->InvoiceHasLines();
+    EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, distributed || noLinesYet, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(APInvoiceDialogAnswers().showAPInvoices && !inv.isEmpty() &&
                             !inv[rs("ID")].asString().trimmed().isEmpty());

@@ -252,9 +252,7 @@ void TfrmInvoiceBatch::updateCommands()
     for (QPushButton *b : {btnOk_, btnKill_, btnSave_, btnRecall_})
         b->setEnabled(balanced || (invBrowse && lineBrowse && inv.isEmpty()));
     btnAdd_->setEnabled(invBrowse && lineBrowse);
-    invGrid_->setEnabled(lineBrowse && (balanced || !invBrowse || inv.isEmpty()));
-    lineGrid_->setEnabled(invBrowse && !inv.isEmpty());
-    lineGrid_->setStyleSheet(lineGrid_->isEnabled() ? QString() : rs("color: grey"));
+    ap::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, balanced, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(!inv.isEmpty() && !inv[rs("ID")].asString().trimmed().isEmpty());
     for (QPushButton *b : std::as_const(arrows_))

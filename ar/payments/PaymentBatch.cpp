@@ -205,8 +205,8 @@ void TfrmPaymentBatch::updateCommands()
     const bool balanced = payBrowse && detBrowse && rules_->PaymentBalanced();
     btnOk_->setEnabled(balanced);
     btnKill_->setEnabled(balanced || (payBrowse && detBrowse && p.isEmpty()));
-    payGrid_->setEnabled(detBrowse && (balanced || !payBrowse || p.isEmpty()));
-    detGrid_->setEnabled(payBrowse && !p.isEmpty());
+    // The allocations are not greyed when off, as the invoice lines are.
+    ap::EnableBatchGrids(payGrid_, detGrid_, {payBrowse, detBrowse, balanced, p.isEmpty()}, false);
     btnDelete_->setText(res(!payBrowse ? 2005 : !detBrowse ? 2001 : 2004));
     btnAdd_->setEnabled(payBrowse && detBrowse);
     btnDetails_->setEnabled(!p.isEmpty() && !p[rs("ID")].asString().trimmed().isEmpty());

@@ -96,6 +96,15 @@ void ShowFound(const TFindGroup &group, bool found);
 // of that many.
 QLayout *BatchButtonRow(const QList<TBatchButton> &defs, int perRow = 0);
 
+// The two grids of a batch window turned on and off: the first while the
+// second's row rests and the batch is `settled` (or a row of the first is
+// being typed, or it has none); the second while the first rests on a row,
+// greyed when off with `greySecond`. No second grid: null.
+struct TGridsAtRest {
+    bool firstBrowse, secondBrowse, settled, empty;
+};
+void EnableBatchGrids(ui::DBGrid *first, ui::DBGrid *second, const TGridsAtRest &rest, bool greySecond);
+
 // Add: `add` makes the new row, then `grid` takes the focus on its `field`
 // (the grid's column stays where `field` is empty).
 void AddBatchRow(ui::DBGrid *grid, const QString &field, const std::function<void()> &add);
