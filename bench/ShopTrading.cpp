@@ -4,7 +4,7 @@
 #include "DemoOEPosting.h"
 #include "SupplierInvoiceBatch.h"
 #include "zarn/ad/SetupForms.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -458,7 +458,7 @@ void ShopTrader::openNextPeriod()
         period = next();
     }
     for (const char *module : {"GL", "AR", "AP"}) {
-        ap::TfrmUpdatePd update(QLatin1String(module), 0);
+        ledgers::TfrmUpdatePd update(QLatin1String(module), 0);
         update.edPeriod->setText(period);
         // The receivables and payables keep what was open at the period's end.
         update.cbHistory->setChecked(QLatin1String(module) != QLatin1String("GL"));

@@ -22,7 +22,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/IPTree.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include <QTreeWidget>
 #include <cctype>
@@ -33,7 +33,10 @@
 #include <vector>
 
 using namespace zarn;
-using namespace zarn::posting;
+using zarn::sqlstatements::IPInsertSQL;
+using zarn::sqlstatements::TIPInsertValues;
+using zarn::sqlstatements::TSQLStatement;
+using zarn::sqlstatements::ipsPosted;
 
 namespace {
 

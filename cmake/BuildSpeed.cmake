@@ -81,14 +81,13 @@ set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: a
 set(ZARN_UNITY_AREAS
   .
   platform/db platform/ui platform/sheets testsupport
-  common base picklists reportcontrols reports layout charts statements orders posting oe launcher cm scheduling
-  ip ap ar ad tools jc gl sd serverprocs rp platform/docx platform/package
+  common base picklists reportcontrols reports layout charts sqlstatements orders posting oe launcher cm scheduling
+  ip ap ar ledgers ad tools jc gl sd serverprocs rp platform/docx platform/package
   bench cmake/tests
 )
 
 # Files kept out of the unity build, each with its reason.
 set(ZARN_UNITY_SKIP
-  cm/shell/CMMenuMap.cpp  # C, K, M, R: also in oe/shell/OEMenuMap.cpp
   cm/pending/PendingReport.cpp  # text: also in cm/pending/PendingRules.cpp
   common/ItemTypes.cpp  # kTypeCount: also in common/DocTypes.cpp
   oe/cp/CPJobProgress.cpp  # A: also in oe/cp/CPJobReports.cpp
@@ -107,7 +106,6 @@ set(ZARN_UNITY_SKIP
   picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
   picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
-  ar/shell/ARMenuMap.cpp  # C, K, M, R, W: also in oe/shell/OEMenuMap.cpp
   testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
   ar/balances/UpdateARBalances.cpp  # kNotFound, kCurrentARPeriod: also in ar/balances/ARAgingBounds.cpp
   gl/cashrec/GLAdjust.cpp  # kNotFound, kAccountText: also in gl/cashrec/ChkRecData.cpp

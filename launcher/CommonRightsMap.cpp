@@ -2,22 +2,14 @@
 // launcher's module buttons and Change DataSet, and the rights the programs
 // ask of every user. No window is built from this map; it only names the
 // rights in the menu catalogue.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::launcher {
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
+namespace zarn::menumaps::launcher {
 
 ModuleMenuMap commonRightsMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("QX");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("QX", {
         {"", "qxCosts", "Costs and Item Picking", 2, M},
         {"qxCosts", "qxShowCosts", "Show Costs", 3, C},
         {"qxCosts", "qxTrueCosts", "Use True Costs", 4, C},
@@ -41,12 +33,10 @@ ModuleMenuMap commonRightsMap()
         {"qxFindBy", "qxFindDesc", "Description", 19, C},
         {"qxFindBy", "qxFindDyeBatch", "Dye Batch", 20, C},
         {"qxFindBy", "qxFindOldNo", "Old #", 21, C},
-    };
+    });
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(commonRightsMap);
 
-} // namespace zarn::launcher
+} // namespace zarn::menumaps::launcher

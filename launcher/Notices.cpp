@@ -1,6 +1,6 @@
 #include "zarn/launcher/Notices.h"
 
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/PendingRules.h"
 #include "zarn/common/Format.h"
@@ -159,7 +159,7 @@ void NoticeBatchReminders(TdmSys &dm, const QDate &today)
         // A rule that yields no further date leaves no due date behind.
         if (!due.isValid() || due > today.addDays(r.value(QStringLiteral("BEFORE")).toInt()))
             continue;
-        const QDate next = ap::TRecurring(r.value(QStringLiteral("RECURINGINFO")).toUInt()).NextDate(due);
+        const QDate next = ledgers::TRecurring(r.value(QStringLiteral("RECURINGINFO")).toUInt()).NextDate(due);
         const QString desc = text(r, "DESC");
         markAndNotice(
             *dm.MainCon(),

@@ -1,40 +1,29 @@
 // The Reports program's menus.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
-// The kinds have names of their own: the other maps' short names meet
-// these in a unity build.
-namespace zarn::rp::menumap {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind RM = MenuKind::Menu;
-constexpr MenuKind RR = MenuKind::Report;
-constexpr MenuKind RW = MenuKind::Window;
-using zarn::mfChecked;
-using zarn::mfSeparator;
+// Named apart from the other modules' tables, which share a unity unit.
+namespace zarn::menumaps::rp {
 
 ModuleMenuMap rpMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("RP");
-    map.items = {
-        {"", "mnuReports", "&Reports", 1, RM},
-        {"mnuReports", "mniSurveyReport", "Survey Report", 2, RR, "Survey Report"},
-        {"mnuReports", "mniScheduleReport", "Schedule Report", 3, RR, "Schedule Report"},
-        {"mnuReports", "Exit1", "E&xit", -1, RW, zarn::kWindowExit, mfSeparator},
+    ModuleMenuMap map = MakeMenuMap("RP", {
+        {"", "mnuReports", "&Reports", 1, M},
+        {"mnuReports", "mniSurveyReport", "Survey Report", 2, R, "Survey Report"},
+        {"mnuReports", "mniScheduleReport", "Schedule Report", 3, R, "Schedule Report"},
+        {"mnuReports", "Exit1", "E&xit", -1, W, zarn::kWindowExit, mfSeparator},
 
-        {"", "mnuWin", "&Window", -1, RM},
-        {"mnuWin", "mnuWinToolBar", "&Tool Bar", -1, RW, zarn::kWindowToolbar, mfChecked},
-        {"mnuWin", "mnu640", "&640x480", -1, RW, zarn::kWindowSize640, mfSeparator},
-        {"mnuWin", "mnu800", "&800x600", -1, RW, zarn::kWindowSize800},
-        {"mnuWin", "mnu1024", "&1024x768", -1, RW, zarn::kWindowSize1024},
-        {"", "mnuHelp", "&Help", -1, RM},
-        {"mnuHelp", "mnuHelpContents", "&Contents", -1, RW, zarn::kWindowHelpFile},
-        {"mnuHelp", "mnuHelpAbout", "&About...", -1, RW, zarn::kWindowAbout, mfSeparator},
-    };
+        {"", "mnuWin", "&Window", -1, M},
+        {"mnuWin", "mnuWinToolBar", "&Tool Bar", -1, W, zarn::kWindowToolbar, mfChecked},
+        {"mnuWin", "mnu640", "&640x480", -1, W, zarn::kWindowSize640, mfSeparator},
+        {"mnuWin", "mnu800", "&800x600", -1, W, zarn::kWindowSize800},
+        {"mnuWin", "mnu1024", "&1024x768", -1, W, zarn::kWindowSize1024},
+        {"", "mnuHelp", "&Help", -1, M},
+        {"mnuHelp", "mnuHelpContents", "&Contents", -1, W, zarn::kWindowHelpFile},
+        {"mnuHelp", "mnuHelpAbout", "&About...", -1, W, zarn::kWindowAbout, mfSeparator},
+    });
     return map;
 }
 
-} // namespace zarn::rp::menumap
+ZARN_REGISTER_MENU_MAP(rpMenuMap);
 
-ZARN_REGISTER_MENU_MAP(zarn::rp::menumap::rpMenuMap);
+} // namespace zarn::menumaps::rp

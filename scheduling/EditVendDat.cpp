@@ -6,7 +6,7 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/CPSystemUpdate.h"
 #include "zarn/orders/DocumentDependants.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/base/TblSys.h"
@@ -409,7 +409,7 @@ bool TfrmEditVendDat::PostBooking(TBooking &row, const TBooking *before, const T
 {
     const db::ConnectionPtr tran = con_->clone();
     // 1. The stages, with their delay questions, before anything is written.
-    posting::TSQLLines stageLines;
+    sqlstatements::TSQLLines stageLines;
     const std::vector<int> stages = BookingStages(row, before);
     if (!stages.empty() && !ui::runGuarded([&] {
             orders::CompleteCPStages(row.OEInv, row.OEDT, con_, tran, stageLines, stages);
@@ -489,7 +489,7 @@ bool TfrmEditVendDat::PostBooking(TBooking &row, const TBooking *before, const T
                         .toInt() != 1)
                     throw EZarnException(18031, {19}, {row.OEInv.trimmed()});
             }
-            posting::RunSQLLines(stageLines, *tran);
+            sqlstatements::RunSQLLines(stageLines, *tran);
         }
         if (alsoWrite)
             alsoWrite(tran, posted);

@@ -100,6 +100,9 @@ void PostJobAssignments(const db::ConnectionPtr &con, const QList<NoJobPurchase>
                         const QMap<qint64, JobAssignment> &assignments, const QString &userName)
 {
     using namespace posting;
+    using sqlstatements::RunSQLLines;
+    using sqlstatements::TSQLLines;
+    using sqlstatements::TSQLStatement;
     TdmSys &sys = *dmSys();
     TSQLLines lines;
     const bool entityFirst = con->scalar(t("SELECT ENTITY1ST FROM Sys")).toBool();

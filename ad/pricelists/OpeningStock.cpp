@@ -329,7 +329,7 @@ OpeningStockPost PostOpeningStock(TdmSys &sys, const QString &userName)
         b.BatchType = s("IP");
         b.Period = period;
         b.Date = batchDate;
-        posting::TSQLStatement st;
+        sqlstatements::TSQLStatement st;
         posting::BatchTTLInsertSQL(b, st);
         con.execute(st.Text, st.Params);
     }
@@ -398,7 +398,7 @@ OpeningStockPost PostOpeningStock(TdmSys &sys, const QString &userName)
         a.Acct = multiAcct && !itemEntity.trimmed().isEmpty()
                      ? BuildFullAccount(itemEntity, CostCentreOfAccount(adjustAcct), AccountOfAccount(adjustAcct))
                      : adjustAcct;
-        posting::TSQLStatement st;
+        sqlstatements::TSQLStatement st;
         posting::IPAdjustInsertSQL(a, st);
         con.execute(st.Text, st.Params);
         // The line leaves the list with its post; a line gone meanwhile undoes the run.

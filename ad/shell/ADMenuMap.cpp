@@ -1,29 +1,15 @@
 // The Administration program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ad {
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfChecked;
-using zarn::mfHidden;
-using zarn::mfSeparator;
+namespace zarn::menumaps::ad {
 
 ModuleMenuMap adMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("AD");
     // An editor's command runs the routine that opens it; while it is open
     // its kind keeps the command (and its button) off. Listings without a
     // report of ours name no report and stay off.
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("AD", {
         // General
         {"", "mnuGen", "&General", 1, M},
         {"mnuGen", "mnuLabels", "&Address Labels", 2, C, "ShowMailingLabels"},
@@ -165,7 +151,7 @@ ModuleMenuMap adMenuMap()
         {"", "mnuSecurity", "Security", 52, M},
         {"mnuSecurity", "mniSecurityGroups", "Groups", 53, C, "ShowSecurityGroups"},
         {"mnuSecurity", "mniAssignUSers", "Assign Users", 54, C, "ShowAssignUsers"},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items, {.overviewName = "mnuOverview"});
     map.buttons = {
         {"sbCust", "Enter/Edit Customers", "mnuGenCustEdit", "mnuGenCustEdit", "EditCust"},
@@ -182,8 +168,6 @@ ModuleMenuMap adMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(adMenuMap);
 
-} // namespace zarn::ad
+} // namespace zarn::menumaps::ad

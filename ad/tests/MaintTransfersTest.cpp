@@ -166,7 +166,7 @@ TEST_F(MaintTransfers, TheQuoteTransferMovesACopiedGroupOnToAThirdCustomerWithIt
     in.docs = LoadTransferDocs(con(), in.mode, in.from, made[0]);
     ASSERT_EQ(in.docs.size(), 1u);
     EXPECT_EQ(in.docs[0].Type, s("G"));
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     TransferJournal journal;
     BuildARTransfer(*dm, in, lines, journal);
     RunTransferLines(lines, con());

@@ -69,7 +69,7 @@ protected:
     int count(const char *sql, const db::Params &p = {}) { return con().scalar(rs(sql), p).toInt(); }
     void runAR(const ad::ARTransferInput &in, ad::TransferJournal &j)
     {
-        posting::TSQLLines lines;
+        sqlstatements::TSQLLines lines;
         ad::BuildARTransfer(*dm, in, lines, j);
         ad::RunTransferLines(lines, con());
     }
@@ -359,7 +359,7 @@ TEST_F(APTransfersTest, AnInvoiceMovesWithOneBatchItsRowsAndReversedGLLines)
     ASSERT_EQ(in.gl.size(), 2u);
     const double refBefore = reference();
     const int batchesBefore = count("SELECT COUNT(*) FROM PstdGLBatch");
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     ad::TransferJournal j;
     ad::BuildAPTransfer(*dm, in, lines, j);
     ad::RunTransferLines(lines, con());
@@ -407,7 +407,7 @@ TEST_F(APTransfersTest, AFailingStatementLeavesPayablesLedgerAndBatchesAsBefore)
     ad::APTransferInput in = input();
     const int ap = count("SELECT COUNT(*) FROM AP"), gl = count("SELECT COUNT(*) FROM GL"),
               batches = count("SELECT COUNT(*) FROM PstdGLBatch");
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     ad::TransferJournal j;
     ad::BuildAPTransfer(*dm, in, lines, j);
     EXPECT_THROW(ad::RunTransferLines(lines, con()), EZarnException);

@@ -11,12 +11,12 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 namespace zarn::ad {
 
-using posting::TSQLLines;
-using posting::TSQLStatement;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 namespace {
 
@@ -396,8 +396,8 @@ void RunTransferLines(const TSQLLines &lines, db::Connection &con)
         const db::ConnectionPtr trans = con.clone();
         db::Transaction tx(*trans);
         for (int i = 0; i < lines.Count(); ++i) {
-            const posting::TSQLLine &line = lines.Line(i);
-            if (line.Kind() != posting::TSQLLine::Statement)
+            const sqlstatements::TSQLLine &line = lines.Line(i);
+            if (line.Kind() != sqlstatements::TSQLLine::Statement)
                 continue;
             if (trans->execute(line.Text(), line.Params()) == 0 && !line.NoCheck())
                 throw EZarnException(rs("SQL Failed."));
@@ -485,7 +485,7 @@ void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, TSQLLines &lines, Tr
             addBatch(lines, dm, batch, period, rs("AP"), rs("AP Invoice Transfer"));
         }
         const QString desc = transferDesc(row.Desc, 39);
-        posting::TAPInsertValues c;
+        sqlstatements::TAPInsertValues c;
         c.ID = row.ID;
         c.InvNo = row.InvNo;
         c.Reference = row.Reference;
@@ -497,10 +497,10 @@ void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, TSQLLines &lines, Tr
         c.Date = row.Date;
         c.Amt = row.Bal;
         TSQLStatement s;
-        posting::APInsertSQL(c, s);
+        sqlstatements::APInsertSQL(c, s);
         lines.AddSQL(s);
         journal.Ledger.push_back({row.ID, row.InvNo, row.Date, transferDesc(row.Desc, 40), Money(), row.Bal, rs("CR")});
-        posting::TAPInsertValues n;
+        sqlstatements::TAPInsertValues n;
         n.InvSeq = numbers.NextReference(6);
         n.Reference = numbers.NextReference(6);
         n.ID = in.to;
@@ -517,7 +517,7 @@ void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, TSQLLines &lines, Tr
         n.Bal = row.Bal;
         n.Amt = row.Bal;
         n.FullInv = row.FullInv;
-        posting::APInsertSQL(n, s);
+        sqlstatements::APInsertSQL(n, s);
         lines.AddSQL(s);
         journal.Ledger.push_back({in.to, row.InvNo, row.Date, transferDesc(row.Desc, 40), row.Bal, row.Bal, row.Type});
         lines.AddSQL(rs("UPDATE AP SET BAL = IFNULL(BAL, 0) - :A WHERE INVNO = :N AND REFERENCE = :R AND TYPE = 'IN'"),

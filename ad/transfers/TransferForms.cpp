@@ -525,7 +525,7 @@ private:
             in.gl.push_back(gl_[size_t(i)]);
         TransferJournal journal;
         const bool done = guarded([&] {
-            posting::TSQLLines lines;
+            sqlstatements::TSQLLines lines;
             BuildARTransfer(*dmSys(), in, lines, journal);
             RunTransferLines(lines, *dmSys()->MainCon());
         });
@@ -704,7 +704,7 @@ private:
             in.gl.push_back(gl_[size_t(i)]);
         TransferJournal journal;
         const bool done = guarded([&] {
-            posting::TSQLLines lines;
+            sqlstatements::TSQLLines lines;
             BuildAPTransfer(*dmSys(), in, lines, journal);
             RunTransferLines(lines, *dmSys()->MainCon());
         });

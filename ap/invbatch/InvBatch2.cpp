@@ -4,12 +4,12 @@
 #include "InvBatchPicks.h"
 
 #include "zarn/ap/APTaxDefaults.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/ap/InvoiceDialogs.h"
 #include "zarn/ap/InvoiceHold.h"
 #include "zarn/ap/CutCharge.h"
 #include "zarn/ap/ManagePO.h"
-#include "zarn/ap/SaveBtch.h"
+#include "zarn/ledgers/SaveBtch.h"
 #include "zarn/ap/WorkOrderCheck.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -22,8 +22,8 @@
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
-#include "zarn/ap/BatchBands.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchBands.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/GridColumns.h"
@@ -81,7 +81,7 @@ void InstallAPInvoiceDialogs()
 // ---- the batch window ---------------------------------------------------------------------
 
 TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedger, QWidget *parent)
-    : TBatchEntryWindow(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TInvBatchRules>(sys, generalLedger))
 {
     setObjectName(rs("frmInvBatch2"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -133,9 +133,9 @@ void TfrmInvBatch2::build()
     const bool gl = rules_->GeneralLedger();
     auto *top = new QGridLayout(this);
     // The payables' form writes "Desc." and has a period only with the general ledger.
-    top->addWidget(BatchHeaderBand(rules_->Header(), priceFormat_, this, gl, rs("Desc.")), 0, 0);
+    top->addWidget(ledgers::BatchHeaderBand(rules_->Header(), priceFormat_, this, gl, rs("Desc.")), 0, 0);
 
-    QGroupBox *messages = BatchMessagesBand({&lblDateCheck_, &lblPerCheck_});
+    QGroupBox *messages = ledgers::BatchMessagesBand({&lblDateCheck_, &lblPerCheck_});
     // Its messages are named, and shown only with the ledger whose checks they are.
     messages->setObjectName(rs("gbMessages"));
     lblDateCheck_->setObjectName(rs("lblDateCheck"));
@@ -145,11 +145,11 @@ void TfrmInvBatch2::build()
 
     // "Remaining" and the account are the ledger's: their captions are kept to hide them without it.
     QLabel *remainingCaption = nullptr, *accountCaption = nullptr;
-    top->addWidget(LabelBand(rs("Totals"), {{&lblInvoices_, "Invoices :", "lblTotalInvoices"},
+    top->addWidget(ledgers::LabelBand(rs("Totals"), {{&lblInvoices_, "Invoices :", "lblTotalInvoices"},
                                             {&lblAvailable_, "Available :", "lblInvoiceTotal"},
                                             {&lblRemaining_, "Remaining :", "lbRemaining", &remainingCaption}}),
                    0, 2);
-    top->addWidget(LabelBand(rs("Info"), {{&lblVendor_, "Vendor :", "lblVendor"},
+    top->addWidget(ledgers::LabelBand(rs("Info"), {{&lblVendor_, "Vendor :", "lblVendor"},
                                           {&lblAccount_, "Account :", "lblAccount", &accountCaption}}),
                    1, 0, 1, 3);
     for (QWidget *w : {static_cast<QWidget *>(remainingCaption), static_cast<QWidget *>(lblRemaining_),
@@ -161,15 +161,15 @@ void TfrmInvBatch2::build()
     auto *invLay = new QGridLayout(invBox);
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
-    QList<TGridColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
+    QList<ledgers::TGridColumn> columns{{rs("ID"), 3015, 46},      {rs("DATE"), 3002, 60},   {rs("DUEDATE"), 3078, 60},
                            {rs("INVNO"), 3036, 55},   {rs("DESC"), 3007, multi ? 170 : 210},
                            {rs("AMT"), 3003, 65},     {rs("DISCOUNT"), 3123, 60}};
     if (multi)
         columns.insert(1, {rs("ENTITY"), 3006, 40});
     inv[rs("AMT")].displayFormat = priceFormat_;
     inv[rs("DISCOUNT")].displayFormat = priceFormat_;
-    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"));
-    SetGridColumns(invGrid_, inv, columns);
+    invGrid_ = ledgers::EntryGrid(inv, rs("dbgBatch"), rs("Invoices"));
+    ledgers::SetGridColumns(invGrid_, inv, columns);
     invGrid_->dataSetModel()->rowColour = [](const ui::DataSetModel &m, int row) {
         return m.fieldValueAt(row, rs("ONHOLD")).toBool() ? QColor(Qt::red) : QColor();
     };
@@ -179,7 +179,7 @@ void TfrmInvBatch2::build()
     invEditor_->setEscape([this](int) { return escapeRow(invGrid_); });
     invEditor_->setLineEnd([this](int) { return invoiceDone(); });
     invGrid_->installEventFilter(this);
-    GridCommand(invGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
+    ledgers::GridCommand(invGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
     invLay->addWidget(invGrid_, 0, 0);
     ckbPercent_ = new QCheckBox(rs("Show Discount as Percentage"));
     ckbPercent_->setObjectName(rs("ckbPercent"));
@@ -190,7 +190,7 @@ void TfrmInvBatch2::build()
     });
     invLay->addWidget(ckbPercent_, 1, 0);
     // The discount check box lies under the grid, the arrows each named for assistive technology.
-    invLay->addLayout(ArrowColumn(arrows_, [this](ListMove m) { run([this, m] { rules_->Reorder(m); }); },
+    invLay->addLayout(ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); },
                                   {.accessibleNames = true}),
                       0, 1);
     top->addWidget(invBox, 2, 0, 1, 3);
@@ -201,7 +201,7 @@ void TfrmInvBatch2::build()
     if (gl) {
         db::Query &l = rules_->Lines();
         l[rs("AMOUNT")].displayFormat = priceFormat_;
-        lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"));
+        lineGrid_ = ledgers::EntryGrid(l, rs("dbgDetail"), rs("Details"));
         lineEditor_ = new ui::LineGridEditor(lineGrid_, lineColumns(), this);
         lineEditor_->setEscape([this](int) { return escapeRow(lineGrid_); });
         lineEditor_->setLineEnd([this](int) { return lineDone(); });
@@ -218,15 +218,15 @@ void TfrmInvBatch2::build()
         gbDetails_->hide();
     }
 
-    TFindGroupSpec findSpec{"gbFind", "edFind", "rgFindby",
+    ledgers::TFindGroupSpec findSpec{"gbFind", "edFind", "rgFindby",
                             {res(3015), res(3016), res(3002), res(3078), res(3036), res(3007), res(3003)}, 4};
     // Return finds only while Find is on: the payables' find waits for the whole form to be at rest.
     findSpec.returnWhenOn = true;
-    find_ = BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); }, [this] { updateCommands(); });
+    find_ = ledgers::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); }, [this] { updateCommands(); });
     top->addWidget(find_.box, 3, 2);
 
     // The payables' fourteen commands stand in two rows of seven.
-    top->addLayout(BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
+    top->addLayout(ledgers::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
                                    {&btnDelete_, "btnDelete", 2004}, {&btnClear_, "btnClear", 2033},
                                    {&btnHold_, "bbnHold", 2053}, {&btnEditHold_, "bbnEditHold", 2140},
                                    {&btnWO_, "bbnWO", 2086}, {&btnDetails_, "bbnDetails", 2129},
@@ -289,12 +289,12 @@ void TfrmInvBatch2::setLineColumns()
         return;
     lineKind_ = kind;
     lineColumnsSet_ = true;
-    QList<TGridColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
+    QList<ledgers::TGridColumn> columns{{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, kind.isEmpty() ? 280 : 220}, {rs("AMOUNT"), 3003, 65}};
     if (!kind.isEmpty())
         columns.insert(2, {kind, kind == QLatin1String("JOBNO") ? 3000 : 3035, 55});
     if (ModuleInstalled(kJobCosting))
         columns.append({rs("TAXCODE"), 3125, 25});
-    SetGridColumns(lineGrid_, rules_->Lines(), columns);
+    ledgers::SetGridColumns(lineGrid_, rules_->Lines(), columns);
     // The description takes what the other columns leave, so every column
     // of a line is in view.
     QHeaderView *header = lineGrid_->horizontalHeader();
@@ -307,7 +307,7 @@ void TfrmInvBatch2::refreshTotals()
 {
     if (!lblInvoices_)
         return;
-    const auto money = [this](db::Money m) { return BandMoney(m, priceFormat_); };
+    const auto money = [this](db::Money m) { return ledgers::BandMoney(m, priceFormat_); };
     lblInvoices_->setText(money(rules_->InvoicesTotal()));
     db::Query &inv = rules_->Invoices();
     if (!inv.isActive())
@@ -347,7 +347,7 @@ void TfrmInvBatch2::updateCommands()
     btnAdd_->setEnabled(invBrowse && lineBrowse);
     // An invoice without lines leaves the invoices open: its lines are asked for when the lines grid is entered.
     const bool noLinesYet = invBrowse && lineBrowse && !inv.isEmpty() && !rules_->InvoiceHasLines();
-    EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, distributed || noLinesYet, inv.isEmpty()}, true);
+    ledgers::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, distributed || noLinesYet, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(APInvoiceDialogAnswers().showAPInvoices && !inv.isEmpty() &&
                             !inv[rs("ID")].asString().trimmed().isEmpty());
@@ -405,12 +405,12 @@ void TfrmInvBatch2::updatePick()
 
 ui::DBGrid *TfrmInvBatch2::focusedGrid() const
 {
-    return FocusedGrid(focusWidget(), invGrid_, lineGrid_);
+    return ledgers::FocusedGrid(focusWidget(), invGrid_, lineGrid_);
 }
 
 void TfrmInvBatch2::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ToGridColumn(grid, field);
+    ledgers::ToGridColumn(grid, field);
 }
 
 void TfrmInvBatch2::EnterLines()
@@ -621,9 +621,9 @@ void TfrmInvBatch2::add()
 {
     run([this] {
         if (focusedGrid() == lineGrid_ && lineGrid_ && !rules_->Invoices().isEmpty())
-            AddBatchRow(lineGrid_, rs("ACCT"), [this] { rules_->AddLine(); });
+            ledgers::AddBatchRow(lineGrid_, rs("ACCT"), [this] { rules_->AddLine(); });
         else
-            AddBatchRow(invGrid_, rs("ID"), [this] { rules_->AddInvoice(); });
+            ledgers::AddBatchRow(invGrid_, rs("ID"), [this] { rules_->AddInvoice(); });
     });
 }
 
@@ -631,7 +631,7 @@ void TfrmInvBatch2::remove()
 {
     run([this] {
         // Without the general ledger the invoices have no lines.
-        DeleteBatchRow({&rules_->Invoices(), [this] { rules_->CancelInvoice(); }, [this] { rules_->DeleteInvoice(); }},
+        ledgers::DeleteBatchRow({&rules_->Invoices(), [this] { rules_->CancelInvoice(); }, [this] { rules_->DeleteInvoice(); }},
                        {rules_->HasLines() ? &rules_->Lines() : nullptr, [this] { rules_->CancelLine(); },
                         [this] { rules_->DeleteLine(); }},
                        focusedGrid() == lineGrid_ && lineGrid_);
@@ -641,7 +641,7 @@ void TfrmInvBatch2::remove()
 void TfrmInvBatch2::FindInvoice(bool again)
 {
     run([this, again] {
-        ShowFound(find_, rules_->Find(TInvBatchRules::FindBy(find_.by->currentIndex()), find_.edit->text(), again));
+        ledgers::ShowFound(find_, rules_->Find(TInvBatchRules::FindBy(find_.by->currentIndex()), find_.edit->text(), again));
     });
 }
 
@@ -668,7 +668,7 @@ void TfrmInvBatch2::ChangeAmount()
         if (inv.isEmpty())
             return;
         // A blank amount asks again here; the receivables' window calls it no amount.
-        AskChangedAmount(inv[rs("AMT")].asMoney(), true, [this](db::Money amount) {
+        ledgers::AskChangedAmount(inv[rs("AMT")].asMoney(), true, [this](db::Money amount) {
             if (rules_->ChangeAmount(amount) && lineGrid_) {
                 lineGrid_->setFocus();
                 toColumn(lineGrid_, rs("AMOUNT"));
@@ -690,8 +690,8 @@ void TfrmInvBatch2::SaveBatch()
 {
     run([this] {
         // The payables' batch is checked for invoices tied to purchase orders first, and starts with no description.
-        SaveInvoiceBatch({rules_->Invoices().isEmpty(), [this] { rules_->CheckCanSave(); }, rs("AP"), QString(), 3,
-                          [this](const QString &description, const RecurringBatchReminder &r) {
+        ledgers::SaveInvoiceBatch({rules_->Invoices().isEmpty(), [this] { rules_->CheckCanSave(); }, rs("AP"), QString(), 3,
+                          [this](const QString &description, const ledgers::RecurringBatchReminder &r) {
                               rules_->SaveAsNew({description, r.useReminder, r.who, r.word, r.before});
                           },
                           [this] { return pickSaved(rs("Accounts Payable Batch to Replace.")); },
@@ -727,7 +727,7 @@ void TfrmInvBatch2::DeleteSavedBatch()
 void TfrmInvBatch2::KillBatch()
 {
     run([this] {
-        if (!ConfirmKillBatch(246))
+        if (!ledgers::ConfirmKillBatch(246))
             return;
         rules_->KillBatch();
         leave();
@@ -799,7 +799,7 @@ bool TfrmInvBatch2::eventFilter(QObject *watched, QEvent *event)
 void TfrmInvBatch2::enterText(const QString &text)
 {
     ui::DBGrid *grid = focusedGrid();
-    if (!TypeIntoGrid(grid, text))
+    if (!ledgers::TypeIntoGrid(grid, text))
         return;
     // Then Enter, as the clerk presses it.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -823,7 +823,7 @@ void ShowInvoiceBatch(const QString &batch)
 
 void OpenInvoiceBatch()
 {
-    const QString batch = SelectBatchOrNew(rs("AP"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(rs("AP"), true, 0);
     if (batch.isEmpty())
         return;
     ShowInvoiceBatch(batch);

@@ -2,8 +2,8 @@
 #include "zarn/ap/InvBatchRules.h"
 #include "zarn/ap/InvoiceHold.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -231,7 +231,7 @@ void TInvBatchRules::Open(const QString &batch)
         checkSystemAccounts();
     header_ = std::make_unique<db::Table>(sys_.MainCon(), kHeaderTable);
     header_->setIndexName(rs("PK_BATCH"));
-    auto *headerRules = new TBatchHeaderRules(*header_, sys_, rs("AP"), rs("AP"));
+    auto *headerRules = new ledgers::TBatchHeaderRules(*header_, sys_, rs("AP"), rs("AP"));
     header_->open();
     if (batch.trimmed().compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
         try {
@@ -245,11 +245,11 @@ void TInvBatchRules::Open(const QString &batch)
                 if (p.value(2).toString().trimmed() == QLatin1String("Y"))
                     throw EZarnException(6120);
                 db::Field &date = (*header_)[rs("DATE")];
-                SetUnchecked(date, [&] {
+                ledgers::SetUnchecked(date, [&] {
                     date.setAsDate(DefaultBatchDate(p.value(0).toDate(), p.value(1).toDate(), QDate::currentDate()));
                 });
             } else {
-                SetUnchecked(period, [&] { period.clear(); });
+                ledgers::SetUnchecked(period, [&] { period.clear(); });
             }
             header_->post();
         } catch (const std::exception &) {
@@ -257,7 +257,7 @@ void TInvBatchRules::Open(const QString &batch)
                 header_->cancel();
             throw EZarnException(6232, {kBatchLabel}, {}, std::current_exception());
         }
-    } else if (!header_->findKey({RightAligned(batch, 8, true)})) {
+    } else if (!header_->findKey({ledgers::RightAligned(batch, 8, true)})) {
         throw EZarnException(6006, {kBatchLabel});
     }
     sys_.EditRecord(*header_);
@@ -286,7 +286,7 @@ void TInvBatchRules::Open(const QString &batch)
         else if (placed < start || placed > end)
             placed = DefaultBatchDate(start, end, today);
         if (placed != date.asDate())
-            SetUnchecked(date, [&] { date.setAsDate(placed); });
+            ledgers::SetUnchecked(date, [&] { date.setAsDate(placed); });
     };
     (*header_)[rs("TOTAL")].onSetText = [](db::Field &f, const QString &t) {
         if (t.trimmed().isEmpty())
@@ -390,7 +390,7 @@ void TInvBatchRules::openDataSets()
         lines_->addCalculatedField(rs("USESTOCK"), db::FieldType::Boolean);
         lines_->onCalcFields = [this](db::DataSet &ds) {
             const QString acct = ds[rs("ACCT")].asString();
-            ds[rs("ACCTDSP")].setAsString(AccountDescription(Con(), acct));
+            ds[rs("ACCTDSP")].setAsString(ledgers::AccountDescription(Con(), acct));
             ds[rs("USESTOCK")].setAsBoolean(!ds[rs("STOCKPO")].asString().trimmed().isEmpty());
         };
         attachLineEvents();
@@ -406,7 +406,7 @@ void TInvBatchRules::openDataSets()
 
 void TInvBatchRules::Close()
 {
-    CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
+    ledgers::CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
 }
 
 void TInvBatchRules::commit(db::Transaction &tx)
@@ -568,7 +568,7 @@ void TInvBatchRules::attachInvoiceEvents()
     };
     p.afterOpen = [this](db::DataSet &ds) {
         periodSpan_.reset(); // a new pass reads the period's dates again
-        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
+        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6, true)); };
         ds[rs("ID")].onValidate = [this](db::Field &f) { validateVendor(f); };
         ds[rs("ID")].onChange = [this](db::Field &f) {
             if (!f.asString().trimmed().isEmpty() && invoices_->state() != db::DataSetState::Browse)
@@ -692,7 +692,7 @@ void TInvBatchRules::computeDue()
     const QDate due = VendorDueDate(inv[rs("DATE")].asDate(), v->defaultDay, v->useXDate, current, warnings_);
     if (due.isValid() && due != current) {
         db::Field &f = inv[rs("DUEDATE")];
-        SetUnchecked(f, [&] { f.setAsDate(due); });
+        ledgers::SetUnchecked(f, [&] { f.setAsDate(due); });
     }
 }
 
@@ -710,7 +710,7 @@ void TInvBatchRules::amountChanged(db::Field &f)
     if (v && v->promptDisc != 0)
         d = cents(f.asMoney().multipliedBy(v->promptDisc / 100.0));
     if (d != discount.asMoney() || discount.isNull())
-        SetUnchecked(discount, [&] { discount.setAsMoney(d); });
+        ledgers::SetUnchecked(discount, [&] { discount.setAsMoney(d); });
 }
 
 void TInvBatchRules::carryDate(const QDate &date)
@@ -747,7 +747,7 @@ void TInvBatchRules::validateEntity(db::Field &f)
     if (entity.trimmed().isEmpty() || settingDefaults_)
         return;
     const AccountLayout layout = AccountLayout::Of(sys_);
-    CheckInvoiceEntity(Con(), layout, entity);
+    ledgers::CheckInvoiceEntity(Con(), layout, entity);
     if (!gl_ || invoices_->state() != db::DataSetState::Edit)
         return;
     // The lines move with the invoice, all of them or none.
@@ -805,14 +805,14 @@ void TInvBatchRules::invoiceBeforePost(db::DataSet &ds)
     if (multiAcct_ && ds[rs("ENTITY")].asString().trimmed().isEmpty())
         missing << 90;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     if (ds[rs("DUEDATE")].asDate() < ds[rs("DATE")].asDate())
         throw EZarnException(6242, {240, 4});
     // The balance follows every change of the amount or discount: the
     // withholding and a changed amount included, or the lines generated for
     // AMT - DISCOUNT could never balance against it.
     const db::Money amt = cents(ds[rs("AMT")].asMoney());
-    SetUnchecked(ds[rs("AMT")], [&] { ds[rs("AMT")].setAsMoney(amt); });
+    ledgers::SetUnchecked(ds[rs("AMT")], [&] { ds[rs("AMT")].setAsMoney(amt); });
     ds[rs("BAL")].setAsMoney(cents(amt - ds[rs("DISCOUNT")].asMoney()));
     if (ds[rs("FullInv")].isNull() && !gl_)
         ds[rs("FullInv")].setAsMoney(amt);
@@ -837,7 +837,7 @@ void TInvBatchRules::invoiceAfterPost(db::DataSet &ds)
     editingInvoice_ = false;
     insertPending_ = false;
     Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
-    SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
+    ledgers::SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
     emit totalsChanged();
 }
 
@@ -1002,7 +1002,7 @@ void TInvBatchRules::Reorder(Move m)
     {
         db::Transaction tx(Con());
         // Positions here never have gaps: the neighbour is the next number.
-        MoveInList(Con(), rs("APBatch"), rs("Batch"), batch_, rs("Reference"), r, l, m, ListNeighbour::Adjacent);
+        ledgers::MoveInList(Con(), rs("APBatch"), rs("Batch"), batch_, rs("Reference"), r, l, m, ledgers::ListNeighbour::Adjacent);
         Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
         commit(tx);
     }
@@ -1355,7 +1355,7 @@ void TInvBatchRules::attachLineEvents()
             if (!generating_ && lineLinked())
                 throw EZarnException(6358);
         };
-        ds[rs("JOBNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
+        ds[rs("JOBNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6, true)); };
         ds[rs("JOBNO")].onValidate = [this](db::Field &f) {
             if (!generating_)
                 checkJob(f.asString());
@@ -1415,7 +1415,7 @@ void TInvBatchRules::lineBeforePost(db::DataSet &ds)
     if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
         missing << 219;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     if (ds.state() == db::DataSetState::Insert)
         ds[rs("ListOrder")].setAsInteger(
             Con()
@@ -1431,7 +1431,7 @@ void TInvBatchRules::lineAfterPost(db::DataSet &ds)
     linesTotal_ += amount;
     editingLine_ = false;
     Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
-    SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
+    ledgers::SetUnchecked((*header_)[rs("PRNJRNL")], [this] { (*header_)[rs("PRNJRNL")].setAsBoolean(false); });
     if (!generating_ && invoices_->state() == db::DataSetState::Browse) {
         if (!loading_)
             rebalanceTax(ds[rs("TAXCODE")].asString(), amount, ds.recordNumber());
@@ -1667,7 +1667,7 @@ void TInvBatchRules::openExpenseLine(db::Money amount, const QString &taxCode)
                                                                AccountOfAccount(layout, v->acct))
                                             : v->acct;
             db::Field &f = l[rs("ACCT")];
-            SetUnchecked(f, [&] { f.setAsString(acct); });
+            ledgers::SetUnchecked(f, [&] { f.setAsString(acct); });
         }
     }
     // The open line starts as the kept line: posting it unchanged moves no tax.
@@ -1858,7 +1858,7 @@ QString TInvBatchRules::SaveAsNew(const TSaved &saved)
                    {rs("D"), saved.description.left(40)},
                    {rs("U"), saved.useReminder},
                    {rs("W"), saved.useReminder ? QVariant(saved.who) : QVariant()},
-                   {rs("N"), saved.useReminder ? QVariant(TRecurring::Create(saved.word).NextDate(QDate::currentDate()))
+                   {rs("N"), saved.useReminder ? QVariant(ledgers::TRecurring::Create(saved.word).NextDate(QDate::currentDate()))
                                                : QVariant()},
                    {rs("I"), saved.useReminder ? QVariant(qint64(saved.word)) : QVariant()},
                    {rs("F"), saved.useReminder ? QVariant(saved.before) : QVariant()}});
@@ -1904,10 +1904,10 @@ void TInvBatchRules::RecallSaved(const QString &code)
     // saved lines are the user's to even out, as after any load.
     if (Con().scalar(rs("SELECT COUNT(*) FROM RBTCHHD WHERE BATCH = :B"), {{rs("B"), code}}).toInt() == 0)
         throw EZarnException(6006, {kBatchLabel});
-    const QList<TSavedInvoice> saved = ReadSavedInvoices(sys_.MainCon(), code, gl_ ? rs("RABTCHDT") : QString());
+    const QList<ledgers::TSavedInvoice> saved = ledgers::ReadSavedInvoices(sys_.MainCon(), code, gl_ ? rs("RABTCHDT") : QString());
     loading_ = true;
     const auto done = qScopeGuard([this] { loading_ = false; });
-    for (const TSavedInvoice &s : std::as_const(saved)) {
+    for (const ledgers::TSavedInvoice &s : std::as_const(saved)) {
         AddInvoice();
         db::DataSet &inv = *invoices_;
         inv[rs("DATE")].setAsDate((*header_)[rs("DATE")].asDate());
@@ -1921,7 +1921,7 @@ void TInvBatchRules::RecallSaved(const QString &code)
             inv[rs("ENTITY")].setAsString(s.entity);
         inv[rs("HasPO")].setAsBoolean(false);
         PostInvoice();
-        for (const TSavedLine &l : s.lines) {
+        for (const ledgers::TSavedLine &l : s.lines) {
             lines_->append();
             (*lines_)[rs("ACCT")].setAsString(typedAccount(l.acct));
             (*lines_)[rs("DESC")].setAsString(l.desc);

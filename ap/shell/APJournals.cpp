@@ -1,6 +1,6 @@
 #include "zarn/ap/APJournals.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/KvoRptForm.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
@@ -230,12 +230,12 @@ bool TAPBatchJournal::MakeReport()
 
 bool PrintAPBatchJournal()
 {
-    const QString batch = SelectBatch(ls("AP"), false, false);
+    const QString batch = ledgers::SelectBatch(ls("AP"), false, false);
     if (batch.isEmpty())
         return false;
     TAPBatchJournal report(batch);
     const bool output = report.RunReportB();
-    if (output && !MarkBatchJournalPrinted(batch))
+    if (output && !ledgers::MarkBatchJournalPrinted(batch))
         ui::showMessage(ui::MessageKind::Error, kNotMarked, FormatZarnMessage(kNotMarked, {kAPBatches}, {}));
     return output;
 }
@@ -426,13 +426,13 @@ void CheckChequeJournal(const QString &batch)
 
 bool PrintChequeJournalPrepared()
 {
-    const QString batch = SelectBatch(ls("CK"), false, true);
+    const QString batch = ledgers::SelectBatch(ls("CK"), false, true);
     if (batch.isEmpty())
         return false;
     CheckChequeJournal(batch);
     TChequeJournal report(batch);
     const bool output = report.RunReportB();
-    if (output && !MarkBatchJournalPrinted(batch))
+    if (output && !ledgers::MarkBatchJournalPrinted(batch))
         ui::showMessage(ui::MessageKind::Error, kNotMarked, FormatZarnMessage(kNotMarked, {kAPBatches}, {}));
     return output;
 }
@@ -525,7 +525,7 @@ bool TCashRequirements::MakeReport()
 
 bool PrintCashRequirements()
 {
-    const QString batch = SelectBatch(ls("CK"), false, false);
+    const QString batch = ledgers::SelectBatch(ls("CK"), false, false);
     if (batch.isEmpty())
         return false;
     TCashRequirements report(batch);

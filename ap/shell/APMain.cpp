@@ -1,7 +1,7 @@
 #include "zarn/ap/APMain.h"
 
 #include "zarn/ap/ApplyCredits.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/ap/APJournals.h"
 #include "zarn/ap/APPurge.h"
 #include "zarn/ap/ChequePrep.h"
@@ -17,9 +17,9 @@
 #include "zarn/ap/InvoiceDialogs.h"
 #include "zarn/ap/InvoiceHold.h"
 #include "zarn/ap/ManChk.h"
-#include "zarn/ap/MemBatch.h"
-#include "zarn/ap/PostingClient.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/MemBatch.h"
+#include "zarn/ledgers/PostingClient.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
@@ -61,7 +61,7 @@ void InstallAPReportProvider()
 
 void InstallAPRoutines()
 {
-    RegisterShellRoutine(QStringLiteral("OpenDrCrMemos"), std::function<void()>([] { OpenDrCrMemos(false); }));
+    RegisterShellRoutine(QStringLiteral("OpenDrCrMemos"), std::function<void()>([] { ledgers::OpenDrCrMemos(false); }));
     RegisterShellRoutine(QStringLiteral("OpenAPPurge"), std::function<void()>(&OpenAPPurge));
     RegisterShellRoutine(QStringLiteral("PrintAPBatchJournal"), std::function<void()>([] { PrintAPBatchJournal(); }));
     RegisterShellRoutine(QStringLiteral("PrintAPMemoJournal"), std::function<void()>([] { PrintAPMemoJournal(); }));
@@ -119,10 +119,10 @@ TfrmAPMain::TfrmAPMain(QWidget *parent) : TModuleMainWindow(apMap(), QStringLite
 
     // Every posting call is guarded: a close under a running call would
     // destroy the owner of the library's window.
-    setHandler(QStringLiteral("mnuInvPostBatch"), [this] { post([] { PostAPInvoices(); }); });
-    setHandler(QStringLiteral("mniChequePostPrep"), [this] { post([] { PostPreparedCheques(); }); });
-    setHandler(QStringLiteral("mniChequePostManual"), [this] { post([] { PostManualCheques(); }); });
-    setHandler(QStringLiteral("mnuChkCRDRPost"), [this] { post([] { PostAPDrCrMemos(); }); });
+    setHandler(QStringLiteral("mnuInvPostBatch"), [this] { post([] { ledgers::PostAPInvoices(); }); });
+    setHandler(QStringLiteral("mniChequePostPrep"), [this] { post([] { ledgers::PostPreparedCheques(); }); });
+    setHandler(QStringLiteral("mniChequePostManual"), [this] { post([] { ledgers::PostManualCheques(); }); });
+    setHandler(QStringLiteral("mnuChkCRDRPost"), [this] { post([] { ledgers::PostAPDrCrMemos(); }); });
     setHandler(QStringLiteral("mnuGenAPPerUpd"), [this] { updateAPPeriod(); });
 
     for (const char *name : {"mnuInv", "mnuChk"})
@@ -157,7 +157,7 @@ void TfrmAPMain::RefreshBatchState()
     ChequeStatus cheques;
     if (dm && dm->MainCon()) {
         ui::runGuarded([&] {
-            CheckBatchesOfType(QStringLiteral("AP"), apBatch_, unusedPrinted);
+            ledgers::CheckBatchesOfType(QStringLiteral("AP"), apBatch_, unusedPrinted);
             cheques = GetChequeStatus(*dm->MainCon());
             if (dm->SysOpen()) {
                 dm->Sys().refresh();
@@ -206,7 +206,7 @@ void TfrmAPMain::updateAPPeriod()
     if (pending > 0 &&
         ui::showMessage(ui::MessageKind::Warning, -1, kBatchesPending, ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
         return;
-    UpdateModulePeriod(QStringLiteral("AP"), kPeriodHelp);
+    ledgers::UpdateModulePeriod(QStringLiteral("AP"), kPeriodHelp);
     RefreshStatus();
     RefreshBatchState();
 }

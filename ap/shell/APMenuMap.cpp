@@ -1,27 +1,13 @@
 // The Accounts Payable program's menus and toolbar. The posting library's AP
 // exports are secured by the posting commands here and the menus above them.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ap {
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfChecked;
-using zarn::mfHidden;
-using zarn::mfSeparator;
+namespace zarn::menumaps::ap {
 
 ModuleMenuMap apMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("AP");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("AP", {
         // Invoices
         {"", "mnuInv", "&Invoices", 1, M},
         {"mnuInv", "mnuInvEnterBatch", "&Enter/Edit Batch Invoices", 2, C, "OpenInvoiceBatch", 0, "InvoiceBatch"},
@@ -90,7 +76,7 @@ ModuleMenuMap apMenuMap()
         {"mnuOutput", "mniPDF", "PDF", 0, K},
         {"mnuOutput", "mniExcel", "Excel", 0, K},
         {"mnuOutput", "mniEmail", "Email", 0, K},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items);
     map.buttons = {
         {"sbBatch", "Enter/Edit Invoice Batches", "mnuInvEnterBatch", "mnuInvEnterBatch"},
@@ -102,8 +88,6 @@ ModuleMenuMap apMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(apMenuMap);
 
-} // namespace zarn::ap
+} // namespace zarn::menumaps::ap

@@ -1,7 +1,7 @@
 #include "zarn/ap/ApplyCredits.h"
 
-#include "zarn/ap/BatchRows.h"
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/BatchRows.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/base/Calc.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
@@ -72,7 +72,7 @@ void TApplyCreditsRules::SetCustomers(bool customers)
 
 void TApplyCreditsRules::SetID(const QString &typed)
 {
-    const QString id = typed.trimmed().isEmpty() ? QString() : RightAligned(typed, 6, true);
+    const QString id = typed.trimmed().isEmpty() ? QString() : ledgers::RightAligned(typed, 6, true);
     company_.clear();
     if (id.isEmpty()) {
         id_.clear();
@@ -161,7 +161,7 @@ void TApplyCreditsRules::store(TCreditRow &row, const std::optional<Money> &mark
 void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
 {
     TCreditRow &r = credits_.at(std::size_t(row));
-    std::optional<Money> mark = TypedAmount(typed);
+    std::optional<Money> mark = ledgers::TypedAmount(typed);
     // Typed as shown, positive; stored with the credit's sign.
     if (mark)
         mark = -*mark;
@@ -177,7 +177,7 @@ void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
 void TApplyCreditsRules::SetInvoiceMark(int row, const QString &typed)
 {
     TCreditRow &r = invoices_.at(std::size_t(row));
-    const std::optional<Money> mark = TypedAmount(typed);
+    const std::optional<Money> mark = ledgers::TypedAmount(typed);
     if (mark && !mark->isZero()) {
         if (*mark < Money())
             throw EZarnException(kAcWrongSign);
@@ -219,7 +219,7 @@ bool TApplyCreditsRules::CanPost() const
 
 bool TApplyCreditsRules::Post()
 {
-    if (!ApplyAPCredits(id_, customers_))
+    if (!ledgers::ApplyAPCredits(id_, customers_))
         return false;
     Reload();
     return true;
@@ -456,7 +456,7 @@ void TfrmApplyCredits::pick()
 
 void TfrmApplyCredits::edIDExit()
 {
-    if (RightAligned(edID->text(), 6, true) == rules_.ID() && !rules_.ID().isEmpty())
+    if (ledgers::RightAligned(edID->text(), 6, true) == rules_.ID() && !rules_.ID().isEmpty())
         return;
     ui::runGuarded([this] { rules_.SetID(edID->text()); });
     edID->setText(rules_.ID().trimmed());

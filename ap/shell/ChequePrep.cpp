@@ -1,7 +1,7 @@
 #include "zarn/ap/ChequePrep.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ap/ChequeDialogs.h"
 #include "zarn/ap/InvBatchRules.h"
 #include "zarn/ap/InvoiceHold.h"
@@ -192,7 +192,7 @@ TfrmChkPrepSU::TfrmChkPrepSU(TdmSys &sys, const QString &batch, QWidget *parent)
     setWindowTitle(prs("Cheque Preparation"));
     header_ = std::make_unique<db::Table>(sys_.MainCon(), prs("BATCHTTL"));
     header_->setIndexName(prs("PK_BATCH"));
-    rules_ = new TBatchHeaderRules(*header_, sys_, prs("AP"), prs("CK"));
+    rules_ = new ledgers::TBatchHeaderRules(*header_, sys_, prs("AP"), prs("CK"));
     header_->open();
     if (batch.trimmed().compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
         try {
@@ -203,7 +203,7 @@ TfrmChkPrepSU::TfrmChkPrepSU(TdmSys &sys, const QString &batch, QWidget *parent)
                 header_->cancel();
             throw EZarnException(6232, {kChqBatchLabel}, {}, std::current_exception());
         }
-    } else if (!header_->findKey({RightAligned(batch, 8)})) {
+    } else if (!header_->findKey({ledgers::RightAligned(batch, 8)})) {
         throw EZarnException(6006, {kChqBatchLabel});
     }
     try {
@@ -413,9 +413,9 @@ bool TfrmChkPrepSU::SetPeriod(const QString &typed)
             throw EZarnException(6120);
         db::Field &date = (*header_)[prs("DATE")];
         const QDate start = p.value(0).toDate(), end = p.value(1).toDate();
-        SetUnchecked((*header_)[prs("PERIOD")], [&] { (*header_)[prs("PERIOD")].setAsString(period); });
+        ledgers::SetUnchecked((*header_)[prs("PERIOD")], [&] { (*header_)[prs("PERIOD")].setAsString(period); });
         if (date.isNull() || date.asDate() < start || date.asDate() > end)
-            SetUnchecked(date, [&] { date.setAsDate(DefaultBatchDate(start, end, QDate::currentDate())); });
+            ledgers::SetUnchecked(date, [&] { date.setAsDate(DefaultBatchDate(start, end, QDate::currentDate())); });
         edDate->setText(date.asDate().toString(db::shortDateFormat()));
         showChecks();
     });
@@ -526,7 +526,7 @@ TChqStart ChequePrepSetup(QString &payee, QString &batch, bool &customer)
 
 TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, bool customer, const QString &batch,
                          QWidget *parent)
-    : QDialog(parent), sys_(sys), batch_(RightAligned(batch, 8)), payee_(payee), customer_(customer)
+    : QDialog(parent), sys_(sys), batch_(ledgers::RightAligned(batch, 8)), payee_(payee), customer_(customer)
 {
     setObjectName(prs("frmChkPrep"));
     setWindowTitle(prs("Cheque Preparation"));
@@ -1236,7 +1236,7 @@ void ChequePreparation()
     TdmSys *sys = dmSys();
     if (!sys)
         return;
-    QString batch = SelectBatchOrNew(prs("CK"), true, 0);
+    QString batch = ledgers::SelectBatchOrNew(prs("CK"), true, 0);
     if (batch.isEmpty())
         return;
     QString payee;

@@ -1,7 +1,7 @@
 #include "zarn/ap/ChequePrint.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ap/ChequeWords.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
@@ -672,7 +672,7 @@ bool ReprintChequeBatch(bool reprint, const QString &batch)
         TfrmChkPrn run(*sys, batch, reprint);
         printed = run.Run();
     });
-    if (printed && !MarkBatchPrinted(batch))
+    if (printed && !ledgers::MarkBatchPrinted(batch))
         chqSay(ui::MessageKind::Error, 6492, {253});
     return printed;
 }
@@ -690,7 +690,7 @@ bool PrintChequeBatch(bool reprint, TInstantCheque *instant)
         });
         return printed;
     }
-    const QString batch = SelectBatch(crs("CK"), false, false);
+    const QString batch = ledgers::SelectBatch(crs("CK"), false, false);
     if (batch.isEmpty())
         return false;
     return ReprintChequeBatch(reprint, batch);

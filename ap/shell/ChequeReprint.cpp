@@ -1,6 +1,6 @@
 #include "zarn/ap/ChequeReprint.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/ap/ChequePrint.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/TblSys.h"
@@ -222,7 +222,7 @@ void openWindow(bool voidMode)
     TdmSys *sys = dmSys();
     if (!sys)
         return;
-    const QString batch = SelectBatch(rrs("CK"), false, false);
+    const QString batch = ledgers::SelectBatch(rrs("CK"), false, false);
     if (batch.isEmpty())
         return;
     ui::runGuarded([&] {

@@ -3,7 +3,7 @@
 #include "zarn/acctpick/AcctPick.h"
 #include "zarn/ui/MaskEdit.h"
 #include "zarn/ap/APMain.h"
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
@@ -128,7 +128,7 @@ void TInstChkRules::CheckRequired(const TInstantEntry &e) const
     if (e.period.trimmed().isEmpty())
         missing << kIcPeriodText;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
 }
 
 Money TInstChkRules::TaxOf(Money amount, const QString &taxCode) const
@@ -185,7 +185,7 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
         const std::vector<Money> refs = numbers.NextGLReferences(int(gl.size()));
 
         const db::ConnectionPtr trans = sys_.MainCon()->clone();
-        posting::TSQLLines lines;
+        sqlstatements::TSQLLines lines;
         posting::PstdGLBatchInsertSQL(lines, *trans, {batch, ic("AP Instant Cheque"), ic("AP"), period, {}});
         for (std::size_t i = 0; i < gl.size(); ++i) {
             posting::TGLInsertValues v;
@@ -201,20 +201,20 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
             v.Batch = batch;
             v.Ref = refs.at(i);
             v.UserName = userName;
-            posting::TSQLStatement s;
+            sqlstatements::TSQLStatement s;
             posting::GLInsertSQL(v, s);
             lines.AddSQL(s);
         }
-        posting::TSQLStatement tax;
+        sqlstatements::TSQLStatement tax;
         // The amount with its tax, and the tax its GST line posted.
         const Money amount = e.amount.value_or(Money());
         posting::TaxSummaryInsertSQL({e.taxCode, batch, period, amount, {}, TaxOf(amount, e.taxCode), {}}, tax);
         lines.AddSQL(tax);
         try {
             if (AfterStatement)
-                posting::RunSQLLines(lines, *trans, AfterStatement);
+                sqlstatements::RunSQLLines(lines, *trans, AfterStatement);
             else
-                posting::RunSQLLines(lines, *trans);
+                sqlstatements::RunSQLLines(lines, *trans);
         } catch (const db::StatementListError &) {
             throw EZarnException(ic("No Records Added."), std::current_exception());
         }

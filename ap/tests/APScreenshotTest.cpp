@@ -11,8 +11,8 @@
 #include "zarn/ap/ManChk.h"
 #include "zarn/ap/ChequePrint.h"
 #include "zarn/ap/ChequeReprint.h"
-#include "zarn/ap/MemBatch.h"
-#include "zarn/ap/MemoEdit.h"
+#include "zarn/ledgers/MemBatch.h"
+#include "zarn/ledgers/MemoEdit.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Pictures.h"
@@ -95,7 +95,7 @@ TEST_F(APScreenshot, MemoWindowWithAMemoAndTheMemoDialog)
     con().execute(QStringLiteral("INSERT INTO APMemo (REFERENCE, ID, DRCR, AMT, \"DATE\", \"DESC\", ACCT) "
                                  "VALUES ('T00002', '  2001', 'C', 30, :D, 'Short delivery', '')"),
                   {{QStringLiteral("D"), start}});
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The three above and whatever the demo holds of the vendor's, listed after them.
@@ -104,7 +104,7 @@ TEST_F(APScreenshot, MemoWindowWithAMemoAndTheMemoDialog)
     EXPECT_FALSE(w.lblCompany->text().isEmpty());
     EXPECT_TRUE(w.grab().save(screenFile("ap-memos.png")));
 
-    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), QString(), QString(), db::Money(100), false, QString(),
+    ledgers::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), QString(), QString(), db::Money(100), false, QString(),
                        QStringLiteral("  2001"));
     d.edAmount->setText(QStringLiteral("40"));
     d.edDesc->setText(QStringLiteral("Short delivery"));

@@ -4,7 +4,7 @@
 #include "APFixture.h"
 
 #include "zarn/ap/APPurge.h"
-#include "zarn/ap/MemBatch.h"
+#include "zarn/ledgers/MemBatch.h"
 
 #include <QRadioButton>
 #include <QTableWidget>
@@ -81,7 +81,7 @@ TEST_F(DemoAPHistory, TheDemoHoldsOpenInvoicesAPaidOneWithItsPaymentACreditNoteA
 
 TEST_F(DemoAPHistory, TheMemoWindowListsTheVendorsHistoryWithTheBalanceTheCreditLeft)
 {
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     ASSERT_TRUE(w.enterCode(QStringLiteral("2002")));
     QStringList listed;
     for (int r = 0; r < int(w.items().size()); ++r) {

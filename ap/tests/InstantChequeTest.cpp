@@ -4,7 +4,7 @@
 
 #include "APFixture.h"
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/ap/InstChk.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/common/Messages.h"
@@ -151,7 +151,7 @@ TEST_F(InstantCheque, MissingFieldsAreListedInTheirOrderBeforeAnythingPrints)
     f.bbnOKClick();
     ASSERT_EQ(answers->records().size(), 1);
     EXPECT_EQ(answers->records()[0].number, 6009);
-    EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {ap::MissingList({82, 162, 6, 29})}));
+    EXPECT_EQ(answers->records()[0].text, FormatZarnMessage(6009, {ledgers::MissingList({82, 162, 6, 29})}));
     EXPECT_EQ(count("PstdGLBatch"), batches);
     EXPECT_NE(f.result(), QDialog::Accepted);
 }

@@ -4,8 +4,8 @@
 
 #include "APFixture.h"
 
-#include "zarn/ap/MemBatch.h"
-#include "zarn/ap/MemoEdit.h"
+#include "zarn/ledgers/MemBatch.h"
+#include "zarn/ledgers/MemoEdit.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/ui/FitCheck.h"
 #include "zarn/ui/MaskEdit.h"
@@ -84,7 +84,7 @@ TEST(MemoNewBalance, CreditsLowerInvoicesAndRaiseUnappliedPayments)
         {"UN", "D", 100, 40, 60}, {"UN", "C", 100, 40, 140}, {"PA", "C", 100, 40, std::nullopt},
     };
     for (const Case &c : cases) {
-        const auto got = ap::MemoNewBalance(QLatin1String(c.type), QLatin1String(c.drcr), db::Money(c.balance), db::Money(c.amount));
+        const auto got = ledgers::MemoNewBalance(QLatin1String(c.type), QLatin1String(c.drcr), db::Money(c.balance), db::Money(c.amount));
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.type << c.drcr;
         if (got) {
             EXPECT_EQ(*got, db::Money(*c.want)) << c.type << c.drcr;
@@ -94,7 +94,7 @@ TEST(MemoNewBalance, CreditsLowerInvoicesAndRaiseUnappliedPayments)
 
 TEST_F(Memo, TheDialogShowsTheNewBalanceAsTheAmountAndTypeChange)
 {
-    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+    ledgers::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
                        QStringLiteral("  2009"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Debit/Credit Memo"));
     EXPECT_EQ(d.cbMemoType->currentText(), QStringLiteral("Credit"));
@@ -108,7 +108,7 @@ TEST_F(Memo, TheDialogShowsTheNewBalanceAsTheAmountAndTypeChange)
 
 TEST_F(Memo, F5InTheAmountPutsTheCalculatorsResultThereUnrounded)
 {
-    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+    ledgers::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
                        QStringLiteral("  2009"));
     d.edAmount->setText(QStringLiteral("40"));
     ui::ScopedScriptedPrompter calc(
@@ -122,7 +122,7 @@ TEST_F(Memo, F5InTheAmountPutsTheCalculatorsResultThereUnrounded)
 TEST_F(Memo, ADoubleClickOnTheDateOrTheAccountPicksItAsPickDoes)
 {
     const QDate day = periodStart.addDays(1);
-    ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+    ledgers::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
                        QStringLiteral("  2009"));
     {
         ui::ScopedScriptedPrompter script({QStringLiteral("date ") + day.toString(Qt::ISODate)});
@@ -139,7 +139,7 @@ TEST_F(Memo, ADoubleClickOnTheDateOrTheAccountPicksItAsPickDoes)
 TEST_F(Memo, AnUnappliedReceivablesPaymentDefaultsToADebit)
 {
     for (const auto &[type, debit] : {std::pair{"UN", true}, std::pair{"IN", false}, std::pair{"LC", false}}) {
-        ap::TfrmMemoEdit d(true, true, QStringLiteral("R00001"), entity, QLatin1String(type), db::Money(100), false,
+        ledgers::TfrmMemoEdit d(true, true, QStringLiteral("R00001"), entity, QLatin1String(type), db::Money(100), false,
                            QStringLiteral("  1001"));
         EXPECT_EQ(d.cbMemoType->currentText(), debit ? QStringLiteral("Debit") : QStringLiteral("Credit")) << type;
     }
@@ -148,7 +148,7 @@ TEST_F(Memo, AnUnappliedReceivablesPaymentDefaultsToADebit)
 TEST_F(Memo, AnEmptyMemoIsRefusedListingWhatIsMissingAndTheAccountOnlyWhileShown)
 {
     for (const bool shown : {true, false}) {
-        ap::TfrmMemoEdit d(shown, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+        ledgers::TfrmMemoEdit d(shown, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
                            QStringLiteral("  2009"));
         EXPECT_EQ(d.edAcct->isVisibleTo(&d), shown);
         ui::ScopedScriptedPrompter script({QStringLiteral("ok")});
@@ -183,7 +183,7 @@ TEST_F(Memo, ADateOutsideThePeriodAndAnInventoryHeaderOrUnknownAccountAreRefused
         {"a header account", periodStart, headerAcct, 6062, QStringLiteral("The Account is a header account.")},
     };
     for (const Case &c : cases) {
-        ap::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
+        ledgers::TfrmMemoEdit d(true, false, QStringLiteral("T00001"), entity, QString(), db::Money(100), false, QString(),
                            QStringLiteral("  2009"));
         d.edDate->setDate(c.date);
         d.edAcct->setValue(c.acct);
@@ -203,7 +203,7 @@ TEST_F(Memo, ASavedMemoIsStoredAndClearsThePrintedFlagOfItsLedger)
     for (const bool receivables : {false, true}) {
         const char *flagName = receivables ? "ARMEMOPRN" : "APMEMOPRN";
         con().execute(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE, ARMEMOPRN = TRUE"));
-        ap::TfrmMemoEdit d(true, receivables, QStringLiteral("X00001"), entity, receivables ? QStringLiteral("IN") : QString(),
+        ledgers::TfrmMemoEdit d(true, receivables, QStringLiteral("X00001"), entity, receivables ? QStringLiteral("IN") : QString(),
                            db::Money(100), false, receivables ? QStringLiteral("  1001") : QString(),
                            receivables ? QString() : QStringLiteral("  2009"));
         d.edDate->setDate(periodStart);
@@ -229,7 +229,7 @@ TEST_F(Memo, TheWindowFindsATypedVendorAndTakesMemosOnInvoicesOnly)
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
     addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
     addAP(QStringLiteral("T00003"), QStringLiteral("CR"), -20);
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     EXPECT_EQ(w.code(), QStringLiteral("  2009"));
     EXPECT_FALSE(w.lblCompany->text().isEmpty());
@@ -258,7 +258,7 @@ TEST_F(Memo, TheItemsShowTheirLongestDescriptionAndAmountWhole)
     const QString longest = QStringLiteral("Underlay, booked to the wrong supplier 1");
     ASSERT_EQ(longest.size(), 40);
     con().execute(QStringLiteral("UPDATE AP SET \"DESC\" = :D WHERE REFERENCE = 'T00001'"), {{QStringLiteral("D"), longest}});
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     w.show();
     ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     ASSERT_EQ(w.items().size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(Memo, TheWindowsIDBoxAndItemsAreNamed)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
     for (const bool receivables : {false, true}) {
-        ap::TfrmMemo w(receivables);
+        ledgers::TfrmMemo w(receivables);
         w.show();
         for (const ui::FitFault &f : ui::fitFaults(w))
             EXPECT_NE(f.kind, QStringLiteral("unnamed")) << qPrintable(f.line());
@@ -286,7 +286,7 @@ TEST_F(Memo, TheWindowsIDBoxAndItemsAreNamed)
 TEST_F(Memo, TheWindowOpensOnTheFirstVendorWithItsFirstItemChosen)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     EXPECT_EQ(w.code(), QStringLiteral("  2001"));
     EXPECT_EQ(w.edID->value().trimmed(), QStringLiteral("2001"));
     EXPECT_EQ(w.currentRow(), 0);
@@ -296,7 +296,7 @@ TEST_F(Memo, TheWindowOpensOnTheFirstVendorWithItsFirstItemChosen)
 TEST_F(Memo, TheWindowsPickBelongsToTheIDBoxAndEnterThereLooksTheCodeUpAndMovesOn)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     w.show();
     QApplication::setActiveWindow(&w);
     w.edID->setFocus();
@@ -319,7 +319,7 @@ TEST_F(Memo, EnterWalksTheItemListCellByCellAndOnToTheNextItem)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
     addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     w.dbgItems->setCurrentCell(0, 0);
     QTest::keyClick(w.dbgItems, Qt::Key_Return);
@@ -340,7 +340,7 @@ TEST_F(Memo, TheInvoiceNumberOfAnInvoiceIsChangedFromTheGridsPopUp)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
     addAP(QStringLiteral("T00002"), QStringLiteral("PA"), -50);
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     ASSERT_TRUE(w.mniChangeInvNo);
     for (int r = 0; r < 2; ++r) {
@@ -351,13 +351,13 @@ TEST_F(Memo, TheInvoiceNumberOfAnInvoiceIsChangedFromTheGridsPopUp)
     ui::ScopedScriptedPrompter script({QStringLiteral("text tm-4411")});
     w.mniChangeInvNo->trigger();
     EXPECT_EQ(con().scalar(QStringLiteral("SELECT INVNO FROM AP WHERE REFERENCE = 'T00001'")).toString(), QStringLiteral(" TM-4411"));
-    EXPECT_EQ(ap::TfrmMemo(true).mniChangeInvNo, nullptr) << "the receivables form has none";
+    EXPECT_EQ(ledgers::TfrmMemo(true).mniChangeInvNo, nullptr) << "the receivables form has none";
 }
 
 TEST_F(Memo, AMemoAddedInTheWindowShowsRedAndTurnsAddOffAndEditAndDeleteOn)
 {
     addAP(QStringLiteral("T00001"), QStringLiteral("IN"), 100);
-    ap::TfrmMemo w(false);
+    ledgers::TfrmMemo w(false);
     ASSERT_TRUE(w.enterCode(QStringLiteral("2009")));
     w.setCurrentRow(0);
     ui::ScopedScriptedPrompter script({QStringLiteral("focus dbeAcct"), QStringLiteral("type ") + postingAcct,
@@ -393,7 +393,7 @@ TEST_F(Memo, TheReceivablesWindowShowsTheBalanceAMemoLeaves)
     con().execute(QStringLiteral("INSERT INTO ARMemo (REFERENCE, ID, \"TYPE\", DRCR, AMT, \"DATE\", \"DESC\", ACCT) VALUES "
                                  "('R00001', '  1001', 'IN', 'C', 40, :D, 'Memo', :A)"),
                   {{QStringLiteral("D"), periodStart}, {QStringLiteral("A"), postingAcct}});
-    ap::TfrmMemo w(true);
+    ledgers::TfrmMemo w(true);
     EXPECT_FALSE(w.rbVendors->isVisibleTo(&w));
     ASSERT_TRUE(w.enterCode(QStringLiteral("1001")));
     int mine = 0;

@@ -1,6 +1,6 @@
 #include "zarn/ar/PaymentConfirm.h"
 
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoRptForm.h"
@@ -77,7 +77,7 @@ THoldingRules::THoldingRules(TdmSys &sys, const QString &entity)
     : sys_(sys), entity_(entity), account_(holdingAccountFor(sys, entity))
 {
     post_ = [](const QDate &date, const THoldingGroups &g, const QString &e, const QString &period) {
-        return ap::ConfirmARPayments(date, {g.cashAndCheques, g.eftpos, g.creditCards, g.debitCards, g.finance}, e,
+        return ledgers::ConfirmARPayments(date, {g.cashAndCheques, g.eftpos, g.creditCards, g.debitCards, g.finance}, e,
                                      period);
     };
     Refresh();

@@ -1,12 +1,12 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceBatch.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/SaveBtch.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/SaveBtch.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -14,7 +14,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/LineGridEditor.h"
@@ -43,10 +43,10 @@ namespace {
 
 using invtext::res;
 using invtext::rs;
-using ap::EntryGrid;
-using ap::TGridColumn;
-using ap::ToGridColumn;
-using ap::TypeIntoGrid;
+using ledgers::EntryGrid;
+using ledgers::TGridColumn;
+using ledgers::ToGridColumn;
+using ledgers::TypeIntoGrid;
 
 std::function<void(const QString &)> &accountDetailCall()
 {
@@ -111,7 +111,7 @@ void SetInvoiceAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TInvoiceBatchRules>(sys))
 {
     setObjectName(rs("frmInvoiceBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -141,20 +141,20 @@ TfrmInvoiceBatch::~TfrmInvoiceBatch()
 void TfrmInvoiceBatch::build()
 {
     auto *top = new QGridLayout(this);
-    top->addWidget(ap::BatchHeaderBand(rules_->Header(), priceFormat_, this, true, rs("Desc")), 0, 0);
-    top->addWidget(ap::BatchMessagesBand({&lblDateCheck_, &lblInvDateCheck_, &lblPerCheck_}), 0, 1);
-    top->addWidget(ap::LabelBand(rs("Totals"), {{&lblInvoices_, "Invoices :", "lblTotalInvoices"},
+    top->addWidget(ledgers::BatchHeaderBand(rules_->Header(), priceFormat_, this, true, rs("Desc")), 0, 0);
+    top->addWidget(ledgers::BatchMessagesBand({&lblDateCheck_, &lblInvDateCheck_, &lblPerCheck_}), 0, 1);
+    top->addWidget(ledgers::LabelBand(rs("Totals"), {{&lblInvoices_, "Invoices :", "lblTotalInvoices"},
                                                 {&lblAvailable_, "Available :", "lblInvoiceTotal"},
                                                 {&lblRemaining_, "Remaining :", "lbRemaining"}}),
                    0, 2);
-    top->addWidget(ap::LabelBand(rs("Info"), {{&lblCustomer_, "Customer :", "lblCustomer"},
+    top->addWidget(ledgers::LabelBand(rs("Info"), {{&lblCustomer_, "Customer :", "lblCustomer"},
                                               {&lblAccount_, "Account :", "lblAccount"}}),
                    1, 0, 1, 3);
 
     // Invoices with the arrows that move the current one.
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
-    QList<TGridColumn> columns{{rs("ID"), 3026, 46},
+    QList<ledgers::TGridColumn> columns{{rs("ID"), 3026, 46},
                            {rs("INVNO"), 3036, 55},
                            {rs("DATE"), 3002, 60},
                            {rs("DESC"), 3007, multi ? 194 : 235},
@@ -164,20 +164,20 @@ void TfrmInvoiceBatch::build()
     inv[rs("AMT")].displayFormat = priceFormat_;
     // Given as text widths, the columns keep them when a typed invoice has
     // the grid read its rows again.
-    invGrid_ = EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns, ap::GridWidth::Text);
-    ap::GridCommand(invGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
+    invGrid_ = ledgers::EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns, ledgers::GridWidth::Text);
+    ledgers::GridCommand(invGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
     QVBoxLayout *arrows =
-        ap::ArrowColumn(arrows_, [this](ap::ListMove m) { run([this, m] { rules_->Reorder(m); }); });
-    top->addWidget(ap::GridWithArrows(rs("Invoices"), invGrid_, arrows), 2, 0, 1, 3);
+        ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); });
+    top->addWidget(ledgers::GridWithArrows(rs("Invoices"), invGrid_, arrows), 2, 0, 1, 3);
 
     auto *lineBox = new QGroupBox(rs("Details"));
     auto *lineLay = new QVBoxLayout(lineBox);
     db::Query &l = rules_->Lines();
     l[rs("AMOUNT")].displayFormat = priceFormat_;
-    lineGrid_ = EntryGrid(l, rs("dbgDetail"), rs("Details"),
+    lineGrid_ = ledgers::EntryGrid(l, rs("dbgDetail"), rs("Details"),
                            {{rs("ACCT"), 3050, 70}, {rs("DESC"), 3007, 235}, {rs("AMOUNT"), 3003, 65},
                             {rs("TAXCODE"), 3125, 25}},
-                           ap::GridWidth::Text); // the narrow tax code still shows its title whole
+                           ledgers::GridWidth::Text); // the narrow tax code still shows its title whole
     lineLay->addWidget(lineGrid_);
     attachEditors();
     // After the editors: the window's own keys come first.
@@ -185,15 +185,15 @@ void TfrmInvoiceBatch::build()
     lineGrid_->installEventFilter(this);
     top->addWidget(lineBox, 3, 0, 1, 2);
 
-    ap::TFindGroupSpec findSpec{"gbFind", "edtFind", "rgFindby",
+    ledgers::TFindGroupSpec findSpec{"gbFind", "edtFind", "rgFindby",
                                 {res(3026), res(3027), res(3036), res(3002), res(3007), res(3003)}, 2};
     // Another column keeps the text typed: the receivables' invoice find never cleared it.
     findSpec.columnClears = false;
-    find_ = ap::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); },
+    find_ = ledgers::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); },
                                [this] { updateCommands(); });
     top->addWidget(find_.box, 3, 2);
 
-    top->addLayout(ap::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
+    top->addLayout(ledgers::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
                                        {&btnDelete_, "btnDelete", 2004}, {nullptr, "btnHelp", 2003},
                                        {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059},
                                        {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060},
@@ -222,7 +222,7 @@ void TfrmInvoiceBatch::refreshTotals()
 {
     if (!lblInvoices_)
         return;
-    const auto money = [this](db::Money m) { return ap::BandMoney(m, priceFormat_); };
+    const auto money = [this](db::Money m) { return ledgers::BandMoney(m, priceFormat_); };
     lblInvoices_->setText(money(rules_->InvoicesTotal()));
     db::Query &inv = rules_->Invoices();
     const bool any = inv.isActive() && !(inv.isEmpty() && inv.state() == db::DataSetState::Browse);
@@ -252,7 +252,7 @@ void TfrmInvoiceBatch::updateCommands()
     for (QPushButton *b : {btnOk_, btnKill_, btnSave_, btnRecall_})
         b->setEnabled(balanced || (invBrowse && lineBrowse && inv.isEmpty()));
     btnAdd_->setEnabled(invBrowse && lineBrowse);
-    ap::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, balanced, inv.isEmpty()}, true);
+    ledgers::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, balanced, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(!inv.isEmpty() && !inv[rs("ID")].asString().trimmed().isEmpty());
     for (QPushButton *b : std::as_const(arrows_))
@@ -264,7 +264,7 @@ void TfrmInvoiceBatch::updateCommands()
 
 ui::DBGrid *TfrmInvoiceBatch::focusedGrid() const
 {
-    return ap::FocusedGrid(focusWidget(), invGrid_, lineGrid_);
+    return ledgers::FocusedGrid(focusWidget(), invGrid_, lineGrid_);
 }
 
 ui::LineGridEditor *TfrmInvoiceBatch::editorOf(ui::DBGrid *grid) const
@@ -274,7 +274,7 @@ ui::LineGridEditor *TfrmInvoiceBatch::editorOf(ui::DBGrid *grid) const
 
 void TfrmInvoiceBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ToGridColumn(grid, field);
+    ledgers::ToGridColumn(grid, field);
 }
 
 void TfrmInvoiceBatch::EnterLines()
@@ -302,13 +302,13 @@ void TfrmInvoiceBatch::attachEditors()
     // Pick runs by the button or a double-click, on the columns that have one.
     constexpr unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
     QList<Column> invoice{
-        Column(rs("ID")).picked([this](int, const QString &current) { return PickBatchCustomer(rules_->Sys(), current); }, picks),
+        Column(rs("ID")).picked([this](int, const QString &current) { return ledgers::PickBatchCustomer(rules_->Sys(), current); }, picks),
         Column(rs("INVNO")).picked([this](int, const QString &) { return pickInvoiceNumber(); }, picks),
         Column(rs("DATE")).picked([this](int, const QString &) { return pickDate(rs("DATE")); }, picks),
         Column(rs("DESC")), Column(rs("AMT"), ui::CellKind::Money)};
     if (rules_->MultiAcct())
         invoice.insert(3, Column(rs("ENTITY")).picked(
-                              [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
+                              [this](int, const QString &) { return ledgers::PickBatchEntity(rules_->Sys().MainCon()); }, picks));
     invEditor_ = new ui::LineGridEditor(invGrid_, invoice);
     lineEditor_ = new ui::LineGridEditor(
         lineGrid_,
@@ -319,8 +319,8 @@ void TfrmInvoiceBatch::attachEditors()
     invEditor_->setLineEnd(runsOnEnter([this] { invoiceEntered(); }));
     lineEditor_->setLineEnd(runsOnEnter([this] { lineEntered(); }));
     // Esc puts back the row being changed as it is stored.
-    invEditor_->setEscape(EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
-    lineEditor_->setEscape(EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
+    invEditor_->setEscape(ledgers::EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
+    lineEditor_->setEscape(ledgers::EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
     followStoredCells({invEditor_, lineEditor_});
 }
 
@@ -328,13 +328,13 @@ void TfrmInvoiceBatch::updatePick()
 {
     if (btnPick_)
         btnPick_->setEnabled(
-            BatchPickOn(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty()));
+            ledgers::BatchPickOn(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty()));
 }
 
 void TfrmInvoiceBatch::pick()
 {
     run([this] {
-        RunBatchPick(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty(),
+        ledgers::RunBatchPick(focusWidget(), rules_->Header(), {invEditor_, lineEditor_}, rules_->Invoices().isEmpty(),
                      [this](const QString &id) { rules_->SetCustomer(id); });
     });
 }
@@ -396,16 +396,16 @@ void TfrmInvoiceBatch::add()
 {
     run([this] {
         if (focusedGrid() == lineGrid_ && !rules_->Invoices().isEmpty())
-            ap::AddBatchRow(lineGrid_, rs("ACCT"), [this] { rules_->AddLine(); });
+            ledgers::AddBatchRow(lineGrid_, rs("ACCT"), [this] { rules_->AddLine(); });
         else
-            ap::AddBatchRow(invGrid_, rs("ID"), [this] { rules_->AddInvoice(); });
+            ledgers::AddBatchRow(invGrid_, rs("ID"), [this] { rules_->AddInvoice(); });
     });
 }
 
 void TfrmInvoiceBatch::remove()
 {
     run([this] {
-        ap::DeleteBatchRow({&rules_->Invoices(), [this] { rules_->CancelInvoice(); }, [this] { rules_->DeleteInvoice(); }},
+        ledgers::DeleteBatchRow({&rules_->Invoices(), [this] { rules_->CancelInvoice(); }, [this] { rules_->DeleteInvoice(); }},
                            {&rules_->Lines(), [this] { rules_->CancelLine(); }, [this] { rules_->DeleteLine(); }},
                            focusedGrid() == lineGrid_);
     });
@@ -414,7 +414,7 @@ void TfrmInvoiceBatch::remove()
 void TfrmInvoiceBatch::FindInvoice(bool again)
 {
     run([this, again] {
-        ap::ShowFound(find_, rules_->Find(TInvoiceBatchRules::FindBy(find_.by->currentIndex()), find_.edit->text(), again));
+        ledgers::ShowFound(find_, rules_->Find(TInvoiceBatchRules::FindBy(find_.by->currentIndex()), find_.edit->text(), again));
     });
 }
 
@@ -424,7 +424,7 @@ void TfrmInvoiceBatch::ChangeAmount()
         if (!rules_->InvoiceHasLines())
             return;
         // A blank amount is no amount here; the payables' window asks again.
-        ap::AskChangedAmount(rules_->Invoices()[rs("AMT")].asMoney(), false, [this](db::Money amount) {
+        ledgers::AskChangedAmount(rules_->Invoices()[rs("AMT")].asMoney(), false, [this](db::Money amount) {
             if (rules_->ChangeAmount(amount)) {
                 lineGrid_->setFocus();
                 toColumn(lineGrid_, rs("AMOUNT"));
@@ -449,9 +449,9 @@ std::optional<QString> TfrmInvoiceBatch::pickSaved(const QString &title)
 void TfrmInvoiceBatch::SaveBatch()
 {
     run([this] {
-        ap::SaveInvoiceBatch(
+        ledgers::SaveInvoiceBatch(
             {rules_->Invoices().isEmpty(), {}, rs("AR"), rules_->Header()[rs("DESC")].asString(), 13,
-             [this](const QString &description, const ap::RecurringBatchReminder &r) {
+             [this](const QString &description, const ledgers::RecurringBatchReminder &r) {
                  rules_->SaveAsNew({description, r.useReminder, r.who, r.word, r.before});
              },
              [this] { return pickSaved(rs("Accounts Receivable Batch to Replace.")); },
@@ -470,7 +470,7 @@ void TfrmInvoiceBatch::RecallBatch()
 void TfrmInvoiceBatch::KillBatch()
 {
     run([this] {
-        if (!ap::ConfirmKillBatch(246))
+        if (!ledgers::ConfirmKillBatch(246))
             return;
         rules_->KillBatch();
         leave();
@@ -494,7 +494,7 @@ bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::MouseButtonDblClick &&
-        !HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
+        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
         static_cast<QWidget *>(watched)->setFocus();
         pick();
         return true;
@@ -532,7 +532,7 @@ void TfrmInvoiceBatch::lineEntered()
 void TfrmInvoiceBatch::enterText(const QString &text)
 {
     ui::DBGrid *grid = focusedGrid();
-    if (!TypeIntoGrid(grid, text))
+    if (!ledgers::TypeIntoGrid(grid, text))
         return;
     editorOf(grid)->moveNext();
     refreshTotals();
@@ -552,7 +552,7 @@ void ShowInvoiceBatch(const QString &batch)
 
 void EditARInvoiceBatch()
 {
-    const QString batch = ap::SelectBatchOrNew(rs("AR"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(rs("AR"), true, 0);
     if (batch.isEmpty())
         return;
     ShowInvoiceBatch(batch);

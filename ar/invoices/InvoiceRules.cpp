@@ -1,10 +1,10 @@
 #include "InvoiceText.h"
 #include "zarn/ar/InvoiceRules.h"
 
-#include "zarn/ar/BatchHeader.h"
+#include "zarn/ledgers/BatchHeader.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
@@ -138,12 +138,12 @@ void TInvoiceBatchRules::Open(const QString &batch)
     sys_.Sys().refresh();
     multiAcct_ = sys_.Sys()[rs("MULTIACCT")].asBoolean();
     checkTaxSettings();
-    TBatchHeaderOpen open;
+    ledgers::TBatchHeaderOpen open;
     open.batch = batch;
     open.type = rs("AR");
     open.hasRows = [this] { return invoices_ && invoices_->isActive() && !invoices_->isEmpty(); };
     open.rowsLabel = 246;
-    header_ = OpenBatchHeader(sys_, open);
+    header_ = ledgers::OpenBatchHeader(sys_, open);
     batch_ = (*header_)[rs("BATCH")].asString();
     defaultTerms_ = Con().scalar(rs("SELECT TOP 1 [DESC] FROM TERMS WHERE [DEFAULT] = TRUE ORDER BY [DESC]")).toString();
     openDataSets();
@@ -165,7 +165,7 @@ void TInvoiceBatchRules::openDataSets()
     invoices_->onCalcFields = [this](db::DataSet &ds) {
         const QString id = ds[rs("ID")].asString();
         const bool known = !id.trimmed().isEmpty();
-        ds[rs("Cust_DSP")].setAsString(known ? BatchCustomerName(Con(), id) : QString());
+        ds[rs("Cust_DSP")].setAsString(known ? ledgers::BatchCustomerName(Con(), id) : QString());
         ds[rs("Terms")].setAsString(
             known ? Con().scalar(rs("SELECT TERMS FROM CUST WHERE ID = :I"), {{rs("I"), id}}).toString() : QString());
         const QDate date = ds[rs("DATE")].asDate();
@@ -186,7 +186,7 @@ void TInvoiceBatchRules::openDataSets()
     lines_->addCalculatedField(rs("AcctDesc"), db::FieldType::String, 40);
     lines_->onCalcFields = [this](db::DataSet &ds) {
         const QString acct = ds[rs("ACCT")].asString();
-        ds[rs("AcctDesc")].setAsString(AccountDescription(Con(), acct));
+        ds[rs("AcctDesc")].setAsString(ledgers::AccountDescription(Con(), acct));
     };
     attachLineEvents();
     try {
@@ -200,7 +200,7 @@ void TInvoiceBatchRules::openDataSets()
 
 void TInvoiceBatchRules::Close()
 {
-    CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
+    ledgers::CloseEntrySets({lines_.get(), invoices_.get()}, header_.get());
 }
 
 void TInvoiceBatchRules::commit(db::Transaction &tx)
@@ -298,7 +298,7 @@ void TInvoiceBatchRules::attachInvoiceEvents()
     };
     p.afterScroll = [this](db::DataSet &) { sumLines(); };
     p.afterOpen = [this](db::DataSet &ds) {
-        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6)); };
+        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6)); };
         ds[rs("ID")].onValidate = [this](db::Field &f) { validateCustomer(f); };
         ds[rs("ID")].onChange = [this](db::Field &f) {
             if (!multiAcct_ || f.asString().trimmed().isEmpty() || invoices_->state() == db::DataSetState::Browse)
@@ -351,7 +351,7 @@ void TInvoiceBatchRules::invoiceNew(db::DataSet &ds)
     const auto done = qScopeGuard([this] { settingDefaults_ = false; });
     ds[rs("BATCH")].setAsString(batch_);
     db::Field &date = ds[rs("DATE")];
-    SetUnchecked(date, [&] { date.setAsDate((*header_)[rs("DATE")].asDate()); });
+    ledgers::SetUnchecked(date, [&] { date.setAsDate((*header_)[rs("DATE")].asDate()); });
     computeDue();
     TSysNumbers(sys_).SetNextReference(ds[rs("REFERENCE")]);
     ds[rs("TYPE")].setAsString(rs("IN"));
@@ -359,7 +359,7 @@ void TInvoiceBatchRules::invoiceNew(db::DataSet &ds)
         ds[rs("DESC")].setAsString(lastDescription_);
     if (!multiAcct_) {
         db::Field &entity = ds[rs("ENTITY")];
-        SetUnchecked(entity, [&] {
+        ledgers::SetUnchecked(entity, [&] {
             entity.setAsString(Con().scalar(rs("SELECT TOP 1 ENTITY FROM ENTITY ORDER BY ENTITY")).toString());
         });
     }
@@ -420,7 +420,7 @@ void TInvoiceBatchRules::validateEntity(db::Field &f)
     if (entity.trimmed().isEmpty())
         return;
     const AccountLayout layout = AccountLayout::Of(sys_);
-    CheckInvoiceEntity(Con(), layout, entity);
+    ledgers::CheckInvoiceEntity(Con(), layout, entity);
     if (invoices_->state() != db::DataSetState::Edit)
         return;
     // The lines move with the invoice, all of them or none.
@@ -470,10 +470,10 @@ void TInvoiceBatchRules::invoiceBeforePost(db::DataSet &ds)
     if (ds[rs("AMT")].isNull())
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     ds[rs("BAL")].setAsMoney(ds[rs("AMT")].asMoney());
     if (ds.state() == db::DataSetState::Insert) {
-        const int next = NextListOrder(Con(), rs("ARBATCH"), rs("BATCH"), batch_);
+        const int next = ledgers::NextListOrder(Con(), rs("ARBATCH"), rs("BATCH"), batch_);
         if (insertPending_ && insertPosition_ > 0 && insertPosition_ < next) {
             Con().execute(rs("UPDATE ARBatch SET ListOrder = ListOrder + 1 WHERE Batch = :B AND ListOrder >= :P"),
                           {{rs("B"), batch_}, {rs("P"), insertPosition_}});
@@ -644,7 +644,7 @@ void TInvoiceBatchRules::Reorder(Move m)
     const QString r = (*invoices_)[rs("REFERENCE")].asString();
     {
         db::Transaction tx(Con());
-        if (!MoveInList(Con(), rs("ARBATCH"), rs("BATCH"), batch_, rs("REFERENCE"), r, l, m))
+        if (!ledgers::MoveInList(Con(), rs("ARBATCH"), rs("BATCH"), batch_, rs("REFERENCE"), r, l, m))
             return;
         Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
         commit(tx);
@@ -655,9 +655,9 @@ void TInvoiceBatchRules::Reorder(Move m)
 bool TInvoiceBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     invoices_->checkBrowseMode();
-    const TFindValue wanted = ReadFindText(text, by == FindBy::Date     ? FindKind::Date
-                                                 : by == FindBy::Amount ? FindKind::Amount
-                                                                        : FindKind::Text);
+    const ledgers::TFindValue wanted = ledgers::ReadFindText(text, by == FindBy::Date     ? ledgers::FindKind::Date
+                                                 : by == FindBy::Amount ? ledgers::FindKind::Amount
+                                                                        : ledgers::FindKind::Text);
     const auto matches = [&](db::DataSet &ds) {
         const auto contains = [&](const char *field) {
             return ds[QLatin1String(field)].asString().toUpper().contains(wanted.text);
@@ -675,7 +675,7 @@ bool TInvoiceBatchRules::Find(FindBy by, const QString &text, bool again)
     CheckCanLeaveInvoice();
     deleting_ = true; // passing over invoices is no leaving of the current one
     const auto done = qScopeGuard([this] { deleting_ = false; });
-    return FindRow(*invoices_, again, matches);
+    return ledgers::FindRow(*invoices_, again, matches);
 }
 
 void TInvoiceBatchRules::KillBatch()
@@ -689,7 +689,7 @@ void TInvoiceBatchRules::KillBatch()
     db::Connection &con = Con();
     {
         db::Transaction tx(con);
-        if (!DeleteBatchRows(con, batch_, rs("ARBATCH"), rs("ARBTCHDT"), rs("REFERENCE")))
+        if (!ledgers::DeleteBatchRows(con, batch_, rs("ARBATCH"), rs("ARBTCHDT"), rs("REFERENCE")))
             throw EZarnException(6006, {kBatchLabel});
         commit(tx);
     }
@@ -839,12 +839,12 @@ void TInvoiceBatchRules::lineBeforePost(db::DataSet &ds)
     if (ds[rs("TAXCODE")].asString().trimmed().isEmpty())
         missing << 219;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     if (absolute(cents(linesTotal_ + ds[rs("AMOUNT")].asMoney())) > absolute((*invoices_)[rs("AMT")].asMoney()))
         throw EZarnException(6240);
     if (ds.state() == db::DataSetState::Insert)
         ds[rs("ListOrder")].setAsInteger(
-            NextListOrder(Con(), rs("ARBTCHDT"), rs("REFERENCE"), (*invoices_)[rs("REFERENCE")].asString()));
+            ledgers::NextListOrder(Con(), rs("ARBTCHDT"), rs("REFERENCE"), (*invoices_)[rs("REFERENCE")].asString()));
 }
 
 bool TInvoiceBatchRules::AddLine()
@@ -984,7 +984,7 @@ QString TInvoiceBatchRules::SaveAsNew(const TSaved &saved)
                    {rs("D"), saved.description.left(40)},
                    {rs("U"), saved.useReminder},
                    {rs("W"), saved.useReminder ? QVariant(saved.who) : QVariant()},
-                   {rs("N"), saved.useReminder ? QVariant(ap::TRecurring::Create(saved.word).NextDate(QDate::currentDate())) : QVariant()},
+                   {rs("N"), saved.useReminder ? QVariant(ledgers::TRecurring::Create(saved.word).NextDate(QDate::currentDate())) : QVariant()},
                    {rs("I"), saved.useReminder ? QVariant(qint64(saved.word)) : QVariant()},
                    {rs("F"), saved.useReminder ? QVariant(saved.before) : QVariant()}});
     copyToSaved(code);
@@ -1014,8 +1014,8 @@ void TInvoiceBatchRules::RecallSaved(const QString &code)
     invoices_->checkBrowseMode();
     if (Con().scalar(rs("SELECT COUNT(*) FROM RBTCHHD WHERE BATCH = :B"), {{rs("B"), code}}).toInt() == 0)
         throw EZarnException(6006, {kBatchLabel});
-    const QList<TSavedInvoice> saved = ReadSavedInvoices(sys_.MainCon(), code, rs("SVARBTCHDT"));
-    for (const TSavedInvoice &s : std::as_const(saved)) {
+    const QList<ledgers::TSavedInvoice> saved = ledgers::ReadSavedInvoices(sys_.MainCon(), code, rs("SVARBTCHDT"));
+    for (const ledgers::TSavedInvoice &s : std::as_const(saved)) {
         AddInvoice();
         db::DataSet &inv = *invoices_;
         inv[rs("DATE")].setAsDate((*header_)[rs("DATE")].asDate());
@@ -1027,7 +1027,7 @@ void TInvoiceBatchRules::RecallSaved(const QString &code)
             inv[rs("ENTITY")].setAsString(s.entity);
         PostInvoice();
         taxSplitPending_ = false;
-        for (const TSavedLine &l : s.lines) {
+        for (const ledgers::TSavedLine &l : s.lines) {
             if (!AddLine())
                 break;
             (*lines_)[rs("ACCT")].setAsString(typedAccount(l.acct, invoiceEntity()));

@@ -141,7 +141,7 @@ QString GenerateLateCharges(TdmSys &sys, const QString &userName, const QDate &t
                                    {rs("D"), today},
                                    {rs("X"), description},
                                    {rs("A"), amount},
-                                   {rs("N"), RightAligned(rs("LC") + ref.trimmed(), 8, true)},
+                                   {rs("N"), ledgers::RightAligned(rs("LC") + ref.trimmed(), 8, true)},
                                    {rs("U"), due.isValid() ? QVariant(due) : QVariant()},
                                    {rs("L"), i + 1}};
         for (auto v = docValues.cbegin(); v != docValues.cend(); ++v)

@@ -1,6 +1,6 @@
 #include "zarn/ar/ARJournals.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/KvoRptForm.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
@@ -169,7 +169,7 @@ bool MarkJournalPrinted(const QString &kind, const QString &batch, const QString
             return false;
         if (kind == QLatin1String("MEMO")) {
             c.execute(js("UPDATE Sys SET ARMEMOPRN = :P"), {{js("P"), true}});
-        } else if (!ap::MarkBatchJournalPrinted(batch)) {
+        } else if (!ledgers::MarkBatchJournalPrinted(batch)) {
             return false;
         }
         tx.commit();
@@ -309,7 +309,7 @@ bool TARInvoiceBatchJournal::MakeReport()
 
 bool PrintARInvoiceBatchJournal()
 {
-    const QString batch = ap::SelectBatch(js("AR"), false, false);
+    const QString batch = ledgers::SelectBatch(js("AR"), false, false);
     if (batch.isEmpty())
         return false;
     TARInvoiceBatchJournal report(batch);
@@ -380,7 +380,7 @@ bool TARPaymentBatchJournal::MakeReport()
 
 bool PrintARPaymentBatchJournal()
 {
-    const QString batch = ap::SelectBatch(js("PA"), false, false);
+    const QString batch = ledgers::SelectBatch(js("PA"), false, false);
     if (batch.isEmpty())
         return false;
     TARPaymentBatchJournal report(batch);
@@ -500,7 +500,7 @@ bool TRefundBatchJournal::MakeReport()
 
 bool PrintRefundBatchJournal()
 {
-    const QString batch = ap::SelectBatch(js("RE"), false, false);
+    const QString batch = ledgers::SelectBatch(js("RE"), false, false);
     if (batch.isEmpty())
         return false;
     TRefundBatchJournal report(batch);

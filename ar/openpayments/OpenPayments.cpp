@@ -1,6 +1,6 @@
 #include "zarn/ar/OpenPayments.h"
 
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/SmallDialogs.h"
@@ -200,7 +200,7 @@ void TfrmPaymentbyTypeRpt::SetBatchText(const QString &typed)
         return;
     settingBatch_ = true;
     const auto done = qScopeGuard([this] { settingBatch_ = false; });
-    batch_ = RightAligned(typed, 8);
+    batch_ = ledgers::RightAligned(typed, 8);
     if (dbebatch_->text() != batch_.trimmed())
         dbebatch_->setText(batch_.trimmed());
     bbnOK_->setEnabled(false);

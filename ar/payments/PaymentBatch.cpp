@@ -1,8 +1,8 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentBatch.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
@@ -10,8 +10,8 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
-#include "zarn/ap/BatchBands.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/BatchBands.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/LineGridEditor.h"
@@ -58,7 +58,7 @@ void SetPaymentAccountDetailCall(std::function<void(const QString &)> call)
 }
 
 TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *parent)
-    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TPaymentBatchRules>(sys))
 {
     setObjectName(rs("frmPaymentBatch"));
     priceFormat_ = sys.GetPriceDisplayFormat();
@@ -81,13 +81,13 @@ TfrmPaymentBatch::~TfrmPaymentBatch()
 
 namespace {
 
-using ap::GridWidth;
-using ap::TGridColumn;
+using ledgers::GridWidth;
+using ledgers::TGridColumn;
 
 // The grid's columns in order, `width` pixels of text each.
-ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<TGridColumn> &columns)
+ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<ledgers::TGridColumn> &columns)
 {
-    return ap::EntryGrid(ds, name, caption, columns, GridWidth::Text);
+    return ledgers::EntryGrid(ds, name, caption, columns, ledgers::GridWidth::Text);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
 {
     db::Query &p = rules_->Payments();
     const bool multi = rules_->MultiAcct();
-    QList<TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
+    QList<ledgers::TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
                            {rs("DATE"), 3002, 60},  {rs("CHECK"), 3135, 60},
                            {rs("AMOUNT"), 3003, 75}, {rs("HOLD"), 3232, 16}};
     if (multi)
@@ -105,14 +105,14 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     payGrid_ = columnGrid(p, rs("dbgPayments"), rs("Payments"), columns);
     connect(payGrid_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { gridDoubleClicked(payGrid_, index); });
-    ap::GridCommand(payGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
-    ap::GridCommand(payGrid_, this, rs("Move to Another Batch"), rs("mniMoveToBatch"), [this] { MoveToAnotherBatch(); });
-    ap::TArrowLook look;
+    ledgers::GridCommand(payGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
+    ledgers::GridCommand(payGrid_, this, rs("Move to Another Batch"), rs("mniMoveToBatch"), [this] { MoveToAnotherBatch(); });
+    ledgers::TArrowLook look;
     // The payment batch's arrows keep a dialog button's Enter and frame, as they always have.
     look.autoDefault = true;
     QVBoxLayout *arrows =
-        ap::ArrowColumn(arrows_, [this](ap::ListMove m) { run([this, m] { rules_->Reorder(m); }); }, look);
-    return ap::GridWithArrows(rs("Payments"), payGrid_, arrows);
+        ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); }, look);
+    return ledgers::GridWithArrows(rs("Payments"), payGrid_, arrows);
 }
 
 QGroupBox *TfrmPaymentBatch::buildDetails()
@@ -132,13 +132,13 @@ QGroupBox *TfrmPaymentBatch::buildDetails()
 void TfrmPaymentBatch::build()
 {
     auto *top = new QGridLayout(this);
-    top->addWidget(ap::BatchHeaderBand(rules_->Header(), priceFormat_, this, true, rs("Desc")), 0, 0);
-    top->addWidget(ap::BatchMessagesBand({&lblDateCheck_, &lblPayDateCheck_, &lblPerCheck_}), 0, 1);
-    top->addWidget(ap::LabelBand(rs("Totals"), {{&lblPayments_, "Payments :", "lblPaymentsTotal"},
+    top->addWidget(ledgers::BatchHeaderBand(rules_->Header(), priceFormat_, this, true, rs("Desc")), 0, 0);
+    top->addWidget(ledgers::BatchMessagesBand({&lblDateCheck_, &lblPayDateCheck_, &lblPerCheck_}), 0, 1);
+    top->addWidget(ledgers::LabelBand(rs("Totals"), {{&lblPayments_, "Payments :", "lblPaymentsTotal"},
                                                 {&lblAvailable_, "Available :"},
                                                 {&lblRemaining_, "Remaining :", "lblRemaining"}}),
                    0, 2);
-    top->addWidget(ap::LabelBand(rs("Info"), {{&lblCustomer_, "Customer :", "lblCustomer"}}), 1, 0, 1, 3);
+    top->addWidget(ledgers::LabelBand(rs("Info"), {{&lblCustomer_, "Customer :", "lblCustomer"}}), 1, 0, 1, 3);
 
     top->addWidget(buildPayments(), 2, 0, 1, 3);
     top->addWidget(buildDetails(), 3, 0, 1, 2);
@@ -147,13 +147,13 @@ void TfrmPaymentBatch::build()
     payGrid_->installEventFilter(this);
 
     // The payments' find has its box unnamed and its column list named cmbFindBy, as ever.
-    find_ = ap::BatchFindGroup(this,
+    find_ = ledgers::BatchFindGroup(this,
                                {nullptr, "edtFind", "cmbFindBy",
                                 {res(3026), res(3027), rs("Method"), res(3002), res(3135), res(3003)}},
                                [this](bool again) { FindPayment(again); }, [this] { updateCommands(); });
     top->addWidget(find_.box, 3, 2);
 
-    top->addLayout(ap::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
+    top->addLayout(ledgers::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
                                        {&btnDelete_, "btnDelete", 2004}, {nullptr, "btnHelp", 2003},
                                        {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
                                        {&btnKill_, "btnKill", 2060}, {&btnDetails_, "btnDetails", 2129}}),
@@ -179,7 +179,7 @@ QAction *TfrmPaymentBatch::action(const QString &objectName) const
 
 void TfrmPaymentBatch::refreshTotals()
 {
-    const auto money = [this](db::Money m) { return ap::BandMoney(m, priceFormat_); };
+    const auto money = [this](db::Money m) { return ledgers::BandMoney(m, priceFormat_); };
     lblPayments_->setText(money(rules_->PaymentsTotal()));
     db::Query &p = rules_->Payments();
     const bool any = p.isActive() && !(p.isEmpty() && p.state() == db::DataSetState::Browse);
@@ -206,7 +206,7 @@ void TfrmPaymentBatch::updateCommands()
     btnOk_->setEnabled(balanced);
     btnKill_->setEnabled(balanced || (payBrowse && detBrowse && p.isEmpty()));
     // The allocations are not greyed when off, as the invoice lines are.
-    ap::EnableBatchGrids(payGrid_, detGrid_, {payBrowse, detBrowse, balanced, p.isEmpty()}, false);
+    ledgers::EnableBatchGrids(payGrid_, detGrid_, {payBrowse, detBrowse, balanced, p.isEmpty()}, false);
     btnDelete_->setText(res(!payBrowse ? 2005 : !detBrowse ? 2001 : 2004));
     btnAdd_->setEnabled(payBrowse && detBrowse);
     btnDetails_->setEnabled(!p.isEmpty() && !p[rs("ID")].asString().trimmed().isEmpty());
@@ -225,13 +225,13 @@ void TfrmPaymentBatch::attachEditors()
     // Pick runs by the button or a double-click, on the columns that have one.
     constexpr unsigned picks = ui::PickByButton | ui::PickByDoubleClick;
     QList<Column> payment{
-        Column(rs("ID")).picked([this](int, const QString &current) { return PickBatchCustomer(rules_->Sys(), current); }, picks),
+        Column(rs("ID")).picked([this](int, const QString &current) { return ledgers::PickBatchCustomer(rules_->Sys(), current); }, picks),
         Column(rs("PayMethod")),
         Column(rs("DATE")).picked([this](int, const QString &) { return pickDate(); }, picks),
         Column(rs("CHECK")), Column(rs("AMOUNT"), ui::CellKind::Money), Column(rs("HOLD"))};
     if (rules_->MultiAcct())
         payment.insert(2, Column(rs("ENTITY")).picked(
-                              [this](int, const QString &) { return PickBatchEntity(rules_->Sys().MainCon()); }, picks));
+                              [this](int, const QString &) { return ledgers::PickBatchEntity(rules_->Sys().MainCon()); }, picks));
     payEditor_ = new ui::LineGridEditor(payGrid_, payment);
     // The method and the hold flag take their own keys.
     payEditor_->setAllowed([](int, const QString &field) {
@@ -254,8 +254,8 @@ void TfrmPaymentBatch::attachEditors()
     // The kind comes from the document only.
     detEditor_->setAllowed([](int, const QString &field) { return field != QLatin1String("OEDT"); });
     // Esc puts back the row being changed as it is stored.
-    payEditor_->setEscape(EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
-    detEditor_->setEscape(EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
+    payEditor_->setEscape(ledgers::EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
+    detEditor_->setEscape(ledgers::EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
     followStoredCells({payEditor_, detEditor_});
 }
 
@@ -263,13 +263,13 @@ void TfrmPaymentBatch::updatePick()
 {
     if (btnPick_)
         btnPick_->setEnabled(
-            BatchPickOn(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty()));
+            ledgers::BatchPickOn(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty()));
 }
 
 void TfrmPaymentBatch::pick()
 {
     run([this] {
-        RunBatchPick(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty(),
+        ledgers::RunBatchPick(focusWidget(), rules_->Header(), {payEditor_, detEditor_}, rules_->Payments().isEmpty(),
                      [this](const QString &id) { rules_->SetCustomer(id); });
     });
 }
@@ -300,9 +300,9 @@ void TfrmPaymentBatch::add()
         const QWidget *focus = focusWidget();
         // An allocation is added only from the grid itself, and keeps the grid's column.
         if ((focus == detGrid_ || focus == detGrid_->viewport()) && !rules_->Payments().isEmpty())
-            ap::AddBatchRow(detGrid_, QString(), [this] { rules_->AddAllocation(); });
+            ledgers::AddBatchRow(detGrid_, QString(), [this] { rules_->AddAllocation(); });
         else
-            ap::AddBatchRow(payGrid_, rs("ID"), [this] { rules_->AddPayment(); });
+            ledgers::AddBatchRow(payGrid_, rs("ID"), [this] { rules_->AddPayment(); });
     });
 }
 
@@ -310,7 +310,7 @@ void TfrmPaymentBatch::remove()
 {
     run([this] {
         const QWidget *focus = focusWidget();
-        ap::DeleteBatchRow({&rules_->Payments(), [this] { rules_->CancelPayment(); }, [this] { rules_->DeletePayment(); }},
+        ledgers::DeleteBatchRow({&rules_->Payments(), [this] { rules_->CancelPayment(); }, [this] { rules_->DeletePayment(); }},
                            {&rules_->Allocations(), [this] { rules_->CancelAllocation(); },
                             [this] { rules_->DeleteAllocation(); }},
                            focus == detGrid_ || focus == detGrid_->viewport());
@@ -337,7 +337,7 @@ void TfrmPaymentBatch::FindPayment(bool again)
 {
     run([this, again] {
         const auto by = TPaymentBatchRules::FindBy(find_.by->currentIndex());
-        ap::ShowFound(find_, rules_->Find(by, find_.edit->text(), again));
+        ledgers::ShowFound(find_, rules_->Find(by, find_.edit->text(), again));
     });
 }
 
@@ -416,7 +416,7 @@ void TfrmPaymentBatch::MoveToAnotherBatch()
 void TfrmPaymentBatch::KillBatch()
 {
     run([this] {
-        if (!ap::ConfirmKillBatch(282))
+        if (!ledgers::ConfirmKillBatch(282))
             return;
         rules_->KillBatch();
         leave();
@@ -444,7 +444,7 @@ void TfrmPaymentBatch::Ok()
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
-        !HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
+        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
         static_cast<QWidget *>(watched)->setFocus();
         pick();
         return true;
@@ -481,12 +481,12 @@ bool TfrmPaymentBatch::paymentsKey(QKeyEvent *e)
 
 ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
 {
-    return ap::FocusedGrid(focusWidget(), payGrid_, detGrid_);
+    return ledgers::FocusedGrid(focusWidget(), payGrid_, detGrid_);
 }
 
 void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)
 {
-    ap::ToGridColumn(grid, field);
+    ledgers::ToGridColumn(grid, field);
 }
 
 ui::LineGridEditor *TfrmPaymentBatch::editorOf(ui::DBGrid *grid) const

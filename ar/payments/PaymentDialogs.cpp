@@ -585,7 +585,7 @@ public:
             kept.clear();
             return true;
         }
-        if (RightAligned(typed, 8, true) == kept)
+        if (ledgers::RightAligned(typed, 8, true) == kept)
             return true;
         const bool ok = ui::runGuarded([&] {
             db::Connection &con = *dmSys()->MainCon();

@@ -1,9 +1,9 @@
 #include "PaymentText.h"
 #include "zarn/ar/PaymentRules.h"
 
-#include "zarn/ar/BatchHeader.h"
+#include "zarn/ledgers/BatchHeader.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -161,12 +161,12 @@ void TPaymentBatchRules::Open(const QString &batch)
 {
     sys_.Sys().refresh();
     multiAcct_ = sys_.Sys()[rs("MULTIACCT")].asBoolean();
-    TBatchHeaderOpen open;
+    ledgers::TBatchHeaderOpen open;
     open.batch = batch;
     open.type = rs("PA");
     open.hasRows = [this] { return payments_ && payments_->isActive() && !payments_->isEmpty(); };
     open.rowsLabel = kPaymentsLabel;
-    header_ = OpenBatchHeader(sys_, open);
+    header_ = ledgers::OpenBatchHeader(sys_, open);
     batch_ = (*header_)[rs("BATCH")].asString();
     openDataSets();
 }
@@ -215,7 +215,7 @@ void TPaymentBatchRules::openDataSets()
 
 void TPaymentBatchRules::Close()
 {
-    CloseEntrySets({allocations_.get(), payments_.get()}, header_.get());
+    ledgers::CloseEntrySets({allocations_.get(), payments_.get()}, header_.get());
 }
 
 void TPaymentBatchRules::sumPayments()
@@ -271,7 +271,7 @@ bool TPaymentBatchRules::PaymentBalanced() const
 
 int TPaymentBatchRules::MaxListOrder() const
 {
-    return NextListOrder(Con(), rs("PAYMENTS"), rs("BATCH"), batch_) - 1;
+    return ledgers::NextListOrder(Con(), rs("PAYMENTS"), rs("BATCH"), batch_) - 1;
 }
 
 // ---- payments --------------------------------------------------------------------------
@@ -301,7 +301,7 @@ void TPaymentBatchRules::attachPaymentEvents()
     };
     p.afterScroll = [this](db::DataSet &) { sumAllocations(); };
     p.afterOpen = [this](db::DataSet &ds) {
-        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6)); };
+        ds[rs("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6)); };
         ds[rs("ID")].onValidate = [this](db::Field &f) { validateCustomer(f); };
         ds[rs("ID")].onChange = [this](db::Field &f) {
             db::DataSet &row = *payments_;
@@ -421,7 +421,7 @@ void TPaymentBatchRules::paymentBeforePost(db::DataSet &ds)
     if (ds[rs("AMOUNT")].isNull())
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     // A card number is kept as its last four digits, as the counter keeps it.
     if (ds[rs("TYPE")].asString() == QLatin1String("R")) {
         const QString acc = ds[rs("ACC")].asString();
@@ -430,7 +430,7 @@ void TPaymentBatchRules::paymentBeforePost(db::DataSet &ds)
             ds[rs("ACC")].setAsString(kept);
     }
     if (ds.state() == db::DataSetState::Insert) {
-        const int next = NextListOrder(Con(), rs("PAYMENTS"), rs("BATCH"), batch_);
+        const int next = ledgers::NextListOrder(Con(), rs("PAYMENTS"), rs("BATCH"), batch_);
         if (insertPending_ && insertPosition_ > 0 && insertPosition_ < next) {
             Con().execute(rs("UPDATE Payments SET ListOrder = ListOrder + 1 WHERE Batch = :B AND ListOrder >= :P"),
                           {{rs("B"), batch_}, {rs("P"), insertPosition_}});
@@ -595,7 +595,7 @@ void TPaymentBatchRules::Reorder(Move m)
     const QString r = (*payments_)[rs("REFERENCE")].asString();
     {
         db::Transaction tx(Con());
-        if (!MoveInList(Con(), rs("PAYMENTS"), rs("BATCH"), batch_, rs("REFERENCE"), r, l, m))
+        if (!ledgers::MoveInList(Con(), rs("PAYMENTS"), rs("BATCH"), batch_, rs("REFERENCE"), r, l, m))
             return;
         commit(tx);
     }
@@ -605,9 +605,9 @@ void TPaymentBatchRules::Reorder(Move m)
 bool TPaymentBatchRules::Find(FindBy by, const QString &text, bool again)
 {
     payments_->checkBrowseMode();
-    const TFindValue wanted = ReadFindText(text, by == FindBy::Date     ? FindKind::Date
-                                                 : by == FindBy::Amount ? FindKind::Amount
-                                                                        : FindKind::Text);
+    const ledgers::TFindValue wanted = ledgers::ReadFindText(text, by == FindBy::Date     ? ledgers::FindKind::Date
+                                                 : by == FindBy::Amount ? ledgers::FindKind::Amount
+                                                                        : ledgers::FindKind::Text);
     const auto matches = [&](db::DataSet &ds) {
         const auto contains = [&](const char *field) {
             return ds[QLatin1String(field)].asString().toUpper().contains(wanted.text);
@@ -625,7 +625,7 @@ bool TPaymentBatchRules::Find(FindBy by, const QString &text, bool again)
     CheckCanLeavePayment();
     deleting_ = true; // passing over payments is no leaving of the current one
     const auto done = qScopeGuard([this] { deleting_ = false; });
-    return FindRow(*payments_, again, matches);
+    return ledgers::FindRow(*payments_, again, matches);
 }
 
 void TPaymentBatchRules::ChangeAmount(db::Money amount)
@@ -670,7 +670,7 @@ void TPaymentBatchRules::MoveToBatch(const QString &typed)
     payments_->checkBrowseMode();
     if (payments_->isEmpty())
         return;
-    const QString target = RightAligned(typed, 8, true);
+    const QString target = ledgers::RightAligned(typed, 8, true);
     const QString ref = (*payments_)[rs("REFERENCE")].asString();
     const int order = (*payments_)[rs("ListOrder")].asInteger();
     const db::Money amount = (*payments_)[rs("AMOUNT")].asMoney();
@@ -686,7 +686,7 @@ void TPaymentBatchRules::MoveToBatch(const QString &typed)
             throw EZarnException(6332, {kBatchLabel, 10024});
         if (row.period != Period())
             throw EZarnException(6493);
-        const int next = NextListOrder(con, rs("PAYMENTS"), rs("BATCH"), target);
+        const int next = ledgers::NextListOrder(con, rs("PAYMENTS"), rs("BATCH"), target);
         // The target's total grows only when it was set; its journal must
         // be printed again.
         con.execute(rs("UPDATE BATCHTTL SET TOTAL = CASE WHEN TOTAL IS NULL THEN NULL ELSE TOTAL + :A END, "
@@ -717,7 +717,7 @@ void TPaymentBatchRules::KillBatch()
     db::Connection &con = Con();
     {
         db::Transaction tx(con);
-        if (!DeleteBatchRows(con, batch_, rs("PAYMENTS"), rs("PAYDET"), rs("PAYREF")))
+        if (!ledgers::DeleteBatchRows(con, batch_, rs("PAYMENTS"), rs("PAYDET"), rs("PAYREF")))
             throw EZarnException(6006, {kBatchLabel});
         commit(tx);
     }
@@ -801,7 +801,7 @@ void TPaymentBatchRules::attachAllocationEvents()
     a.afterCancel = [this](db::DataSet &) { sumAllocations(); };
     a.afterDelete = [this](db::DataSet &) { sumAllocations(); };
     a.afterOpen = [this](db::DataSet &ds) {
-        ds[rs("INVNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 8, true)); };
+        ds[rs("INVNO")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 8, true)); };
         ds[rs("INVNO")].onValidate = [this](db::Field &f) {
             const QString invNo = f.asString();
             if (invNo.trimmed().isEmpty()) {
@@ -855,7 +855,7 @@ TPaymentBatchRules::TDocument TPaymentBatchRules::findDocument(const QString &in
     }
     db::Query q(sys_.MainCon(), sql);
     q.setParam(rs("C"), customer);
-    q.setParam(rs("N"), RightAligned(invNo, 8, true));
+    q.setParam(rs("N"), ledgers::RightAligned(invNo, 8, true));
     if (multiAcct_)
         q.setParam(rs("E"), entity);
     if (ref)
@@ -885,7 +885,7 @@ TPaymentBatchRules::TTaken TPaymentBatchRules::takenElsewhere(const QString &inv
                 QStringLiteral("SELECT SUM(D.PDTODAY) PAID, SUM(D.DISCOUNT) DISCOUNT FROM PAYDET D INNER JOIN PAYMENTS P "
                                "ON P.REFERENCE = D.PAYREF WHERE D.INVNO = :D AND P.ID = :C AND D.%1 <> :N")
                     .arg(QLatin1String(db::RecNoColumn)));
-    q.setParam(rs("D"), RightAligned(invNo, 8, true));
+    q.setParam(rs("D"), ledgers::RightAligned(invNo, 8, true));
     q.setParam(rs("C"), (*payments_)[rs("ID")].asString());
     q.setParam(rs("N"), own);
     q.open();
@@ -959,7 +959,7 @@ void TPaymentBatchRules::validateAllocationAmount(db::Field &f)
 void TPaymentBatchRules::allocationBeforePost(db::DataSet &ds)
 {
     if (ds[rs("PDTODAY")].isNull())
-        throw EZarnException(6009, {}, {MissingList({6})});
+        throw EZarnException(6009, {}, {ledgers::MissingList({6})});
     const db::Money amount = ds[rs("PDTODAY")].asMoney();
     const db::Money discount = ds[rs("DISCOUNT")].asMoney();
     if (cents(amount + allocatedByOthers()) > (*payments_)[rs("AMOUNT")].asMoney())
@@ -979,7 +979,7 @@ void TPaymentBatchRules::allocationBeforePost(db::DataSet &ds)
     }
     if (ds.state() == db::DataSetState::Insert)
         ds[rs("ListOrder")].setAsInteger(
-            NextListOrder(Con(), rs("PAYDET"), rs("PAYREF"), (*payments_)[rs("REFERENCE")].asString()));
+            ledgers::NextListOrder(Con(), rs("PAYDET"), rs("PAYREF"), (*payments_)[rs("REFERENCE")].asString()));
 }
 
 bool TPaymentBatchRules::AddAllocation()
@@ -1012,7 +1012,7 @@ void TPaymentBatchRules::SetPickedDocument(const QString &invNo, const QString &
     number.onValidate = nullptr;
     const auto restore = qScopeGuard([&] { number.onValidate = validate; });
     try {
-        number.setAsString(RightAligned(invNo, 8, true));
+        number.setAsString(ledgers::RightAligned(invNo, 8, true));
         const QString useRef = InCurrentPeriod() ? ref.trimmed() : QString();
         TDocument doc = findDocument(invNo, useRef.isEmpty() ? std::nullopt : std::optional<QString>(useRef));
         if (!doc.found)
@@ -1065,7 +1065,7 @@ bool TPaymentBatchRules::DeleteAllocation(bool ask)
 
 QString CheckMergeSource(db::Connection &con, const QString &typed)
 {
-    const QString code = RightAligned(typed, 8, true);
+    const QString code = ledgers::RightAligned(typed, 8, true);
     const THeaderRow row = headerRow(con, code);
     if (!row.found)
         throw EZarnException(6006, {kBatchLabel});
@@ -1079,7 +1079,7 @@ QString CheckMergeDestination(db::Connection &con, const QString &source, const 
     const QString code = CheckMergeSource(con, typed);
     if (headerRow(con, code).period != headerRow(con, source).period)
         throw EZarnException(6493);
-    if (code == RightAligned(source, 8, true))
+    if (code == ledgers::RightAligned(source, 8, true))
         throw EZarnException(6088, {311});
     return code;
 }
@@ -1087,8 +1087,8 @@ QString CheckMergeDestination(db::Connection &con, const QString &source, const 
 void MergeBatches(db::Connection &con, const QString &sourceTyped, const QString &destinationTyped,
                   const std::function<void()> &beforeCommit)
 {
-    const QString source = RightAligned(sourceTyped, 8, true);
-    const QString destination = RightAligned(destinationTyped, 8, true);
+    const QString source = ledgers::RightAligned(sourceTyped, 8, true);
+    const QString destination = ledgers::RightAligned(destinationTyped, 8, true);
     HeaderLocks locks(con);
     db::Transaction tx(con);
     locks.take(source, 493);
@@ -1099,7 +1099,7 @@ void MergeBatches(db::Connection &con, const QString &sourceTyped, const QString
     const db::Params both{{rs("S"), source}, {rs("D"), destination}};
     const int moving = con.scalar(rs("SELECT COUNT(*) FROM PAYMENTS WHERE BATCH = :S"), both).toInt();
     if (moving > 0) {
-        const int last = NextListOrder(con, rs("PAYMENTS"), rs("BATCH"), destination) - 1;
+        const int last = ledgers::NextListOrder(con, rs("PAYMENTS"), rs("BATCH"), destination) - 1;
         const int first = con.scalar(rs("SELECT MIN(ListOrder) FROM PAYMENTS WHERE BATCH = :S"), both).toInt();
         const db::Money sum = moneyOf(con.scalar(rs("SELECT SUM(AMOUNT) FROM PAYMENTS WHERE BATCH = :S"), both));
         // All at once, in their order after the destination's last.

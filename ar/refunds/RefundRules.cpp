@@ -1,7 +1,7 @@
 #include "zarn/ar/RefundRules.h"
 
-#include "zarn/ar/BatchHeader.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchHeader.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
@@ -73,14 +73,14 @@ void TRefundBatchRules::Open(const QString &batch)
 {
     sys_.Sys().refresh();
     multiAcct_ = sys_.Sys()[rf("MULTIACCT")].asBoolean();
-    TBatchHeaderOpen open;
+    ledgers::TBatchHeaderOpen open;
     open.batch = batch;
     open.type = rf("RE");
     open.hasRows = [this] { return HasRefunds(); };
     open.rowsLabel = kRefundsLabel;
     open.lockedMessage = 6156;
     open.keepDateInPeriod = false;
-    header_ = OpenBatchHeader(sys_, open);
+    header_ = ledgers::OpenBatchHeader(sys_, open);
     batch_ = (*header_)[rf("BATCH")].asString();
     lastDate_ = (*header_)[rf("DATE")].asDate();
     openRefunds();
@@ -122,7 +122,7 @@ QString TRefundBatchRules::CustomerName() const
     if (!refunds_ || !refunds_->isActive())
         return {};
     const QString id = (*refunds_)[rf("ID")].asString();
-    return id.trimmed().isEmpty() ? QString() : BatchCustomerName(Con(), id);
+    return id.trimmed().isEmpty() ? QString() : ledgers::BatchCustomerName(Con(), id);
 }
 
 // ---- events ----------------------------------------------------------------------
@@ -144,7 +144,7 @@ void TRefundBatchRules::attachEvents()
     };
     q.afterScroll = [this](db::DataSet &) { emit changed(); };
     q.afterOpen = [this](db::DataSet &ds) {
-        ds[rf("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(RightAligned(t, 6, true)); };
+        ds[rf("ID")].onSetText = [](db::Field &f, const QString &t) { f.setValue(ledgers::RightAligned(t, 6, true)); };
         ds[rf("ID")].onValidate = [this](db::Field &f) { validateCustomer(f); };
         ds[rf("ID")].onChange = [this](db::Field &) { emit changed(); };
         // Filled from the ledger row only: what is typed there is ignored.
@@ -180,7 +180,7 @@ void TRefundBatchRules::refundNew(db::DataSet &ds)
     ds[rf("BATCH")].setAsString(batch_);
     if (lastDate_.isValid() && IsDateInPeriod(sys_.Periods(), Period(), lastDate_)) {
         db::Field &date = ds[rf("DATE")];
-        SetUnchecked(date, [&] { date.setAsDate(lastDate_); });
+        ledgers::SetUnchecked(date, [&] { date.setAsDate(lastDate_); });
     }
 }
 
@@ -227,7 +227,7 @@ TRefundBatchRules::TLedgerRow TRefundBatchRules::ledgerRow(const QString &id, co
 
 db::Money TRefundBatchRules::refundedOf(const QString &id, const QString &invNo) const
 {
-    return MoneyOf(Con().scalar(rf("SELECT SUM(AMT) TOTAL FROM REFUNDS WHERE TRIM(ID) = :I AND TRIM(INVNO) = :N"),
+    return ledgers::MoneyOf(Con().scalar(rf("SELECT SUM(AMT) TOTAL FROM REFUNDS WHERE TRIM(ID) = :I AND TRIM(INVNO) = :N"),
                                 {{rf("I"), id.trimmed()}, {rf("N"), invNo.trimmed()}}));
 }
 
@@ -251,7 +251,7 @@ void TRefundBatchRules::referenceChanged(db::Field &f)
     ds[rf("INVNO")].setAsString(row.invNo.trimmed().isEmpty() ? row.reference : row.invNo);
     db::Field &amt = ds[rf("AMT")];
     const db::Money left = LeftToRefund(id, row.reference);
-    SetUnchecked(amt, [&] { amt.setAsMoney(left); });
+    ledgers::SetUnchecked(amt, [&] { amt.setAsMoney(left); });
     emit changed();
 }
 
@@ -289,7 +289,7 @@ void TRefundBatchRules::beforePost(db::DataSet &ds)
     if (ds[rf("DESC")].asString().trimmed().isEmpty())
         missing << 162;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
     // Inside the unit: the ledger row taken first, so that another session
     // refunding it waits, then what is left read again.
     const QString id = ds[rf("ID")].asString();

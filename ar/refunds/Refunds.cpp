@@ -1,7 +1,7 @@
 #include "zarn/ar/Refunds.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/BatchGrid.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/BatchGrid.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
@@ -39,7 +39,7 @@ constexpr int kRefundBatch = 287;
 } // namespace
 
 TfrmRefunds::TfrmRefunds(TdmSys &sys, const QString &batch, QWidget *parent)
-    : ap::TBatchEntryWindow(parent), rules_(std::make_unique<TRefundBatchRules>(sys))
+    : ledgers::TBatchEntryWindow(parent), rules_(std::make_unique<TRefundBatchRules>(sys))
 {
     setObjectName(rw("frmRefunds"));
     setWindowTitle(rw("Enter / Edit Refund Batch"));
@@ -120,7 +120,7 @@ void TfrmRefunds::build()
     auto *rl = new QVBoxLayout(refunds);
     db::Query &q = rules_->Refunds();
     q[rw("AMT")].displayFormat = money;
-    grid_ = ap::EntryGrid(q, rw("dbgRefunds"), rw("Refunds"),
+    grid_ = ledgers::EntryGrid(q, rw("dbgRefunds"), rw("Refunds"),
                           {{rw("ID"), 3026, 44}, {rw("INVNO"), 3036, 56}, {rw("AMT"), 3003, 64}, {rw("DATE"), 3002, 58}, {rw("DESC"), 3007, 210}});
     // The description takes what the grid has left.
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -131,7 +131,7 @@ void TfrmRefunds::build()
     top->addWidget(refunds, 2, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
-    const QList<QPushButton *> made = ap::BatchButtons(
+    const QList<QPushButton *> made = ledgers::BatchButtons(
         {{&btnPick_, "btnPick", 2002}, {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060},
          {&btnAdd_, "btnAdd", 2006}, {nullptr, "btnHelp", 2003}, {&btnDelete_, "btnDelete", 2004}});
     for (QPushButton *b : made)
@@ -194,7 +194,7 @@ QString TfrmRefunds::currentField() const
 
 void TfrmRefunds::toColumn(const QString &field)
 {
-    ap::ToGridColumn(grid_, field);
+    ledgers::ToGridColumn(grid_, field);
 }
 
 void TfrmRefunds::Pick()
@@ -367,7 +367,7 @@ void ShowRefundBatch(const QString &batch)
 
 void EditRefundBatch()
 {
-    const QString batch = ap::SelectBatchOrNew(rw("RE"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(rw("RE"), true, 0);
     if (batch.isEmpty())
         return;
     ShowRefundBatch(batch);

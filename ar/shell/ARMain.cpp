@@ -1,9 +1,9 @@
 #include "zarn/ar/ARMain.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/MemBatch.h"
-#include "zarn/ap/PostingClient.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/MemBatch.h"
+#include "zarn/ledgers/PostingClient.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/ar/ARDisp.h"
 #include "zarn/ar/DailyBanking.h"
 #include "zarn/ar/ARJournals.h"
@@ -92,7 +92,7 @@ void InstallARRoutines()
     RegisterShellRoutine(QStringLiteral("ShowPaymentBatch"), std::function<void(QString)>(&ShowPaymentBatch));
     RegisterShellRoutine(QStringLiteral("ShowMergePaymentBatches"), std::function<void()>(&ShowMergePaymentBatches));
     SetPaymentAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
-    RegisterShellRoutine(QStringLiteral("ShowMemoBatch"), std::function<void()>([] { ap::OpenDrCrMemos(true); }));
+    RegisterShellRoutine(QStringLiteral("ShowMemoBatch"), std::function<void()>([] { ledgers::OpenDrCrMemos(true); }));
     // Invoice batches: the batch window, asked for through "Select Batch".
     RegisterShellRoutine(QStringLiteral("ShowInvoiceBatch"), std::function<void()>(&EditARInvoiceBatch));
     SetInvoiceAccountDetailCall([](const QString &id) { ShowAccountDetail(id); });
@@ -149,11 +149,11 @@ TfrmARMain::~TfrmARMain()
 
 void TfrmARMain::setHandlers()
 {
-    setHandler(QStringLiteral("mnuPostSelective"), [this] { post([] { ap::PostARInvoices(); }); });
-    setHandler(QStringLiteral("mnuPostAll"), [this] { post([] { ap::PostAllARInvoices(); }); });
-    setHandler(QStringLiteral("mnuPayPostPayments"), [this] { post([] { ap::PostARPayments(); }); });
-    setHandler(QStringLiteral("mnuPayCRDRPost"), [this] { post([] { ap::PostARDrCrMemos(); }); });
-    setHandler(QStringLiteral("PostRefunds1"), [this] { post([] { ap::PostARRefunds(); }); });
+    setHandler(QStringLiteral("mnuPostSelective"), [this] { post([] { ledgers::PostARInvoices(); }); });
+    setHandler(QStringLiteral("mnuPostAll"), [this] { post([] { ledgers::PostAllARInvoices(); }); });
+    setHandler(QStringLiteral("mnuPayPostPayments"), [this] { post([] { ledgers::PostARPayments(); }); });
+    setHandler(QStringLiteral("mnuPayCRDRPost"), [this] { post([] { ledgers::PostARDrCrMemos(); }); });
+    setHandler(QStringLiteral("PostRefunds1"), [this] { post([] { ledgers::PostARRefunds(); }); });
     setHandler(QStringLiteral("mnuPayPayBatch"), [this] { enterPaymentBatches(); });
     setHandler(QStringLiteral("mnuGenARPeriod"), [this] { updateARPeriod(); });
     for (const TJournalCommand &j : kJournalItems) {
@@ -175,8 +175,8 @@ void TfrmARMain::RefreshBatchState()
     arBatch_ = arPrinted_ = paBatch_ = paPrinted_ = memoPrinted_ = right32_ = right33_ = false;
     if (dm && dm->MainCon()) {
         ui::runGuarded([&] {
-            ap::CheckBatchesOfType(QStringLiteral("AR"), arBatch_, arPrinted_);
-            ap::CheckBatchesOfType(QStringLiteral("PA"), paBatch_, paPrinted_);
+            ledgers::CheckBatchesOfType(QStringLiteral("AR"), arBatch_, arPrinted_);
+            ledgers::CheckBatchesOfType(QStringLiteral("PA"), paBatch_, paPrinted_);
             if (dm->SysOpen()) {
                 dm->Sys().refresh();
                 memoPrinted_ = dm->Sys()[QStringLiteral("ARMEMOPRN")].asBoolean();
@@ -206,7 +206,7 @@ void TfrmARMain::post(const std::function<void()> &call)
 
 void TfrmARMain::enterPaymentBatches()
 {
-    const QString batch = ap::SelectBatchOrNew(QStringLiteral("PA"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(QStringLiteral("PA"), true, 0);
     if (batch.isEmpty())
         return;
     CallShellRoutine<void, QString>(QStringLiteral("ShowPaymentBatch"), batch);
@@ -228,7 +228,7 @@ void TfrmARMain::updateARPeriod()
         return;
     if (countBatches(con, QStringLiteral("'AR', 'RE'")) > 0 && !agreed(kBatchesPending))
         return;
-    ap::UpdateModulePeriod(QStringLiteral("AR"), 9);
+    ledgers::UpdateModulePeriod(QStringLiteral("AR"), 9);
     repaint();
     dm->Sys().refresh();
     if (dm->Sys()[QStringLiteral("ARPERIOD")].asString() == before)

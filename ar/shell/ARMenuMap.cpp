@@ -1,26 +1,12 @@
 // The Accounts Receivable program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ar {
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfChecked;
-using zarn::mfHidden;
-using zarn::mfSeparator;
+namespace zarn::menumaps::ar {
 
 ModuleMenuMap arMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("AR");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("AR", {
         // Invoices
         {"", "mnuInv", "&Invoices", 1, M},
         {"mnuInv", "mnuInvEditBatch", "&Enter/Edit Invoice Batch...", 2, C, "ShowInvoiceBatch"},
@@ -92,7 +78,7 @@ ModuleMenuMap arMenuMap()
         // System
         {"", "System1", "&System", 34, M},
         {"System1", "mnuJobDescs", "&Job Decs on Statements", 35, K, "", mfChecked},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items);
     map.buttons = {
         {"sbBatch", "Enter/Edit Invoice Batches", "mnuInvEditBatch", "mnuInvEditBatch"},
@@ -106,8 +92,6 @@ ModuleMenuMap arMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(arMenuMap);
 
-} // namespace zarn::ar
+} // namespace zarn::menumaps::ar

@@ -1,7 +1,7 @@
 #include "zarn/ar/Unapplied.h"
 
-#include "zarn/ap/PostingClient.h"
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/PostingClient.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
@@ -55,7 +55,7 @@ TUnappliedRules::TUnappliedRules(TdmSys &sys) : sys_(sys) {}
 
 void TUnappliedRules::SetCustomer(const QString &typed)
 {
-    const QString id = RightAligned(typed, 6, true);
+    const QString id = ledgers::RightAligned(typed, 6, true);
     const QVariantList row =
         sys_.MainCon()->row(ua("SELECT ID, InActive FROM CUST WHERE ID = :I"), {{ua("I"), id}});
     if (row.isEmpty())
@@ -123,7 +123,7 @@ void TUnappliedRules::storeMark(const TUnappliedRow &row, const std::optional<db
 void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
 {
     TUnappliedRow &r = payments_.at(std::size_t(row));
-    std::optional<db::Money> mark = ap::TypedAmount(typed);
+    std::optional<db::Money> mark = ledgers::TypedAmount(typed);
     // A credit invoice is typed as shown, positive, and stored with its sign.
     if (mark && r.negated())
         mark = -*mark;
@@ -141,7 +141,7 @@ void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
 void TUnappliedRules::SetChargeMark(int row, const QString &typed)
 {
     TUnappliedRow &r = charges_.at(std::size_t(row));
-    const std::optional<db::Money> mark = ap::TypedAmount(typed);
+    const std::optional<db::Money> mark = ledgers::TypedAmount(typed);
     if (mark && *mark < db::Money())
         throw EZarnException(kWrongSign);
     if (mark && *mark > r.bal)
@@ -242,7 +242,7 @@ bool TUnappliedRules::Apply(const QDate &date)
 {
     bool applied = false;
     try {
-        applied = ap::ApplyARUnapplied(customer_, date);
+        applied = ledgers::ApplyARUnapplied(customer_, date);
     } catch (...) {
         Reload();
         throw;
@@ -361,7 +361,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
     connect(change, &QAction::triggered, this, [this] {
         ui::runGuarded([this] {
             QString invNo, docType;
-            if (picklists::CallARInvoicePick(dmSys()->MainCon(), {}, RightAligned(rules_.Customer(), 6, true), QString(),
+            if (picklists::CallARInvoicePick(dmSys()->MainCon(), {}, ledgers::RightAligned(rules_.Customer(), 6, true), QString(),
                                              invNo, docType))
                 rules_.SetPaymentInvoice(dbgUnapplied_->currentRow(), invNo, docType);
         });
@@ -522,7 +522,7 @@ void TfrmUnapplied::medIDExit()
     // An inactive customer is current, and its lists show, but is refused too.
     lblCompany_->setText(rules_.Customer().isEmpty()
                              ? QString()
-                             : BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
+                             : ledgers::BatchCustomerName(*dmSys()->MainCon(), rules_.Customer()));
     fill();
     if (!taken) {
         refocus(medID_);

@@ -1,8 +1,8 @@
 #include "zarn/ar/BalanceWriteOff.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/MemoEdit.h"
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/MemoEdit.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/ar/ARJournals.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/TblSys.h"
@@ -75,7 +75,7 @@ QString TBalanceWriteOff::CheckAccount(const QString &typed) const
             throw EZarnException(rf("Account is an Item Inventory Account."));
     } else {
         // The memo account's own checks: unknown, header, inventory.
-        stored = ap::CheckMemoAccount(sys_, acct, QString());
+        stored = ledgers::CheckMemoAccount(sys_, acct, QString());
     }
     const QString control = sys_.Sys()[rf("ARACCT")].asString();
     if (AccountOfAccount(acct).trimmed().compare(AccountOfAccount(control).trimmed(), Qt::CaseInsensitive) == 0)
@@ -343,7 +343,7 @@ void TfrmBalWriteOff::bbnMakeClick()
     fill();
     if (ui::confirm(kWriteOffNow, LoadZarnResString(kWriteOffNow)) && ui::confirm(kSure, LoadZarnResString(kSure)) &&
         PrintARMemoJournal())
-        ap::PostARDrCrMemos();
+        ledgers::PostARDrCrMemos();
     bbnRunClick();
 }
 

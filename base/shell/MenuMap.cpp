@@ -1,9 +1,11 @@
 #include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Transaction.h"
 
 #include <QMap>
+#include <utility>
 
 namespace zarn {
 
@@ -56,15 +58,24 @@ bool ModuleMenuMap::allows(const MenuItemDef &i, const std::function<bool(int)> 
     return true;
 }
 
+ModuleMenuMap MakeMenuMap(const char *module, std::vector<MenuItemDef> items)
+{
+    ModuleMenuMap map;
+    map.module = QString::fromLatin1(module);
+    map.items = std::move(items);
+    return map;
+}
+
 void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHelpOptions &o)
 {
     int window = o.windowNumbers;
     int help = o.helpNumbers;
     const auto next = [](int &n) { return n > 0 ? n++ : n; };
-    constexpr MenuKind W = MenuKind::Window;
+    using menumaps::M;
+    using menumaps::W;
     // A braced list is evaluated in order, so the numbers run down the menus.
     items.insert(items.end(), {
-        {"", "mnuWin", "&Window", -1, MenuKind::Menu},
+        {"", "mnuWin", "&Window", -1, M},
         {"mnuWin", "mnuWinTile", "&Tile", next(window), W, kWindowTile},
         {"mnuWin", "mnuWinCascade", "&Cascade", next(window), W, kWindowCascade},
         {"mnuWin", "mnuWinArrange", o.arrangeCaption, next(window), W, kWindowArrange},
@@ -74,7 +85,7 @@ void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHe
         {"mnuWin", "mnu1024", "&1024x768", next(window), W, kWindowSize1024},
         {"mnuWin", "mnuWinMain", o.mainMenuCaption, next(window), W, kWindowMainMenu, mfSeparator},
 
-        {"", "mnuHelp", "&Help", -1, MenuKind::Menu},
+        {"", "mnuHelp", "&Help", -1, M},
         {"mnuHelp", "mnuHelpContents", "&Contents", next(help), W, kWindowHelpFile},
         {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", next(help), W, kWindowHelpFile},
         {"mnuHelp", "mnuHelpHowToUse", "&How to Use Help", next(help), W, kWindowHelpFile},

@@ -1,23 +1,12 @@
 // The Contact Management program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfDisabled;
-using zarn::mfSeparator;
+// Named apart from the other modules' tables, which share a unity unit.
+namespace zarn::menumaps::cm {
 
 ModuleMenuMap cmMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("CM");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("CM", {
         // General
         {"", "mnuGen", "&General", 1, M},
         {"mnuGen", "mniBulkSampleReturn", "Bulk Sample Return", 6, C, "ShowReturnSamples"},
@@ -73,7 +62,7 @@ ModuleMenuMap cmMenuMap()
         {"mnuSys", "mnuUseAlias", "Use &Alias on Documents", 25, K},
         {"mnuSys", "mnuTrueCost", "Use True Costs For Margin Reports", 26, K, "", mfDisabled},
         {"mnuSys", "mnuUseMargins", "Use &Margins for Cost+ Pricing", 27, K},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items, {.arrangeCaption = "&Arrange Icons"});
     map.buttons = {
         {"sbCust", "Customers", "mnuCntMgmt", "smnuCustomers"},
@@ -89,6 +78,6 @@ ModuleMenuMap cmMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(cmMenuMap);
+
+} // namespace zarn::menumaps::cm

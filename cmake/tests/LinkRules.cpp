@@ -264,7 +264,7 @@ QStringList CheckIncludes(const QList<SourceInclude> &includes, const QList<Area
 QStringList CheckLayers(const QList<Area> &areas)
 {
     // Module programs share areas that stand in one another's folders
-    // (cm/pending, ap/recurring); between two such folders no order is asked.
+    // (cm/pending, ar/holding); between two such folders no order is asked.
     QSet<QString> moduleTops;
     for (const Area &a : areas)
         if (a.module)

@@ -1,7 +1,7 @@
 #include "zarn/gl/GLBatch2.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/ModuleStart.h"
@@ -109,7 +109,7 @@ const char *const kSetOrderOfLine = "UPDATE BatchDet SET ListOrder = :Pos WHERE 
 
 void EditGLBatch()
 {
-    const QString batch = ap::SelectBatchOrNew(QStringLiteral("GL"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(QStringLiteral("GL"), true, 0);
     if (batch.isEmpty())
         return;
     TfrmGLMain *main = TfrmGLMain::Instance();

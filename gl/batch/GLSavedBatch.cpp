@@ -4,8 +4,8 @@
 // the general ledger sees those whose number begins "GL".
 #include "zarn/gl/GLBatch2.h"
 
-#include "zarn/ap/RecurringObj.h"
-#include "zarn/ap/SaveBtch.h"
+#include "zarn/ledgers/RecurringObj.h"
+#include "zarn/ledgers/SaveBtch.h"
 #include "zarn/base/DocPick.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -68,9 +68,9 @@ void TfrmGLBatch2::actSaveBatch()
     if (answer != ui::Button::Yes && answer != ui::Button::No)
         return;
     QString description, target;
-    ap::RecurringBatchReminder reminder;
+    ledgers::RecurringBatchReminder reminder;
     if (answer == ui::Button::Yes) {
-        if (ap::SaveRecurringBatchDialog(QStringLiteral("GL"), description, 0, reminder) != QDialog::Accepted)
+        if (ledgers::SaveRecurringBatchDialog(QStringLiteral("GL"), description, 0, reminder) != QDialog::Accepted)
             return;
     } else {
         target = pickSaved(QStringLiteral("General Ledger batch to replace."), false);
@@ -99,7 +99,7 @@ void TfrmGLBatch2::actSaveBatch()
                           {QStringLiteral("U"), reminder.useReminder}};
         if (reminder.useReminder) {
             header.insert(QStringLiteral("W"), reminder.who);
-            header.insert(QStringLiteral("N"), ap::TRecurring::Create(reminder.word).NextDate(QDate::currentDate()));
+            header.insert(QStringLiteral("N"), ledgers::TRecurring::Create(reminder.word).NextDate(QDate::currentDate()));
             header.insert(QStringLiteral("R"), qint64(reminder.word));
             header.insert(QStringLiteral("F"), reminder.before);
             con.execute(QStringLiteral("INSERT INTO RBTCHHD (BATCH, \"DESC\", UseReminder, Who, NextLoad, RecuringInfo, Before)"

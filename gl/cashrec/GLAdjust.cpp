@@ -1,7 +1,7 @@
 // The GL adjustment: checked whole first, then written in one unit of work.
 #include "zarn/gl/GLAdjust.h"
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SysNumbers.h"
@@ -52,7 +52,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     if (!a.amount)
         missing << 6;
     if (!missing.isEmpty())
-        throw EZarnException(6009, {}, {ap::MissingList(missing)});
+        throw EZarnException(6009, {}, {ledgers::MissingList(missing)});
 
     const QVariantList period =
         con->row(rs("SELECT PERIOD, CLOSED FROM PERIODS WHERE PERIOD = :P"), {{rs("P"), a.period.trimmed()}});
@@ -97,7 +97,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     const int rows = 1 + (taxAcct.isEmpty() ? 0 : 1) + (net.isZero() && withTax ? 0 : 1);
     const std::vector<Money> refs = numbers.NextGLReferences(rows);
 
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     size_t next = 0;
     Money taxDebit, taxCredit;
     auto row = [&](const QString &account, const QString &desc, Money value, bool debit, const QString &code) {
@@ -112,7 +112,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
         v.Date = date;
         (debit ? v.Debit : v.Credit) = value;
         v.Ref = refs.at(next++);
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         posting::GLInsertSQL(v, s);
         lines.AddSQL(s);
         if (!code.isEmpty())
@@ -126,7 +126,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     if (!withTax || !net.isZero())
         row(offset, a.desc2, net, a.withdrawal, a.taxCode);
     if (withTax && !(taxDebit.isZero() && taxCredit.isZero())) {
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         // The tax row's amount is the part posted as tax, on its own side.
         const Money posted = taxAcct.isEmpty() ? Money() : tax;
         posting::TaxSummaryInsertSQL({a.taxCode, batch, a.period.trimmed(), taxDebit, taxCredit,
@@ -134,7 +134,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
                                      s);
         lines.AddSQL(s);
     }
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     return batch;
 }
 

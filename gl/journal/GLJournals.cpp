@@ -1,6 +1,6 @@
 #include "zarn/gl/GLJournals.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/Print.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
@@ -375,12 +375,12 @@ bool PrintGeneralJournal(const QString &batch)
 {
     QString chosen = batch;
     if (chosen.trimmed().isEmpty())
-        chosen = ap::SelectBatch(QStringLiteral("GL"), false, false);
+        chosen = ledgers::SelectBatch(QStringLiteral("GL"), false, false);
     if (chosen.trimmed().isEmpty())
         return false;
     TGenJournalReport report(chosen);
     const bool printed = report.RunReportB();
-    if (printed && !ap::MarkBatchJournalPrinted(chosen))
+    if (printed && !ledgers::MarkBatchJournalPrinted(chosen))
         ui::showMessage(ui::MessageKind::Error, 6183, LoadZarnResString(6183, {39}));
     return printed;
 }

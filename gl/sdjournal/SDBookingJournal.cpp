@@ -155,16 +155,16 @@ bool SDJournalReady(const TSDJournalBatch &b, int ticked)
            from != to;
 }
 
-posting::TSQLLines SDJournalSQL(const QString &batch, const TSDJournalBatch &b, const std::vector<TSDJournalRow> &rows)
+sqlstatements::TSQLLines SDJournalSQL(const QString &batch, const TSDJournalBatch &b, const std::vector<TSDJournalRow> &rows)
 {
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     posting::TBatchTTLInsertValues h;
     h.Batch = batch;
     h.BatchType = rs("GL");
     h.Period = b.period;
     h.Desc = b.desc;
     h.Date = b.date;
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     posting::BatchTTLInsertSQL(h, s);
     lines.AddSQL(s);
     Money total;
@@ -182,7 +182,7 @@ posting::TSQLLines SDJournalSQL(const QString &batch, const TSDJournalBatch &b, 
             v.Desc = r.desc.left(40);
             v.Debit = debit;
             v.Credit = credit;
-            posting::TSQLStatement l;
+            sqlstatements::TSQLStatement l;
             posting::BatchDetInsertSQL(v, l);
             lines.AddSQL(l);
         };
@@ -202,11 +202,11 @@ QString WriteSDBookingJournal(const db::ConnectionPtr &con, const TSDJournalBatc
     // Taken before the unit under the counter's own lock; a failure later
     // leaves a gap in the batch numbers, never a half batch.
     const QString batch = TSysNumbers(con).NextBatchNumber(8);
-    const posting::TSQLLines lines = SDJournalSQL(batch, b, rows);
+    const sqlstatements::TSQLLines lines = SDJournalSQL(batch, b, rows);
     try {
         // The program's own connection may be busy with the window's reads.
         const db::ConnectionPtr second = con->clone();
-        posting::RunSQLLines(lines, *second);
+        sqlstatements::RunSQLLines(lines, *second);
     } catch (const db::StatementListError &e) {
         const int at = e.index();
         const QString sql = at >= 0 && at < lines.Count() ? lines.Line(at).Text() : QString();

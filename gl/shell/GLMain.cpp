@@ -1,7 +1,7 @@
 #include "zarn/gl/GLMain.h"
 
-#include "zarn/ap/Batch.h"
-#include "zarn/ap/UpdatePd.h"
+#include "zarn/ledgers/Batch.h"
+#include "zarn/ledgers/UpdatePd.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
@@ -91,7 +91,7 @@ void TfrmGLMain::RefreshBatchState()
     bool any = false, printed = false;
     TdmSys *dm = dmSys();
     if (dm && dm->SysOpen())
-        ui::runGuarded([&] { ap::CheckBatchesOfType(QStringLiteral("GL"), any, printed); });
+        ui::runGuarded([&] { ledgers::CheckBatchesOfType(QStringLiteral("GL"), any, printed); });
     anyBatch_ = any;
     journalPrinted_ = printed;
     RefreshCommands();
@@ -120,7 +120,7 @@ void TfrmGLMain::UpdateGLPeriod()
         ui::prompter().message(ui::MessageKind::Warning, -1, QLatin1String(kUnpostedBatchesWarning),
                                ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
         return;
-    if (ap::UpdateModulePeriod(QStringLiteral("GL"), kUpdatePeriodHelp))
+    if (ledgers::UpdateModulePeriod(QStringLiteral("GL"), kUpdatePeriodHelp))
         RefreshStatus();
 }
 

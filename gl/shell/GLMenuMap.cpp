@@ -1,70 +1,59 @@
 // The General Ledger program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
-// The kinds have names of their own: the other maps' short names meet
-// these in a unity build.
-namespace zarn::gl::menumap {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind GM = MenuKind::Menu;
-constexpr MenuKind GC = MenuKind::Command;
-constexpr MenuKind GR = MenuKind::Report;
-constexpr MenuKind GW = MenuKind::Window;
-using zarn::mfSeparator;
+// Named apart from the other modules' tables, which share a unity unit.
+namespace zarn::menumaps::gl {
 
 ModuleMenuMap glMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("GL");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("GL", {
         // Entry
-        {"", "mnuEnt", "&Entry", 1, GM},
-        {"mnuEnt", "mnuEntEdit", "&Enter/Edit Batch", 2, GC, "EditGLBatch", 0, "GLBatch"},
-        {"mnuEnt", "mnuEntGenJournal", "&General Journal", 3, GC, "PrintGeneralJournal"},
-        {"mnuEnt", "CashReceiptsReport1", "Cash &Receipts Report", 4, GC, "PrintCashJournal"},
-        {"mnuEnt", "mnuEntPost", "&Post Transactions", 5, GM},
-        {"mnuEntPost", "mnuPostSelective", "&Selective", 0, GC},
+        {"", "mnuEnt", "&Entry", 1, M},
+        {"mnuEnt", "mnuEntEdit", "&Enter/Edit Batch", 2, C, "EditGLBatch", 0, "GLBatch"},
+        {"mnuEnt", "mnuEntGenJournal", "&General Journal", 3, C, "PrintGeneralJournal"},
+        {"mnuEnt", "CashReceiptsReport1", "Cash &Receipts Report", 4, C, "PrintCashJournal"},
+        {"mnuEnt", "mnuEntPost", "&Post Transactions", 5, M},
+        {"mnuEntPost", "mnuPostSelective", "&Selective", 0, C},
         // Posting every postable batch in one run is not offered: no routine.
-        {"mnuEntPost", "mnuPostAll", "&All", 0, GC, "PostAllGLJournals"},
-        {"mnuEnt", "mniEntrySDBooking", "SD Booking Journals", 33, GC, "ShowSDBookingJournals", 0, "SDBookingJournal"},
-        {"mnuEnt", "mnuChkRec", "&Cheque Reconciliation", 6, GC, "ShowChkRec", 0, "ChkRec"},
-        {"mnuEnt", "Exit1", "E&xit", -1, GW, zarn::kWindowExit, mfSeparator},
+        {"mnuEntPost", "mnuPostAll", "&All", 0, C, "PostAllGLJournals"},
+        {"mnuEnt", "mniEntrySDBooking", "SD Booking Journals", 33, C, "ShowSDBookingJournals", 0, "SDBookingJournal"},
+        {"mnuEnt", "mnuChkRec", "&Cheque Reconciliation", 6, C, "ShowChkRec", 0, "ChkRec"},
+        {"mnuEnt", "Exit1", "E&xit", -1, W, zarn::kWindowExit, mfSeparator},
 
         // Reports
-        {"", "mnuRep", "&Reports", 7, GM},
-        {"mnuRep", "mnuRepPrep", "&Financial Report Preparation", 8, GC, "RunFinancialReportPreparation"},
-        {"mnuRep", "mniRptAcctDetail", "Account Detail", 30, GC, "RunAccountDetails"},
-        {"mnuRep", "mnuRepAcctDetl", "&Account Detail Report", 13, GR, "Account Detail Report"},
-        {"mnuRep", "mniRptAcctDetailBytType", "Account Detail By Type Report", 32, GR, "Account Details by Type"},
-        {"mnuRep", "mnuRepBalSht", "&Balance Sheet", 12, GR, "Balance Sheet"},
-        {"mnuRep", "mnuRepBudCat", "Budget &Category Report", 15, GR, "Budget Category Report"},
-        {"mnuRep", "mnuRepBudVar", "Budget &Variance Report", 16, GR, "Budget Variance Report"},
-        {"mnuRep", "mniReportCashRecReport", "Cash Account Reconciliation", 31, GC, "RunChequeRecReport"},
-        {"mnuRep", "mnuRepGenLed", "&General Ledger", 9, GR, "General Ledger"},
-        {"mnuRep", "mniGST", "G&ST", 29, GM},
-        {"mniGST", "GSTReport", "GST Report", 18, GR, "GST Report"},
-        {"mniGST", "mniGSTReturn", "GST Return", 0, GC},
-        {"mniGST", "mniReportsGSTDetails", "GST Return Details", 0, GC, "RunGSTDetails"},
-        {"mnuRep", "mnuRepIncomeSt", "&Income Statement", 11, GM},
-        {"mnuRepIncomeSt", "mniRptISNormal", "Normal", 0, GR, "Income Statement"},
-        {"mnuRepIncomeSt", "mniRptISPDs", "All Periods", 0, GR, "Income Statement (All Periods)"},
-        {"mnuRep", "mnuRepTrialBal", "&Trial Balance", 10, GC, "RunTrialBalance"},
-        {"mnuRep", "PostedBatchReport1", "Posted Batch Report", 17, GC, "PrintPostedBatchReport"},
-        {"mnuRep", "mnuRptSubLedger", "Sub-&Ledger Report", 14, GC, "RunSubLedgerReport"},
+        {"", "mnuRep", "&Reports", 7, M},
+        {"mnuRep", "mnuRepPrep", "&Financial Report Preparation", 8, C, "RunFinancialReportPreparation"},
+        {"mnuRep", "mniRptAcctDetail", "Account Detail", 30, C, "RunAccountDetails"},
+        {"mnuRep", "mnuRepAcctDetl", "&Account Detail Report", 13, R, "Account Detail Report"},
+        {"mnuRep", "mniRptAcctDetailBytType", "Account Detail By Type Report", 32, R, "Account Details by Type"},
+        {"mnuRep", "mnuRepBalSht", "&Balance Sheet", 12, R, "Balance Sheet"},
+        {"mnuRep", "mnuRepBudCat", "Budget &Category Report", 15, R, "Budget Category Report"},
+        {"mnuRep", "mnuRepBudVar", "Budget &Variance Report", 16, R, "Budget Variance Report"},
+        {"mnuRep", "mniReportCashRecReport", "Cash Account Reconciliation", 31, C, "RunChequeRecReport"},
+        {"mnuRep", "mnuRepGenLed", "&General Ledger", 9, R, "General Ledger"},
+        {"mnuRep", "mniGST", "G&ST", 29, M},
+        {"mniGST", "GSTReport", "GST Report", 18, R, "GST Report"},
+        {"mniGST", "mniGSTReturn", "GST Return", 0, C},
+        {"mniGST", "mniReportsGSTDetails", "GST Return Details", 0, C, "RunGSTDetails"},
+        {"mnuRep", "mnuRepIncomeSt", "&Income Statement", 11, M},
+        {"mnuRepIncomeSt", "mniRptISNormal", "Normal", 0, R, "Income Statement"},
+        {"mnuRepIncomeSt", "mniRptISPDs", "All Periods", 0, R, "Income Statement (All Periods)"},
+        {"mnuRep", "mnuRepTrialBal", "&Trial Balance", 10, C, "RunTrialBalance"},
+        {"mnuRep", "PostedBatchReport1", "Posted Batch Report", 17, C, "PrintPostedBatchReport"},
+        {"mnuRep", "mnuRptSubLedger", "Sub-&Ledger Report", 14, C, "RunSubLedgerReport"},
 
         // General
-        {"", "mnuGen", "&General", 19, GM},
-        {"mnuGen", "mnuGenUpdateGLPeriod", "&Update Current GL Period", 20, GC},
-        {"mnuGen", "mnuGenInitBudgetFile", "&Initialize Budget File", 23, GC, "RunInitialiseBudget"},
-        {"mnuGen", "mnuGenEditBudget", "Edit &Budget", 24, GC, "RunEditBudget"},
+        {"", "mnuGen", "&General", 19, M},
+        {"mnuGen", "mnuGenUpdateGLPeriod", "&Update Current GL Period", 20, C},
+        {"mnuGen", "mnuGenInitBudgetFile", "&Initialize Budget File", 23, C, "RunInitialiseBudget"},
+        {"mnuGen", "mnuGenEditBudget", "Edit &Budget", 24, C, "RunEditBudget"},
 
         // Year-End
-        {"", "mnuYrE", "&Year-End", 25, GM},
-        {"mnuYrE", "mnuYrEClose", "Create &Year End Closing Batch", 26, GC, "RunYearEndClose"},
-        {"mnuYrE", "mnuYrEUndo", "&Undo Year End Close", 27, GC, "RunYearEndUndo"},
-        {"mnuYrE", "mnuYrEPurge", "&Purge Previous Year's Data", 28, GC, "RunYearEndPurge"},
-    };
+        {"", "mnuYrE", "&Year-End", 25, M},
+        {"mnuYrE", "mnuYrEClose", "Create &Year End Closing Batch", 26, C, "RunYearEndClose"},
+        {"mnuYrE", "mnuYrEUndo", "&Undo Year End Close", 27, C, "RunYearEndUndo"},
+        {"mnuYrE", "mnuYrEPurge", "&Purge Previous Year's Data", 28, C, "RunYearEndPurge"},
+    });
     zarn::AppendWindowAndHelpMenus(
         map.items, {.windowNumbers = -1, .helpNumbers = -1, .arrangeCaption = "&Arrange Icons", .overviewName = "mnuOverview"});
     map.buttons = {
@@ -77,6 +66,6 @@ ModuleMenuMap glMenuMap()
     return map;
 }
 
-} // namespace zarn::gl::menumap
+ZARN_REGISTER_MENU_MAP(glMenuMap);
 
-ZARN_REGISTER_MENU_MAP(zarn::gl::menumap::glMenuMap);
+} // namespace zarn::menumaps::gl

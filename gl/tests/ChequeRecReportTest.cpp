@@ -47,7 +47,7 @@ protected:
         v.Debit = Money(debit);
         v.Credit = Money(credit);
         v.Ref = Money(ref);
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         posting::GLInsertSQL(v, s);
         con().execute(s.Text, s.Params);
         if (rec)

@@ -63,7 +63,7 @@ protected:
         v.Debit = m(debit);
         v.Credit = m(credit);
         v.Ref = Money(ref);
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         posting::GLInsertSQL(v, s);
         con().execute(s.Text, s.Params);
         if (rec)

@@ -323,7 +323,7 @@ TEST_F(GLJournal, TheJournalLineStatementLeavesOutWhatIsEmpty)
     v.Desc = QString(50, QLatin1Char('x')).replace(0, 3, QStringLiteral("O'B"));
     v.Date = QDate::currentDate();
     v.Debit = db::Money::fromDouble(12.5);
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     posting::BatchDetInsertSQL(v, s);
     EXPECT_FALSE(s.Text.contains(QStringLiteral("Credit")));
     EXPECT_FALSE(s.Text.contains(QStringLiteral("TaxCode")));

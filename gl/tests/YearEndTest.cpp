@@ -52,7 +52,7 @@ protected:
         v.Credit = m(credit);
         v.Ref = Money(++ref_);
         v.Closing = closing;
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         posting::GLInsertSQL(v, s);
         con().execute(s.Text, s.Params);
     }

@@ -48,7 +48,7 @@ void net(Money &a, Money &b)
     }
 }
 
-void run(db::Connection &con, const posting::TSQLStatement &s) { con.execute(s.Text, s.Params); }
+void run(db::Connection &con, const sqlstatements::TSQLStatement &s) { con.execute(s.Text, s.Params); }
 
 } // namespace
 
@@ -125,7 +125,7 @@ void TfrmEOYClose::appendClosingLines(const QString &acct, const QString &desc, 
         v.UserName = userName_;
         v.Debit = debit;
         v.Credit = credit;
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         posting::BatchDetInsertSQL(v, s);
         run(*con_, s);
     };
@@ -211,7 +211,7 @@ QString TfrmEOYClose::CreateClosingBatchWork()
     h.Total = batchDebit;
     h.Closing = true;
     h.PrnJrnl = false;
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     posting::BatchTTLInsertSQL(h, s);
     run(*con_, s);
     tx.commit();

@@ -133,7 +133,7 @@ QStringList MakeAutoPOs(TdmSys &sys, const QList<TAutoCandidate> &rows, const TP
             batch.StartOrder(vendor, number, extras);
         }
         const double f = DivideOK(c.factor);
-        posting::TIPDetInsertValues v;
+        sqlstatements::TIPDetInsertValues v;
         v.Item = c.item;
         v.Desc = c.desc;
         v.Factor = c.factor;

@@ -192,9 +192,9 @@ QString TEditPORules::Kind() const { return IP.isEmpty() ? QString() : IP[rs("TY
 bool TEditPORules::Posted() const { return !IP.isEmpty() && flag(IP, "POSTED"); }
 bool TEditPORules::Cancelled() const { return !IP.isEmpty() && flag(IP, "CANCELED"); }
 
-posting::TIPFlags TEditPORules::Flags() const
+sqlstatements::TIPFlags TEditPORules::Flags() const
 {
-    posting::TIPFlags f;
+    sqlstatements::TIPFlags f;
     if (IP.isEmpty())
         return f;
     f.Posted = flag(IP, "POSTED");
@@ -264,7 +264,7 @@ bool TEditPORules::CanCancelLine() const
 {
     if (IP.isEmpty() || IPDet.isEmpty() || IPDet.state() != db::DataSetState::Browse)
         return false;
-    const posting::TIPFlags f = Flags();
+    const sqlstatements::TIPFlags f = Flags();
     return f.Posted && !f.Closed && !f.Canceled && !f.APDocket && !flag(IPDet, "CANCELLED") && !flag(IPDet, "PaidFor");
 }
 
@@ -272,7 +272,7 @@ bool TEditPORules::CanCorrectCost()
 {
     if (IP.isEmpty() || IPDet.isEmpty() || IsStockOrder())
         return false;
-    const QChar status = posting::IPLineStatus(Flags(), flag(IPDet, "CANCELLED"), !IPDet[rs("QtyRec")].isNull(),
+    const QChar status = sqlstatements::IPLineStatus(Flags(), flag(IPDet, "CANCELLED"), !IPDet[rs("QtyRec")].isNull(),
                                                flag(IPDet, "PaidFor"));
     return status == QLatin1Char('R') && SupplierInvoiceLines() == 0;
 }
@@ -303,7 +303,7 @@ bool TEditPORules::CanPickOrderFactor() const
 void TEditPORules::attach()
 {
     IPDet.onCalcFields = [this](db::DataSet &ds) {
-        ds[rs("Status")].setAsString(QString(posting::IPLineStatus(Flags(), flag(ds, "CANCELLED"),
+        ds[rs("Status")].setAsString(QString(sqlstatements::IPLineStatus(Flags(), flag(ds, "CANCELLED"),
                                                                    !ds[rs("QtyRec")].isNull(), flag(ds, "PaidFor"))));
         // The line's item kind, which the grid draws as its picture.
         const QVariant type = blank(ds[rs("ITEM")]) ? QVariant()
@@ -313,7 +313,7 @@ void TEditPORules::attach()
             ds[rs("ItemType")].setAsInteger(type.toInt());
     };
     IPDetExtra.onCalcFields = [this](db::DataSet &ds) {
-        ds[rs("Status")].setAsString(QString(posting::IPExtraStatus(Flags(), flag(ds, "Cancelled"), flag(ds, "PaidFor"))));
+        ds[rs("Status")].setAsString(QString(sqlstatements::IPExtraStatus(Flags(), flag(ds, "Cancelled"), flag(ds, "PaidFor"))));
     };
     IPDet.onNewRecord = [this](db::DataSet &ds) {
         ds[rs("NUMBER")].setAsString(Number());

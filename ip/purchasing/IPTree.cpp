@@ -8,7 +8,17 @@
 
 namespace zarn::ip {
 
-using namespace posting;
+using sqlstatements::IPOrderState;
+using sqlstatements::IPStateCondition;
+using sqlstatements::IPStateIndex;
+using sqlstatements::TIPFlags;
+using sqlstatements::TIPState;
+using sqlstatements::ipsBackOrder;
+using sqlstatements::ipsCancelled;
+using sqlstatements::ipsClosed;
+using sqlstatements::ipsPosted;
+using sqlstatements::ipsReceipted;
+using sqlstatements::ipsUnposted;
 
 namespace {
 

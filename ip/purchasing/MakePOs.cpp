@@ -123,7 +123,7 @@ bool TdmMakePOs::Run(QStringList &result)
         cuts.open();
         for (cuts.first(); !cuts.eof(); cuts.next()) {
             const double qty = RoundToXDP(cuts[rm("Quantity")].value().toDouble() / f, 4);
-            posting::TIPDetInsertValues v;
+            sqlstatements::TIPDetInsertValues v;
             v.Item = line.item;
             v.Desc = line.desc;
             v.Qty = qty;

@@ -321,16 +321,16 @@ QStringList TMultiStockRules::Make()
         return {};
     // Vendors in order of first appearance, a vendor's lines in list order.
     QStringList vendors;
-    QList<QList<posting::TIPDetInsertValues>> lines;
+    QList<QList<sqlstatements::TIPDetInsertValues>> lines;
     for (t.first(); !t.eof(); t.next()) {
         const QString vendor = t[rs2("Vendor")].asString();
         int at = int(vendors.indexOf(vendor));
         if (at < 0) {
             vendors << vendor;
-            lines.append(QList<posting::TIPDetInsertValues>());
+            lines.append(QList<sqlstatements::TIPDetInsertValues>());
             at = int(vendors.size()) - 1;
         }
-        posting::TIPDetInsertValues v;
+        sqlstatements::TIPDetInsertValues v;
         v.Item = t[rs2("Item")].asString();
         v.Qty = msNumber(t[rs2("Qty")]);
         v.Cost = msMoney(t[rs2("Cost")]);
@@ -349,7 +349,7 @@ QStringList TMultiStockRules::Make()
         if (!ask_.extras(vendors[i], extras))
             extras.clear();
         batch.StartOrder(vendors[i], number, extras);
-        for (posting::TIPDetInsertValues v : lines[i]) {
+        for (sqlstatements::TIPDetInsertValues v : lines[i]) {
             v.FedTax = batch.TaxOf(v.Cost, v.Taxable);
             batch.AddLine(v);
         }

@@ -75,7 +75,7 @@ Money TPOBatch::TaxOf(Money amount, const QString &code) const
 void TPOBatch::StartOrder(const QString &vendor, const QString &number, const QList<int> &extraIds)
 {
     closeOrder();
-    posting::TIPInsertValues h;
+    sqlstatements::TIPInsertValues h;
     h.ID = vendor;
     h.Type = kind_;
     h.Number = number;
@@ -90,8 +90,8 @@ void TPOBatch::StartOrder(const QString &vendor, const QString &number, const QL
     h.WarehouseID = dispatch_.shipMode == 1 ? dispatch_.warehouse : 0;
     h.ShowDoc = showDoc_;
     h.RaisedBy = raisedBy_;
-    posting::TSQLStatement st;
-    posting::IPInsertSQL(h, st);
+    sqlstatements::TSQLStatement st;
+    sqlstatements::IPInsertSQL(h, st);
     lines_.AddSQL(st);
     number_ = number;
     numbers_ << number;
@@ -105,26 +105,26 @@ void TPOBatch::StartOrder(const QString &vendor, const QString &number, const QL
             rb("SELECT Descript, Cost, Taxable, Acct FROM IPDetExtraMaster WHERE ID = :I"), {{rb("I"), id}});
         if (x.isEmpty())
             continue;
-        posting::TIPDetExtraInsertValues e;
+        sqlstatements::TIPDetExtraInsertValues e;
         e.Number = number;
         e.Descript = x[0].toString();
         e.Cost = Money::fromDouble(x[1].toDouble());
         e.Taxable = x[2].toString();
         e.Acct = x[3].toString();
-        posting::TSQLStatement es;
-        posting::IPDetExtraInsertSQL(e, es);
+        sqlstatements::TSQLStatement es;
+        sqlstatements::IPDetExtraInsertSQL(e, es);
         lines_.AddSQL(es);
         cost_ = cost_ + e.Cost;
         tax_ = tax_ + TaxOf(e.Cost, e.Taxable);
     }
 }
 
-void TPOBatch::AddLine(posting::TIPDetInsertValues v)
+void TPOBatch::AddLine(sqlstatements::TIPDetInsertValues v)
 {
     v.Number = number_;
     v.Type = kind_;
-    posting::TSQLStatement st;
-    posting::IPDetInsertSQL(v, st);
+    sqlstatements::TSQLStatement st;
+    sqlstatements::IPDetInsertSQL(v, st);
     lines_.AddSQL(st);
     cost_ = cost_ + v.Extend;
     tax_ = tax_ + TaxOf(v.Extend, v.Taxable);
@@ -148,12 +148,12 @@ void TPOBatch::closeOrder()
 
 void TPOBatch::Finish() { closeOrder(); }
 
-void RunPOBatch(TdmSys &sys, const posting::TSQLLines &lines, const std::function<void(db::Connection &)> &inside)
+void RunPOBatch(TdmSys &sys, const sqlstatements::TSQLLines &lines, const std::function<void(db::Connection &)> &inside)
 {
     const db::ConnectionPtr con = sys.MainCon()->clone();
     con->setUserName(rb("Program"));
     db::Transaction tx(*con);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     if (inside)
         inside(*con);
     tx.commit();

@@ -28,8 +28,8 @@
 namespace zarn::ip {
 
 using namespace receiptdetail;
-using posting::TSQLLine;
-using posting::TSQLLines;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
 
 namespace {
 
@@ -136,7 +136,7 @@ double TReceiptRun::CopyOrderLine(TSQLLines &lines, const QString &number, int &
     TSysNumbers numbers(dm_.Sys());
     const double newRec = numbers.NextLineRecordNo(type, number) + offset;
     ++offset;
-    posting::TSQLInsert ins(r4("OEDet"));
+    sqlstatements::TSQLInsert ins(r4("OEDet"));
     ins.Add(r4("\"Type\""), type);
     ins.Add(r4("Number"), number);
     ins.Add(r4("Item"), d.raw("Item"));
@@ -209,7 +209,7 @@ void TReceiptRun::SplitCutBackOrder(qint64 ipDetID, TSQLLines &lines, double fac
                   {r4("E"), QVariant::fromValue(RoundTo2DP(nowQty.multipliedBy(cost.toDouble())))},
                   {r4("R"), ipDetID}});
     const Money restQty = rest.dividedBy(f);
-    posting::TSQLInsert ins(r4("IPDet"));
+    sqlstatements::TSQLInsert ins(r4("IPDet"));
     ins.Add(r4("Number"), pl[0]);
     ins.Add(r4("Cost"), QVariant::fromValue(cost));
     ins.Add(r4("\"Desc\""), pl[2]);

@@ -14,8 +14,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/ReceiptWizard.h"
 #include "zarn/orders/DocumentGuards.h"
-#include "zarn/statements/SQLBuilders.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QButtonGroup>
@@ -704,7 +704,7 @@ void TfrmWizardSplitCuts::MoveCuts()
     for (int i = 0; i < ticked_.Count(); ++i)
         moved += Money::fromDouble(
             con->scalar(ds("SELECT Quantity FROM ItemCuts WHERE CutID = :C"), {{ds("C"), ticked_.Get(i)}}).toDouble());
-    posting::TOEDetInsertValues v;
+    sqlstatements::TOEDetInsertValues v;
     v.Number = number_;
     v.Type = docType_;
     v.Item = line[0].toString();
@@ -729,9 +729,9 @@ void TfrmWizardSplitCuts::MoveCuts()
     v.QtyShip = moved.toDouble();
     v.Extend = RoundTo2DP(price.multipliedBy(moved.toDouble()));
     v.RecordNo = newRecord;
-    posting::TSQLStatement insert;
-    posting::OEDetInsertSQL(v, insert);
-    posting::TSQLLines lines;
+    sqlstatements::TSQLStatement insert;
+    sqlstatements::OEDetInsertSQL(v, insert);
+    sqlstatements::TSQLLines lines;
     lines.AddSQL(insert);
     const Money left = RoundTo2DP(money(line[18]) - moved);
     lines.AddSQL(ds("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R "
@@ -752,7 +752,7 @@ void TfrmWizardSplitCuts::MoveCuts()
             lines.AddSQL(ds("UPDATE IPDet SET PORecordNo = :P WHERE CUTID = :C"),
                          {{ds("P"), newRecord}, {ds("C"), ticked_.Get(i)}}, true);
     }
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     tx.commit();
 }
 

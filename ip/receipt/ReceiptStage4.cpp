@@ -22,8 +22,8 @@
 
 namespace zarn::ip {
 
-using posting::TSQLLine;
-using posting::TSQLLines;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
 
 using namespace receiptdetail;
 
@@ -106,7 +106,7 @@ QString TReceiptRun::CreateRollItem(TSQLLines &lines, QString &invAcct, const QS
     const QString cc = costCentre.isNull() ? CostCentreOfAccount(prodInv) : costCentre;
     invAcct = BuildFullAccount(multiAcct ? entity : EntityOfAccount(prodInv), cc, AccountOfAccount(prodInv));
 
-    posting::TSQLInsert ins(r4("ITEM"));
+    sqlstatements::TSQLInsert ins(r4("ITEM"));
     ins.Add(r4("Item"), key);
     ins.Add(r4("ParentItem"), product);
     for (const char *c : {"Desc", "Taxable", "TaxableBuy", "Category", "Class", "Subclass", "UOFMSales", "UOFMOrders"})
@@ -236,7 +236,7 @@ void TReceiptRun::AddGLPair(TSQLLines &lines, const QString &invAcct, qint64 int
     v.Source = r4("IP");
     v.UserName = user;
     v.Ref = numbers.NextGLReference();
-    posting::TSQLStatement st;
+    sqlstatements::TSQLStatement st;
     posting::GLInsertSQL(v, st);
     lines.AddSQL(st);
     v.Debit = Money();
@@ -474,7 +474,7 @@ bool TReceiptRun::runUnit(const db::ConnectionPtr &con, const QString &po, const
                 || OrderState(*con, po) != dm_.LoadedOrderState)
                 throw EZarnException(8081, {}, {r4("Purchase Order # : ") + po.trimmed()});
             refuseReceivedMeanwhile(*con, po);
-            posting::RunSQLLines(lines, *con, [&](int i) {
+            sqlstatements::RunSQLLines(lines, *con, [&](int i) {
                 if (i == totalsAfter) {
                     const TPOTotals t = ComputePOTotals(*con, po);
                     con->execute(r4("UPDATE IP SET Cost = :C, FedTax = :T WHERE Number = :N"),

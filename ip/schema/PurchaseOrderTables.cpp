@@ -2,7 +2,7 @@
 // hand.
 
 #include "zarn/db/Schema.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 
 namespace zarn::ip {
 
@@ -15,10 +15,10 @@ using enum FieldType;
 static QList<IndexDef> stateIndexes()
 {
     QList<IndexDef> out;
-    for (int s = posting::ipsUnposted; s <= posting::ipsCancelled; ++s) {
-        const auto state = posting::TIPState(s);
-        out.append({posting::IPStateIndex(state), {"ID", "TYPE", "DATE"}, false, {"TYPE", "DATE"},
-                    posting::IPStateCondition(state)});
+    for (int s = sqlstatements::ipsUnposted; s <= sqlstatements::ipsCancelled; ++s) {
+        const auto state = sqlstatements::TIPState(s);
+        out.append({sqlstatements::IPStateIndex(state), {"ID", "TYPE", "DATE"}, false, {"TYPE", "DATE"},
+                    sqlstatements::IPStateCondition(state)});
     }
     return out;
 }

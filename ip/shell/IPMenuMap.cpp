@@ -1,26 +1,12 @@
 // The Inventory/Purchasing program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
 // Named apart from the other modules' tables, which share a unity unit.
-namespace zarn::ip {
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfChecked;
-using zarn::mfHidden;
-using zarn::mfSeparator;
+namespace zarn::menumaps::ip {
 
 ModuleMenuMap ipMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("IP");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("IP", {
         // Inventory
         {"", "mnuInv", "&Inventory", 1, M},
         {"mnuInv", "mnuInvEnterEditPurchaseOrder", "Enter/Edit &Purchase Orders", 2, C, "ShowPurchaseOrderEditor", 0, "EditPO"},
@@ -116,7 +102,7 @@ ModuleMenuMap ipMenuMap()
         // System
         {"", "mnuSys", "&System", 42, M},
         {"mnuSys", "mnuSysTrueCost", "&Use True Costs", 43, K},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items, {.arrangeCaption = "&Arrange Icons",
                                                .toolbarCaption = "ToolBar",
                                                .overviewName = "mnuOverview"});
@@ -141,8 +127,6 @@ ModuleMenuMap ipMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(ipMenuMap);
 
-} // namespace zarn::ip
+} // namespace zarn::menumaps::ip

@@ -4,7 +4,7 @@
 #include "zarn/ip/AdjustRpt.h"
 
 #include "zarn/acctpick/AcctPick.h"
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/AcctSegments.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
@@ -41,7 +41,7 @@ TdmSys &sysModule()
 
 void ShowAdjustments()
 {
-    const QString batch = ap::SelectBatchOrNew(QStringLiteral("IP"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(QStringLiteral("IP"), true, 0);
     if (batch.isEmpty())
         return;
     TModuleMainWindow *main = TModuleMainWindow::Current();

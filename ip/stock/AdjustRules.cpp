@@ -449,7 +449,7 @@ void TAdjustmentRules::AddCountedLine(const QString &item, int itemLoc, Money qt
     v.Qty = qty;
     v.Date = line.Date;
     v.ItemLoc = itemLoc;
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     posting::IPAdjustInsertSQL(v, s);
     con.execute(s.Text, s.Params);
     tx.commit();

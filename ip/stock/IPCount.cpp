@@ -2,7 +2,7 @@
 
 #include "StockForms.h"
 
-#include "zarn/ap/Batch.h"
+#include "zarn/ledgers/Batch.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
@@ -62,7 +62,7 @@ private:
 
 void ShowPhysicalCount()
 {
-    const QString batch = ap::SelectBatchOrNew(QStringLiteral("PC"), true, 0);
+    const QString batch = ledgers::SelectBatchOrNew(QStringLiteral("PC"), true, 0);
     if (batch.isEmpty())
         return;
     TfrmPhysicalCount form(batch, CurrentModuleUser().userName, TModuleMainWindow::Current());

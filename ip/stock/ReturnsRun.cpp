@@ -12,8 +12,8 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/StockSQL.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/IPInsertSQL.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <map>
@@ -22,8 +22,8 @@ namespace zarn::ip {
 
 namespace {
 
-using posting::TSQLLines;
-using posting::TSQLStatement;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 QString rr(const char *s)
 {
@@ -74,7 +74,7 @@ void addDocumentHeaders(TSQLLines &lines, const TCustomerOrder &o, const QString
                         const QString &credit, const QDate &today)
 {
     for (int i = 0; i < 2; ++i) {
-        posting::TOEInsertValues v;
+        sqlstatements::TOEInsertValues v;
         v.Number = i == 0 ? invoice : credit;
         v.Type = i == 0 ? rr("I") : rr("C");
         v.ID = customer;
@@ -95,7 +95,7 @@ void addDocumentHeaders(TSQLLines &lines, const TCustomerOrder &o, const QString
         v.OnAccount = true;
         v.Complete = i == 1;
         TSQLStatement s;
-        posting::OEInsertSQL(v, s);
+        sqlstatements::OEInsertSQL(v, s);
         lines.AddSQL(s);
     }
     // The credit's one commission row; its cost follows the credit's totals.
@@ -151,7 +151,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
                    {{rr("N"), poNumber_}}, FormatZarnMessage(8081, {}, {LoadZarnResString(9) + rr(" # : ") + poNumber_.trimmed()}));
 
     const auto rmaHeader = [&] {
-        posting::TIPInsertValues h;
+        sqlstatements::TIPInsertValues h;
         h.ID = vendor_;
         h.Type = kind_;
         h.Number = rma;
@@ -172,7 +172,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
         h.GrpCuts = true;
         h.RMA = true;
         TSQLStatement s;
-        posting::IPInsertSQL(h, s);
+        sqlstatements::IPInsertSQL(h, s);
         lines.AddSQL(s);
     };
     const auto batchHeader = [&] {
@@ -236,7 +236,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
         adj.Date = batchDate;
         adj.ItemLoc = loc;
 
-        posting::TIPDetInsertValues det;
+        sqlstatements::TIPDetInsertValues det;
         det.Number = rma;
         det.Desc = l[rr("Desc")].asString();
         det.UofM = l[rr("UofM")].asString();
@@ -278,7 +278,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
                 det.Item = type == itRollStock ? it.parentItem : item;
                 if (type == itRollStock)
                     det.RMARoll = item;
-                posting::IPDetInsertSQL(det, s);
+                sqlstatements::IPDetInsertSQL(det, s);
                 lines.AddSQL(s);
                 AddOnOrderSQL(lines, det.Item, q, true);
             }
@@ -311,7 +311,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
         const double cut = numbers.NextCutNumber();
 
         const auto docLine = [&](const QString &number, const QString &type, const QString &lineItem, Money qty) {
-            posting::TOEDetInsertValues d;
+            sqlstatements::TOEDetInsertValues d;
             d.Number = number;
             d.Type = type;
             d.Item = lineItem;
@@ -331,7 +331,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
                 d.ItemLoc = loc;
             }
             TSQLStatement s;
-            posting::OEDetInsertSQL(d, s);
+            sqlstatements::OEDetInsertSQL(d, s);
             lines.AddSQL(s);
         };
         const auto costTotals = [&](const QString &number, const QString &type, Money qty) {
@@ -368,7 +368,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
         TSQLStatement s;
         posting::IPAdjustInsertSQL(adj, s);
         lines.AddSQL(s);
-        posting::TItemCutInsertValues c;
+        sqlstatements::TItemCutInsertValues c;
         c.Type = rr("I");
         c.Number = invoice;
         c.Item = it.parentItem;
@@ -377,7 +377,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
         c.Quantity = q.toDouble();
         c.CutID = cut;
         c.ParentRec = n;
-        posting::AddItemCutsInsertSQL(c, s);
+        sqlstatements::AddItemCutsInsertSQL(c, s);
         lines.AddSQL(s);
         det.Type = kind_;
         det.Item = it.parentItem;
@@ -388,7 +388,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
             det.POType = rr("I");
             det.PORecordNo = n;
         }
-        posting::IPDetInsertSQL(det, s);
+        sqlstatements::IPDetInsertSQL(det, s);
         lines.AddSQL(s);
         AddOnOrderSQL(lines, it.parentItem, q, true);
         orderTotal();
@@ -404,7 +404,7 @@ TReturnResult TReturnsRules::Run(const TReturnDispatch &dispatch, const QString 
     run->setUserName(rr("Program"));
     try {
         db::Transaction tx(*run);
-        posting::RunSQLLines(lines, *run);
+        sqlstatements::RunSQLLines(lines, *run);
         tx.commit();
     } catch (const EZarnException &) {
         throw;

@@ -12,7 +12,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/AdjustRules.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/Prompt.h"
 
 namespace zarn::ip {
@@ -92,13 +92,13 @@ QString MakeCleanUpBatch(db::Query &list, TdmSys &sys, const QString &userName)
     // The number first, on its own: a batch that fails leaves a gap.
     const QString batch = TSysNumbers(sys).NextBatchNumber(8);
     const QDate date = NewBatchDate(sys, period);
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     posting::TBatchTTLInsertValues h;
     h.Batch = batch;
     h.BatchType = cs("IP");
     h.Period = period;
     h.Date = date;
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     posting::BatchTTLInsertSQL(h, s);
     lines.AddSQL(s);
     const QString shrink = sys.Sys()[cs("INVSRKACCT")].asString();
@@ -120,7 +120,7 @@ QString MakeCleanUpBatch(db::Query &list, TdmSys &sys, const QString &userName)
         posting::IPAdjustInsertSQL(v, s);
         lines.AddSQL(s);
     }
-    posting::RunSQLLines(lines, con);
+    sqlstatements::RunSQLLines(lines, con);
     return batch;
 }
 

@@ -4,8 +4,8 @@ namespace zarn::ip {
 
 namespace {
 
-using posting::TSQLInsert;
-using posting::TSQLStatement;
+using sqlstatements::TSQLInsert;
+using sqlstatements::TSQLStatement;
 
 QVariant qtyValue(Money q)
 {

@@ -171,7 +171,7 @@ void TStockTake::Set(Money typed)
         v.Qty = q - onHand;
         v.Date = con.scalar(ts("SELECT \"DATE\" FROM BATCHTTL WHERE BATCH = :B"), {{ts("B"), batch_}}).toDate();
         v.ItemLoc = loc;
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         posting::IPAdjustInsertSQL(v, s);
         con.execute(s.Text, s.Params);
         db::Params mark = key;

@@ -520,7 +520,7 @@ TEST_F(Requests, NoticesOffWriteNoPendingRow)
 TEST_F(Requests, AFailingLastStatementWritesNothingAndEmptiesTheResult)
 {
     auto m = maker({k("400", "O", 1), k("400", "O", 2)});
-    m->beforeExecute = [](posting::TSQLLines &lines) {
+    m->beforeExecute = [](sqlstatements::TSQLLines &lines) {
         lines.AddSQL(rs("UPDATE OEDet SET POStatus = 'X' WHERE Number = 'NOWHERE'"));
     };
     QStringList made{rs("stale")};
@@ -628,7 +628,7 @@ TEST_F(RequestWindow, AFailedOrderKeepsTheTicksAndASuccessfulOneClearsThem)
     w.Ask() = ask;
     tick(w, k("400", "O", 1));
     tick(w, k("400", "O", 2));
-    w.beforeOrderExecute = [](posting::TSQLLines &lines) {
+    w.beforeOrderExecute = [](sqlstatements::TSQLLines &lines) {
         lines.AddSQL(rs("UPDATE OEDet SET POStatus = 'X' WHERE Number = 'NOWHERE'"));
     };
     w.actOrder->trigger();
@@ -808,7 +808,7 @@ TEST_F(MultiStock, AFailingInsertMakesNoOrderAndKeepsTheLines)
 {
     addLine("BONE", "2");
     addLine("ATWO", "3");
-    rules->beforeExecute = [](posting::TSQLLines &lines) {
+    rules->beforeExecute = [](sqlstatements::TSQLLines &lines) {
         lines.AddSQL(rs("INSERT INTO NoSuchTable (X) VALUES (1)"));
     };
     ui::ScopedScriptedPrompter p({rs("yes")});

@@ -5,12 +5,26 @@
 
 #include "zarn/db/DataSet.h"
 #include "zarn/ip/IPTree.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 #include <QTreeWidget>
 
 using namespace zarn;
-using namespace zarn::posting;
+using zarn::sqlstatements::IPInsertSQL;
+using zarn::sqlstatements::IPLineStatus;
+using zarn::sqlstatements::IPOrderState;
+using zarn::sqlstatements::RunSQLLines;
+using zarn::sqlstatements::TIPFlags;
+using zarn::sqlstatements::TIPInsertValues;
+using zarn::sqlstatements::TIPState;
+using zarn::sqlstatements::TSQLLines;
+using zarn::sqlstatements::TSQLStatement;
+using zarn::sqlstatements::ipsBackOrder;
+using zarn::sqlstatements::ipsCancelled;
+using zarn::sqlstatements::ipsClosed;
+using zarn::sqlstatements::ipsPosted;
+using zarn::sqlstatements::ipsReceipted;
+using zarn::sqlstatements::ipsUnposted;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "LauncherTestData.h"
 
-#include "zarn/ap/RecurringObj.h"
+#include "zarn/ledgers/RecurringObj.h"
 #include "zarn/db/Query.h"
 #include "zarn/launcher/Notices.h"
 #include "zarn/test/TestDataset.h"
@@ -148,7 +148,7 @@ TEST_F(NoticesTest, BatchRemindersAreSentOnceAndAdvanced)
                               .arg(shown(today.addDays(3))));
     EXPECT_EQ(n[1].to, QStringLiteral("JONES"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AP00000001'")).toDate(),
-              ap::TRecurring(weeklyMonday).NextDate(today.addDays(3)));
+              ledgers::TRecurring(weeklyMonday).NextDate(today.addDays(3)));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AR00000001'")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT NextLoad FROM RBTCHHD WHERE BATCH = 'AP00000002'")).toDate(), today.addDays(4));
 }

@@ -10,7 +10,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/oe/CPChoices.h"
 #include "zarn/orders/CPSystemUpdate.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/ui/Prompt.h"
 
@@ -273,11 +273,11 @@ void TfrmCPBulkUpDate::ToggleTick(int row)
 
 bool TfrmCPBulkUpDate::CompleteOrderStage(const QString &number, const QString &docType, int stageID)
 {
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     // The model may ask for a delay here, before any transaction begins.
     orders::CompleteCPStage(number, docType, con_, adsTrans_, lines, stageID);
     try {
-        posting::RunSQLLines(lines, *adsTrans_);
+        sqlstatements::RunSQLLines(lines, *adsTrans_);
         return true;
     } catch (const std::exception &) {
         return false; // RunSQLLines rolled the document's unit of work back

@@ -1,25 +1,12 @@
 // The Order Entry program's menus and toolbar.
-#include "zarn/base/MenuMap.h"
+#include "zarn/base/MenuRows.h"
 
-namespace {
-
-using zarn::MenuKind;
-using zarn::ModuleMenuMap;
-constexpr MenuKind M = MenuKind::Menu;
-constexpr MenuKind C = MenuKind::Command;
-constexpr MenuKind R = MenuKind::Report;
-constexpr MenuKind K = MenuKind::Check;
-constexpr MenuKind W = MenuKind::Window;
-using zarn::mfChecked;
-using zarn::mfColumnBreak;
-using zarn::mfDisabled;
-using zarn::mfSeparator;
+// Named apart from the other modules' tables, which share a unity unit.
+namespace zarn::menumaps::oe {
 
 ModuleMenuMap oeMenuMap()
 {
-    ModuleMenuMap map;
-    map.module = QStringLiteral("OE");
-    map.items = {
+    ModuleMenuMap map = MakeMenuMap("OE", {
         // Sales
         {"", "mnuSal", "&Sales", 1, M},
         {"mnuSal", "mnuSalEnt", "&Enter/Edit Invoices/Orders/Quotes/Credits", 2, C, "", 0, "NewInv"},
@@ -160,7 +147,7 @@ ModuleMenuMap oeMenuMap()
         {"mnuSys", "mnuTrueCost", "Use &True Cost for Margin Reports", 45, K, "", mfDisabled},
         {"mnuSys", "mnuUseMargins", "Use &Margins on Cost+ Pricing", 46, K, "", mfChecked},
         {"mnuSys", "mniWIP", "Update WIP", 51, C, "ShowUpdateWIP"},
-    };
+    });
     zarn::AppendWindowAndHelpMenus(map.items, {.windowNumbers = 53,
                                                .helpNumbers = 62,
                                                .toolbarCaption = "Tool&bar",
@@ -176,6 +163,6 @@ ModuleMenuMap oeMenuMap()
     return map;
 }
 
-} // namespace
-
 ZARN_REGISTER_MENU_MAP(oeMenuMap);
+
+} // namespace zarn::menumaps::oe

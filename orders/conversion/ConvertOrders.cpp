@@ -20,7 +20,7 @@
 #include "zarn/orders/OrderEntryDialogs.h"
 #include "zarn/orders/OEUtil.h"
 #include "zarn/orders/TrackLayout.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -342,13 +342,13 @@ void TdmConvertOrdertoInvocies::writeNotes()
 {
     if (!notesTouched_)
         return;
-    posting::TSQLInsert ins(s("OENOTE"));
+    sqlstatements::TSQLInsert ins(s("OENOTE"));
     ins.Add(s("NUMBER"), newNumber_);
     ins.Add(s("\"TYPE\""), newLetter());
     for (int i = 0; i < 7; ++i)
         if (!noteTexts_[i].isEmpty())
             ins.Add(s(NoteFields[i]), noteTexts_[i]);
-    const posting::TSQLStatement st = ins.Statement();
+    const sqlstatements::TSQLStatement st = ins.Statement();
     con_->execute(st.Text, st.Params);
 }
 
@@ -401,7 +401,7 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
 
     // A new line of the new document at the counters, with what every copy takes.
     const auto newLine = [&](const TRow &line) {
-        posting::TOEDetInsertValues v;
+        sqlstatements::TOEDetInsertValues v;
         v.Number = newNumber_;
         v.Type = nl;
         v.RecordNo = recordNo;
@@ -434,10 +434,10 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
 
         if (picked.GetCount() == 0) {
             if (IsKit(line.value(s("ITEMTYPE")).toInt())) {
-                posting::TOEDetInsertValues v = newLine(line);
+                sqlstatements::TOEDetInsertValues v = newLine(line);
                 v.QtyShip = d(line, "QTYSHIP");
-                posting::TSQLStatement st;
-                posting::OEDetInsertSQL(v, st);
+                sqlstatements::TSQLStatement st;
+                sqlstatements::OEDetInsertSQL(v, st);
                 con.execute(st.Text, st.Params);
                 const int kitRec = recordNo;
                 ++recordNo;
@@ -470,7 +470,7 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
             continue;
         }
         // Some cuts stay: the picked ones go to a copy of the line.
-        posting::TOEDetInsertValues v = newLine(line);
+        sqlstatements::TOEDetInsertValues v = newLine(line);
         v.TaxableBuy = rowText(line, "TAXABLEBUY");
         v.POStatus = rowText(line, "POSTATUS");
         v.PONumber = po;
@@ -483,8 +483,8 @@ void TdmConvertOrdertoInvocies::MoveOrderLines(int &recordNo, int &listOrder, co
         v.OnSale = line.value(s("ONSALE")).toBool();
         v.SaleDate = line.value(s("SALEDATE")).toDate();
         v.Rounding = d(line, "ROUNDING");
-        posting::TSQLStatement st;
-        posting::OEDetInsertSQL(v, st);
+        sqlstatements::TSQLStatement st;
+        sqlstatements::OEDetInsertSQL(v, st);
         con.execute(st.Text, st.Params);
         const int newRec = recordNo;
         ++recordNo;
@@ -581,7 +581,7 @@ void TdmConvertOrdertoInvocies::removeWholeOrders()
         con.execute(s("UPDATE APBtchDtOE SET NumberFrom = :NN, TypeFrom = :NT WHERE NumberFrom = :N AND TypeFrom = :T"), p);
         con.execute(s("UPDATE IP SET PONumber = :NN, POType = :NT WHERE PONumber = :N AND POType = :T"), p);
         con.execute(s("UPDATE Comp SET DocNo = :NN, DT = :NT WHERE DocNo = :N AND DT = :T"), p);
-        posting::TSQLInsert history(s("OEOldOrders"));
+        sqlstatements::TSQLInsert history(s("OEOldOrders"));
         history.Add(s("Number"), number);
         history.Add(s("\"Type\""), fromLetter());
         history.Add(s("\"Date\""), o.value(s("DATE")).toDate());
@@ -591,7 +591,7 @@ void TdmConvertOrdertoInvocies::removeWholeOrders()
             history.Add(s("NumberFrom"), rowText(o, "NUMBERFROM"));
             history.Add(s("TypeFrom"), rowText(o, "TYPEFROM"));
         }
-        const posting::TSQLStatement st = history.Statement();
+        const sqlstatements::TSQLStatement st = history.Statement();
         con.execute(st.Text, st.Params);
         DeleteDocumentDependants(con, number, fromLetter());
         con.execute(s("DELETE FROM OE WHERE NUMBER = :N AND TYPE = :T"), {{s("N"), number}, {s("T"), fromLetter()}});

@@ -12,7 +12,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/OEUtil.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 #include <QDate>
 
@@ -23,10 +23,10 @@ namespace {
 
 void insert(db::Connection &con, const char *table, const QList<std::pair<const char *, QVariant>> &values)
 {
-    posting::TSQLInsert ins(s(table));
+    sqlstatements::TSQLInsert ins(s(table));
     for (const auto &[column, value] : values)
         ins.Add(QLatin1Char('[') + s(column) + QLatin1Char(']'), value);
-    const posting::TSQLStatement st = ins.Statement();
+    const sqlstatements::TSQLStatement st = ins.Statement();
     con.execute(st.Text, st.Params);
 }
 

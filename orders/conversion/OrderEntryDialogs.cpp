@@ -21,7 +21,7 @@
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OEUtil.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -807,7 +807,7 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
         con.execute(s("UPDATE OEDet SET QtyShip = :Q, Extend = :E WHERE Number = :N AND Type = :T AND RecordNo = :R"),
                     {{s("Q"), left}, {s("E"), QVariant::fromValue(leftAmount)}, {s("N"), number}, {s("T"), type},
                      {s("R"), recordNo}});
-        posting::TOEDetInsertValues v;
+        sqlstatements::TOEDetInsertValues v;
         v.Number = number;
         v.Type = type;
         v.RecordNo = newRec;
@@ -830,8 +830,8 @@ bool TfrmPickOrderLines::SplitLine(const QString &number, int recordNo)
         v.ListOrder = con.scalar(s("SELECT COALESCE(MAX(ListOrder), 0) FROM OEDet WHERE Number = :N AND Type = :T"),
                                  {{s("N"), number}, {s("T"), type}})
                           .toInt();
-        posting::TSQLStatement st;
-        posting::OEDetInsertSQL(v, st);
+        sqlstatements::TSQLStatement st;
+        sqlstatements::OEDetInsertSQL(v, st);
         con.execute(st.Text, st.Params);
         // The customer's work in progress moves once, by the change of the order's total.
         const db::Params doc{{s("N"), number}, {s("T"), type}};
@@ -877,7 +877,7 @@ bool TfrmPickOrderLines::SplitCut(int cutID)
         db::Transaction tx(con);
         con.execute(s("UPDATE ItemCuts SET Quantity = :Q WHERE CutID = :C"),
                     {{s("Q"), RoundTo2DP((qty - part).toDouble())}, {s("C"), cutID}});
-        posting::TItemCutInsertValues v;
+        sqlstatements::TItemCutInsertValues v;
         v.Type = q[s("Type")].asString();
         v.Number = q[s("Number")].asString();
         v.Item = q[s("Item")].asString();
@@ -888,8 +888,8 @@ bool TfrmPickOrderLines::SplitCut(int cutID)
         v.TrackID = q[s("TrackID")].asInteger();
         v.Quantity = part.toDouble();
         v.CutID = newCut;
-        posting::TSQLStatement st;
-        posting::AddItemCutsInsertSQL(v, st);
+        sqlstatements::TSQLStatement st;
+        sqlstatements::AddItemCutsInsertSQL(v, st);
         con.execute(st.Text, st.Params);
         tx.commit();
     }

@@ -14,7 +14,7 @@
 #include "zarn/orders/CopyDialogs.h"
 #include "zarn/orders/DocumentDependants.h"
 #include "zarn/orders/NewInvSetItemLocs.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@
 namespace zarn::orders {
 
 using db::Money;
-using posting::AddSQLValue;
+using sqlstatements::AddSQLValue;
 
 namespace {
 
@@ -49,7 +49,7 @@ QString key(const QString &number, const QString &type, double recordNo)
 }
 
 // Adds one text to a list of notes inserted by a copy.
-void addText(posting::TSQLInsert &ins, const char *column, const QString &value, bool onlyWhenSet)
+void addText(sqlstatements::TSQLInsert &ins, const char *column, const QString &value, bool onlyWhenSet)
 {
     if (!onlyWhenSet || !value.trimmed().isEmpty())
         ins.Add(QLatin1String(column), value);
@@ -58,9 +58,9 @@ void addText(posting::TSQLInsert &ins, const char *column, const QString &value,
 } // namespace
 
 void BuildOEDetNoteInsert(const QString &Number, const QString &Type, const QString &Item, const QString &Notes,
-                          const QString &PODesc, int ParentRec, posting::TSQLStatement &Statement)
+                          const QString &PODesc, int ParentRec, sqlstatements::TSQLStatement &Statement)
 {
-    posting::TSQLInsert ins(QStringLiteral("OEDTNote"));
+    sqlstatements::TSQLInsert ins(QStringLiteral("OEDTNote"));
     ins.Add(QStringLiteral("Number"), Number);
     ins.Add(QStringLiteral("\"Type\""), Type);
     ins.Add(QStringLiteral("Item"), Item);
@@ -72,9 +72,9 @@ void BuildOEDetNoteInsert(const QString &Number, const QString &Type, const QStr
 
 void BuildOENoteInsert(const QString &Number, const QString &Type, const QString &Comments, const QString &MeasrDesc,
                        const QString &DocDesc, const QString &LayDesc, const QString &Picking, const QString &SetText,
-                       const QString &Terms, posting::TSQLStatement &Statement)
+                       const QString &Terms, sqlstatements::TSQLStatement &Statement)
 {
-    posting::TSQLInsert ins(QStringLiteral("OENote"));
+    sqlstatements::TSQLInsert ins(QStringLiteral("OENote"));
     ins.Add(QStringLiteral("Number"), Number);
     ins.Add(QStringLiteral("\"Type\""), Type);
     const std::pair<const char *, const QString *> texts[] = {
@@ -125,7 +125,7 @@ bool TdmNewInvCopyDoc::Execute()
     if (deleteSource_)
         addDeleteSource();
     try {
-        posting::RunSQLLines(lines_, *adsCon);
+        sqlstatements::RunSQLLines(lines_, *adsCon);
     } catch (const db::StatementListError &e) {
         // The statement with the values it was given, for whoever reads the message.
         const db::Params &values = lines_.Line(e.index()).Params();
@@ -217,7 +217,7 @@ void TdmNewInvCopyDoc::buildHeader()
     if (text(*from, "CostCenter").trimmed().isEmpty())
         refuse("The Cost Center is not set on the source %s", kindName(checkedKind));
 
-    posting::TOEInsertValues v;
+    sqlstatements::TOEInsertValues v;
     v.Number = newNumber_;
     v.Type = tgtLetter_;
     v.ID = text(src, "ID");
@@ -246,8 +246,8 @@ void TdmNewInvCopyDoc::buildHeader()
     if (targetKind_ == dtGroupQuote || (isQuoteKind(targetKind_) && isQuoteKind(sourceKind_)))
         v.Status = text(*from, "Status");
     taxIncl_ = v.TaxIncl;
-    posting::TSQLStatement oe;
-    posting::OEInsertSQL(v, oe);
+    sqlstatements::TSQLStatement oe;
+    sqlstatements::OEInsertSQL(v, oe);
     lines_.AddSQL(oe);
 
     const db::Params target = doc(newNumber_, tgtLetter_);
@@ -277,7 +277,7 @@ void TdmNewInvCopyDoc::buildHeader()
     lines_.AddSQL(QStringLiteral("UPDATE OE SET %1 WHERE Number = :N AND Type = :T").arg(set), p);
 
     if (targetKind_ == dtInvoice || targetKind_ == dtCreditNote) {
-        posting::TSQLInsert c(QStringLiteral("Commissn"));
+        sqlstatements::TSQLInsert c(QStringLiteral("Commissn"));
         c.Add(QStringLiteral("SalesMan"), v.SalesMan);
         c.Add(QStringLiteral("ID"), v.ID);
         c.Add(QStringLiteral("Number"), newNumber_);
@@ -287,7 +287,7 @@ void TdmNewInvCopyDoc::buildHeader()
         lines_.AddSQL(c.Statement());
     }
     if (targetKind_ == dtGroupQuote) {
-        posting::TSQLInsert g(QStringLiteral("OEQuoteGrps"));
+        sqlstatements::TSQLInsert g(QStringLiteral("OEQuoteGrps"));
         g.Add(QStringLiteral("Parent"), groupNumber_);
         g.Add(QStringLiteral("Customer"), v.ID);
         g.Add(QStringLiteral("Quote"), newNumber_);
@@ -345,7 +345,7 @@ void TdmNewInvCopyDoc::buildNotes()
         any = any || !t.isEmpty();
     if (!any)
         return;
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     BuildOENoteInsert(newNumber_, tgtLetter_, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], s);
     lines_.AddSQL(s);
 }
@@ -580,7 +580,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
         cost = -cost;
         salesCost = -salesCost;
     }
-    posting::TOEDetInsertValues v;
+    sqlstatements::TOEDetInsertValues v;
     v.Number = newNumber_;
     v.Type = tgtLetter_;
     v.Item = info.item;
@@ -607,8 +607,8 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
         v.Rounding = price == f("Price").asMoney() ? f("Rounding").asFloat() : CalcTaxRounding(v.Taxable, price);
     v.Extend = lineAmountBeforeTax(v.Price, qty, v.Rounding, v.Taxable);
     checkLine(v.Item, v.Desc, qty, info);
-    posting::TSQLStatement s;
-    posting::OEDetInsertSQL(v, s);
+    sqlstatements::TSQLStatement s;
+    sqlstatements::OEDetInsertSQL(v, s);
     lines_.AddSQL(s);
     const double parentNumber = lineCounter_++;
     if (stockTarget(targetKind_))
@@ -624,7 +624,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
         note.setParam(it.key(), it.value());
     note.open();
     if (!note.eof()) {
-        posting::TSQLStatement n;
+        sqlstatements::TSQLStatement n;
         BuildOEDetNoteInsert(newNumber_, tgtLetter_, info.item, note[QStringLiteral("Notes")].asString(),
                              note[QStringLiteral("PODesc")].asString(), int(parentNumber), n);
         lines_.AddSQL(n);
@@ -635,7 +635,7 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
             cuts.setParam(it.key(), it.value());
         TSysNumbers numbers(sys_);
         for (cuts.open(); !cuts.eof(); cuts.next()) {
-            posting::TItemCutInsertValues c;
+            sqlstatements::TItemCutInsertValues c;
             c.Type = tgtLetter_;
             c.Number = newNumber_;
             c.Item = info.item;
@@ -646,8 +646,8 @@ void TdmNewInvCopyDoc::buildLine(db::DataSet &line)
             c.CutID = numbers.NextCutNumber();
             c.ParentRec = parentNumber;
             c.TrackID = cuts[QStringLiteral("TrackID")].asInteger();
-            posting::TSQLStatement cs;
-            posting::AddItemCutsInsertSQL(c, cs);
+            sqlstatements::TSQLStatement cs;
+            sqlstatements::AddItemCutsInsertSQL(c, cs);
             lines_.AddSQL(cs);
         }
     }
@@ -666,7 +666,7 @@ void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber
         CheckItemAllowed(info);
         const int loc = lineLocation(f("ItemLoc"), info, true, kits);
         const double qty = sourceQty(kits, info) * sign_;
-        posting::TOEDetInsertValues v;
+        sqlstatements::TOEDetInsertValues v;
         v.Number = newNumber_;
         v.Type = tgtLetter_;
         v.Item = item;
@@ -689,8 +689,8 @@ void TdmNewInvCopyDoc::buildKitComponents(db::DataSet &line, double parentNumber
         v.ListOrder = listOrder;
         v.ItemLoc = loc;
         checkLine(v.Item, v.Desc, qty, info);
-        posting::TSQLStatement s;
-        posting::OEDetInsertSQL(v, s);
+        sqlstatements::TSQLStatement s;
+        sqlstatements::OEDetInsertSQL(v, s);
         lines_.AddSQL(s);
         if (stockTarget(targetKind_))
             AddStockStatements(item, loc, info.type, v.QtyShip);

@@ -2,7 +2,7 @@
 
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Query.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -84,10 +84,10 @@ bool TdmUpdateCPDays::ShiftOverdueJob(const QString &number, const QString &type
         if (at < 0 || at == root_.GetCount() - 1)
             return false;
         root_.GetNode(at + 1)->SetPSDate(today_);
-        posting::TSQLLines lines;
-        for (const posting::TSQLStatement &s : root_.ChangeStatements())
+        sqlstatements::TSQLLines lines;
+        for (const sqlstatements::TSQLStatement &s : root_.ChangeStatements())
             lines.AddSQL(s);
-        posting::RunSQLLines(lines, *trans_);
+        sqlstatements::RunSQLLines(lines, *trans_);
         return lines.Count() > 0;
     } catch (const LoadFailure &f) {
         std::rethrow_exception(f.error);

@@ -155,7 +155,7 @@ void TCPDelayFormBase::enterText(const QString &text)
     }
 }
 
-TfrmCPDelayed::TfrmCPDelayed(posting::TSQLLines &lines, const QString &number, const QString &type,
+TfrmCPDelayed::TfrmCPDelayed(sqlstatements::TSQLLines &lines, const QString &number, const QString &type,
                              const db::ConnectionPtr &con, int actualDays, int stageID, QWidget *parent)
     : TCPDelayFormBase(number, type, con, parent), lines_(lines), actualDays_(actualDays), stageID_(stageID)
 {
@@ -190,7 +190,7 @@ void TfrmCPDelayed::accept()
 {
     if (!CanClose())
         return;
-    posting::TSQLInsert ins(QStringLiteral("CPDelays"));
+    sqlstatements::TSQLInsert ins(QStringLiteral("CPDelays"));
     ins.Add(QStringLiteral("OENumber"), number_);
     ins.Add(QStringLiteral("OEDT"), type_);
     ins.Add(QStringLiteral("CPID"), stageID_);
@@ -206,7 +206,7 @@ void TfrmCPDelayed::accept()
             ins.Add(QLatin1String(column), value);
     lines_.AddSQL(ins.Statement());
     // The delay's history row runs in the same unit of work as the delay.
-    posting::TSQLInsert hist(QStringLiteral("cpDelaysHist"));
+    sqlstatements::TSQLInsert hist(QStringLiteral("cpDelaysHist"));
     for (int i = 0; i < 3; ++i)
         if (!texts[i].second.isEmpty())
             hist.Add(QLatin1String(texts[i].first), texts[i].second);
@@ -314,7 +314,7 @@ TfrmCPViewDelay::TfrmCPViewDelay(const QString &number, const QString &type, int
 
 // ---- modal runs ---------------------------------------------------------------------
 
-void ShowCPDelayed(posting::TSQLLines &SQLLines, const QString &OENumber, const QString &OEType,
+void ShowCPDelayed(sqlstatements::TSQLLines &SQLLines, const QString &OENumber, const QString &OEType,
                    const db::ConnectionPtr &Connection, int ActualDays, int StageID)
 {
     TfrmCPDelayed form(SQLLines, OENumber, OEType, Connection, ActualDays, StageID);

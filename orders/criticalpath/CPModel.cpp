@@ -306,9 +306,9 @@ void TCPRoot::Load(const QString &number, const QString &type)
     }
 }
 
-std::vector<posting::TSQLStatement> TCPRoot::ChangeStatements() const
+std::vector<sqlstatements::TSQLStatement> TCPRoot::ChangeStatements() const
 {
-    std::vector<posting::TSQLStatement> out;
+    std::vector<sqlstatements::TSQLStatement> out;
     std::vector<TCPNode *> all;
     collect(*this, all);
     static const std::pair<TCPNode::Column, const char *> order[] = {
@@ -318,7 +318,7 @@ std::vector<posting::TSQLStatement> TCPRoot::ChangeStatements() const
     for (const TCPNode *n : all) {
         if (!n->Changed())
             continue;
-        posting::TSQLStatement s;
+        sqlstatements::TSQLStatement s;
         QString set;
         for (const auto &[col, name] : order) {
             if (!n->ColumnChanged(col))
@@ -337,7 +337,7 @@ std::vector<posting::TSQLStatement> TCPRoot::ChangeStatements() const
             case cSDays: v = n->SDays(); break;
             default: break;
             }
-            posting::AddSQLValue(set, QStringLiteral("%1 = :%1").arg(QLatin1String(name)), false);
+            sqlstatements::AddSQLValue(set, QStringLiteral("%1 = :%1").arg(QLatin1String(name)), false);
             s.Params.insert(QLatin1String(name), v);
         }
         if (set.isEmpty())

@@ -21,13 +21,13 @@ namespace {
 } // namespace
 
 TdmCPSystemUpdateSQL::TdmCPSystemUpdateSQL(const QString &number, const QString &type, const db::ConnectionPtr &program,
-                                           const db::ConnectionPtr &connection, posting::TSQLLines &lines, int stageID)
+                                           const db::ConnectionPtr &connection, sqlstatements::TSQLLines &lines, int stageID)
     : TdmCPSystemUpdateSQL(number, type, program, connection, lines, std::vector<int>{stageID})
 {
 }
 
 TdmCPSystemUpdateSQL::TdmCPSystemUpdateSQL(const QString &number, const QString &type, const db::ConnectionPtr &program,
-                                           const db::ConnectionPtr &connection, posting::TSQLLines &lines,
+                                           const db::ConnectionPtr &connection, sqlstatements::TSQLLines &lines,
                                            std::vector<int> stageIDs)
     : number_(number), type_(type), con_(connection ? connection : program->clone()), lines_(lines),
       stageIDs_(std::move(stageIDs))
@@ -99,7 +99,7 @@ void TdmCPSystemUpdateSQL::Execute()
     }
     if (!root_)
         return;
-    for (const posting::TSQLStatement &s : root_->ChangeStatements())
+    for (const sqlstatements::TSQLStatement &s : root_->ChangeStatements())
         lines_.AddSQL(s);
     if (!moved)
         return;
@@ -118,14 +118,14 @@ void TdmCPSystemUpdateSQL::CompleteStage(int id)
 }
 
 void CompleteCPStage(const QString &OENumber, const QString &OEType, const db::ConnectionPtr &program,
-                     const db::ConnectionPtr &connection, posting::TSQLLines &SQLLines, int StageID)
+                     const db::ConnectionPtr &connection, sqlstatements::TSQLLines &SQLLines, int StageID)
 {
     TdmCPSystemUpdateSQL dm(OENumber, OEType, program, connection, SQLLines, StageID);
     dm.Execute();
 }
 
 void CompleteCPStages(const QString &OENumber, const QString &OEType, const db::ConnectionPtr &program,
-                      const db::ConnectionPtr &connection, posting::TSQLLines &SQLLines, const std::vector<int> &StageIDs)
+                      const db::ConnectionPtr &connection, sqlstatements::TSQLLines &SQLLines, const std::vector<int> &StageIDs)
 {
     TdmCPSystemUpdateSQL dm(OENumber, OEType, program, connection, SQLLines, StageIDs);
     dm.Execute();

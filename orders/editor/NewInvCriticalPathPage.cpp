@@ -8,7 +8,7 @@
 #include "zarn/orders/CPSystemUpdate.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/picklists/PickPlsWait.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -256,10 +256,10 @@ void TNewInvCriticalPathPage::completeQuoteEvent()
         dm.SetCPDOrder(TdmNewInv::TCPDOrder::SysEvent);
         if (dm.tblCPD_.locate(QStringLiteral("SysEvent"), {1})) {
             const int stageId = dm.tblCPD_[QStringLiteral("ID")].asInteger();
-            posting::TSQLLines lines;
+            sqlstatements::TSQLLines lines;
             CompleteCPStage(docNumber(), docType(), dm.tblOE_.connectionPtr(), dm.dbTrans, lines, stageId);
             db::Transaction tx(*dm.dbTrans);
-            posting::RunSQLLines(lines, *dm.dbTrans);
+            sqlstatements::RunSQLLines(lines, *dm.dbTrans);
             tx.commit();
         }
     } catch (const ui::PromptScriptError &) {

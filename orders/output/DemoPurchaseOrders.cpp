@@ -9,7 +9,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/NewInv.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 
 namespace zarn::orders {
 
@@ -21,7 +21,7 @@ QString vendor(const char *id) { return RightJustify(QLatin1String(id), 6); }
 template <typename V, typename B>
 void runBuilt(db::Connection &con, B build, const V &values)
 {
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     build(values, s);
     con.execute(s.Text, s.Params);
 }
@@ -141,7 +141,7 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
     // curtain track with its layout picture.
     {
         const QString po = nextPONumber(sys);
-        posting::TIPInsertValues h;
+        sqlstatements::TIPInsertValues h;
         h.Number = po;
         h.Type = QStringLiteral("P");
         h.ID = vendor("2001");
@@ -156,7 +156,7 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
         db::Money cost(45);
         db::Money tax = db::Money::fromDouble(6.75);
         for (int i = 0; i < 3; ++i) {
-            posting::TIPDetInsertValues d;
+            sqlstatements::TIPDetInsertValues d;
             d.Type = QStringLiteral("P");
             d.Number = po;
             d.Item = item("ASPEN-OAT");
@@ -169,13 +169,13 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
             d.FedTax = db::Money::fromDouble(11.78);
             d.Taxable = QStringLiteral("S");
             d.CutID = 0;
-            runBuilt(con, posting::IPDetInsertSQL, d);
+            runBuilt(con, sqlstatements::IPDetInsertSQL, d);
             cost += d.Extend;
             tax += db::Money::fromDouble(47.1);
         }
         const QVariant cut = con.scalar(QStringLiteral("SELECT MIN(CutID) FROM tracks WHERE BLOB IS NOT NULL"));
         if (!cut.isNull()) {
-            posting::TIPDetInsertValues d;
+            sqlstatements::TIPDetInsertValues d;
             d.Type = QStringLiteral("P");
             d.Number = po;
             d.Item = item("TRACK-BAY");
@@ -188,19 +188,19 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
             d.FedTax = db::Money::fromDouble(2.1);
             d.Taxable = QStringLiteral("S");
             d.CutID = cut.toDouble();
-            runBuilt(con, posting::IPDetInsertSQL, d);
+            runBuilt(con, sqlstatements::IPDetInsertSQL, d);
             cost += d.Extend;
             tax += db::Money::fromDouble(5.04);
         }
-        posting::TIPDetExtraInsertValues x;
+        sqlstatements::TIPDetExtraInsertValues x;
         x.Number = po;
         x.Descript = QStringLiteral("Freight to the shop");
         x.Cost = db::Money(45);
         x.Taxable = QStringLiteral("S");
-        runBuilt(con, posting::IPDetExtraInsertSQL, x);
+        runBuilt(con, sqlstatements::IPDetExtraInsertSQL, x);
         h.Cost = cost;
         h.FedTax = tax;
-        runBuilt(con, posting::IPInsertSQL, h);
+        runBuilt(con, sqlstatements::IPInsertSQL, h);
         con.execute(QStringLiteral("UPDATE IP SET COMMENTS = :C WHERE NUMBER = :P"),
                     {{QStringLiteral("C"), QStringLiteral("Three cuts of one length: please cut from one roll.")},
                      {QStringLiteral("P"), po}});
@@ -208,7 +208,7 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
     // Underlay gathered for two documents on one purchase order.
     {
         const QString po = nextPONumber(sys);
-        posting::TIPInsertValues h;
+        sqlstatements::TIPInsertValues h;
         h.Number = po;
         h.Type = QStringLiteral("M");
         h.ID = vendor("2003");
@@ -217,7 +217,7 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
         h.RaisedBy = QStringLiteral("ADMIN");
         db::Money cost;
         for (const TDemoDoc *doc : {&order, &invoice}) {
-            posting::TIPDetInsertValues d;
+            sqlstatements::TIPDetInsertValues d;
             d.Type = QStringLiteral("P");
             d.Number = po;
             d.Item = item("UND-FOAM10");
@@ -230,12 +230,12 @@ void AddDemoPurchaseOrders(TdmSys &sys, const QDate &today)
             d.Taxable = QStringLiteral("S");
             d.PONumber = doc->number;
             d.POType = doc == &order ? QStringLiteral("O") : QStringLiteral("I");
-            runBuilt(con, posting::IPDetInsertSQL, d);
+            runBuilt(con, sqlstatements::IPDetInsertSQL, d);
             cost += d.Extend;
         }
         h.Cost = cost;
         h.FedTax = RoundTo2DP(cost.multipliedBy(0.15));
-        runBuilt(con, posting::IPInsertSQL, h);
+        runBuilt(con, sqlstatements::IPInsertSQL, h);
     }
     tx.commit();
 }

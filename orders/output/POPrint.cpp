@@ -15,7 +15,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/orders/OERaveDocs.h"
 #include "zarn/orders/RaveEmail.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
@@ -155,7 +155,7 @@ std::unique_ptr<TfrmPOPrint> TfrmPOPrint::CreateForVendor(TdmSys &sys, const QSt
     // type going down, then date going down.
     db::Query q(sys.MainCon());
     q.setSql(QStringLiteral("SELECT NUMBER FROM IP WHERE ID = :V AND %1 ORDER BY TYPE DESC, \"DATE\" DESC, NUMBER")
-                 .arg(posting::IPStateCondition(posting::ipsUnposted)));
+                 .arg(sqlstatements::IPStateCondition(sqlstatements::ipsUnposted)));
     q.setParam(QStringLiteral("V"), vendorId);
     q.open();
     QStringList orders;
@@ -171,7 +171,7 @@ std::unique_ptr<TfrmPOPrint> TfrmPOPrint::CreateForEmail(TdmSys &sys)
     db::Query q(sys.MainCon());
     q.setSql(QStringLiteral("SELECT I.NUMBER FROM IP I INNER JOIN VEND V ON I.ID = V.ID WHERE %1 AND "
                             "V.EMAIL IS NOT NULL AND TRIM(V.EMAIL) <> '' ORDER BY I.ID, I.NUMBER")
-                 .arg(posting::IPStateCondition(posting::ipsUnposted, QStringLiteral("I"))));
+                 .arg(sqlstatements::IPStateCondition(sqlstatements::ipsUnposted, QStringLiteral("I"))));
     q.open();
     QStringList orders;
     for (q.first(); !q.eof(); q.next())

@@ -20,7 +20,7 @@
 #include "zarn/orders/EditorDialogs.h"
 #include "zarn/picklists/Lists.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
-#include "zarn/statements/IPInsertSQL.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -480,7 +480,7 @@ void appendLine(QString &text, const QString &line)
 template <typename V, typename B>
 void runBuilt(db::Connection &con, B build, const V &values)
 {
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     build(values, s);
     con.execute(s.Text, s.Params);
 }
@@ -528,7 +528,7 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
         const QString poNumber = RightJustify(TSysNumbers(sys).NextPONumber(10).trimmed(), 10);
 
         db::Transaction tx(con);
-        posting::TIPInsertValues h;
+        sqlstatements::TIPInsertValues h;
         h.Number = poNumber;
         h.Type = QStringLiteral("P");
         h.Date = QDate::currentDate();
@@ -555,13 +555,13 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
             x.open();
             if (x.eof())
                 continue;
-            posting::TIPDetExtraInsertValues e;
+            sqlstatements::TIPDetExtraInsertValues e;
             e.Number = poNumber;
             e.Descript = x[QStringLiteral("Descript")].asString();
             e.Cost = fieldMoneyOrZero(x[QStringLiteral("Cost")]);
             e.Taxable = x[QStringLiteral("Taxable")].asString();
             e.Acct = x[QStringLiteral("Acct")].asString();
-            runBuilt(con, posting::IPDetExtraInsertSQL, e);
+            runBuilt(con, sqlstatements::IPDetExtraInsertSQL, e);
             cost += e.Cost;
             if (const auto rate = PurchaseTaxRate(con, e.Taxable))
                 tax += RoundTo2DP(e.Cost.multipliedBy(*rate / 100));
@@ -569,7 +569,7 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
         double previousRecord = 0;
         for (qsizetype k = from; k < end; ++k) {
             const TCutRow &r = rows[k];
-            posting::TIPDetInsertValues d;
+            sqlstatements::TIPDetInsertValues d;
             d.Type = QStringLiteral("P");
             d.Number = poNumber;
             d.Item = r.item;
@@ -600,7 +600,7 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
                                                                    sp->second.end.toString(QStringLiteral("dd/MM/yyyy"))}));
             }
             previousRecord = r.recordNo;
-            runBuilt(con, posting::IPDetInsertSQL, d);
+            runBuilt(con, sqlstatements::IPDetInsertSQL, d);
             // Checked again here: a line another user ordered meanwhile is
             // not ordered twice.
             const auto before = lineOrder.find(r.recordNo);
@@ -623,7 +623,7 @@ bool TfrmNewInvPO::RaisePOs(const QString &docNumber, const QString &customerID,
         }
         h.Cost = cost;
         h.FedTax = RoundTo2DP(tax);
-        runBuilt(con, posting::IPInsertSQL, h);
+        runBuilt(con, sqlstatements::IPInsertSQL, h);
         if (!comments.isEmpty())
             con.execute(QStringLiteral("UPDATE IP SET COMMENTS = :C WHERE NUMBER = :P"),
                         {{QStringLiteral("C"), comments}, {QStringLiteral("P"), poNumber}});

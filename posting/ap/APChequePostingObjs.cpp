@@ -6,12 +6,16 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include <algorithm>
 #include <set>
 
 namespace zarn::posting {
+
+using sqlstatements::APInsertSQL;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 using namespace arpost;
 using namespace appost;

@@ -8,10 +8,16 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/RunMemo.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 namespace zarn::posting {
+
+using sqlstatements::APInsertSQL;
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 using namespace arpost;
 using namespace appost;

@@ -5,11 +5,15 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include <QLocale>
 
 namespace zarn::posting {
+
+using sqlstatements::APInsertSQL;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 using namespace arpost;
 using namespace appost;

@@ -13,6 +13,8 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+
 using namespace arpost;
 
 namespace {

@@ -11,6 +11,9 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace arpost;
 
 // ---- lines ------------------------------------------------------------------------

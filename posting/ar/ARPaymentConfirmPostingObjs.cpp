@@ -7,6 +7,8 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+
 using namespace arpost;
 
 namespace {

@@ -13,6 +13,9 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace arpost;
 
 namespace {

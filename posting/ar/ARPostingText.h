@@ -6,7 +6,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/db/Money.h"
 #include "zarn/posting/PostingObjs.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/db/Connection.h"
 

@@ -7,9 +7,13 @@
 #include "zarn/db/Schema.h"
 #include "zarn/posting/ARBuckets.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 namespace zarn::posting {
+
+using sqlstatements::APInsertSQL;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 using namespace arpost;
 

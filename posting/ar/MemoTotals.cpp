@@ -6,6 +6,8 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+
 using namespace arpost;
 
 void TMemoTotals::Move(const QString &drcr, const QString &entity, Money delta)

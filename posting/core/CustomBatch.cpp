@@ -3,9 +3,11 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
 
 QString PostingMessageOf(const std::exception &e)
 {

@@ -4,6 +4,8 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+
 namespace {
 // Raised by an operation the data layer in use does not provide.
 [[noreturn]] void abstractError()

@@ -15,6 +15,10 @@
 
 namespace zarn::posting {
 
+using sqlstatements::RunSQLLines;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
+
 namespace {
 
 // Cancel noticed between two lines: the run stops without an error line.

@@ -11,12 +11,18 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/CPSystemUpdate.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <QScopeGuard>
 
 namespace zarn::posting {
+
+using sqlstatements::OEInsertSQL;
+using sqlstatements::TOEInsertValues;
+using sqlstatements::TSQLInsert;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 using namespace rows;
 

@@ -2,6 +2,10 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLInsert;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 namespace {
 
 // One INSERT, column by column, with the conditions the ledger rows use.

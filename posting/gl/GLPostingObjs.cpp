@@ -7,9 +7,12 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+
 using namespace ipposting;
 
 // ---- look-ups -----------------------------------------------------------------------------

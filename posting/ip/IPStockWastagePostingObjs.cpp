@@ -8,9 +8,14 @@
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 
 namespace zarn::posting {
+
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 using namespace ipposting;
 

@@ -12,6 +12,9 @@
 
 namespace zarn::posting {
 
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 using namespace ipposting;
 
 TIPValueAdjustLine::TIPValueAdjustLine(TCustomBatch *batch)

@@ -17,6 +17,11 @@
 
 namespace zarn::posting {
 
+using sqlstatements::AddSQLFloat;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
+
 namespace {
 
 [[noreturn]] void oeFail(int number, const QList<int> &inserted = {}, const QVariantList &args = {})

@@ -5,7 +5,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/APPost3.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 namespace zarn::tools {
 
@@ -33,10 +33,10 @@ QString AddDemoAPCredits(TdmSys &sys, const QDate &today)
     TSysNumbers numbers = SysNumbers();
     const auto seq = [&numbers] { return numbers.NextReference(6); };
 
-    posting::TSQLLines lines;
-    const auto add = [&lines](const posting::TAPInsertValues &v) {
-        posting::TSQLStatement st;
-        posting::APInsertSQL(v, st);
+    sqlstatements::TSQLLines lines;
+    const auto add = [&lines](const sqlstatements::TAPInsertValues &v) {
+        sqlstatements::TSQLStatement st;
+        sqlstatements::APInsertSQL(v, st);
         lines.AddSQL(st);
     };
     const QDate noted = today.addDays(-8);
@@ -57,7 +57,7 @@ QString AddDemoAPCredits(TdmSys &sys, const QDate &today)
     const QString cheque = dc("1000").rightJustified(6);
     {
         db::Transaction tx(con);
-        posting::RunSQLLines(lines, con);
+        sqlstatements::RunSQLLines(lines, con);
         con.execute(dc("UPDATE VEND SET EFTACCT = :A, EFTCODE = 'UNDERLAYS', EFTSMTPRT = 'Tarrowdale Flooring', "
                        "EFTSMTREF = 'CU-7815' WHERE ID = :I"),
                     {{dc("A"), dc(DemoEFTAccount)}, {dc("I"), underlays}});

@@ -3,7 +3,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 namespace zarn::tools {
 
@@ -37,10 +37,10 @@ void AddDemoAPHistory(TdmSys &sys, const QDate &today)
     const auto seq = [&numbers] { return numbers.NextReference(6); };
     const QString batch = ap("DEMO");
 
-    posting::TSQLLines lines;
-    const auto add = [&lines](const posting::TAPInsertValues &v) {
-        posting::TSQLStatement st;
-        posting::APInsertSQL(v, st);
+    sqlstatements::TSQLLines lines;
+    const auto add = [&lines](const sqlstatements::TAPInsertValues &v) {
+        sqlstatements::TSQLStatement st;
+        sqlstatements::APInsertSQL(v, st);
         lines.AddSQL(st);
     };
     // Open: 864.00 of carpet, 40.00 of it credited for a short roll.
@@ -66,7 +66,7 @@ void AddDemoAPHistory(TdmSys &sys, const QDate &today)
          {}, refundDate, refundDate, {}, {}, apMoney(8500), apMoney(8500), {}, apMoney(8500), customer});
 
     db::Transaction tx(con);
-    posting::RunSQLLines(lines, con);
+    sqlstatements::RunSQLLines(lines, con);
     tx.commit();
 }
 

@@ -3,7 +3,7 @@
 #include "zarn/base/SysNumbers.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include <tuple>
 
@@ -34,10 +34,10 @@ void AddDemoChequeRun(TdmSys &sys, const QDate &today)
     TSysNumbers numbers = SysNumbers();
     const auto seq = [&numbers] { return numbers.NextReference(6); };
     const QString batch = cq("DEMO");
-    posting::TSQLLines lines;
-    const auto add = [&lines](const posting::TAPInsertValues &v) {
-        posting::TSQLStatement st;
-        posting::APInsertSQL(v, st);
+    sqlstatements::TSQLLines lines;
+    const auto add = [&lines](const sqlstatements::TAPInsertValues &v) {
+        sqlstatements::TSQLStatement st;
+        sqlstatements::APInsertSQL(v, st);
         lines.AddSQL(st);
     };
     const QDate blinds = today.addDays(-12);
@@ -54,7 +54,7 @@ void AddDemoChequeRun(TdmSys &sys, const QDate &today)
          vinyl.addDays(20), {}, {}, {}, cqMoney(2300), {}, {}, {}});
 
     db::Transaction tx(con);
-    posting::RunSQLLines(lines, con);
+    sqlstatements::RunSQLLines(lines, con);
     for (const auto &[acct, amount, drcr] : {std::tuple{discountAcct, 2300, "D"}, std::tuple{control, 2300, "C"}})
         con.execute(cq("INSERT INTO APPromptPay (AMOUNT, \"DESC\", REFERENCE, DRCR, ACCT, TAXCODE) "
                        "VALUES (:A, 'Prompt Payment Discount for Inv SC-20501', :R, :D, :C, NULL)"),

@@ -354,8 +354,8 @@ void TfrmConvertRollToShortEnd::convert()
     const QString adjAcct = BuildFullAccount(EntityOfAccount(roll.t("INVACCT")), CostCentreOfAccount(shrink),
                                              AccountOfAccount(shrink));
 
-    posting::TSQLLines lines;
-    posting::TSQLStatement st;
+    sqlstatements::TSQLLines lines;
+    sqlstatements::TSQLStatement st;
     posting::ItemInsertSQL(v, st);
     lines.AddSQL(st);
     posting::TBatchTTLInsertValues b;
@@ -378,7 +378,7 @@ void TfrmConvertRollToShortEnd::convert()
         a.Qty = qty;
         a.Date = date;
         a.ItemLoc = loc;
-        posting::TSQLStatement line;
+        sqlstatements::TSQLStatement line;
         posting::IPAdjustInsertSQL(a, line);
         lines.AddSQL(line);
     };
@@ -402,7 +402,7 @@ void TfrmConvertRollToShortEnd::convert()
     const db::ConnectionPtr adsCon = main->clone();
     {
         db::Transaction tx(*adsCon);
-        posting::RunSQLLines(lines, *adsCon);
+        sqlstatements::RunSQLLines(lines, *adsCon);
         tx.commit();
     }
     main->noteChange();

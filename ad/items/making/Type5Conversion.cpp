@@ -23,8 +23,8 @@
 namespace zarn::ad {
 
 using db::Money;
-using posting::TSQLLines;
-using posting::TSQLStatement;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 
 namespace {
 
@@ -153,7 +153,7 @@ void TDMType5Conversion::ensureBatch(TSQLLines &lines)
 void TDMType5Conversion::AddNewRollSQL(TSQLLines &lines, QString &newItem)
 {
     newItem = nextFreeCode(s("R"));
-    posting::TSQLInsert ins(s("ITEM"));
+    sqlstatements::TSQLInsert ins(s("ITEM"));
     ins.Add(s("Item"), newItem);
     ins.Add(s("ParentItem"), d->item);
     for (const char *c : {"Desc", "Taxable", "TaxableBuy", "Category", "Class", "Subclass", "UOFMSales", "UOFMOrders",
@@ -199,8 +199,8 @@ void TDMType5Conversion::run(TSQLLines &lines, const std::function<void(db::Conn
         if (first)
             first(*trans);
         for (int i = 0; i < lines.Count(); ++i) {
-            const posting::TSQLLine &l = lines.Line(i);
-            if (l.Kind() != posting::TSQLLine::Statement)
+            const sqlstatements::TSQLLine &l = lines.Line(i);
+            if (l.Kind() != sqlstatements::TSQLLine::Statement)
                 continue;
             if (l.NoCheck())
                 trans->executeIgnoringError(l.Text(), l.Params());

@@ -419,7 +419,7 @@ TEST_F(ItemMaking, ConvertingAProductToAStockItemFoldsItsRollsAndRefusesOrFailsW
         SCOPED_TRACE(c.name);
         setSys("MULTILOC", c.multiLoc);
         const QString p = c.setUp();
-        TDMType5Conversion::BeforeRun() = [&](posting::TSQLLines &lines) {
+        TDMType5Conversion::BeforeRun() = [&](sqlstatements::TSQLLines &lines) {
             if (c.forceFailure)
                 lines.AddSQL(s("UPDATE NoSuchTable SET X = 1"));
         };
@@ -448,7 +448,7 @@ TEST_F(ItemMaking, ARollAddedWhileAProductIsConvertedStopsTheConversionWithNothi
     setOnHand(r, 3);
     documentLine("O81", 'O', r, 1);
     QString added;
-    TDMType5Conversion::BeforeRun() = [&](posting::TSQLLines &) {
+    TDMType5Conversion::BeforeRun() = [&](sqlstatements::TSQLLines &) {
         added = newItem(itRollStock, {}, p);
         documentLine("O82", 'O', added, 1);
     };

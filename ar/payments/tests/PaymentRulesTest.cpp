@@ -739,18 +739,18 @@ TEST_F(PaymentBatch, AUnitOfWorkStoppedBeforeItCommitsLeavesTheBatchesAsTheyWere
 TEST_F(PaymentBatch, NextListOrderFollowsTheHighestOfTheParent)
 {
     const QString batch = addBatch(s("N1"));
-    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 1) << "the first of a parent";
+    EXPECT_EQ(ledgers::NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 1) << "the first of a parent";
     open(batch);
     payUnapplied("1");
     payUnapplied("2");
-    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 3);
+    EXPECT_EQ(ledgers::NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 3);
     con().execute(s("UPDATE PAYMENTS SET ListOrder = 7 WHERE BATCH = :B AND ListOrder = 2"), {{s("B"), batch}});
-    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 8) << "after the highest, not the count";
+    EXPECT_EQ(ledgers::NextListOrder(con(), s("PAYMENTS"), s("BATCH"), batch), 8) << "after the highest, not the count";
     const QString payRef = rules->Payments()[s("REFERENCE")].asString();
-    EXPECT_EQ(NextListOrder(con(), s("PAYDET"), s("PAYREF"), payRef), 2);
-    EXPECT_EQ(NextListOrder(con(), s("PAYMENTS"), s("BATCH"), s("nothere")), 1);
-    EXPECT_THROW(NextListOrder(con(), s("PAYMENTS"), s("NOSUCHFIELD"), batch), db::DbError);
-    EXPECT_THROW(NextListOrder(con(), s("NOSUCHTABLE"), s("BATCH"), batch), db::DbError);
+    EXPECT_EQ(ledgers::NextListOrder(con(), s("PAYDET"), s("PAYREF"), payRef), 2);
+    EXPECT_EQ(ledgers::NextListOrder(con(), s("PAYMENTS"), s("BATCH"), s("nothere")), 1);
+    EXPECT_THROW(ledgers::NextListOrder(con(), s("PAYMENTS"), s("NOSUCHFIELD"), batch), db::DbError);
+    EXPECT_THROW(ledgers::NextListOrder(con(), s("NOSUCHTABLE"), s("BATCH"), batch), db::DbError);
 }
 
 // ---- the batch header
@@ -771,7 +771,7 @@ TEST(PaymentBatchDate, TheDateIsPlacedInTheNewPeriod)
         {"no date, today on the start: the start", QDate(), start, start},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DateInPeriod(c.date, start, end, c.today), c.placed) << c.name;
+        EXPECT_EQ(ledgers::DateInPeriod(c.date, start, end, c.today), c.placed) << c.name;
 }
 
 TEST_F(PaymentBatch, ANewPeriodMovesTheBatchDateIntoIt)

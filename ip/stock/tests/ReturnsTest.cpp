@@ -401,7 +401,7 @@ TEST_F(Returns, AFailingLastStatementLeavesNothingWrittenAndTheTicksStand)
     const int ips = count(QStringLiteral("SELECT COUNT(*) FROM IP")), docs = count(QStringLiteral("SELECT COUNT(*) FROM OE"));
     const int batches = count(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL")), cuts = count(QStringLiteral("SELECT COUNT(*) FROM ItemCuts"));
     const double roll = value(QStringLiteral("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{QStringLiteral("I"), kTasmanRoll}});
-    r->onListBuilt = [](posting::TSQLLines &lines) {
+    r->onListBuilt = [](sqlstatements::TSQLLines &lines) {
         lines.AddSQL(QStringLiteral("UPDATE IP SET POSTED = TRUE WHERE NUMBER = :N"), {{QStringLiteral("N"), QStringLiteral("NO SUCH")}});
     };
     try {
@@ -465,7 +465,7 @@ TEST_F(Returns, AFailedRunOnOKShowsSQLFailedPostsNothingAndKeepsTheFormOpen)
     tick(form.Rules(), kTasmanRoll, 3);
     form.RefreshCommands();
     ASSERT_TRUE(form.bbnOK->isEnabled());
-    form.Rules().onListBuilt = [](posting::TSQLLines &lines) {
+    form.Rules().onListBuilt = [](sqlstatements::TSQLLines &lines) {
         lines.AddSQL(QStringLiteral("UPDATE IP SET POSTED = TRUE WHERE NUMBER = :N"), {{QStringLiteral("N"), QStringLiteral("NO SUCH")}});
     };
     ui::ScopedScriptedPrompter script({QStringLiteral("focus cmbMethod"), QStringLiteral("key Down"), QStringLiteral("do bbnOK"),

@@ -288,7 +288,7 @@ TEST_F(StockLabelsTest, AReceiptLoggedWithNoLocationIsListedPrintedAndMarkedAsTh
         r.OEType = s("O");
         AddReceiptLogSQL(lines, r);
     }
-    posting::RunSQLLines(lines, con());
+    sqlstatements::RunSQLLines(lines, con());
     ASSERT_EQ(con().scalar(s("SELECT COUNT(*) FROM RECEIPTED WHERE ITEMLOC IS NULL")).toInt(), 2);
     // One of the same roll written with the main location's 0, and then the
     // shop keeps stock per location and receives at a location of its own.

@@ -87,7 +87,7 @@ TEST_F(StockStatements, AReceiptOnANullOnHandCountsItAsZeroAndRoundsToTwoDecimal
     TSQLLines lines;
     AddReceiptSQL(lines, TStockPlace{kRoll, 2, true}, q(2.5), QStringLiteral("    P1"), kDay);
     AddReceiptSQL(lines, TStockPlace{kRoll, 0, false}, Money::fromRaw(1234), QStringLiteral("    P1"), kDay);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     EXPECT_DOUBLE_EQ(itemValue("ONHAND"), 2.62); // 2.5, then 2.5 + 0.1234 rounded
     EXPECT_DOUBLE_EQ(itemValue("MTD_RCPTS"), 2.62);
     EXPECT_DOUBLE_EQ(detailOnHand(), 2.5);
@@ -96,7 +96,7 @@ TEST_F(StockStatements, AReceiptOnANullOnHandCountsItAsZeroAndRoundsToTwoDecimal
     TSQLLines issue;
     AddIssueSQL(issue, TStockPlace{kRoll, 2, true}, q(0.5));
     AddOnOrderSQL(issue, kRoll, q(1), true);
-    posting::RunSQLLines(issue, *con);
+    sqlstatements::RunSQLLines(issue, *con);
     EXPECT_DOUBLE_EQ(itemValue("ONHAND"), 2.12);
     EXPECT_DOUBLE_EQ(detailOnHand(), 2.0);
     EXPECT_DOUBLE_EQ(itemValue("ONORDER"), 1.0);
@@ -107,12 +107,12 @@ TEST_F(StockStatements, AGuardedIssueOfMoreThanTheStockChangesNoRowAndFailsTheLi
     ASSERT_DOUBLE_EQ(itemValue("ONHAND"), 30.0);
     TSQLLines lines;
     AddGuardedIssueSQL(lines, TStockPlace{kRoll, 0, false}, q(31));
-    EXPECT_THROW(posting::RunSQLLines(lines, *con), db::DbError);
+    EXPECT_THROW(sqlstatements::RunSQLLines(lines, *con), db::DbError);
     EXPECT_DOUBLE_EQ(itemValue("ONHAND"), 30.0);
 
     TSQLLines exact;
     AddGuardedIssueSQL(exact, TStockPlace{kRoll, 2, true}, q(4));
-    posting::RunSQLLines(exact, *con);
+    sqlstatements::RunSQLLines(exact, *con);
     EXPECT_DOUBLE_EQ(itemValue("ONHAND"), 26.0);
     EXPECT_DOUBLE_EQ(detailOnHand(), 0.0);
 }
@@ -138,7 +138,7 @@ TEST_F(StockStatements, TextsWithQuotesAreStoredAsTyped)
     r.Qty = q(2);
     r.Date = kDay;
     AddReceiptLogSQL(lines, r);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT BinLocation FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), kRoll}}).toString(), bin);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT BinLocation FROM ItemDet WHERE Item = :K AND ItemLoc = 2"), {{QStringLiteral("K"), kRoll}})
                   .toString(),
@@ -160,7 +160,7 @@ TEST_F(StockStatements, TextsWithQuotesAreStoredAsTyped)
     r.PONumber = QStringLiteral("O'B-2");
     r.Date = QDate();
     AddReceiptLogSQL(undated, r);
-    posting::RunSQLLines(undated, *con);
+    sqlstatements::RunSQLLines(undated, *con);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Receipted FROM Receipted WHERE PONumber = :P"),
                           {{QStringLiteral("P"), QStringLiteral("O'B-2")}})
                   .toDate(),
@@ -190,7 +190,7 @@ TEST_F(StockStatements, CostLayersLocationRowsAndCutsAreWritten)
     AddCutQuantitySQL(lines, 501, q(3.5));
     AddCutMoveSQL(lines, 501, 8);
     AddCutsToItemSQL(lines, QStringLiteral("    R-TASMAN-01"), cut.Number, cut.Type, 8);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     const QVariantList stored = con->row(QStringLiteral("SELECT UnitCost, Qty, ItemLoc, IPDetID FROM ItemCost WHERE IPDetID = 41"));
     ASSERT_EQ(stored.size(), 4);
     EXPECT_DOUBLE_EQ(stored[0].toDouble(), 78.5);

@@ -8,7 +8,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/NewInv.h"
 #include "zarn/orders/NewInvLineRules.h"
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -214,14 +214,14 @@ TEST_F(CopyLineOrder, KitComponentsOfACopyTakeTheirKitsPlace)
 
 TEST(CopyLineOrderSQL, TheLineInsertWritesItsPlaceOnlyWhenGiven)
 {
-    posting::TOEDetInsertValues v;
+    sqlstatements::TOEDetInsertValues v;
     v.Number = QStringLiteral("       1");
     v.Type = QStringLiteral("O");
-    posting::TSQLStatement s;
-    posting::OEDetInsertSQL(v, s);
+    sqlstatements::TSQLStatement s;
+    sqlstatements::OEDetInsertSQL(v, s);
     EXPECT_FALSE(s.Text.contains(QStringLiteral("ListOrder")));
     v.ListOrder = 3;
-    posting::OEDetInsertSQL(v, s);
+    sqlstatements::OEDetInsertSQL(v, s);
     EXPECT_TRUE(s.Text.contains(QStringLiteral("ListOrder")));
 }
 

@@ -384,7 +384,7 @@ TEST_F(CopyTest, StockLocationsAreChosenForStockItemsAndCancelWritesNothing)
 
 TEST(CopyNotes, NoteInsertsLeaveOutEmptyTextsAndBindEveryValue)
 {
-    posting::TSQLStatement s;
+    sqlstatements::TSQLStatement s;
     BuildOEDetNoteInsert(num(1), QStringLiteral("O"), item("LAB"), QStringLiteral("  "), QStringLiteral("O'Neill's"), 3, s);
     EXPECT_EQ(s.Text, QStringLiteral("INSERT INTO OEDTNote (Number, \"Type\", Item, ParentRec, PODesc) VALUES (:p0, :p1, :p2, :p3, :p4)"));
     EXPECT_EQ(s.Params.value(QStringLiteral("p4")).toString(), QStringLiteral("O'Neill's"));

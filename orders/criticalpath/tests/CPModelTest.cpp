@@ -3,7 +3,7 @@
 #include "zarn/base/KvoUtil.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/orders/CPModel.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <set>
 
@@ -22,7 +22,7 @@ std::vector<Stage> branchPath(int leafDays = 2)
             {5, 0, 3, 1}};
 }
 
-int statementFor(const std::vector<posting::TSQLStatement> &list, int id)
+int statementFor(const std::vector<sqlstatements::TSQLStatement> &list, int id)
 {
     int n = 0;
     for (const auto &s : list)
@@ -32,10 +32,10 @@ int statementFor(const std::vector<posting::TSQLStatement> &list, int id)
 
 void write(db::Connection &con, const TCPRoot &root)
 {
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     for (const auto &s : root.ChangeStatements())
         lines.AddSQL(s);
-    posting::RunSQLLines(lines, con);
+    sqlstatements::RunSQLLines(lines, con);
 }
 
 TEST_F(CPTest, ALeafDoneLateIsDelayedAndItsBranchGrowsByTheOverrunAndIsDelayedToo)

@@ -46,7 +46,7 @@ protected:
         sys.reset();
         CPTest::TearDown();
     }
-    void complete(const QString &number, int stage, posting::TSQLLines &lines, const QString &type = QStringLiteral("O"))
+    void complete(const QString &number, int stage, sqlstatements::TSQLLines &lines, const QString &type = QStringLiteral("O"))
     {
         CompleteCPStage(number, type, sys->MainCon(), nullptr, lines, stage);
     }
@@ -77,7 +77,7 @@ TEST_F(CPEventTest, EventsOnDocumentsWithoutAPathOrOnDoneStagesAreRefusedOrAppen
         {finished, QStringLiteral("O"), 2, 0},
     };
     for (const auto &c : cases) {
-        posting::TSQLLines lines;
+        sqlstatements::TSQLLines lines;
         EXPECT_EQ(raisedNumber([&] { complete(c.number, c.stage, lines, c.type); }), c.raised) << c.number.trimmed().toStdString();
         EXPECT_EQ(lines.Count(), 0);
     }
@@ -86,9 +86,9 @@ TEST_F(CPEventTest, EventsOnDocumentsWithoutAPathOrOnDoneStagesAreRefusedOrAppen
 TEST_F(CPEventTest, AStageFiveOnCompletesEveryStageBetweenAndMovesTheCurrentStage)
 {
     const QString number = addOrder(1, sevenStages(), 1);
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     complete(number, 6, lines);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     for (int id = 1; id <= 7; ++id)
         EXPECT_EQ(stageValue(number, id, QStringLiteral("Complete")).toBool(), id <= 6) << id;
     EXPECT_EQ(currentStage(number), 7);
@@ -96,7 +96,7 @@ TEST_F(CPEventTest, AStageFiveOnCompletesEveryStageBetweenAndMovesTheCurrentStag
 
     lines.Clear();
     complete(number, 7, lines);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     EXPECT_EQ(currentStage(number), -1);
     EXPECT_TRUE((*prompts)->records().isEmpty()) << "no stage overran";
 }
@@ -108,9 +108,9 @@ TEST_F(CPEventTest, AnOverrunAsksForTheDelayAndAddsItsRecordToTheList)
     stages[0].asDate = today.addDays(-4);
     const QString number = addOrder(1, stages, 1);
     (*prompts)->addAnswers({QStringLiteral("ok")}); // the lists are empty
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     complete(number, 1, lines);
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     EXPECT_EQ((*prompts)->remaining(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelays")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
@@ -138,7 +138,7 @@ TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
 {
     fillLists(*con);
     const QString number = addOrder(1, sevenStages(), 1);
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Set Delayed Critical Path for Order : 1"));
     EXPECT_TRUE(form.ScratchTableName().startsWith(QStringLiteral("#TempPosting")));
@@ -154,7 +154,7 @@ TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
     form.dbmNotes->setPlainText(QStringLiteral("Waited on O'Neill's roll"));
     form.accept();
     ASSERT_EQ(lines.Count(), 2); // the delay and its history row, one unit of work
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cpDelaysHist")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelays")).toString(), QStringLiteral("Late delivery"));
@@ -167,7 +167,7 @@ TEST_F(CPEventTest, TypedTextsChooseTheListsInTurn)
 {
     fillLists(*con);
     const QString number = addOrder(1, sevenStages(), 1);
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
     form.enterText(QStringLiteral("Customer's change"));
     form.enterText(QStringLiteral("Late delivery"));
@@ -175,7 +175,7 @@ TEST_F(CPEventTest, TypedTextsChooseTheListsInTurn)
     form.enterText(QStringLiteral("Late delivery"));
     EXPECT_TRUE(form.bbnOK->isEnabled());
     form.accept();
-    posting::RunSQLLines(lines, *con);
+    sqlstatements::RunSQLLines(lines, *con);
     EXPECT_EQ(scalar(QStringLiteral("SELECT REASON FROM cpDelaysHist")).toString(), QStringLiteral("Customer's change"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ACTION FROM cpDelaysHist")).toString(), QStringLiteral("Late delivery"));
 }
@@ -213,7 +213,7 @@ TEST_F(CPEventTest, TheThreeDelayFormsRenderToImages)
     con->execute(QStringLiteral("INSERT INTO cpDelays (OENUMBER, OEDT, CPID, DAYS, REASON, ACTION, BLAME, NOTES) "
                                 "VALUES (:N, 'O', 1, 4, 'Late delivery', 'Rebooked', 'Supplier', 'Roll came a week late')"),
                  {{QStringLiteral("N"), number}});
-    posting::TSQLLines lines;
+    sqlstatements::TSQLLines lines;
     TfrmCPDelayed delayed(lines, number, QStringLiteral("O"), con, 6, 1);
     TfrmCPNewInvDelayed direct(number, QStringLiteral("O"), 2, con);
     TfrmCPViewDelay view(number, QStringLiteral("O"), 1, con);

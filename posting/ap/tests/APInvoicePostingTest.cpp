@@ -12,6 +12,9 @@
 #include <map>
 
 namespace zarn::posting::aptest {
+
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
 namespace {
 
 using APInvoicePosting = APPostingFixture;

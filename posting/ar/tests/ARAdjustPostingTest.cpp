@@ -5,7 +5,7 @@
 
 #include "ARPostingFixture.h"
 
-#include "zarn/ap/PostingClient.h"
+#include "zarn/ledgers/PostingClient.h"
 #include "zarn/ar/UpdateARBalances.h"
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/TblSys.h"
@@ -503,7 +503,7 @@ TEST_F(ARAdjustThroughTheLibrary, ConfirmARPaymentsConfirmsTheTickedPaymentsAndS
 {
     held(990031, "A", 12.5);
     ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
-    EXPECT_TRUE(ap::ConfirmARPayments(Day, {true, false, false, false, false}, QString(), Period));
+    EXPECT_TRUE(ledgers::ConfirmARPayments(Day, {true, false, false, false, false}, QString(), Period));
     ASSERT_EQ(script->records().size(), 2);
     EXPECT_EQ(script->records()[0].number, 10052);
     EXPECT_EQ(script->records()[1].text, FormatZarnMessage(5092, {LoadZarnResString(39)}));
@@ -517,7 +517,7 @@ TEST_F(ARAdjustThroughTheLibrary, ApplyARUnappliedAppliesTheMarkedPaymentAndSays
     document(C1, QStringLiteral("UL0001"), "UN", 30, 30, Day, 30);
     document(C1, QStringLiteral("UL0002"), "IN", 80, 80, Day, 30);
     ui::ScopedScriptedPrompter script({QStringLiteral("yes"), QStringLiteral("ok")});
-    EXPECT_TRUE(ap::ApplyARUnapplied(C1, Day));
+    EXPECT_TRUE(ledgers::ApplyARUnapplied(C1, Day));
     ASSERT_EQ(script->records().size(), 2);
     EXPECT_EQ(script->records()[0].number, 5170);
     EXPECT_EQ(script->records()[1].number, 5045);

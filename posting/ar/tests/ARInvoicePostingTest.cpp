@@ -17,6 +17,8 @@
 #include <map>
 
 namespace zarn::posting::artest {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 using ARInvoicePosting = ARPostingFixture;

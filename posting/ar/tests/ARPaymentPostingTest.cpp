@@ -18,6 +18,8 @@
 #include <map>
 
 namespace zarn::posting::artest {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 

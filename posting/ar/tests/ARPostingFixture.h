@@ -209,7 +209,7 @@ protected:
         Controller controller(batch, QStringLiteral("ADMIN"), ds.path(), true, &f, con);
         controller.Open();
         ASSERT_TRUE(controller.Loaded());
-        TSQLLines lines;
+        sqlstatements::TSQLLines lines;
         batchOf(controller)->Post(lines);
         lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = 0 WHERE Batch = 'NONE'"));
         EXPECT_FALSE(RunPostingSQL(lines, *con, f));

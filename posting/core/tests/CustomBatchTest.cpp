@@ -1,11 +1,13 @@
 #include "zarn/posting/CustomBatch.h"
 
 #include "zarn/db/Errors.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 class TTestSub : public TBatchDetSubLine {

@@ -2,7 +2,7 @@
 // checks, lookups and the statements it adds, on both backends.
 
 #include "zarn/posting/ADSDataAccess.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
@@ -22,6 +22,10 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::RunSQLLines;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
 namespace {
 
 // ---- next numbers ------------------------------------------------------------------

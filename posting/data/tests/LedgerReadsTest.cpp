@@ -6,11 +6,13 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 QString pad(const char *key, int width)

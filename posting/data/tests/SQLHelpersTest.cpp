@@ -1,6 +1,6 @@
-#include "zarn/statements/SQLBuilders.h"
+#include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/APInsertSQL.h"
+#include "zarn/sqlstatements/APInsertSQL.h"
 
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Procedures.h"
@@ -11,6 +11,19 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::APInsertSQL;
+using sqlstatements::AddItemCutsInsertSQL;
+using sqlstatements::OEDetInsertSQL;
+using sqlstatements::OEInsertSQL;
+using sqlstatements::RunSQLLines;
+using sqlstatements::TAPInsertValues;
+using sqlstatements::TItemCutInsertValues;
+using sqlstatements::TOEDetInsertValues;
+using sqlstatements::TOEInsertValues;
+using sqlstatements::TSQLLine;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 namespace {
 
 const QString obrien = QStringLiteral("O'Brien 100% \"fit\"");

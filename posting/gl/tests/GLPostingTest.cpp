@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 using db::Money;

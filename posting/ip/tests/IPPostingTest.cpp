@@ -18,6 +18,8 @@
 #include <map>
 
 namespace zarn::posting::iptest {
+
+using sqlstatements::TSQLLines;
 namespace {
 
 // ---- purchase orders ------------------------------------------------------------------

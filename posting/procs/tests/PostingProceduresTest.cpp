@@ -2,7 +2,7 @@
 // list exactly as a posting runs them, on both backends.
 
 #include "zarn/posting/SQLHelpers.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include "zarn/db/StatementList.h"
 #include "zarn/test/ShopDataset.h"
@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace zarn::posting {
+
+using sqlstatements::RunSQLLines;
+using sqlstatements::TSQLLines;
+using sqlstatements::TSQLStatement;
 namespace {
 
 using db::Money;

@@ -10,7 +10,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
@@ -108,7 +108,7 @@ struct ARTransferInput {
     std::vector<TransferARRow> ar;
     std::vector<TransferGLRow> gl;
 };
-void BuildARTransfer(TdmSys &dm, const ARTransferInput &in, posting::TSQLLines &lines, TransferJournal &journal);
+void BuildARTransfer(TdmSys &dm, const ARTransferInput &in, sqlstatements::TSQLLines &lines, TransferJournal &journal);
 
 // The period that holds `date`, walking the periods from the last; `fallback`
 // (the current ledger period) when none does.
@@ -119,7 +119,7 @@ QString TransferPeriodOfDate(db::Connection &con, const QDate &date, const QStri
 // "SQL Failed."; any failure rolls everything back and raises
 // "There was an error in the Transfer. Changes have been rolled back." with
 // the cause inside.
-void RunTransferLines(const posting::TSQLLines &lines, db::Connection &con);
+void RunTransferLines(const sqlstatements::TSQLLines &lines, db::Connection &con);
 
 // The vendor invoice transfer: the AP rows of invoice `invNo` (untouched
 // ones) and the AP GL lines of it.
@@ -142,7 +142,7 @@ struct APTransferInput {
     std::vector<TransferAPRow> ap;
     std::vector<TransferGLRow> gl;
 };
-void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, posting::TSQLLines &lines, TransferJournal &journal);
+void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, sqlstatements::TSQLLines &lines, TransferJournal &journal);
 
 // The vendor payment transfer: moves payment `payRef` from its invoice to
 // the To invoice `toRef`, the three rows held by record locks inside one

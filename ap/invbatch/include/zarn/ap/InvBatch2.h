@@ -11,8 +11,8 @@
 // period messages, the account description and "Remaining" are not shown.
 
 #include "zarn/ap/InvBatchRules.h"
-#include "zarn/ap/BatchBands.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchBands.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <functional>
@@ -45,7 +45,7 @@ namespace zarn::ap {
 //
 // A prompt script's `text <value>` types the value into the current cell of
 // the grid that has the focus and presses Enter there.
-class TfrmInvBatch2 : public TBatchEntryWindow {
+class TfrmInvBatch2 : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -108,7 +108,7 @@ private:
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblVendor_ = nullptr,
            *lblAccount_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
-    TFindGroup find_;
+    ledgers::TFindGroup find_;
     QCheckBox *ckbPercent_ = nullptr;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnPick_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
                 *btnSave_ = nullptr, *btnRecall_ = nullptr, *btnKillSaved_ = nullptr, *btnDetails_ = nullptr,

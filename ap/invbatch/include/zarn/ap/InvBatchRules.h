@@ -31,7 +31,7 @@
 // date or entity carried to the lines, and each save, replace or delete of
 // a saved batch are one db::Transaction each. Every value reaches SQL bound.
 
-#include "zarn/ap/BatchRows.h"
+#include "zarn/ledgers/BatchRows.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -95,7 +95,7 @@ TDiscountSplit SplitDiscount(db::Money discount, double rate);
 class TInvBatchRules : public QObject {
     Q_OBJECT
 public:
-    using Move = ListMove;
+    using Move = ledgers::ListMove;
     enum class FindBy { Vendor, VendorName, Date, DueDate, InvoiceNo, Description, Amount };
     // The tax question's choices.
     enum class TaxChoice { TaxDefaults = 0, Withholding = 1, NoTax = 2 };

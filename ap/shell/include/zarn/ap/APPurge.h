@@ -11,7 +11,7 @@
 // transaction the references that are still candidates inside it, and gives
 // the space back.
 
-#include "zarn/ap/PurgeDialog.h"
+#include "zarn/ledgers/PurgeDialog.h"
 #include "zarn/base/KvoRept.h"
 
 #include <QDate>
@@ -46,7 +46,7 @@ private:
     QDate cutOff_;
 };
 
-class TfrmAPPurge : public TPurgeDialog {
+class TfrmAPPurge : public ledgers::TPurgeDialog {
     Q_OBJECT
 public:
     explicit TfrmAPPurge(QWidget *parent = nullptr);

@@ -40,9 +40,11 @@ namespace zarn {
 class TdmSys;
 }
 
-namespace zarn::ap {
-
+namespace zarn::ledgers {
 class TBatchHeaderRules;
+}
+
+namespace zarn::ap {
 
 // How the To Pay amounts start; Finished ends the preparation.
 enum class TChqStart { Zero = 1, BalanceDue = 2, Unchanged = 3, Finished = 4 };
@@ -111,7 +113,7 @@ private:
     void pick();
     TdmSys &sys_;
     std::unique_ptr<db::Table> header_;
-    TBatchHeaderRules *rules_ = nullptr;
+    ledgers::TBatchHeaderRules *rules_ = nullptr;
     QString batch_, payee_;
     TChqStart start_ = TChqStart::Finished;
 };

@@ -8,8 +8,8 @@
 // same close protocol, which keeps what is stored and lets the header go.
 
 #include "zarn/ar/InvoiceRules.h"
-#include "zarn/ap/BatchBands.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchBands.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <optional>
@@ -41,7 +41,7 @@ int TaxDefaultsDialog(bool withholding);
 
 // A prompt script's `text <value>` types the value into the current cell
 // of the grid that has the focus and presses Enter there.
-class TfrmInvoiceBatch : public ap::TBatchEntryWindow {
+class TfrmInvoiceBatch : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -95,7 +95,7 @@ private:
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr,
            *lblAccount_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblInvDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
-    ap::TFindGroup find_;
+    ledgers::TFindGroup find_;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnPick_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
                 *btnSave_ = nullptr, *btnRecall_ = nullptr, *btnDetails_ = nullptr;
     QList<QPushButton *> arrows_;

@@ -26,7 +26,7 @@
 // and the replacing of a saved batch are one db::Transaction each. Every
 // typed value reaches SQL as a bound parameter.
 
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -68,7 +68,7 @@ inline const char *const kTaxLineText = "To GST Account : ";
 class TInvoiceBatchRules : public QObject {
     Q_OBJECT
 public:
-    using Move = ListMove;
+    using Move = ledgers::ListMove;
     enum class FindBy { Customer, Name, InvoiceNo, Date, Description, Amount };
     // The answers of the tax-defaults question.
     enum class TaxAnswer { TaxDefaults, NoTax, Other };

@@ -12,8 +12,8 @@
 // which keeps what is stored and lets the header go.
 
 #include "zarn/ar/PaymentRules.h"
-#include "zarn/ap/BatchBands.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchBands.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -40,7 +40,7 @@ namespace zarn::ar {
 // A prompt script's `text <value>` types the value into the current cell
 // of the grid that has the focus and presses Enter there (a bare `text`
 // presses Enter alone), so a scripted run works the grids as a user would.
-class TfrmPaymentBatch : public ap::TBatchEntryWindow {
+class TfrmPaymentBatch : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.
@@ -94,7 +94,7 @@ private:
     ui::LineGridEditor *payEditor_ = nullptr, *detEditor_ = nullptr;
     QLabel *lblPayments_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblPayDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
-    ap::TFindGroup find_;
+    ledgers::TFindGroup find_;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnPick_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
                 *btnDoc_ = nullptr, *btnDetails_ = nullptr;
     QList<QPushButton *> arrows_;

@@ -29,7 +29,7 @@
 // target's PRNJRNL, so a changed batch must be verified again. Every typed
 // value reaches SQL as a bound parameter.
 
-#include "zarn/ar/BatchRows.h"
+#include "zarn/ledgers/BatchFind.h"
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
@@ -54,7 +54,7 @@ bool IsPaymentMethodKey(QChar key);
 class TPaymentBatchRules : public QObject {
     Q_OBJECT
 public:
-    using Move = ListMove;
+    using Move = ledgers::ListMove;
     enum class FindBy { Customer, Name, Method, Date, Receipt, Amount };
 
     explicit TPaymentBatchRules(TdmSys &sys, QObject *parent = nullptr);

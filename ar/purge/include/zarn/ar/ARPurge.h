@@ -12,7 +12,7 @@
 // delete runs in one unit of work that checks each reference again inside
 // it, and the space is given back.
 
-#include "zarn/ap/PurgeDialog.h"
+#include "zarn/ledgers/PurgeDialog.h"
 #include "zarn/base/KvoRept.h"
 
 #include <QDate>
@@ -47,7 +47,7 @@ private:
 // The purge report of the references; true when an output finished.
 bool RunARPurgeReport(const QStringList &references, const QDate &cutOff);
 
-class TfrmARPurge : public ap::TPurgeDialog {
+class TfrmARPurge : public ledgers::TPurgeDialog {
     Q_OBJECT
 public:
     explicit TfrmARPurge(QWidget *parent = nullptr);

@@ -12,7 +12,7 @@
 // invoice and date columns and the date and period edits.
 
 #include "zarn/ar/RefundRules.h"
-#include "zarn/ap/BatchWindow.h"
+#include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ namespace zarn::ar {
 
 // A prompt script's `text <value>` types the value into the current cell
 // of the refunds grid and presses Enter there.
-class TfrmRefunds : public ap::TBatchEntryWindow {
+class TfrmRefunds : public ledgers::TBatchEntryWindow {
     Q_OBJECT
 public:
     // `batch` a code or "NEW"; raises what opening the batch raises.

@@ -105,6 +105,10 @@ struct WindowAndHelpOptions {
     const char *overviewCaption = "&Overview";
 };
 
+// A module's table with its menu items, in the order given; the caller
+// appends the Window and Help menus and the toolbar buttons.
+ModuleMenuMap MakeMenuMap(const char *module, std::vector<MenuItemDef> items);
+
 // Appends the Window and Help menus, which end every program's menu bar.
 void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHelpOptions &options = {});
 

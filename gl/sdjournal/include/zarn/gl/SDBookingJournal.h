@@ -72,7 +72,7 @@ bool SDJournalReady(const TSDJournalBatch &b, int ticked);
 // The statements of batch `batch`: its header, two lines for each row in
 // the order given (from-account reversed, to-account repeated), then the
 // header's totals (the sum of every row's debit and credit).
-posting::TSQLLines SDJournalSQL(const QString &batch, const TSDJournalBatch &b, const std::vector<TSDJournalRow> &rows);
+sqlstatements::TSQLLines SDJournalSQL(const QString &batch, const TSDJournalBatch &b, const std::vector<TSDJournalRow> &rows);
 
 // Takes a batch number and writes the batch in one unit on a clone of
 // `con`; answers the batch number trimmed. EZarnException "Unable to create

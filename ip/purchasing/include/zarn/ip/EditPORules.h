@@ -34,7 +34,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
 #include "zarn/ip/POTotals.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 
 #include <QDate>
 #include <QObject>
@@ -110,7 +110,7 @@ public:
     QString Number() const;
     QString Vendor() const;
     QString Kind() const; // "", "P" or "M"
-    posting::TIPFlags Flags() const;
+    sqlstatements::TIPFlags Flags() const;
     bool IsStockOrder() const { return Kind().trimmed().isEmpty(); }
     bool Posted() const;
     bool Cancelled() const;

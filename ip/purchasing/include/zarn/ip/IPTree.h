@@ -14,7 +14,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/LazyTree.h"
-#include "zarn/statements/IPStates.h"
+#include "zarn/sqlstatements/IPStates.h"
 
 #include <QObject>
 #include <vector>
@@ -45,12 +45,12 @@ public:
     ~TDMIPTree() override;
 
     // The vendors (Company, ID) with orders of the state, by company.
-    void LoadVendors(posting::TIPState state);
+    void LoadVendors(sqlstatements::TIPState state);
     // Whether each of `states` has an order, in one statement.
-    std::vector<bool> HaveOrders(const std::vector<posting::TIPState> &states);
+    std::vector<bool> HaveOrders(const std::vector<sqlstatements::TIPState> &states);
     // Opens the orders of one vendor in the state's index, on the first:
     // from (vendor, "Z", the last day) to (vendor).
-    void OpenVendorOrders(posting::TIPState state, const QString &vendor);
+    void OpenVendorOrders(sqlstatements::TIPState state, const QString &vendor);
 
     db::Table tblIP_;
     db::Query qryFind_;
@@ -81,7 +81,7 @@ public:
     QTreeWidget *TreeView() const { return tree_->View(); }
     static const TIPTreeNodeData *NodeData(const QTreeWidgetItem *node);
     // The root of a state; null before Build.
-    QTreeWidgetItem *Root(posting::TIPState state) const;
+    QTreeWidgetItem *Root(sqlstatements::TIPState state) const;
     // Runs when a search selects an order (the view's click as the editor sees it).
     std::function<void(QTreeWidgetItem *)> OnClick;
 

@@ -47,7 +47,7 @@ public:
     bool Run(QStringList &result);
 
     // Test seam: called with the finished statement list just before it runs.
-    std::function<void(posting::TSQLLines &)> beforeExecute;
+    std::function<void(sqlstatements::TSQLLines &)> beforeExecute;
 
 private:
     TdmSys &sys_;

@@ -62,7 +62,7 @@ public:
     // Writes the orders; their numbers, empty when the user stopped first.
     QStringList Make();
     // Test seam: called with the finished statements just before they run.
-    std::function<void(posting::TSQLLines &)> beforeExecute;
+    std::function<void(sqlstatements::TSQLLines &)> beforeExecute;
 
 private:
     void attach();

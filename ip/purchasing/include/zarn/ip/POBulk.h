@@ -19,8 +19,8 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/statements/IPInsertSQL.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/IPInsertSQL.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QList>
@@ -79,7 +79,7 @@ public:
     void StartOrder(const QString &vendor, const QString &number, const QList<int> &extraIds);
     // One line of the current order; `v.Number` and `v.Type` are filled
     // here, `v.Extend` and `v.FedTax` (the unit tax) taken as given.
-    void AddLine(posting::TIPDetInsertValues v);
+    void AddLine(sqlstatements::TIPDetInsertValues v);
     // A text for the current order's comments (joined by line breaks).
     void AddComment(const QString &text);
     // Closes the current order: its totals (and comments) written.
@@ -88,7 +88,7 @@ public:
     // The tax of one amount at the code's rate, rounded; 0 without a rate.
     Money TaxOf(Money amount, const QString &code) const;
 
-    posting::TSQLLines &Lines() { return lines_; }
+    sqlstatements::TSQLLines &Lines() { return lines_; }
     const QStringList &Numbers() const { return numbers_; }
     const QStringList &Vendors() const { return vendors_; }
     QString CurrentNumber() const { return number_; }
@@ -101,7 +101,7 @@ private:
     bool useDispatches_ = false;
     QString kind_, raisedBy_;
     bool showDoc_ = false;
-    posting::TSQLLines lines_;
+    sqlstatements::TSQLLines lines_;
     QStringList numbers_, vendors_, comments_;
     QString number_;
     Money cost_, tax_;
@@ -112,7 +112,7 @@ private:
 // the program's dataset (user "Program"); `inside`, when given, runs in the
 // same unit after them. Every statement counts as failed when it changes no
 // row. Raises what failed, nothing written.
-void RunPOBatch(TdmSys &sys, const posting::TSQLLines &lines,
+void RunPOBatch(TdmSys &sys, const sqlstatements::TSQLLines &lines,
                 const std::function<void(db::Connection &)> &inside = {});
 
 // The bulk raisers' windows: an action of `owner` named `name`, and a

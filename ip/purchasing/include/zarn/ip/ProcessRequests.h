@@ -87,7 +87,7 @@ public:
     std::function<bool(const QString &item, QString &piece, int &location)> pickPiece;
     std::function<void()> beforeAssignUnit;
     // Test seam: handed to the multi-order maker (TdmMakePOs::beforeExecute).
-    std::function<void(posting::TSQLLines &)> beforeOrderExecute;
+    std::function<void(sqlstatements::TSQLLines &)> beforeOrderExecute;
 
     const QStringList &Ticked() const { return ticked_; }
     const QList<TRequestRow> &Rows() const { return rows_; }

@@ -22,7 +22,7 @@
 //   inserted before it is updated, so stock is never lost silently.
 
 #include "zarn/ip/ReceiptWizard.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QMap>
@@ -45,7 +45,7 @@ void AddNoticeLine(TMSgInfoList &list, const QString &item, const QString &desc,
 // The notice text of a receipt of `poNumber` listing `list`.
 QString ReceiptNoticeText(const QString &poNumber, const TMSgInfoList &list, const QString &qtyFormat);
 // Appends the notice row for `toUser` (bound values), from the receiving user.
-void AddReceiptNotice(posting::TSQLLines &lines, const QString &toUser, const QString &fromUser,
+void AddReceiptNotice(sqlstatements::TSQLLines &lines, const QString &toUser, const QString &fromUser,
                       const QString &poNumber, const TMSgInfoList &list, const QString &qtyFormat);
 
 class TReceiptRun {
@@ -61,25 +61,25 @@ public:
     bool ClosePO() const { return closePO_; }
 
     // The builders, public for tests.
-    void ReceiptStockOrder(const TWizardStageTwoStock &data, posting::TSQLLines &lines);
+    void ReceiptStockOrder(const TWizardStageTwoStock &data, sqlstatements::TSQLLines &lines);
     // A customer order's (one document) or a multi order's (each line's own
     // document) cuts received onto rolls and taken off for the order lines.
-    void ReceiptCustomerOrder(TWizardStageTwoCust &data, posting::TSQLLines &lines);
-    void ReceiptMultiOrder(TWizardStageTwoCust &data, posting::TSQLLines &lines);
+    void ReceiptCustomerOrder(TWizardStageTwoCust &data, sqlstatements::TSQLLines &lines);
+    void ReceiptMultiOrder(TWizardStageTwoCust &data, sqlstatements::TSQLLines &lines);
     // Appends the copy of an order line (QtyShip 0) and answers its record
     // number: the document's next one plus `offset`, which then grows.
-    double CopyOrderLine(posting::TSQLLines &lines, const QString &number, int &offset, double recordNo,
+    double CopyOrderLine(sqlstatements::TSQLLines &lines, const QString &number, int &offset, double recordNo,
                          const QString &type);
     // Keeps the rest of a cut on order: the cut and its PO line now hold
     // what arrived; a new cut on the copy and a new PO line hold the rest.
-    void SplitCutBackOrder(qint64 ipDetID, posting::TSQLLines &lines, double factor, Money rest, Money arrived,
+    void SplitCutBackOrder(qint64 ipDetID, sqlstatements::TSQLLines &lines, double factor, Money rest, Money arrived,
                            double cutID, double newRecordNo);
     // The order line received: its cost, roll and status "R".
-    void AssignOrderLine(posting::TSQLLines &lines, const TWizardStageTwoCust::TOELine &line, const QString &item,
+    void AssignOrderLine(sqlstatements::TSQLLines &lines, const TWizardStageTwoCust::TOELine &line, const QString &item,
                          bool withLocation);
     // Event 5 (and 6) stages of an order document that this receipt
     // completes.
-    void CompleteOrderStages(const QString &oeNumber, const QString &oeType, posting::TSQLLines &lines);
+    void CompleteOrderStages(const QString &oeNumber, const QString &oeType, sqlstatements::TSQLLines &lines);
     // The order documents the receipt touched ("Number;Type"), in the order
     // of their first received cut, and the arrived lines' record numbers.
     QStringList Documents() const { return documents_; }
@@ -88,11 +88,11 @@ public:
     const QList<QPair<QString, TMSgInfoList>> &Notices() const { return notices_; }
     // Appends the statements that make a new roll ("R…") or sample ("Z…")
     // item of `product`; answers its key, `invAcct` its inventory account.
-    QString CreateRollItem(posting::TSQLLines &lines, QString &invAcct, const QString &product, bool sample, int itemLoc,
+    QString CreateRollItem(sqlstatements::TSQLLines &lines, QString &invAcct, const QString &product, bool sample, int itemLoc,
                            Money price, Money buffCost, Money cost, const QString &costCentre, const QString &entity);
-    void SetRollDetails(posting::TSQLLines &lines, const QString &docket, int itemLoc, const QString &item,
+    void SetRollDetails(sqlstatements::TSQLLines &lines, const QString &docket, int itemLoc, const QString &item,
                         const QString &binLoc, const QString &entity, const QString &roll, const QString &dyeBatch);
-    void AddGLPair(posting::TSQLLines &lines, const QString &invAcct, qint64 intID1, Money unitCost, Money qty,
+    void AddGLPair(sqlstatements::TSQLLines &lines, const QString &invAcct, qint64 intID1, Money unitCost, Money qty,
                    const QString &item, const QString &invC, const QString &entity);
     // The period holding `date`; raises "There is no Period set up for the date …".
     QString PeriodOfDate(const QDate &date);
@@ -108,14 +108,14 @@ private:
     // Raises 17322 when the order was received meanwhile as the lines loaded
     // after it no longer show: closed, or received when this is no back order.
     void refuseReceivedMeanwhile(db::Connection &con, const QString &po) const;
-    void receiptCuts(TWizardStageTwoCust &data, posting::TSQLLines &lines, bool multi);
+    void receiptCuts(TWizardStageTwoCust &data, sqlstatements::TSQLLines &lines, bool multi);
     bool runCustomer(const std::function<void(const QString &)> &progress);
     // Runs the list in one unit of work on `con` after claiming the order
     // (rerun on a clash the server settled); the PO totals are written after
     // line `totalsAfter`, `beforeCommit` runs last inside the unit.
-    bool runUnit(const db::ConnectionPtr &con, const QString &po, const posting::TSQLLines &lines, int totalsAfter,
+    bool runUnit(const db::ConnectionPtr &con, const QString &po, const sqlstatements::TSQLLines &lines, int totalsAfter,
                  const std::function<void()> &beforeCommit, const std::function<void(const QString &)> &progress);
-    void costCheck(posting::TSQLLines &lines, qint64 ipDetID, Money unitCost, double factor,
+    void costCheck(sqlstatements::TSQLLines &lines, qint64 ipDetID, Money unitCost, double factor,
                    QMap<qint64, Money> &current);
     void fail(const QString &text, const std::function<void(const QString &)> &progress);
 

@@ -26,7 +26,7 @@
 
 #include "zarn/db/Money.h"
 #include "zarn/db/Table.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QDialog>
@@ -101,7 +101,7 @@ public:
     TReturnResult Run(const TReturnDispatch &dispatch, const QString &rma);
 
     // The statement list as it goes to the database, before it runs.
-    std::function<void(posting::TSQLLines &)> onListBuilt;
+    std::function<void(sqlstatements::TSQLLines &)> onListBuilt;
 
 private:
     struct TItemRow;

@@ -21,7 +21,7 @@
 //   before they are bound.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
@@ -29,7 +29,7 @@
 namespace zarn::ip {
 
 using db::Money;
-using posting::TSQLLines;
+using sqlstatements::TSQLLines;
 
 // Where stock moves: the item (as stored, right-justified), and its location
 // when the dataset keeps stock per location.

@@ -12,7 +12,7 @@
 #include "zarn/common/DocTypes.h"
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QMap>
@@ -29,10 +29,10 @@ namespace zarn::orders {
 
 // The line-note and document-note inserts of a copy.
 void BuildOEDetNoteInsert(const QString &Number, const QString &Type, const QString &Item, const QString &Notes,
-                          const QString &PODesc, int ParentRec, posting::TSQLStatement &Statement);
+                          const QString &PODesc, int ParentRec, sqlstatements::TSQLStatement &Statement);
 void BuildOENoteInsert(const QString &Number, const QString &Type, const QString &Comments, const QString &MeasrDesc,
                        const QString &DocDesc, const QString &LayDesc, const QString &Picking, const QString &SetText,
-                       const QString &Terms, posting::TSQLStatement &Statement);
+                       const QString &Terms, sqlstatements::TSQLStatement &Statement);
 
 // The demo shop's first quote copied into an order on `today`; answers the
 // order's number.
@@ -53,7 +53,7 @@ public:
     bool Execute();
     const QString &NewNumber() const { return newNumber_; }
     bool StockPutBack() const { return stockPutBack_; }
-    const posting::TSQLLines &Lines() const { return lines_; }
+    const sqlstatements::TSQLLines &Lines() const { return lines_; }
     // The day the copy is made on: the clock's, unless a day was set (a
     // dataset made for another day).
     QDate Today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
@@ -111,7 +111,7 @@ private:
     std::unique_ptr<db::Query> qrySrcHdr_, qrySrcDtl_, qryGroupHdr_;
     QMap<QString, double> chosenLocs_; // "number|type|recordNo" -> location
     bool locationsChosen_ = false;
-    posting::TSQLLines lines_;
+    sqlstatements::TSQLLines lines_;
 };
 
 } // namespace zarn::orders

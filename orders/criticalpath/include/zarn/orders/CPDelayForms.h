@@ -8,7 +8,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 #include "zarn/ui/ScriptableInput.h"
 
 #include <QDialog>
@@ -57,7 +57,7 @@ protected:
 class TfrmCPDelayed : public TCPDelayFormBase {
     Q_OBJECT
 public:
-    TfrmCPDelayed(posting::TSQLLines &lines, const QString &number, const QString &type, const db::ConnectionPtr &con,
+    TfrmCPDelayed(sqlstatements::TSQLLines &lines, const QString &number, const QString &type, const db::ConnectionPtr &con,
                   int actualDays, int stageID, QWidget *parent = nullptr);
     ~TfrmCPDelayed() override;
     void accept() override;
@@ -65,7 +65,7 @@ public:
     QString ScratchTableName() const { return scratchName_; }
 
 private:
-    posting::TSQLLines &lines_;
+    sqlstatements::TSQLLines &lines_;
     int actualDays_, stageID_;
     QString scratchName_;
     std::unique_ptr<db::Table> scratch_;
@@ -98,7 +98,7 @@ public:
 };
 
 // The modal runs, through the prompt service.
-void ShowCPDelayed(posting::TSQLLines &SQLLines, const QString &OENumber, const QString &OEType,
+void ShowCPDelayed(sqlstatements::TSQLLines &SQLLines, const QString &OENumber, const QString &OEType,
                    const db::ConnectionPtr &Connection, int ActualDays, int StageID);
 // On the program's connection.
 void ShowCPNewInvDelayed(const QString &OENumber, const QString &OEType, int StageID);

@@ -9,7 +9,7 @@
 // branch owns its children.
 
 #include "zarn/db/Connection.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
@@ -149,7 +149,7 @@ public:
     void Load(const QString &number, const QString &type);
     // One UPDATE of CPOEDetails per changed stage, in pre-order; the root
     // writes none.
-    std::vector<posting::TSQLStatement> ChangeStatements() const;
+    std::vector<sqlstatements::TSQLStatement> ChangeStatements() const;
 
 private:
     friend class TCPBranch;

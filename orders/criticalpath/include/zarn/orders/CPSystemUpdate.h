@@ -7,7 +7,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/orders/CPModel.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <memory>
 #include <vector>
@@ -19,12 +19,12 @@ public:
     // Works on `connection`; without one, on a clone of `program` (the
     // program's connection) that it closes again.
     TdmCPSystemUpdateSQL(const QString &number, const QString &type, const db::ConnectionPtr &program,
-                         const db::ConnectionPtr &connection, posting::TSQLLines &lines, int stageID);
+                         const db::ConnectionPtr &connection, sqlstatements::TSQLLines &lines, int stageID);
     // Several stages completed in the order given, on one reading of the
     // path: each later stage sees the earlier ones complete, and the list
     // gets one statement per changed stage.
     TdmCPSystemUpdateSQL(const QString &number, const QString &type, const db::ConnectionPtr &program,
-                         const db::ConnectionPtr &connection, posting::TSQLLines &lines, std::vector<int> stageIDs);
+                         const db::ConnectionPtr &connection, sqlstatements::TSQLLines &lines, std::vector<int> stageIDs);
 
     // 6282 unless an order; 6118 / 6283 / 6284 for a missing order, path or
     // stage; nothing appended for a finished path or a stage already complete.
@@ -35,16 +35,16 @@ public:
 private:
     QString number_, type_;
     db::ConnectionPtr con_;
-    posting::TSQLLines &lines_;
+    sqlstatements::TSQLLines &lines_;
     std::vector<int> stageIDs_;
     std::unique_ptr<TCPRoot> root_;
 };
 
 void CompleteCPStage(const QString &OENumber, const QString &OEType, const db::ConnectionPtr &program,
-                     const db::ConnectionPtr &connection, posting::TSQLLines &SQLLines, int StageID);
+                     const db::ConnectionPtr &connection, sqlstatements::TSQLLines &SQLLines, int StageID);
 // The stages one after another into one list, as if each were completed
 // and written before the next is read.
 void CompleteCPStages(const QString &OENumber, const QString &OEType, const db::ConnectionPtr &program,
-                      const db::ConnectionPtr &connection, posting::TSQLLines &SQLLines, const std::vector<int> &StageIDs);
+                      const db::ConnectionPtr &connection, sqlstatements::TSQLLines &SQLLines, const std::vector<int> &StageIDs);
 
 } // namespace zarn::orders

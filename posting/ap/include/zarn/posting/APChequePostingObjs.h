@@ -100,7 +100,7 @@ public:
     TChequeLine *AddCheque() { return static_cast<TChequeLine *>(AddLine()); }
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     bool DoVerify() override;
@@ -111,12 +111,12 @@ private:
     friend class TInvoice;
     void paidMoved(const QString &entity, Money delta);
     void addTotal(Money delta) { AddToTotal(delta); }
-    void postCheque(TSQLLines &lines, const TChequeLine &cheque, int position);
+    void postCheque(sqlstatements::TSQLLines &lines, const TChequeLine &cheque, int position);
     void addCredit(const TChequeLine &cheque, const TInvoice &inv);
-    void postEFT(TSQLLines &lines);
+    void postEFT(sqlstatements::TSQLLines &lines);
     void postBankCredits();
     void postControl();
-    void postHistory(TSQLLines &lines);
+    void postHistory(sqlstatements::TSQLLines &lines);
     // The vendor as the run found it, read once per vendor: a run pays
     // many cheques of one vendor. Empty when there is no such vendor.
     const std::optional<TVendorInfo> &vendorOf(const QString &id);

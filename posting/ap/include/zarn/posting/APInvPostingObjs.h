@@ -201,7 +201,7 @@ public:
     int CountBooking(const QString &bookingID) const;
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
 
 protected:
@@ -217,10 +217,10 @@ private:
     void verifyInvoiceCharges(const TAPBatchLine &inv);
     void verifyLineCharges(const TAPBatchLine &inv, const TAPBatchDetLine &line);
     void verifyChargeHeader(const TAPInvExtraChargeLine &charge, bool lineLevel, const QString &jobNo);
-    void postInvoice(TSQLLines &lines, TAPBatchLine &inv, int position, QStringList &orders,
+    void postInvoice(sqlstatements::TSQLLines &lines, TAPBatchLine &inv, int position, QStringList &orders,
                      const std::function<QString()> &nextReference);
-    void postLine(TSQLLines &lines, const TAPBatchLine &inv, const TAPBatchDetLine &line, QStringList &orders);
-    void postCharge(TSQLLines &lines, const TAPInvExtraChargeLine &charge);
+    void postLine(sqlstatements::TSQLLines &lines, const TAPBatchLine &inv, const TAPBatchDetLine &line, QStringList &orders);
+    void postCharge(sqlstatements::TSQLLines &lines, const TAPInvExtraChargeLine &charge);
     void addControlGL();
 
     // The vendor's flags, looked up once per verification; none when the

@@ -41,7 +41,7 @@ public:
     TAPMemoLine *Memo(int i) const { return static_cast<TAPMemoLine *>(Line(i)); }
     TAPMemoLine *AddMemo() { return static_cast<TAPMemoLine *>(AddLine()); }
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     bool DoVerify() override;
@@ -87,14 +87,14 @@ public:
     TAPLine *AddCredit();
     TAPLine *AddInvoice();
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     bool DoVerify() override;
 
 private:
     void checkParty(const TAPLine &line);
-    void apply(TSQLLines &lines, const TAPLine &line, bool credit, QDate today);
+    void apply(sqlstatements::TSQLLines &lines, const TAPLine &line, bool credit, QDate today);
     QString vendorID_, customerID_, label_;
     std::vector<std::unique_ptr<TAPLine>> credits_, invoices_;
 };

@@ -17,9 +17,12 @@
 #include <map>
 #include <vector>
 
+namespace zarn::sqlstatements {
+class TSQLLines;
+}
+
 namespace zarn::posting {
 
-class TSQLLines;
 class TdmCustomDataAccess;
 
 // `date` is the document's own date, also when a payment, discount or
@@ -29,10 +32,10 @@ class TdmCustomDataAccess;
 // period (the recompute counts a movement dated later there).
 // `checkPeriod`: refuse (6006[157]) an AR period the period table lacks
 // before its dates are read; the adding postings ask for it.
-void AddCustBalBucketSQL(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
+void AddCustBalBucketSQL(sqlstatements::TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount,
                          const QDate &date, bool subtract, bool checkPeriod, const QDate &movedOn = {});
 // CREDIT of the customer moved by `amount` (negative lowers it).
-void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount);
+void AddCustCreditSQL(sqlstatements::TSQLLines &lines, const QString &custID, db::Money amount);
 
 // The bucket moves of a whole run summed per customer and column, for a
 // batch that moves the same customers' buckets document after document: on
@@ -42,9 +45,9 @@ void AddCustCreditSQL(TSQLLines &lines, const QString &custID, db::Money amount)
 // order first met) with the sums, ending at the same values.
 class TCustBalMoves {
 public:
-    void Add(TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount, const QDate &date,
+    void Add(sqlstatements::TSQLLines &lines, TdmCustomDataAccess &da, const QString &custID, db::Money amount, const QDate &date,
              bool subtract, bool checkPeriod, const QDate &movedOn = {});
-    void Write(TSQLLines &lines);
+    void Write(sqlstatements::TSQLLines &lines);
     void Clear();
 
 private:

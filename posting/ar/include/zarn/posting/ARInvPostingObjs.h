@@ -153,13 +153,13 @@ public:
     TARBatchLine *AddARLine() { return static_cast<TARBatchLine *>(AddLine()); }
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     // The unapplied payments waiting for a document (its number, type and
     // customer), closed when together they come to no more than limit: each
     // payment's row, its "DR" row and the customer's credit. Returns what
     // was closed, 0 for nothing. A document paid otherwise (a cash sale)
     // calls it before Post, so both share one batch of these rows.
-    Money CloseUnapplied(TSQLLines &lines, const TARDocumentKey &key, const std::vector<TARInvUNLine> &waiting,
+    Money CloseUnapplied(sqlstatements::TSQLLines &lines, const TARDocumentKey &key, const std::vector<TARInvUNLine> &waiting,
                          Money limit);
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
 
@@ -176,11 +176,11 @@ private:
     QString totalEntity(const QString &entity) const;
     void verifyDocument(TARBatchLine &doc, int position);
     void verifyLineEntity(const TARBatchLine &doc, const TARBatchDetLine &line, const QString &firstEntity);
-    void postDocument(TSQLLines &lines, TARBatchLine &doc, int position);
+    void postDocument(sqlstatements::TSQLLines &lines, TARBatchLine &doc, int position);
     void addLineGL(const TARBatchLine &doc, const TARBatchDetLine &line);
-    void addPromptPay(TSQLLines &lines, const TARBatchLine &doc, const TARBatchDetLine &line);
-    void relinkPayments(TSQLLines &lines, const TARBatchLine &doc);
-    void applyUnapplied(TSQLLines &lines, const TARBatchLine &doc);
+    void addPromptPay(sqlstatements::TSQLLines &lines, const TARBatchLine &doc, const TARBatchDetLine &line);
+    void relinkPayments(sqlstatements::TSQLLines &lines, const TARBatchLine &doc);
+    void applyUnapplied(sqlstatements::TSQLLines &lines, const TARBatchLine &doc);
     void addControlGL();
 
     // What the documents' checks asked, kept for one verification.

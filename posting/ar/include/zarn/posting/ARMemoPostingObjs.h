@@ -54,7 +54,7 @@ public:
     TARMemoLine *Memo(int i) const { return static_cast<TARMemoLine *>(Line(i)); }
     TARMemoLine *AddMemo() { return static_cast<TARMemoLine *>(AddLine()); }
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     bool DoVerify() override;
@@ -62,7 +62,7 @@ protected:
 
 private:
     friend class TARMemoLine;
-    void postMemo(TSQLLines &lines, const TARMemoLine &memo);
+    void postMemo(sqlstatements::TSQLLines &lines, const TARMemoLine &memo);
     TMemoTotals totals_;
 };
 
@@ -102,14 +102,14 @@ public:
     TARLine *AddInvoice();
     // Also empties the customer and the application date.
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     bool DoVerify() override;
 
 private:
     void checkCustomer(const TARLine &line);
-    void apply(TSQLLines &lines, const TARLine &line, bool payment);
+    void apply(sqlstatements::TSQLLines &lines, const TARLine &line, bool payment);
     QString customerID_;
     QDate date_;
     std::vector<std::unique_ptr<TARLine>> payments_, invoices_;

@@ -47,7 +47,7 @@ public:
     void Clear() override;
     // The description "AR Pay Confirmation".
     void Load() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     friend class TPaymentLine;

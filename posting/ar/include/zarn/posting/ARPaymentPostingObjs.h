@@ -209,12 +209,12 @@ public:
     TARPaymentLine *AddPayment() { return static_cast<TARPaymentLine *>(AddLine()); }
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
 
     // The steps of Post for one allocation, one payment and the batch.
     void AddCashTotals(const TPaymentDetail &detail, Money &perPayment);
-    void AddPromptPaymentDiscount(TSQLLines &lines, const TPaymentDetail &detail, TEntityList &ppTotals,
+    void AddPromptPaymentDiscount(sqlstatements::TSQLLines &lines, const TPaymentDetail &detail, TEntityList &ppTotals,
                                   std::map<QString, TPPBalances> &balances);
     void AddPaymentGLLine(const TARPaymentLine &payment, Money perPayment);
     void AddEntityGLLines();
@@ -245,7 +245,7 @@ private:
     void amountMoved(Money delta) { AddToTotal(delta); }
     // The cash account the payment's money goes to, entity set.
     TAccount cashAccount(const TARPaymentLine &payment);
-    void postDetail(TSQLLines &lines, const TARPaymentLine &payment, const TPaymentDetail &detail);
+    void postDetail(sqlstatements::TSQLLines &lines, const TARPaymentLine &payment, const TPaymentDetail &detail);
     // The references of the invoices the batch's allocations pay, each once.
     QStringList paidReferences() const;
     void readPromptPayReferences(const QStringList &references);

@@ -92,7 +92,7 @@ public:
     TARRefundLine *Refund(int i) const { return static_cast<TARRefundLine *>(Line(i)); }
     TARRefundLine *AddRefund() { return static_cast<TARRefundLine *>(AddLine()); }
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
 protected:
     bool DoVerify() override;
@@ -100,7 +100,7 @@ protected:
 
 private:
     friend class TARRefundLine;
-    void postRefund(TSQLLines &lines, const TARRefundLine &refund, TRefEntityList &totals, bool toBank);
+    void postRefund(sqlstatements::TSQLLines &lines, const TARRefundLine &refund, TRefEntityList &totals, bool toBank);
     Money invoiceRefunds_, paymentRefunds_;
 };
 

@@ -14,10 +14,13 @@
 #include <QString>
 #include <memory>
 
+namespace zarn::sqlstatements {
+class TSQLLines;
+}
+
 namespace zarn::posting {
 
 class TCustomGLBatch;
-class TSQLLines;
 
 class TMemoTotals {
 public:
@@ -73,6 +76,6 @@ void VerifyMemoAccount(TdmCustomDataAccess &da, const TAccount &account, TContro
 
 // Deletes the memo rows of `table` a run loaded, by record number, each
 // checked: a memo added while the run was made ready stays for the next.
-void AddMemoRemovalSQL(TSQLLines &lines, const QString &table, const QList<qint64> &recNos);
+void AddMemoRemovalSQL(sqlstatements::TSQLLines &lines, const QString &table, const QList<qint64> &recNos);
 
 } // namespace zarn::posting

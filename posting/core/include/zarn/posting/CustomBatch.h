@@ -29,9 +29,12 @@
 #include <functional>
 #include <memory>
 
+namespace zarn::sqlstatements {
+class TSQLLines;
+}
+
 namespace zarn::posting {
 
-class TSQLLines;
 class TBatchDetLine;
 
 // The text of an exception for the posting log: the system's or the data
@@ -43,7 +46,7 @@ class TBatchDetSubLine;
 // claims the batch's header first thing in the unit of work, so that another
 // program posting the same batch waits for that unit and then finds the
 // header gone: its run is refused with message 16030 and writes nothing.
-void AddStoredBatchClaimSQL(TSQLLines &lines, const QString &batch);
+void AddStoredBatchClaimSQL(sqlstatements::TSQLLines &lines, const QString &batch);
 // A stored batch that is no longer there: EZarnException 16030 when the
 // posted-batch register holds it, else "Batch not found.".
 [[noreturn]] void RaiseStoredBatchGone(db::Connection &con, const QString &batch);
@@ -102,7 +105,7 @@ public:
     virtual void Load();
     // Verifies when needed (a failure ends with db::SilentAbort and appends
     // nothing); kinds call this first, then append their statements.
-    virtual void Post(TSQLLines &lines);
+    virtual void Post(sqlstatements::TSQLLines &lines);
     virtual void SetAccountInfo(const TAccountInfo *info);
     virtual void ResetVerify() { verified_ = false; }
 
@@ -158,7 +161,7 @@ public:
     bool Sorted() const { return sorted_; }
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     void ResetVerify() override;
 
 protected:

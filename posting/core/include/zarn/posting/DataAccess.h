@@ -25,9 +25,12 @@
 #include <memory>
 #include <vector>
 
+namespace zarn::sqlstatements {
+class TSQLLines;
+}
+
 namespace zarn::posting {
 
-class TSQLLines;
 
 // The control accounts of the system record, in their order (bit n of the
 // set is ordinal n).
@@ -278,17 +281,17 @@ public:
     virtual void CountARDocuments(const QString &Reference, const QString &DocType, int &Count);
 
     // ---- statements added to the posting's list
-    virtual void AddPostedGLBatchSQL(TSQLLines &Lines, const QString &Batch, const QString &Desc,
+    virtual void AddPostedGLBatchSQL(sqlstatements::TSQLLines &Lines, const QString &Batch, const QString &Desc,
                                      const QString &Source, const QString &Period, Money Total);
     // A new header copied from Number/DocType (6006[43] when missing).
     virtual void CopyOEHeaderSQL(const QString &Number, const QString &DocType, const QString &NewNumber,
-                                 const QString &NewType, const QString &UserName, TSQLLines &Lines);
+                                 const QString &NewType, const QString &UserName, sqlstatements::TSQLLines &Lines);
     // A new item copied from SourceItem (6006[139] when missing).
-    virtual void AddItemCopySQL(TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
+    virtual void AddItemCopySQL(sqlstatements::TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
                                 quint8 ItemType);
     // The statements that complete stage StageID of an order's critical path
     // (and the stages before it), for the caller's own transaction.
-    virtual void AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, TSQLLines &Lines);
+    virtual void AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, sqlstatements::TSQLLines &Lines);
 
 private:
     const TAccountInfo *accountInfo_ = nullptr;

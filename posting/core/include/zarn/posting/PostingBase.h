@@ -16,7 +16,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/posting/PostingCommon.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QString>
 #include <memory>
@@ -36,7 +36,7 @@ class TdmSys;
 // false. A Cancel noticed after a line stops the run there and rolls back
 // without a red line. Errors that are not the data layer's or the system's
 // own pass on unchanged.
-bool RunPostingSQL(const TSQLLines &lines, db::Connection &con, TfrmPostingCommon &form);
+bool RunPostingSQL(const sqlstatements::TSQLLines &lines, db::Connection &con, TfrmPostingCommon &form);
 
 class TPostingBase {
 public:
@@ -71,7 +71,7 @@ public:
     TdmSys &Sys() const { return *sys_; }
     TdmCustomDataAccess &DataAccess() const { return *dataAccess_; }
     const TAccountInfo &AccountInfo() const { return *accountInfo_; }
-    TSQLLines &Lines() { return lines_; }
+    sqlstatements::TSQLLines &Lines() { return lines_; }
     TfrmPostingCommon *PostingForm() const { return form_; }
     bool OwnsForm() const { return ownsForm_; }
 
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<TdmSys> ownSys_;
     std::unique_ptr<TdmCustomDataAccess> dataAccess_;
     std::unique_ptr<TAccountInfo> accountInfo_;
-    TSQLLines lines_;
+    sqlstatements::TSQLLines lines_;
     TfrmPostingCommon *form_ = nullptr;
     std::unique_ptr<TfrmPostingCommon> ownForm_;
     bool ownsForm_ = false;

@@ -146,13 +146,13 @@ public:
     bool HasItemCuts(const QString &Number, const QString &DocType, int ParentRec) override;
     void CountARDocuments(const QString &Reference, const QString &DocType, int &Count) override;
 
-    void AddPostedGLBatchSQL(TSQLLines &Lines, const QString &Batch, const QString &Desc, const QString &Source,
+    void AddPostedGLBatchSQL(sqlstatements::TSQLLines &Lines, const QString &Batch, const QString &Desc, const QString &Source,
                              const QString &Period, Money Total) override;
     void CopyOEHeaderSQL(const QString &Number, const QString &DocType, const QString &NewNumber,
-                         const QString &NewType, const QString &UserName, TSQLLines &Lines) override;
-    void AddItemCopySQL(TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
+                         const QString &NewType, const QString &UserName, sqlstatements::TSQLLines &Lines) override;
+    void AddItemCopySQL(sqlstatements::TSQLLines &Lines, const QString &SourceItem, const QString &NewItem, int ItemLoc,
                         quint8 ItemType) override;
-    void AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, TSQLLines &Lines) override;
+    void AddCompleteCPStageSQL(const QString &OENumber, const QString &OEDT, int StageID, sqlstatements::TSQLLines &Lines) override;
 
     // ---- ledgers, payments, lines and small look-up tables
     void GetInvoicePayments(const QString &ID, const QString &InvNo, const QString &OEDT, Money &Paid,

@@ -18,7 +18,7 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
@@ -36,7 +36,7 @@ struct TARInsertValues {
     QString OEDT;
     QDate Due;
 };
-void ARInsertSQL(const TARInsertValues &v, TSQLStatement &Statement);
+void ARInsertSQL(const TARInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // PstdGLBatch: Batch, Desc! (35), Source!, Period!, Total#
 struct TPstdGLBatchInsertValues {
@@ -45,7 +45,7 @@ struct TPstdGLBatchInsertValues {
 };
 // Looks the batch up on `con` at once (outside any posting transaction) and
 // appends the checked INSERT to `Lines` only when it is not recorded yet.
-void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v);
+void PstdGLBatchInsertSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v);
 
 // GL: ID?, Acct, InvC?, Batch, Desc? (40), Source, Period, TaxCode?,
 // UserName, Date, Debit#, Credit#, Ref, Closing, IntID1#
@@ -57,7 +57,7 @@ struct TGLInsertValues {
     bool Closing = false;
     qint32 IntID1 = 0;
 };
-void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement);
+void GLInsertSQL(const TGLInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // BatchDet (one journal line of an unposted batch): Acct, UserName, ID?,
 // InvC?, Period, Batch, Source, Desc (40), Date, Debit#, Credit#, TaxCode?,
@@ -68,7 +68,7 @@ struct TBatchDetInsertValues {
     Money Debit, Credit;
     qint32 IntID1 = 0;
 };
-void BatchDetInsertSQL(const TBatchDetInsertValues &v, TSQLStatement &Statement);
+void BatchDetInsertSQL(const TBatchDetInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // TaxSummary: TaxCode, Batch, Period, Debit#, Credit#, TaxDebit, TaxCredit.
 // Debit and Credit are the code's amounts including their tax; TaxDebit and
@@ -79,7 +79,7 @@ struct TTaxSummaryInsertValues {
     Money Debit, Credit;
     Money TaxDebit, TaxCredit;
 };
-void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, TSQLStatement &Statement);
+void TaxSummaryInsertSQL(const TTaxSummaryInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // BatchTTLHIst: Batch, BatchType, Period, Desc?, Date, Total#, Debits#,
 // Credits#, Closing, PrnJrnl
@@ -89,7 +89,7 @@ struct TBatchTTLHistInsertValues {
     Money Total, Debits, Credits;
     bool Closing = false, PrnJrnl = false;
 };
-void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, TSQLStatement &Statement);
+void BatchTTLHistInsertSQL(const TBatchTTLHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // BatchDetHist: ID?, InvC?, Period, Batch, Desc? (40), Acct, Source,
 // TaxCode?, UserName, Date, Debit#, Credit#, Reversing, MiscCash, IntID1#
@@ -100,7 +100,7 @@ struct TBatchDetHistInsertValues {
     bool Reversing = false, MiscCash = false;
     qint32 IntID1 = 0;
 };
-void BatchDetHistInsertSQL(const TBatchDetHistInsertValues &v, TSQLStatement &Statement);
+void BatchDetHistInsertSQL(const TBatchDetHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ARBatchHist: Batch, ID, Reference, InvNo, OEDT?, Type, Entity?, Desc?,
 // Date, Bal, Amt, Due#
@@ -110,7 +110,7 @@ struct TARBatchHistInsertValues {
     Money Bal, Amt;
     QDate Due;
 };
-void ARBatchHistInsertSQL(const TARBatchHistInsertValues &v, TSQLStatement &Statement);
+void ARBatchHistInsertSQL(const TARBatchHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ARBtchDtHist: Desc?, Reference, Batch, Acct, Source, TaxCode?, UserName,
 // Date, Amount
@@ -119,7 +119,7 @@ struct TARBtchDtHistInsertValues {
     QDate Date;
     Money Amount;
 };
-void ARBtchDtHistInsertSQL(const TARBtchDtHistInsertValues &v, TSQLStatement &Statement);
+void ARBtchDtHistInsertSQL(const TARBtchDtHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // JC: JobNo, CstCtr, Date, Desc? (40), Type, Amt
 struct TJCInsertValues {
@@ -128,14 +128,14 @@ struct TJCInsertValues {
     QString Desc, Type;
     Money Amt;
 };
-void JCInsertSQL(const TJCInsertValues &v, TSQLStatement &Statement);
+void JCInsertSQL(const TJCInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // APInvDet: Ref, Acct, Amount
 struct TAPInvDetInsertValues {
     QString Ref, Acct;
     Money Amount;
 };
-void APInvDetInsertSQL(const TAPInvDetInsertValues &v, TSQLStatement &Statement);
+void APInvDetInsertSQL(const TAPInvDetInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // APBatchHist: ID, InvNo, Reference, Desc?, Type, Batch, Entity?, Date,
 // DueDate#, Bal#, Amt#, Discount#, FullInv#, HasPO
@@ -145,7 +145,7 @@ struct TAPBatchHistInsertValues {
     Money Bal, Amt, Discount, FullInv;
     bool HasPO = false;
 };
-void APBatchHistInsertSQL(const TAPBatchHistInsertValues &v, TSQLStatement &Statement);
+void APBatchHistInsertSQL(const TAPBatchHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // APBTCHDTHIST: Desc?, Reference, Batch, DRCR?, JobNo?, Acct, Source?,
 // StockPO?, TaxCode, UserName, Date, Amount, IPDetID#, IPDetExtraID#,
@@ -158,7 +158,7 @@ struct TAPBtchDtHistInsertValues {
     QString BookingID;
     bool IsExtraCharge = false;
 };
-void APBtchDtHistInsertSQL(const TAPBtchDtHistInsertValues &v, TSQLStatement &Statement);
+void APBtchDtHistInsertSQL(const TAPBtchDtHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // EFTDetails: Batch, VendID, Company, BankRef?, SmtPrt?, SmtRef?, BankAcct?,
 // Posted#, Amount#
@@ -167,7 +167,7 @@ struct TEFTDetailsInsertValues {
     QDate Posted;
     Money Amount;
 };
-void EFTDetailsInsertSQL(const TEFTDetailsInsertValues &v, TSQLStatement &Statement);
+void EFTDetailsInsertSQL(const TEFTDetailsInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ItemAct: Item, ItemLoc#, TransCode, Desc (always, not cut here), Date, Qty,
 // Cost, UserName, Batch, OldCost#, QtyChanged#
@@ -180,14 +180,14 @@ struct TItemActInsertValues {
     QString UserName, Batch;
     Money OldCost, QtyChanged;
 };
-void ItemActInsertSQL(const TItemActInsertValues &v, TSQLStatement &Statement);
+void ItemActInsertSQL(const TItemActInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ARPromptPay: [Desc]? (40), [Reference], [Acct], [TaxCode], [Debit], [Credit]
 struct TARPromptPayInsertValues {
     QString Desc, Reference, Acct, TaxCode;
     Money Debit, Credit;
 };
-void ARPromptPayInsertSQL(const TARPromptPayInsertValues &v, TSQLStatement &Statement);
+void ARPromptPayInsertSQL(const TARPromptPayInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // Commissn: SalesMan, ID, Number, DocType, PostDate#, LastPaid#, Amount,
 // Cost, Commission, Bal, LastAmt, Paid
@@ -197,7 +197,7 @@ struct TCommissnInsertValues {
     Money Amount, Cost, Commission, Bal, LastAmt;
     bool Paid = false;
 };
-void CommissnInsertSQL(const TCommissnInsertValues &v, TSQLStatement &Statement);
+void CommissnInsertSQL(const TCommissnInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // Banking: ID, Reference, InvNo?, [Date], [Desc] (always, 40), Amt#, Batch,
 // PayRef, [Type], Bal#, Entity?, Acc?, AccName?, ExpyDate?, PayMethod?,
@@ -211,7 +211,7 @@ struct TBankingInsertValues {
     Money Bal;
     QString Entity, Acc, AccName, ExpyDate, PayMethod, Name, Receipt, OEDT;
 };
-void BankingInsertSQL(const TBankingInsertValues &v, TSQLStatement &Statement);
+void BankingInsertSQL(const TBankingInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ChecksHist: ID?, Check?, Batch, CustID?, InvNumbers?, Date, Amount, Manual
 struct TChecksHistInsertValues {
@@ -220,14 +220,14 @@ struct TChecksHistInsertValues {
     double Amount = 0;
     bool Manual = false;
 };
-void ChecksHistInsertSQL(const TChecksHistInsertValues &v, TSQLStatement &Statement);
+void ChecksHistInsertSQL(const TChecksHistInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ChecksHistInvs: Batch, InvSeq, PDToday
 struct TChecksHistInvsInsertValues {
     QString Batch, InvSeq;
     double PDToday = 0;
 };
-void ChecksHistInvsInsertSQL(const TChecksHistInvsInsertValues &v, TSQLStatement &Statement);
+void ChecksHistInvsInsertSQL(const TChecksHistInvsInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // EXECUTE PROCEDURE AddToItemCost(item, unit cost, unit buffer cost, date,
 // quantity, location)
@@ -238,11 +238,11 @@ struct TAddToItemCostValues {
     Money Qty;
     qint32 ItemLoc = 0;
 };
-void AddToItemCostSQL(const TAddToItemCostValues &v, TSQLStatement &Statement);
+void AddToItemCostSQL(const TAddToItemCostValues &v, sqlstatements::TSQLStatement &Statement);
 
 // BatchTTL (the header of an unposted batch): the columns of BatchTTLHIst.
 using TBatchTTLInsertValues = TBatchTTLHistInsertValues;
-void BatchTTLInsertSQL(const TBatchTTLInsertValues &v, TSQLStatement &Statement);
+void BatchTTLInsertSQL(const TBatchTTLInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // IPAdjust (one pending stock adjustment line): Batch, Item, TransCode,
 // [Desc] (always, also when empty), Acct, UserName, Qty, [Date], ItemLoc#,
@@ -253,7 +253,7 @@ struct TIPAdjustInsertValues {
     QDate Date;
     qint32 ItemLoc = 0, StockKey = 0;
 };
-void IPAdjustInsertSQL(const TIPAdjustInsertValues &v, TSQLStatement &Statement);
+void IPAdjustInsertSQL(const TIPAdjustInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // Item (a new item master row), every column in brackets: [Item], [Desc],
 // [Taxable], [TaxableBuy], [Category], [Class], [Subclass], [UOFMSales],
@@ -282,7 +282,7 @@ struct TItemInsertValues {
     bool Debit = false, PopUp = false, PayComm = false, UseXL = false, Reminder = false, CanAppro = false,
          NoOrdering = false, NoPriceBk = false;
 };
-void ItemInsertSQL(const TItemInsertValues &v, TSQLStatement &Statement);
+void ItemInsertSQL(const TItemInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 // ItemDet (an item's stock at one location): Item, BinLocation!, PONumber!,
 // ItemLoc, Onhand#, Physical#, InQty#, OutQty#, AdjQty#, MTD_Issue#,
@@ -294,6 +294,6 @@ struct TItemDetInsertValues {
     Money Onhand, Physical, InQty, OutQty, AdjQty, MTD_Issue, MTD_Rcpts, MTD_Adj, YTD_Issue, YTD_Rcpts, YTD_Adj;
     QDate InDate, OutDate, AdjDate;
 };
-void ItemDetInsertSQL(const TItemDetInsertValues &v, TSQLStatement &Statement);
+void ItemDetInsertSQL(const TItemDetInsertValues &v, sqlstatements::TSQLStatement &Statement);
 
 } // namespace zarn::posting

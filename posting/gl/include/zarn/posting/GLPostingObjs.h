@@ -109,7 +109,7 @@ public:
     TGLBatchLine *GLLine(int index) const;
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
 
 protected:
@@ -134,7 +134,7 @@ private:
     void accountTotals(const TGLBatchLine &line, const QString &rptPdStart);
     // The totals accountTotals gathered, one update per account, column and
     // period, in the order first met.
-    void addAccountTotalsSQL(TSQLLines &lines);
+    void addAccountTotalsSQL(sqlstatements::TSQLLines &lines);
     // GLHistExists asked once per account and period in one Post.
     bool histExists(const QString &acct, const QString &period);
 

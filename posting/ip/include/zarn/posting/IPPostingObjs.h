@@ -19,7 +19,7 @@
 // Items, tax rates and accounts are read once per run of equal keys.
 
 #include "zarn/posting/GLPostingObjs.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <map>
@@ -117,7 +117,7 @@ public:
     TIPLine *PO(int i) const { return static_cast<TIPLine *>(Line(i)); }
     TIPLine *AddPO() { return static_cast<TIPLine *>(AddLine()); }
     virtual void LoadPOs(const QStringList &list);
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     TIPLookups &Lookups() { return lookups_; }
     void Clear() override;
     void StatusText(const QString &text) const { Status(text); }
@@ -129,7 +129,7 @@ protected:
     void Moved(Money delta) { AddToTotal(delta); }
 
 private:
-    void completeStages(TSQLLines &lines, const QString &number, const QString &type, const QString &po);
+    void completeStages(sqlstatements::TSQLLines &lines, const QString &number, const QString &type, const QString &po);
     TIPLookups lookups_;
 };
 
@@ -190,7 +190,7 @@ public:
     Money ItemLocQty(const QString &item, int itemLoc) const;
     Money LayerQty(int stockKey) const;
     bool CompareLines(const TBatchDetLine &a, const TBatchDetLine &b) const override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     void Clear() override;
     void ResetVerify() override;
     TIPLookups &Lookups() { return lookups_; }
@@ -206,11 +206,11 @@ protected:
 
 private:
     using Layers = std::vector<std::unique_ptr<TItemCostChanges>>;
-    void stockUpdate(TSQLLines &lines, TIPAdjustLine &line);
-    void stockUpdates(TSQLLines &lines);
-    void costLayers(TSQLLines &lines, TIPAdjustLine &line);
-    void take(TSQLLines &lines, TIPAdjustLine &line, Layers &list, size_t at, Money &toTake);
-    void activity(TSQLLines &lines, const TIPAdjustLine &line, Money qty, Money cost);
+    void stockUpdate(sqlstatements::TSQLLines &lines, TIPAdjustLine &line);
+    void stockUpdates(sqlstatements::TSQLLines &lines);
+    void costLayers(sqlstatements::TSQLLines &lines, TIPAdjustLine &line);
+    void take(sqlstatements::TSQLLines &lines, TIPAdjustLine &line, Layers &list, size_t at, Money &toTake);
+    void activity(sqlstatements::TSQLLines &lines, const TIPAdjustLine &line, Money qty, Money cost);
     void glPair(const TIPAdjustLine &line, Money cost, Money qty);
     void insertSorted(Layers &list, std::unique_ptr<TItemCostChanges> layer);
     struct Sums {
@@ -287,7 +287,7 @@ public:
     TIPValueAdjustLine *AddValueLine() { return static_cast<TIPValueAdjustLine *>(AddLine()); }
     Money ItemQty(const QString &item) const;
     Money ItemLocQty(const QString &item, int itemLoc) const;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     TIPLookups &Lookups() { return lookups_; }
     void Clear() override;
     // The inner GL batch's number, known once Post has begun.
@@ -298,10 +298,10 @@ protected:
     std::unique_ptr<TBatchDetLine> LineClass() override;
 
 private:
-    void makeItem(TSQLLines &lines, TIPValueAdjustLine &line, int kind);
-    void moveStock(TSQLLines &lines, TIPValueAdjustLine &line);
-    void costChange(TSQLLines &lines, TIPValueAdjustLine &line, const QString &x);
-    void splitActivity(TSQLLines &lines, TIPValueAdjustLine &line);
+    void makeItem(sqlstatements::TSQLLines &lines, TIPValueAdjustLine &line, int kind);
+    void moveStock(sqlstatements::TSQLLines &lines, TIPValueAdjustLine &line);
+    void costChange(sqlstatements::TSQLLines &lines, TIPValueAdjustLine &line, const QString &x);
+    void splitActivity(sqlstatements::TSQLLines &lines, TIPValueAdjustLine &line);
     void glPair(TIPValueAdjustLine &line);
     TIPLookups lookups_;
     QString glNumber_;
@@ -358,7 +358,7 @@ public:
     TStockWastageLine *AddWasteLine() { return static_cast<TStockWastageLine *>(AddLine()); }
     Money ItemWastage(const QString &item) const;
     Money ItemLocWastage(const QString &item, int itemLoc) const;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     TIPLookups &Lookups() { return lookups_; }
     // The costing-only invoice's number, once Post has made one.
     const QString &CostingInvoice() const { return costingInvoice_; }
@@ -368,8 +368,8 @@ protected:
     std::unique_ptr<TBatchDetLine> LineClass() override;
 
 private:
-    void stockUpdate(TSQLLines &lines, const TStockWastageLine &line);
-    void costHandling(TSQLLines &lines, const TStockWastageLine &line, std::vector<TNewOEDetLine> &costing);
+    void stockUpdate(sqlstatements::TSQLLines &lines, const TStockWastageLine &line);
+    void costHandling(sqlstatements::TSQLLines &lines, const TStockWastageLine &line, std::vector<TNewOEDetLine> &costing);
     TIPLookups lookups_;
     std::map<QString, std::vector<std::unique_ptr<TItemCostChanges>>> layers_;
     QString costingInvoice_;
@@ -393,7 +393,7 @@ public:
     int RecordNo = 0, ItemLoc = 0;
     Money NewQty;
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
     TCustomIPAdjustBatch &AdjustBatch();
     bool HasAdjustBatch() const { return bool(adjust_); }
 
@@ -403,9 +403,9 @@ protected:
 
 private:
     void adjustmentLines(const TOEDetLineComplete &old, const TItemInfo &oldInfo);
-    void headerTotals(TSQLLines &lines, const TOEDetLineComplete &old, const TItemInfo &oldInfo,
+    void headerTotals(sqlstatements::TSQLLines &lines, const TOEDetLineComplete &old, const TItemInfo &oldInfo,
                       const TItemInfo &newInfo);
-    void newCut(TSQLLines &lines, const TItemInfo &newInfo, int parentRec, Money qty);
+    void newCut(sqlstatements::TSQLLines &lines, const TItemInfo &newInfo, int parentRec, Money qty);
     std::unique_ptr<TCustomIPAdjustBatch> adjust_;
 };
 

@@ -219,7 +219,7 @@ public:
     virtual void LoadDocuments(const TOEDocList &docs);
 
     void Clear() override;
-    void Post(TSQLLines &lines) override;
+    void Post(sqlstatements::TSQLLines &lines) override;
 
     // The run's look-ups of codes that do not change while a batch posts,
     // each asked of the data access once per code: null or false when the
@@ -253,11 +253,11 @@ public:
 private:
     friend class TOEInvoice;
     void moved(Money delta) { AddToTotal(delta); }
-    void postDocument(TSQLLines &lines, TSQLLines &activity, TOEInvoice &doc, int position);
+    void postDocument(sqlstatements::TSQLLines &lines, sqlstatements::TSQLLines &activity, TOEInvoice &doc, int position);
     void postReceivables(TOEInvoice &doc);
-    void postCashSale(TSQLLines &lines, TOEInvoice &doc);
-    void postLine(TSQLLines &lines, TSQLLines &activity, TOEInvoice &doc, TOEDetail &line);
-    void postBookings(TSQLLines &lines, TOEInvoice &doc);
+    void postCashSale(sqlstatements::TSQLLines &lines, TOEInvoice &doc);
+    void postLine(sqlstatements::TSQLLines &lines, sqlstatements::TSQLLines &activity, TOEInvoice &doc, TOEDetail &line);
+    void postBookings(sqlstatements::TSQLLines &lines, TOEInvoice &doc);
     // Whether the document makes a receivables document (on account with a
     // line of some net amount).
     bool makesReceivable(const TOEInvoice &doc) const;

@@ -7,7 +7,7 @@
 // stay taken after a rollback.
 
 #include "zarn/db/Money.h"
-#include "zarn/statements/SQLLines.h"
+#include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QDialog>
@@ -87,17 +87,17 @@ public:
     void CheckToType5();
     void CheckFromType5();
     // Appends the statements of one new child roll; its code in `newItem`.
-    void AddNewRollSQL(posting::TSQLLines &lines, QString &newItem);
+    void AddNewRollSQL(sqlstatements::TSQLLines &lines, QString &newItem);
 
     // Test seam: called with the complete list before it runs.
-    static std::function<void(posting::TSQLLines &)> &BeforeRun();
+    static std::function<void(sqlstatements::TSQLLines &)> &BeforeRun();
 
 private:
     // `first` runs in the unit before the lines, `last` after them; either
     // refuses by raising.
-    void run(posting::TSQLLines &lines, const std::function<void(db::Connection &)> &first = {},
+    void run(sqlstatements::TSQLLines &lines, const std::function<void(db::Connection &)> &first = {},
              const std::function<void(db::Connection &)> &last = {});
-    void ensureBatch(posting::TSQLLines &lines);
+    void ensureBatch(sqlstatements::TSQLLines &lines);
     QString nextFreeCode(const QString &prefix);
     struct Impl;
     std::unique_ptr<Impl> d;

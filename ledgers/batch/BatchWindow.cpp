@@ -1,0 +1,95 @@
+#include "zarn/ledgers/BatchWindow.h"
+
+#include "zarn/ui/DataControls.h"
+#include "zarn/common/Messages.h"
+#include "zarn/ui/DataSetModel.h"
+#include "zarn/ui/LineGridEditor.h"
+#include "zarn/ui/Prompt.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+namespace zarn::ledgers {
+
+TBatchEntryWindow::TBatchEntryWindow(QWidget *parent) : QDialog(parent) {}
+
+void TBatchEntryWindow::closeEvent(QCloseEvent *e)
+{
+    if (canClose_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    closeRefused();
+}
+
+void TBatchEntryWindow::reject()
+{
+    if (canClose_)
+        QDialog::reject();
+    else
+        closeRefused();
+}
+
+QString TBatchEntryWindow::currentFieldName(ui::DBGrid *grid)
+{
+    const db::Field *f = grid->dataSetModel()->fieldAt(grid->currentIndex().column());
+    return f ? f->name() : QString();
+}
+
+void TBatchEntryWindow::run(const std::function<void()> &work)
+{
+    ui::runGuarded(work);
+    refreshTotals();
+    updateCommands();
+}
+
+std::function<bool(int)> TBatchEntryWindow::runsOnEnter(std::function<void()> work)
+{
+    return [this, work = std::move(work)](int) {
+        run(work);
+        return true;
+    };
+}
+
+void TBatchEntryWindow::followStoredCells(std::initializer_list<ui::LineGridEditor *> editors)
+{
+    for (ui::LineGridEditor *editor : editors)
+        connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
+            refreshTotals();
+            updateCommands();
+        });
+}
+
+void TBatchEntryWindow::leave()
+{
+    canClose_ = true;
+    accept();
+}
+
+void TBatchEntryWindow::closeQuietly(const std::function<void()> &close) noexcept
+{
+    try {
+        close();
+    } catch (const std::exception &) {
+        // what is stored stays; the header's lock goes with the session
+    }
+}
+
+QList<QPushButton *> BatchButtons(const QList<TBatchButton> &defs)
+{
+    QList<QPushButton *> made;
+    for (const TBatchButton &d : defs) {
+        auto *b = new QPushButton(LoadZarnResString(d.caption));
+        b->setObjectName(QLatin1String(d.name));
+        b->setAutoDefault(false);
+        if (d.button)
+            *d.button = b;
+        else
+            b->setEnabled(false); // no help file is installed
+        made << b;
+    }
+    return made;
+}
+
+} // namespace zarn::ledgers
