@@ -493,12 +493,8 @@ bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->TaxSplitPending()) {
         QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
     }
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
-        static_cast<QWidget *>(watched)->setFocus();
-        pick();
+    if (ledgers::HeaderDoubleClicked(watched, event, rules_->Header(), [this] { pick(); }))
         return true;
-    }
     if (watched == invGrid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
         run([this] { rules_->AddInvoice(true); });

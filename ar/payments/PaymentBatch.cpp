@@ -443,12 +443,8 @@ void TfrmPaymentBatch::Ok()
 
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
-        static_cast<QWidget *>(watched)->setFocus();
-        pick();
+    if (ledgers::HeaderDoubleClicked(watched, event, rules_->Header(), [this] { pick(); }))
         return true;
-    }
     if (event->type() == QEvent::KeyPress && watched == payGrid_ && paymentsKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
