@@ -726,12 +726,7 @@ void TfrmInvBatch2::DeleteSavedBatch()
 
 void TfrmInvBatch2::KillBatch()
 {
-    run([this] {
-        if (!ledgers::ConfirmKillBatch(246))
-            return;
-        rules_->KillBatch();
-        leave();
-    });
+    killBatch(246, [this] { rules_->KillBatch(); });
 }
 
 void TfrmInvBatch2::Ok()

@@ -469,12 +469,7 @@ void TfrmInvoiceBatch::RecallBatch()
 
 void TfrmInvoiceBatch::KillBatch()
 {
-    run([this] {
-        if (!ledgers::ConfirmKillBatch(246))
-            return;
-        rules_->KillBatch();
-        leave();
-    });
+    killBatch(246, [this] { rules_->KillBatch(); });
 }
 
 void TfrmInvoiceBatch::Ok()

@@ -415,12 +415,7 @@ void TfrmPaymentBatch::MoveToAnotherBatch()
 
 void TfrmPaymentBatch::KillBatch()
 {
-    run([this] {
-        if (!ledgers::ConfirmKillBatch(282))
-            return;
-        rules_->KillBatch();
-        leave();
-    });
+    killBatch(282, [this] { rules_->KillBatch(); });
 }
 
 void TfrmPaymentBatch::Ok()

@@ -236,15 +236,6 @@ void DeleteBatchRow(const TRowCommands &first, const TRowCommands &second, bool 
         first.remove();
 }
 
-bool ConfirmKillBatch(int rowsLabel)
-{
-    if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {rowsLabel}),
-                        ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-        return false;
-    return ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {rowsLabel}),
-                           ui::Button::Yes | ui::Button::No) == ui::Button::Yes;
-}
-
 ui::DBGrid *FocusedGrid(const QWidget *focus, ui::DBGrid *first, ui::DBGrid *second)
 {
     return second && focus && (focus == second || second->isAncestorOf(focus)) ? second : first;

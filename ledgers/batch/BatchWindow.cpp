@@ -61,6 +61,20 @@ void TBatchEntryWindow::followStoredCells(std::initializer_list<ui::LineGridEdit
         });
 }
 
+void TBatchEntryWindow::killBatch(int rowsLabel, const std::function<void()> &kill)
+{
+    run([&] {
+        if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {rowsLabel}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {rowsLabel}),
+                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+            return;
+        kill();
+        leave();
+    });
+}
+
 void TBatchEntryWindow::leave()
 {
     canClose_ = true;

@@ -119,10 +119,6 @@ struct TRowCommands {
 // the stored row is deleted, of the second grid `inSecond`, else of the first.
 void DeleteBatchRow(const TRowCommands &first, const TRowCommands &second, bool inSecond);
 
-// Kill Batch's two questions (5183, then the warning 5184) about the batch
-// of `rowsLabel`; true when both were answered Yes.
-bool ConfirmKillBatch(int rowsLabel);
-
 // The grid the focus is in: `second` when it (or its cell editor) has the
 // focus, else `first`.
 ui::DBGrid *FocusedGrid(const QWidget *focus, ui::DBGrid *first, ui::DBGrid *second);

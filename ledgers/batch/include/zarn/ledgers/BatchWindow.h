@@ -50,6 +50,9 @@ protected:
     std::function<bool(int row)> runsOnEnter(std::function<void()> work);
     // The totals and the commands follow each cell the editors store.
     void followStoredCells(std::initializer_list<ui::LineGridEditor *> editors);
+    // Kill Batch: after its two questions (5183, then the warning 5184)
+    // about the batch of `rowsLabel`, `kill` deletes it and the window goes.
+    void killBatch(int rowsLabel, const std::function<void()> &kill);
     // OK or Kill Batch has done its work: the window may close, and does.
     void leave();
     // The window going: `close` lets the batch go; what is stored stays
