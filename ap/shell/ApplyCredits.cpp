@@ -9,17 +9,14 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
-#include "zarn/db/Query.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -37,16 +34,36 @@ QString ac(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kAcNotFound = 6006, kAcVendorText = 29, kAcCustomerText = 27, kAcInactive = 6545, kAcNone = 6219;
 constexpr int kAcWrongSign = 6198, kAcOverBalance = 6189, kAcReset = 9031, kAcChanged = 17303;
-constexpr int kAcMarkColumn = 4;
+constexpr int kAcMarkColumn = ledgers::kMarkColumn;
 
 QString acShown(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
+
+// The payables' open items: AP rows, their marks in ToApply.
+ledgers::TOpenItemLedger apOpenItems()
+{
+    ledgers::TOpenItemLedger l;
+    l.table = "AP";
+    l.markField = "ToApply";
+    l.order = "\"DATE\", %1";
+    l.texts = {{"ID", &TCreditRow::id}, {"Entity", &TCreditRow::entity}, {"InvSeq", &TCreditRow::invSeq}};
+    // AP marks are written only against the balance they were checked with.
+    l.guardField = "Bal";
+    l.changed = kAcChanged;
+    l.wrongSign = kAcWrongSign;
+    l.overBalance = kAcOverBalance;
+    // AP stores a zero mark unchecked, even on a row whose balance has turned.
+    l.zeroUnchecked = true;
+    // Every AP credit is shown and typed positive.
+    l.appliedNegated = [](const TCreditRow &) { return true; };
+    return l;
+}
 
 } // namespace applycr
 
 using namespace applycr;
 using db::Money;
 
-TApplyCreditsRules::TApplyCreditsRules(TdmSys &sys) : sys_(sys)
+TApplyCreditsRules::TApplyCreditsRules(TdmSys &sys) : sys_(sys), match_(sys, apOpenItems())
 {
     db::Connection &con = *sys_.MainCon();
     const bool vendors = con.scalar(ac("SELECT COUNT(*) FROM VEND")).toInt() > 0;
@@ -94,127 +111,44 @@ void TApplyCreditsRules::SetID(const QString &typed)
 
 void TApplyCreditsRules::Reload()
 {
-    credits_.clear();
-    invoices_.clear();
-    const auto read = [this](const char *sign, std::vector<TCreditRow> &into) {
-        db::Query q(sys_.MainCon(),
-                    ac("SELECT %1 AS RECNO, A.ID, A.Reference, A.InvNo, A.\"Date\", A.\"Desc\", A.Bal, A.Amt, A.Entity, "
-                       "A.InvSeq, A.ToApply FROM AP A WHERE Bal <> 0 AND Amt %2 0 AND %3 = :I ORDER BY A.\"Date\", %1")
-                        .arg(QLatin1String(db::RecNoColumn), QLatin1String(sign),
-                             customers_ ? ac("A.CustID") : ac("A.ID")));
-        q.setParam(ac("I"), id_);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            TCreditRow r;
-            r.recNo = q[ac("RECNO")].value().toLongLong();
-            r.id = q[ac("ID")].asString();
-            r.reference = q[ac("Reference")].asString();
-            r.invNo = q[ac("InvNo")].asString();
-            r.date = q[ac("Date")].asDate();
-            r.desc = q[ac("Desc")].asString();
-            r.bal = q[ac("Bal")].asMoney();
-            r.amt = q[ac("Amt")].asMoney();
-            r.entity = q[ac("Entity")].asString();
-            r.invSeq = q[ac("InvSeq")].asString();
-            if (!q[ac("ToApply")].isNull())
-                r.toApply = q[ac("ToApply")].asMoney();
-            into.push_back(r);
-        }
-    };
-    if (!id_.isEmpty()) {
-        read("<", credits_);
-        read(">", invoices_);
-    }
-    totals();
-}
-
-void TApplyCreditsRules::totals()
-{
-    creditSum_ = invoiceSum_ = creditTotal_ = invoiceTotal_ = {};
-    for (const TCreditRow &r : credits_) {
-        creditSum_ += r.toApply.value_or(Money());
-        creditTotal_ += r.bal;
-    }
-    for (const TCreditRow &r : invoices_) {
-        invoiceSum_ += r.toApply.value_or(Money());
-        invoiceTotal_ += r.bal;
-    }
-}
-
-void TApplyCreditsRules::store(TCreditRow &row, const std::optional<Money> &mark)
-{
-    // Only while the row still has the balance the mark was checked against.
-    const int changed = sys_.MainCon()->execute(
-        ac("UPDATE AP SET ToApply = :M WHERE %1 = :R AND Bal = :B").arg(QLatin1String(db::RecNoColumn)),
-        {{ac("M"), mark ? QVariant::fromValue(*mark) : QVariant()},
-         {ac("R"), row.recNo},
-         {ac("B"), QVariant::fromValue(row.bal)}});
-    if (changed != 1) {
-        const QString invNo = row.invNo.trimmed();
-        Reload();
-        throw EZarnException(kAcChanged, {}, {invNo});
-    }
-    row.toApply = mark;
-    totals();
+    // A customer's rows in the payables ledger are keyed by CustID.
+    match_.Select(customers_ ? ac("CustID") : ac("ID"), id_, ac("Bal <> 0 AND Amt < 0"), ac("Bal <> 0 AND Amt > 0"));
 }
 
 void TApplyCreditsRules::SetCreditMark(int row, const QString &typed)
 {
-    TCreditRow &r = credits_.at(std::size_t(row));
-    std::optional<Money> mark = ledgers::TypedAmount(typed);
-    // Typed as shown, positive; stored with the credit's sign.
-    if (mark)
-        mark = -*mark;
-    if (mark && !mark->isZero()) {
-        if (*mark > Money())
-            throw EZarnException(kAcWrongSign);
-        if (r.bal > *mark)
-            throw EZarnException(kAcOverBalance);
-    }
-    store(r, mark);
+    match_.SetMark(ledgers::TSide::Applied, row, ledgers::TypedAmount(typed));
 }
 
 void TApplyCreditsRules::SetInvoiceMark(int row, const QString &typed)
 {
-    TCreditRow &r = invoices_.at(std::size_t(row));
-    const std::optional<Money> mark = ledgers::TypedAmount(typed);
-    if (mark && !mark->isZero()) {
-        if (*mark < Money())
-            throw EZarnException(kAcWrongSign);
-        if (*mark > r.bal)
-            throw EZarnException(kAcOverBalance);
-    }
-    store(r, mark);
+    match_.SetMark(ledgers::TSide::AppliedTo, row, ledgers::TypedAmount(typed));
 }
 
 void TApplyCreditsRules::FillCredit(int row)
 {
-    TCreditRow &r = credits_.at(std::size_t(row));
-    store(r, r.bal);
+    match_.Store(ledgers::TSide::Applied, row, match_.Item(ledgers::TSide::Applied, row).bal);
 }
 
 void TApplyCreditsRules::FillInvoice(int row)
 {
-    TCreditRow &r = invoices_.at(std::size_t(row));
-    const Money left = -creditSum_ - (invoiceSum_ - r.toApply.value_or(Money()));
-    const Money mark = left >= r.bal ? r.bal : left;
+    const Money mark = match_.UpToBalance(row);
+    // AP refuses a fill the credits cannot cover, where AR marks nothing.
     if (mark < Money())
         throw EZarnException(kAcWrongSign);
-    store(r, mark);
+    match_.Store(ledgers::TSide::AppliedTo, row, mark);
 }
 
 void TApplyCreditsRules::Reset()
 {
-    for (auto *side : {&credits_, &invoices_})
-        for (TCreditRow &r : *side)
-            if (!r.toApply.value_or(Money()).isZero())
-                store(r, std::nullopt);
-    totals();
+    // AP clears only the marks that count; a stored zero is no mark to it.
+    match_.ClearMarks(false);
 }
 
 bool TApplyCreditsRules::CanPost() const
 {
-    return creditSum_.rounded(2) < Money() && invoiceSum_.rounded(2) == (-creditSum_).rounded(2);
+    // AP balances to the cent, as its totals show.
+    return CreditSum().rounded(2) < Money() && InvoiceSum().rounded(2) == (-CreditSum()).rounded(2);
 }
 
 bool TApplyCreditsRules::Post()
@@ -227,14 +161,7 @@ bool TApplyCreditsRules::Post()
 
 // ---- the dialog ------------------------------------------------------------------
 
-TfrmApplyCredits::~TfrmApplyCredits()
-{
-    // The edits' leaving signals must not reach the rules while the dialog goes.
-    for (QWidget *w : findChildren<QWidget *>())
-        w->blockSignals(true);
-}
-
-TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : QDialog(parent), rules_(sys)
+TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : TOpenItemDialog(parent), rules_(sys)
 {
     setObjectName(ac("frmApplyCredits"));
     setWindowTitle(ac("Apply Credits"));
@@ -264,13 +191,7 @@ TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : QDialog(paren
                           QLabel *&desc) {
         auto *box = new QGroupBox(QLatin1String(title), this);
         auto *lay = new QVBoxLayout(box);
-        auto *g = new QTableWidget(0, 5, box);
-        g->setObjectName(QLatin1String(name));
-        g->setAccessibleName(QLatin1String(title));
-        g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
-                                      LoadZarnResString(3036), LoadZarnResString(3117)});
-        g->verticalHeader()->hide();
-        g->setSelectionBehavior(QAbstractItemView::SelectItems);
+        QTableWidget *g = ledgers::OpenItemGrid(box, QLatin1String(name), QLatin1String(title), LoadZarnResString(3117));
         g->setColumnWidth(1, 71);
         g->setColumnWidth(2, 71);
         g->setColumnWidth(3, std::max(62, ui::textWidthForChars(g->fontMetrics(), 8) + 12));
@@ -319,38 +240,25 @@ TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : QDialog(paren
     dbgCredits = grid("Credits", "dbgCredits", "Credit Total :", lblCreditTotal, lblCreditApply, lblCreditDesc);
     dbgInvoices = grid("Invoices", "dbgInvoices", "Invoice Total :", lblInvoiceTotal, lblInvoiceApply, lblInvoiceDesc);
     outer->addLayout(left, 1);
-    auto *buttons = new QVBoxLayout;
-    const auto button = [&](const char *name, int caption) {
-        auto *b = new QPushButton(LoadZarnResString(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    bbnOK = button("bbnOK", 2000);
+    ledgers::TButtonColumn buttons(this);
+    bbnOK = buttons.Add("bbnOK", 2000);
     connect(bbnOK, &QPushButton::clicked, this, &QDialog::accept);
-    bbnPost = button("bbnPost", 2035);
+    bbnPost = buttons.Add("bbnPost", 2035);
     connect(bbnPost, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] { rules_.Post(); });
         fill();
     });
-    bbnReset = button("bbnReset", 2031);
+    bbnReset = buttons.Add("bbnReset", 2031);
     connect(bbnReset, &QPushButton::clicked, this, [this] {
         if (!ui::confirm(kAcReset, LoadZarnResString(kAcReset)))
             return;
         ui::runGuarded([this] { rules_.Reset(); });
         fill();
     });
-    bbnPick = button("bbnPick", 2002);
-    bbnPick->setEnabled(false);
-    bbnPick->setFocusPolicy(Qt::NoFocus);
+    bbnPick = buttons.AddPick([this](QWidget *now) { return now == edID; });
     connect(bbnPick, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { pick(); }); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { bbnPick->setEnabled(now == edID); });
-    bbnHelp = button("bbnHelp", 2003);
-    bbnHelp->setEnabled(false);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
+    bbnHelp = buttons.AddHelp();
+    outer->addLayout(buttons.Layout());
     connect(edID, &QLineEdit::editingFinished, this, &TfrmApplyCredits::edIDExit);
     const auto choose = [this](bool customers) {
         gbSelect->setTitle(LoadZarnResString(customers ? kAcCustomerText : kAcVendorText));
@@ -376,22 +284,15 @@ void TfrmApplyCredits::fill()
 {
     filling_ = true;
     const auto rows = [](QTableWidget *g, const std::vector<TCreditRow> &list, bool credits) {
-        g->setRowCount(int(list.size()));
-        for (int i = 0; i < int(list.size()); ++i) {
-            const TCreditRow &r = list[std::size_t(i)];
+        std::vector<QStringList> cells;
+        for (const TCreditRow &r : list) {
             // Credits read as positive amounts.
             const auto money = [credits](Money m) { return acShown(credits ? -m : m); };
-            const Money mark = r.toApply.value_or(Money());
-            const QStringList cells{r.date.toString(db::shortDateFormat()), money(r.amt), money(r.bal), r.invNo.trimmed(),
-                                    mark.isZero() ? QString() : money(mark)};
-            for (int c = 0; c < cells.size(); ++c) {
-                auto *item = new QTableWidgetItem(cells[c]);
-                if (c != kAcMarkColumn)
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                item->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-                g->setItem(i, c, item);
-            }
+            const Money mark = r.mark.value_or(Money());
+            cells.push_back({r.date.toString(db::shortDateFormat()), money(r.amt), money(r.bal), r.invNo.trimmed(),
+                             mark.isZero() ? QString() : money(mark)});
         }
+        ledgers::FillOpenItemGrid(g, cells);
         if (g->rowCount() > 0)
             g->setCurrentCell(std::clamp(g->currentRow(), 0, g->rowCount() - 1), kAcMarkColumn);
     };

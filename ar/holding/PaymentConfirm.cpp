@@ -14,13 +14,13 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/SqlTranslator.h"
+#include "zarn/ledgers/OpenItemMatch.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/reportcontrols/KvoRptCom.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -152,8 +152,7 @@ int THoldingRules::TickedCount() const
 
 void THoldingRules::tick(THoldingLine &line, bool ticked)
 {
-    sys_.MainCon()->execute(hq("UPDATE GL SET CURREC = :C WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
-                            {{hq("C"), ticked ? hq("X") : QString()}, {hq("R"), line.recNo}});
+    ledgers::WriteOnRow(*sys_.MainCon(), "GL", "CURREC", line.recNo, ticked ? hq("X") : QString());
     line.ticked = ticked;
 }
 
@@ -330,15 +329,8 @@ bool TPaymentsInHoldingRpt::MakeReport()
 
 // ---- the dialog ------------------------------------------------------------------
 
-// The edits' leaving signals must not reach the rules while the dialog goes.
-TfrmPaymentConfirm::~TfrmPaymentConfirm()
-{
-    for (QWidget *w : findChildren<QWidget *>())
-        w->blockSignals(true);
-}
-
 TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidget *parent)
-    : QDialog(parent), sys_(sys), rules_(sys, entity)
+    : TOpenItemDialog(parent), sys_(sys), rules_(sys, entity)
 {
     setObjectName(hq("frmPaymentConfirm"));
     setWindowTitle(hq("Payments in Holding Account"));
@@ -423,23 +415,11 @@ TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidg
     bottom->addWidget(find);
     left->addLayout(bottom);
     outer->addLayout(left, 1);
-    auto *buttons = new QVBoxLayout;
-    const auto button = [&](const char *name, int caption) {
-        auto *b = new QPushButton(LoadZarnResString(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("bbnOK", 2000), &QPushButton::clicked, this, &QDialog::accept);
-    bbnPost_ = button("bbnPost", 2035);
+    ledgers::TButtonColumn buttons(this);
+    connect(buttons.Add("bbnOK", 2000), &QPushButton::clicked, this, &QDialog::accept);
+    bbnPost_ = buttons.Add("bbnPost", 2035);
     connect(bbnPost_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
-    QPushButton *pick = button("bbnPick", 2002);
-    pick->setEnabled(false);
-    // The edit it picks for keeps the focus.
-    pick->setFocusPolicy(Qt::NoFocus);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this, pick](QWidget *, QWidget *now) { pick->setEnabled(now == edDate_ || now == edPeriod_); });
+    QPushButton *pick = buttons.AddPick([this](QWidget *now) { return now == edDate_ || now == edPeriod_; });
     connect(pick, &QPushButton::clicked, this, [this] {
         ui::runGuarded([this] {
             if (edPeriod_->hasFocus()) {
@@ -451,12 +431,11 @@ TfrmPaymentConfirm::TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidg
             }
         });
     });
-    bbnFind_ = button("bbnFind", 2007);
+    bbnFind_ = buttons.Add("bbnFind", 2007);
     connect(bbnFind_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnFindClick(); }); });
-    connect(button("bbnPrint", 2009), &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPrintClick(); }); });
-    button("bbnHelp", 2003)->setEnabled(false);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
+    connect(buttons.Add("bbnPrint", 2009), &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPrintClick(); }); });
+    buttons.AddHelp();
+    outer->addLayout(buttons.Layout());
     connect(edDate_, &QLineEdit::textChanged, this, &TfrmPaymentConfirm::enablePost);
     connect(edPeriod_, &QLineEdit::textChanged, this, &TfrmPaymentConfirm::enablePost);
     connect(edFind_, &QLineEdit::textChanged, this, [this](const QString &t) {

@@ -9,7 +9,6 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
-#include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
@@ -18,11 +17,9 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +37,7 @@ QString ua(const char *s) { return QString::fromLatin1(s); }
 constexpr int kNotFound = 6006, kCustomerLabel = 27, kInactive = 6545;
 constexpr int kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
 constexpr int kBadDate = 6023, kNoARPeriod = 6105, kARPeriodLabel = 157, kReset = 10048;
-constexpr int kAmountColumn = 4;
+constexpr int kAmountColumn = ledgers::kMarkColumn;
 
 QString money(db::Money m, const QString &format)
 {
@@ -49,9 +46,28 @@ QString money(db::Money m, const QString &format)
 
 QDate dateOf(const QString &text) { return QDate::fromString(text.trimmed(), db::shortDateFormat()); }
 
+bool isInvoice(const TUnappliedRow &r) { return r.type.trimmed().toUpper() == QLatin1String("IN"); }
+
+// The receivables' open items: AR rows, their marks in UNAPPLAMT.
+ledgers::TOpenItemLedger arOpenItems()
+{
+    ledgers::TOpenItemLedger l;
+    l.table = "AR";
+    l.markField = "UNAPPLAMT";
+    l.order = "%1";
+    l.texts = {{"\"TYPE\"", &TUnappliedRow::type}};
+    // AR writes its marks unguarded, as its dialog always has: no guard field.
+    l.wrongSign = kWrongSign;
+    l.overBalance = kOverBalance;
+    l.overBalanceTexts = {kPaymentsLabel};
+    // A credit invoice is typed as shown, positive, and stored with its sign.
+    l.appliedNegated = isInvoice;
+    return l;
+}
+
 } // namespace
 
-TUnappliedRules::TUnappliedRules(TdmSys &sys) : sys_(sys) {}
+TUnappliedRules::TUnappliedRules(TdmSys &sys) : sys_(sys), match_(sys, arOpenItems()) {}
 
 void TUnappliedRules::SetCustomer(const QString &typed)
 {
@@ -70,139 +86,61 @@ void TUnappliedRules::SetCustomer(const QString &typed)
 
 void TUnappliedRules::Reload()
 {
-    payments_.clear();
-    charges_.clear();
-    const auto read = [this](const char *where, std::vector<TUnappliedRow> &into) {
-        db::Query q(sys_.MainCon(), ua("SELECT %1 AS RECNO, \"TYPE\", INVNO, \"DESC\", REFERENCE, \"DATE\", AMT, BAL, "
-                                       "UNAPPLAMT FROM AR WHERE %2 AND ID = :I ORDER BY %1")
-                                        .arg(QLatin1String(db::RecNoColumn), QLatin1String(where)));
-        q.setParam(ua("I"), customer_);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            TUnappliedRow r;
-            r.recNo = q[ua("RECNO")].value().toLongLong();
-            r.type = q[ua("TYPE")].asString();
-            r.invNo = q[ua("INVNO")].asString();
-            r.desc = q[ua("DESC")].asString();
-            r.reference = q[ua("REFERENCE")].asString();
-            r.date = q[ua("DATE")].asDate();
-            r.amt = q[ua("AMT")].asMoney();
-            r.bal = q[ua("BAL")].asMoney();
-            if (!q[ua("UNAPPLAMT")].isNull())
-                r.mark = q[ua("UNAPPLAMT")].asMoney();
-            into.push_back(r);
-        }
-    };
-    if (!customer_.isEmpty()) {
-        read("((\"TYPE\" = 'UN') OR ((\"TYPE\" = 'IN') AND (BAL < 0))) AND BAL <> 0", payments_);
-        read("\"TYPE\" IN ('IN', 'LC') AND BAL > 0", charges_);
-    }
-    totals();
-}
-
-void TUnappliedRules::totals()
-{
-    appliedPayments_ = totalPayments_ = appliedCharges_ = totalCharges_ = {};
-    for (const TUnappliedRow &r : payments_) {
-        const db::Money mark = r.mark.value_or(db::Money());
-        appliedPayments_ += r.negated() ? -mark : mark;
-        totalPayments_ += r.negated() ? -r.bal : r.bal;
-    }
-    for (const TUnappliedRow &r : charges_) {
-        appliedCharges_ += r.mark.value_or(db::Money());
-        totalCharges_ += r.bal;
-    }
-}
-
-void TUnappliedRules::storeMark(const TUnappliedRow &row, const std::optional<db::Money> &mark)
-{
-    sys_.MainCon()->execute(ua("UPDATE AR SET UNAPPLAMT = :M WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
-                            {{ua("M"), mark ? QVariant::fromValue(*mark) : QVariant()}, {ua("R"), row.recNo}});
+    match_.Select(ua("ID"), customer_, ua("((\"TYPE\" = 'UN') OR ((\"TYPE\" = 'IN') AND (BAL < 0))) AND BAL <> 0"),
+                  ua("\"TYPE\" IN ('IN', 'LC') AND BAL > 0"));
 }
 
 void TUnappliedRules::SetPaymentMark(int row, const QString &typed)
 {
-    TUnappliedRow &r = payments_.at(std::size_t(row));
-    std::optional<db::Money> mark = ledgers::TypedAmount(typed);
-    // A credit invoice is typed as shown, positive, and stored with its sign.
-    if (mark && r.negated())
-        mark = -*mark;
-    if (mark) {
-        if (r.negated() ? *mark > db::Money() : *mark < db::Money())
-            throw EZarnException(kWrongSign);
-        if (r.negated() ? *mark < r.bal : *mark > r.bal)
-            throw EZarnException(kOverBalance, {kPaymentsLabel});
-    }
-    storeMark(r, mark);
-    r.mark = mark;
-    totals();
+    match_.SetMark(ledgers::TSide::Applied, row, ledgers::TypedAmount(typed));
 }
 
 void TUnappliedRules::SetChargeMark(int row, const QString &typed)
 {
-    TUnappliedRow &r = charges_.at(std::size_t(row));
-    const std::optional<db::Money> mark = ledgers::TypedAmount(typed);
-    if (mark && *mark < db::Money())
-        throw EZarnException(kWrongSign);
-    if (mark && *mark > r.bal)
-        throw EZarnException(kOverBalance, {kPaymentsLabel});
-    storeMark(r, mark);
-    r.mark = mark;
-    totals();
+    match_.SetMark(ledgers::TSide::AppliedTo, row, ledgers::TypedAmount(typed));
 }
 
 bool TUnappliedRules::SetPaymentInvoice(int row, const QString &invNo, const QString &docType)
 {
-    TUnappliedRow &r = payments_.at(std::size_t(row));
+    const TUnappliedRow &r = Payments().at(std::size_t(row));
     if (r.type.trimmed().toUpper() != QLatin1String("UN"))
         return false;
     sys_.MainCon()->execute(ua("UPDATE AR SET INVNO = :N, OEDT = :T WHERE %1 = :R").arg(QLatin1String(db::RecNoColumn)),
                             {{ua("N"), invNo.isEmpty() ? QVariant() : QVariant(invNo)},
                              {ua("T"), docType.isEmpty() ? QVariant() : QVariant(docType)},
                              {ua("R"), r.recNo}});
-    r.invNo = invNo;
+    match_.SetText(ledgers::TSide::Applied, row, &TUnappliedRow::invNo, invNo);
     return true;
 }
 
 void TUnappliedRules::FillPayment(int row)
 {
-    TUnappliedRow &r = payments_.at(std::size_t(row));
-    if (r.mark.value_or(db::Money()).isZero() && !r.bal.isZero()) {
-        storeMark(r, r.bal);
-        r.mark = r.bal;
-        totals();
-    }
+    const TUnappliedRow &r = Payments().at(std::size_t(row));
+    // AR fills only a payment not yet marked, so a double click keeps a typed mark.
+    if (r.mark.value_or(db::Money()).isZero() && !r.bal.isZero())
+        match_.Store(ledgers::TSide::Applied, row, r.bal);
 }
 
 void TUnappliedRules::FillCharge(int row)
 {
-    TUnappliedRow &r = charges_.at(std::size_t(row));
-    if (appliedPayments_.isZero() || r.bal.isZero())
+    const TUnappliedRow &r = Charges().at(std::size_t(row));
+    if (AppliedPayments().isZero() || r.bal.isZero())
         return;
-    const db::Money left = appliedPayments_ - appliedCharges_ + r.mark.value_or(db::Money());
     // Nothing left to spread marks nothing.
-    if (left <= db::Money())
+    if (match_.Left(row) <= db::Money())
         return;
-    const db::Money mark = left >= r.bal ? r.bal : left;
-    storeMark(r, mark);
-    r.mark = mark;
-    totals();
+    match_.Store(ledgers::TSide::AppliedTo, row, match_.UpToBalance(row));
 }
 
 void TUnappliedRules::Reset()
 {
-    for (auto *side : {&payments_, &charges_})
-        for (TUnappliedRow &r : *side) {
-            if (r.mark)
-                storeMark(r, std::nullopt);
-            r.mark.reset();
-        }
-    totals();
+    // AR clears a stored zero mark too, so Reset leaves no mark at all.
+    match_.ClearMarks(true);
 }
 
 bool TUnappliedRules::CanPost(const QString &dateText) const
 {
-    return Marking() && appliedPayments_ == appliedCharges_ && !dateText.trimmed().isEmpty();
+    return Marking() && AppliedPayments() == AppliedCharges() && !dateText.trimmed().isEmpty();
 }
 
 QDate TUnappliedRules::DefaultDate() const
@@ -253,14 +191,7 @@ bool TUnappliedRules::Apply(const QDate &date)
 
 // ---- the dialog ------------------------------------------------------------------
 
-// The edits' leaving signals must not reach the rules while the dialog goes.
-TfrmUnapplied::~TfrmUnapplied()
-{
-    for (QWidget *w : findChildren<QWidget *>())
-        w->blockSignals(true);
-}
-
-TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), rules_(sys)
+TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : TOpenItemDialog(parent), rules_(sys)
 {
     setObjectName(ua("frmUnapplied"));
     setWindowTitle(ua("Unapplied Payments"));
@@ -289,12 +220,7 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
         applied = new QLabel(box);
         applied->setObjectName(QLatin1String(name) + ua("Applied"));
         lay->addWidget(applied, 0, Qt::AlignRight);
-        auto *g = new QTableWidget(0, 5, box);
-        g->setObjectName(QLatin1String(name));
-        g->setAccessibleName(QLatin1String(group));
-        g->setHorizontalHeaderLabels({LoadZarnResString(3002), LoadZarnResString(3003), LoadZarnResString(3076),
-                                      LoadZarnResString(3036), QLatin1String(markTitle)});
-        g->verticalHeader()->hide();
+        QTableWidget *g = ledgers::OpenItemGrid(box, QLatin1String(name), QLatin1String(group), QLatin1String(markTitle));
         // The invoice number shown whole at its stored width, and its title too.
         const db::TableDef *ar = db::SchemaRegistry::instance().find(ua("AR"));
         const db::FieldDef *invNo = ar ? ar->field(ua("INVNO")) : nullptr;
@@ -327,29 +253,15 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
                          "Total Payments :");
     dbgCharges_ = grid("Invoices", "dbgCharges", "To Apply", lblCharges_, lblTotalCharges_, "Total Charges :");
     outer->addLayout(left, 1);
-    auto *buttons = new QVBoxLayout;
-    const auto button = [&](const char *name, int caption) {
-        auto *b = new QPushButton(LoadZarnResString(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("bbnOK", 2000), &QPushButton::clicked, this, &QDialog::accept);
-    bbnPost_ = button("bbnPost", 2035);
+    ledgers::TButtonColumn buttons(this);
+    connect(buttons.Add("bbnOK", 2000), &QPushButton::clicked, this, &QDialog::accept);
+    bbnPost_ = buttons.Add("bbnPost", 2035);
     connect(bbnPost_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbnPostClick(); }); });
-    connect(button("bbnReset", 2031), &QPushButton::clicked, this, &TfrmUnapplied::bbnResetClick);
-    bbnPick_ = button("bbnPick", 2002);
-    bbnPick_->setEnabled(false);
-    // The edit it picks for keeps the focus.
-    bbnPick_->setFocusPolicy(Qt::NoFocus);
+    connect(buttons.Add("bbnReset", 2031), &QPushButton::clicked, this, &TfrmUnapplied::bbnResetClick);
+    bbnPick_ = buttons.AddPick([this](QWidget *now) { return now == medID_ || now == edDate_; });
     connect(bbnPick_, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Pick(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        bbnPick_->setEnabled(now == medID_ || now == edDate_);
-    });
-    button("bbnHelp", 2003)->setEnabled(false);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
+    buttons.AddHelp();
+    outer->addLayout(buttons.Layout());
     // The invoice a payment on account is for.
     dbgUnapplied_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *change = new QAction(ua("Change Invoice Number"), dbgUnapplied_);
@@ -397,29 +309,19 @@ TfrmUnapplied::TfrmUnapplied(TdmSys &sys, QWidget *parent) : QDialog(parent), ru
 void TfrmUnapplied::fill()
 {
     const auto rows = [this](QTableWidget *g, const std::vector<TUnappliedRow> &list, bool paymentSide) {
-        g->setRowCount(int(list.size()));
-        for (int i = 0; i < int(list.size()); ++i) {
-            const TUnappliedRow &r = list[std::size_t(i)];
-            const bool neg = paymentSide && r.negated();
+        std::vector<QStringList> cells;
+        for (const TUnappliedRow &r : list) {
+            const bool neg = paymentSide && isInvoice(r);
             const auto shown = [neg, this](db::Money m) { return money(neg ? -m : m, priceFormat_); };
             QString invNo = r.invNo.trimmed();
             if (!paymentSide)
                 invNo = r.type.startsWith(QLatin1Char('I')) ? invNo
                         : r.type.startsWith(QLatin1Char('L')) ? ua("Lt. Chg")
                                                               : QString();
-            const QStringList cells{r.date.toString(db::shortDateFormat()), shown(r.amt), shown(r.bal), invNo,
-                                    r.mark ? shown(*r.mark) : QString()};
-            for (int c = 0; c < cells.size(); ++c) {
-                auto *item = new QTableWidgetItem(cells[c]);
-                if (c != kAmountColumn)
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                if (c > 0)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                else
-                    item->setTextAlignment(Qt::AlignCenter);
-                g->setItem(i, c, item);
-            }
+            cells.push_back({r.date.toString(db::shortDateFormat()), shown(r.amt), shown(r.bal), invNo,
+                             r.mark ? shown(*r.mark) : QString()});
         }
+        ledgers::FillOpenItemGrid(g, cells);
     };
     rows(dbgUnapplied_, rules_.Payments(), true);
     rows(dbgCharges_, rules_.Charges(), false);

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QScopedValueRollback>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
@@ -732,9 +733,14 @@ bool LineGridEditor::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == view_ && event->type() == QEvent::KeyPress && editor) {
-        // Keys typed on while the editor opens are its own.
+        // Keys typed on while the editor opens are its own. One it has no
+        // use for (Shift alone, an arrow) comes up to the grid again: it is
+        // dropped, as handing it on once more would never end.
+        if (handingOn_)
+            return true;
         QKeyEvent again(QEvent::KeyPress, static_cast<QKeyEvent *>(event)->key(),
                         static_cast<QKeyEvent *>(event)->modifiers(), static_cast<QKeyEvent *>(event)->text());
+        const QScopedValueRollback<bool> handing(handingOn_, true);
         QCoreApplication::sendEvent(editor, &again);
         return true;
     }

@@ -412,6 +412,31 @@ TEST_F(OwnRowsGrid, EscDropsWhatIsTypedAndLeavesTheStoredRow)
     EXPECT_EQ(escaped, std::vector<int>{1}); // the window is asked whether the line goes
 }
 
+
+// A keyboard sends Shift on its own before a capital, and a clerk may press an
+// arrow or Ctrl while typing: keys the cell's editor has no use for are
+// dropped, and the typing goes on to be stored by Enter.
+TEST_F(OwnRowsGrid, KeysTheCellsEditorHasNoUseForAreDroppedAndTheTypingGoesOn)
+{
+    ScopedScriptedPrompter script;
+    QTest::keyClick(&grid, 'C');
+    ASSERT_TRUE(cellEdit());
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown}) {
+        QTest::keyPress(cellEdit(), key);
+        QTest::keyRelease(cellEdit(), key);
+        ASSERT_TRUE(cellEdit()) << key;
+    }
+    QTest::keyPress(cellEdit(), Qt::Key_Shift);
+    QTest::keyClick(cellEdit(), 'T', Qt::ShiftModifier);
+    QTest::keyRelease(cellEdit(), Qt::Key_Shift);
+    // While the editor opens, a key that reaches the grid is the editor's.
+    QTest::keyClick(&grid, '1');
+    EXPECT_EQ(cellEdit()->text(), QStringLiteral("CT1"));
+    QTest::keyClick(cellEdit(), Qt::Key_Return);
+    EXPECT_EQ(rows[0][cItem], QStringLiteral("CT1"));
+    EXPECT_EQ(at(), QPoint(0, cClass));
+    EXPECT_TRUE(script->records().isEmpty());
+}
 // A window closed while a cell is being typed stores the text first, so
 // nothing typed is lost; a text its store refuses keeps the window open,
 // saying why, with the typing in the cell.

@@ -13,11 +13,10 @@
 // checked against (else 17303, nothing written).
 
 #include "zarn/db/Money.h"
+#include "zarn/ledgers/OpenItemDialog.h"
+#include "zarn/ledgers/OpenItemMatch.h"
 
-#include <QDate>
-#include <QDialog>
 #include <QString>
-#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -33,13 +32,7 @@ class TdmSys;
 
 namespace zarn::ap {
 
-struct TCreditRow {
-    qint64 recNo = 0;
-    QString id, reference, invNo, desc, entity, invSeq;
-    QDate date;
-    db::Money bal, amt;
-    std::optional<db::Money> toApply;
-};
+using TCreditRow = ledgers::TOpenItem;
 
 class TApplyCreditsRules {
 public:
@@ -56,8 +49,8 @@ public:
     QString Company() const { return company_; }
     void Reload();
 
-    const std::vector<TCreditRow> &Credits() const { return credits_; }
-    const std::vector<TCreditRow> &Invoices() const { return invoices_; }
+    const std::vector<TCreditRow> &Credits() const { return match_.Items(ledgers::TSide::Applied); }
+    const std::vector<TCreditRow> &Invoices() const { return match_.Items(ledgers::TSide::AppliedTo); }
 
     // Marks as typed (empty clears); raise and keep the old mark.
     void SetCreditMark(int row, const QString &typed);
@@ -69,33 +62,28 @@ public:
     void Reset();
 
     // Sums as stored: the credits' zero or negative.
-    db::Money CreditSum() const { return creditSum_; }
-    db::Money InvoiceSum() const { return invoiceSum_; }
-    db::Money CreditTotal() const { return creditTotal_; }
-    db::Money InvoiceTotal() const { return invoiceTotal_; }
+    db::Money CreditSum() const { return -match_.AppliedSum(ledgers::TSide::Applied); }
+    db::Money InvoiceSum() const { return match_.AppliedSum(ledgers::TSide::AppliedTo); }
+    db::Money CreditTotal() const { return -match_.OpenSum(ledgers::TSide::Applied); }
+    db::Money InvoiceTotal() const { return match_.OpenSum(ledgers::TSide::AppliedTo); }
     bool CanPost() const;
-    bool CanReset() const { return !creditSum_.isZero() || !invoiceSum_.isZero(); }
+    bool CanReset() const { return !CreditSum().isZero() || !InvoiceSum().isZero(); }
     // Has the posting library apply the marks; the lists are read again
     // when it did.
     bool Post();
 
 private:
-    void store(TCreditRow &row, const std::optional<db::Money> &mark);
-    void totals();
-
     TdmSys &sys_;
     bool customers_ = false;
     QString id_, company_;
-    std::vector<TCreditRow> credits_, invoices_;
-    db::Money creditSum_, invoiceSum_, creditTotal_, invoiceTotal_;
+    ledgers::TOpenItemMatch match_;
 };
 
 // "Apply Credits".
-class TfrmApplyCredits : public QDialog {
+class TfrmApplyCredits : public ledgers::TOpenItemDialog {
     Q_OBJECT
 public:
     explicit TfrmApplyCredits(TdmSys &sys, QWidget *parent = nullptr);
-    ~TfrmApplyCredits() override;
 
     TApplyCreditsRules &Rules() { return rules_; }
     void edIDExit();

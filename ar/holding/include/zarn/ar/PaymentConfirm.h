@@ -14,9 +14,9 @@
 
 #include "zarn/base/KvoRept.h"
 #include "zarn/db/Money.h"
+#include "zarn/ledgers/OpenItemDialog.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -109,11 +109,10 @@ private:
     QString account_;
 };
 
-class TfrmPaymentConfirm : public QDialog {
+class TfrmPaymentConfirm : public ledgers::TOpenItemDialog {
     Q_OBJECT
 public:
     TfrmPaymentConfirm(TdmSys &sys, const QString &entity, QWidget *parent = nullptr);
-    ~TfrmPaymentConfirm() override;
 
     THoldingRules &Rules() { return rules_; }
     void bbnPostClick();

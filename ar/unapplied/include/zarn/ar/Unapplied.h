@@ -14,11 +14,11 @@
 // given.
 
 #include "zarn/db/Money.h"
+#include "zarn/ledgers/OpenItemDialog.h"
+#include "zarn/ledgers/OpenItemMatch.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QString>
-#include <optional>
 #include <vector>
 
 class QLabel;
@@ -32,15 +32,8 @@ class TdmSys;
 
 namespace zarn::ar {
 
-struct TUnappliedRow {
-    qint64 recNo = 0;
-    QString type, invNo, desc, reference;
-    QDate date;
-    db::Money amt, bal;
-    std::optional<db::Money> mark;
-    // A credit-balance invoice on the payment side: shown negated.
-    bool negated() const { return type.trimmed().toUpper() == QLatin1String("IN"); }
-};
+// A credit-balance invoice on the payment side is shown negated.
+using TUnappliedRow = ledgers::TOpenItem;
 
 class TUnappliedRules {
 public:
@@ -52,8 +45,8 @@ public:
     QString Customer() const { return customer_; }
     void Reload();
 
-    const std::vector<TUnappliedRow> &Payments() const { return payments_; }
-    const std::vector<TUnappliedRow> &Charges() const { return charges_; }
+    const std::vector<TUnappliedRow> &Payments() const { return match_.Items(ledgers::TSide::Applied); }
+    const std::vector<TUnappliedRow> &Charges() const { return match_.Items(ledgers::TSide::AppliedTo); }
 
     // Marks as typed (empty clears); raise and keep the old mark.
     void SetPaymentMark(int row, const QString &typed);
@@ -65,11 +58,11 @@ public:
     void FillCharge(int row);
     void Reset();
 
-    db::Money AppliedPayments() const { return appliedPayments_; }
-    db::Money TotalPayments() const { return totalPayments_; }
-    db::Money AppliedCharges() const { return appliedCharges_; }
-    db::Money TotalCharges() const { return totalCharges_; }
-    bool Marking() const { return !appliedPayments_.isZero() || !appliedCharges_.isZero(); }
+    db::Money AppliedPayments() const { return match_.AppliedSum(ledgers::TSide::Applied); }
+    db::Money TotalPayments() const { return match_.OpenSum(ledgers::TSide::Applied); }
+    db::Money AppliedCharges() const { return match_.AppliedSum(ledgers::TSide::AppliedTo); }
+    db::Money TotalCharges() const { return match_.OpenSum(ledgers::TSide::AppliedTo); }
+    bool Marking() const { return !AppliedPayments().isZero() || !AppliedCharges().isZero(); }
     bool CanPost(const QString &dateText) const;
 
     // The default date: today in the current AR period, else its nearer end.
@@ -80,21 +73,16 @@ public:
     bool Apply(const QDate &date);
 
 private:
-    void storeMark(const TUnappliedRow &row, const std::optional<db::Money> &mark);
-    void totals();
-
     TdmSys &sys_;
     QString customer_;
-    std::vector<TUnappliedRow> payments_, charges_;
-    db::Money appliedPayments_, totalPayments_, appliedCharges_, totalCharges_;
+    ledgers::TOpenItemMatch match_;
 };
 
 // "Unapplied Payments".
-class TfrmUnapplied : public QDialog {
+class TfrmUnapplied : public ledgers::TOpenItemDialog {
     Q_OBJECT
 public:
     explicit TfrmUnapplied(TdmSys &sys, QWidget *parent = nullptr);
-    ~TfrmUnapplied() override;
 
     TUnappliedRules &Rules() { return rules_; }
     void medIDExit();

@@ -278,6 +278,9 @@ private:
     Append append_;
     LineEnd lineEnd_;
     bool tabMoves_ = true;
+    // A key handed on to the cell's editor is on its way: one the editor
+    // passes up comes back to the grid and must not be handed on again.
+    bool handingOn_ = false;
     Escape escape_;
     Allowed allowed_;
     Choices choices_;
