@@ -22,6 +22,7 @@
 #include "zarn/picklists/BookingInvoiceJobPicks.h"
 #include "zarn/picklists/OrderDocumentPicks.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
+#include "zarn/ledgers/BatchBands.h"
 #include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
@@ -124,77 +125,36 @@ TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedg
 
 TfrmInvBatch2::~TfrmInvBatch2()
 {
-    try {
-        rules_->Close();
-    } catch (const std::exception &) {
-        // what is stored stays; the header's lock goes with the session
-    }
+    closeQuietly([this] { rules_->Close(); });
 }
 
 void TfrmInvBatch2::build()
 {
     const bool gl = rules_->GeneralLedger();
     auto *top = new QGridLayout(this);
-    auto *header = new QGroupBox(rs("Batch Information"));
-    auto *form = new QFormLayout(header);
-    db::Table &h = rules_->Header();
-    h[rs("TOTAL")].displayFormat = priceFormat_;
-    const struct {
-        const char *label, *field, *caption, *name;
-        bool ledgerOnly;
-    } edits[] = {{"Date :", "DATE", "Date", "edtDate", false},
-                 {"Period :", "PERIOD", "Period", "edtPeriod", true},
-                 {"Total :", "TOTAL", "Total", "edtTotal", false},
-                 {"Desc. :", "DESC", "Desc.", "edtDesc", false}};
-    for (const auto &e : edits) {
-        if (e.ledgerOnly && !gl)
-            continue;
-        auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
-        edit->setObjectName(QLatin1String(e.name));
-        edit->installEventFilter(this);
-        form->addRow(QLatin1String(e.label), edit);
-    }
-    top->addWidget(header, 0, 0);
+    // The payables' form writes "Desc." and has a period only with the general ledger.
+    top->addWidget(ledgers::BatchHeaderBand(rules_->Header(), priceFormat_, this, gl, rs("Desc.")), 0, 0);
 
-    auto *messages = new QGroupBox(rs("Messages"));
+    QGroupBox *messages = ledgers::BatchMessagesBand({&lblDateCheck_, &lblPerCheck_});
+    // Its messages are named, and shown only with the ledger whose checks they are.
     messages->setObjectName(rs("gbMessages"));
-    auto *ml = new QVBoxLayout(messages);
-    for (QLabel **l : {&lblDateCheck_, &lblPerCheck_}) {
-        *l = new QLabel;
-        (*l)->setStyleSheet(rs("color: #b00000"));
-        ml->addWidget(*l);
-    }
     lblDateCheck_->setObjectName(rs("lblDateCheck"));
     lblPerCheck_->setObjectName(rs("lblPerCheck"));
     messages->setVisible(gl);
     top->addWidget(messages, 0, 1);
 
-    auto *totals = new QGroupBox(rs("Totals"));
-    auto *tl = new QFormLayout(totals);
-    lblInvoices_ = new QLabel;
-    lblAvailable_ = new QLabel;
-    lblRemaining_ = new QLabel;
-    lblInvoices_->setObjectName(rs("lblTotalInvoices"));
-    lblAvailable_->setObjectName(rs("lblInvoiceTotal"));
-    lblRemaining_->setObjectName(rs("lbRemaining"));
-    tl->addRow(rs("Invoices :"), lblInvoices_);
-    tl->addRow(rs("Available :"), lblAvailable_);
-    QLabel *remainingCaption = ui::addLabeled(tl, rs("Remaining :"), lblRemaining_);
-    remainingCaption->setVisible(gl);
-    lblRemaining_->setVisible(gl);
-    top->addWidget(totals, 0, 2);
-
-    auto *info = new QGroupBox(rs("Info"));
-    auto *il = new QFormLayout(info);
-    lblVendor_ = new QLabel;
-    lblVendor_->setObjectName(rs("lblVendor"));
-    lblAccount_ = new QLabel;
-    lblAccount_->setObjectName(rs("lblAccount"));
-    il->addRow(rs("Vendor :"), lblVendor_);
-    QLabel *accountCaption = ui::addLabeled(il, rs("Account :"), lblAccount_);
-    accountCaption->setVisible(gl);
-    lblAccount_->setVisible(gl);
-    top->addWidget(info, 1, 0, 1, 3);
+    // "Remaining" and the account are the ledger's: their captions are kept to hide them without it.
+    QLabel *remainingCaption = nullptr, *accountCaption = nullptr;
+    top->addWidget(ledgers::LabelBand(rs("Totals"), {{&lblInvoices_, "Invoices :", "lblTotalInvoices"},
+                                            {&lblAvailable_, "Available :", "lblInvoiceTotal"},
+                                            {&lblRemaining_, "Remaining :", "lbRemaining", &remainingCaption}}),
+                   0, 2);
+    top->addWidget(ledgers::LabelBand(rs("Info"), {{&lblVendor_, "Vendor :", "lblVendor"},
+                                          {&lblAccount_, "Account :", "lblAccount", &accountCaption}}),
+                   1, 0, 1, 3);
+    for (QWidget *w : {static_cast<QWidget *>(remainingCaption), static_cast<QWidget *>(lblRemaining_),
+                       static_cast<QWidget *>(accountCaption), static_cast<QWidget *>(lblAccount_)})
+        w->setVisible(gl);
 
     // Invoices with the arrows that move the current one.
     auto *invBox = new QGroupBox(rs("Invoices"));
@@ -219,11 +179,7 @@ void TfrmInvBatch2::build()
     invEditor_->setEscape([this](int) { return escapeRow(invGrid_); });
     invEditor_->setLineEnd([this](int) { return invoiceDone(); });
     invGrid_->installEventFilter(this);
-    invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *change = new QAction(rs("Change Amount"), this);
-    change->setObjectName(rs("mniChangeAmount"));
-    connect(change, &QAction::triggered, this, &TfrmInvBatch2::ChangeAmount);
-    invGrid_->addAction(change);
+    ledgers::GridCommand(invGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
     invLay->addWidget(invGrid_, 0, 0);
     ckbPercent_ = new QCheckBox(rs("Show Discount as Percentage"));
     ckbPercent_->setObjectName(rs("ckbPercent"));
@@ -233,26 +189,10 @@ void TfrmInvBatch2::build()
         invGrid_->viewport()->update();
     });
     invLay->addWidget(ckbPercent_, 1, 0);
-    auto *arrowsBox = new QVBoxLayout;
-    const struct {
-        const char *name, *caption;
-        TInvBatchRules::Move move;
-    } arrows[] = {{"sbFirst", "First", TInvBatchRules::Move::First},
-                  {"sbPrior", "Up", TInvBatchRules::Move::Prior},
-                  {"sbNext", "Down", TInvBatchRules::Move::Next},
-                  {"sbLast", "Last", TInvBatchRules::Move::Last}};
-    for (const auto &a : arrows) {
-        auto *b = new QPushButton(QLatin1String(a.caption));
-        b->setObjectName(QLatin1String(a.name));
-        b->setAccessibleName(QLatin1String(a.caption));
-        b->setAutoDefault(false);
-        const auto mv = a.move;
-        connect(b, &QPushButton::clicked, this, [this, mv] { run([this, mv] { rules_->Reorder(mv); }); });
-        arrows_ << b;
-        arrowsBox->addWidget(b);
-    }
-    arrowsBox->addStretch();
-    invLay->addLayout(arrowsBox, 0, 1);
+    // The discount check box lies under the grid, the arrows each named for assistive technology.
+    invLay->addLayout(ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); },
+                                  {.accessibleNames = true}),
+                      0, 1);
     top->addWidget(invBox, 2, 0, 1, 3);
 
     gbDetails_ = new QGroupBox(rs("Details"), this);
@@ -278,56 +218,27 @@ void TfrmInvBatch2::build()
         gbDetails_->hide();
     }
 
-    auto *find = new QGroupBox(res(5033));
-    find->setObjectName(rs("gbFind"));
-    auto *fl = new QGridLayout(find);
-    edFind_ = new QLineEdit;
-    edFind_->setObjectName(rs("edFind"));
-    edFind_->setAccessibleName(res(5033));
-    rgFindby_ = new QComboBox;
-    rgFindby_->setObjectName(rs("rgFindby"));
-    rgFindby_->setAccessibleName(res(5034));
-    rgFindby_->addItems({res(3015), res(3016), res(3002), res(3078), res(3036), res(3007), res(3003)});
-    rgFindby_->setCurrentIndex(4);
-    btnFind_ = new QPushButton(res(2007));
-    btnFind_->setObjectName(rs("btnFind"));
-    btnFindAgain_ = new QPushButton(res(2017));
-    btnFindAgain_->setObjectName(rs("btnFindAgain"));
-    fl->addWidget(edFind_, 0, 0, 1, 2);
-    fl->addWidget(new QLabel(res(5034)), 1, 0);
-    fl->addWidget(rgFindby_, 1, 1);
-    fl->addWidget(btnFind_, 2, 0);
-    fl->addWidget(btnFindAgain_, 2, 1);
-    top->addWidget(find, 3, 2);
-    connect(edFind_, &QLineEdit::textChanged, this, [this] {
-        btnFindAgain_->setEnabled(false);
-        updateCommands();
-    });
-    connect(rgFindby_, &QComboBox::currentIndexChanged, this, [this] { edFind_->clear(); });
-    connect(edFind_, &QLineEdit::returnPressed, this, [this] {
-        if (btnFind_->isEnabled())
-            FindInvoice(false);
-    });
-    connect(btnFind_, &QPushButton::clicked, this, [this] { FindInvoice(false); });
-    connect(btnFindAgain_, &QPushButton::clicked, this, [this] { FindInvoice(true); });
-    btnFindAgain_->setEnabled(false);
+    ledgers::TFindGroupSpec findSpec{"gbFind", "edFind", "rgFindby",
+                            {res(3015), res(3016), res(3002), res(3078), res(3036), res(3007), res(3003)}, 4};
+    // Return finds only while Find is on: the payables' find waits for the whole form to be at rest.
+    findSpec.returnWhenOn = true;
+    find_ = ledgers::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); }, [this] { updateCommands(); });
+    top->addWidget(find_.box, 3, 2);
 
-    auto *buttons = new QGridLayout;
-    const QList<QPushButton *> made = ledgers::BatchButtons(
-        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
-         {&btnClear_, "btnClear", 2033}, {&btnHold_, "bbnHold", 2053}, {&btnEditHold_, "bbnEditHold", 2140},
-         {&btnWO_, "bbnWO", 2086}, {&btnDetails_, "bbnDetails", 2129}, {nullptr, "btnHelp", 2003},
-         {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059}, {&btnKillSaved_, "bbnKillSaved", 2160},
-         {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}});
-    for (int i = 0; i < made.size(); ++i)
-        buttons->addWidget(made[i], i / 7, i % 7);
-    top->addLayout(buttons, 4, 0, 1, 3);
+    // The payables' fourteen commands stand in two rows of seven.
+    top->addLayout(ledgers::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
+                                   {&btnDelete_, "btnDelete", 2004}, {&btnClear_, "btnClear", 2033},
+                                   {&btnHold_, "bbnHold", 2053}, {&btnEditHold_, "bbnEditHold", 2140},
+                                   {&btnWO_, "bbnWO", 2086}, {&btnDetails_, "bbnDetails", 2129},
+                                   {nullptr, "btnHelp", 2003}, {&btnSave_, "bbnSave", 2058},
+                                   {&btnRecall_, "bbnLoad", 2059}, {&btnKillSaved_, "bbnKillSaved", 2160},
+                                   {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}},
+                                  7),
+                   4, 0, 1, 3);
     btnClear_->setVisible(gl);
     btnWO_->setVisible(gl);
     connect(btnOk_, &QPushButton::clicked, this, &TfrmInvBatch2::Ok);
     connect(btnKill_, &QPushButton::clicked, this, &TfrmInvBatch2::KillBatch);
-    // Pick acts on the control the clerk is in: clicking it leaves the focus there.
-    btnPick_->setFocusPolicy(Qt::NoFocus);
     connect(btnPick_, &QPushButton::clicked, this, &TfrmInvBatch2::Pick);
     connect(btnAdd_, &QPushButton::clicked, this, &TfrmInvBatch2::add);
     connect(btnDelete_, &QPushButton::clicked, this, &TfrmInvBatch2::remove);
@@ -360,13 +271,6 @@ void TfrmInvBatch2::build()
         const QString id = rules_->Invoices()[rs("ID")].asString();
         run([&] { APInvoiceDialogAnswers().showAPInvoices(id); });
     });
-}
-
-void TfrmInvBatch2::run(const std::function<void()> &work)
-{
-    ui::runGuarded(work);
-    refreshTotals();
-    updateCommands();
 }
 
 void TfrmInvBatch2::setLineColumns()
@@ -403,9 +307,7 @@ void TfrmInvBatch2::refreshTotals()
 {
     if (!lblInvoices_)
         return;
-    const auto money = [this](db::Money m) {
-        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m.rounded(2)), priceFormat_);
-    };
+    const auto money = [this](db::Money m) { return ledgers::BandMoney(m, priceFormat_); };
     lblInvoices_->setText(money(rules_->InvoicesTotal()));
     db::Query &inv = rules_->Invoices();
     if (!inv.isActive())
@@ -443,11 +345,9 @@ void TfrmInvBatch2::updateCommands()
     // Kill Batch waits for the first stored invoice.
     btnKill_->setEnabled(atRest && !inv.isEmpty());
     btnAdd_->setEnabled(invBrowse && lineBrowse);
-    invGrid_->setEnabled(lineBrowse && (distributed || !invBrowse || inv.isEmpty() || !rules_->InvoiceHasLines()));
-    if (lineGrid_) {
-        lineGrid_->setEnabled(invBrowse && !inv.isEmpty());
-        lineGrid_->setStyleSheet(lineGrid_->isEnabled() ? QString() : rs("color: grey"));
-    }
+    // An invoice without lines leaves the invoices open: its lines are asked for when the lines grid is entered.
+    const bool noLinesYet = invBrowse && lineBrowse && !inv.isEmpty() && !rules_->InvoiceHasLines();
+    ledgers::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, distributed || noLinesYet, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(APInvoiceDialogAnswers().showAPInvoices && !inv.isEmpty() &&
                             !inv[rs("ID")].asString().trimmed().isEmpty());
@@ -472,7 +372,7 @@ void TfrmInvBatch2::updateCommands()
     arrows_[1]->setEnabled(canMove && order != 1);
     arrows_[2]->setEnabled(canMove && order != highest);
     arrows_[3]->setEnabled(canMove && order != highest);
-    btnFind_->setEnabled(invBrowse && lineBrowse && !edFind_->text().trimmed().isEmpty());
+    find_.find->setEnabled(invBrowse && lineBrowse && !find_.edit->text().trimmed().isEmpty());
     if (QAction *act = findChild<QAction *>(rs("mniChangeAmount")))
         act->setEnabled(invBrowse && lineBrowse && !inv.isEmpty());
     btnKillSaved_->setEnabled(atRest);
@@ -505,8 +405,7 @@ void TfrmInvBatch2::updatePick()
 
 ui::DBGrid *TfrmInvBatch2::focusedGrid() const
 {
-    const QWidget *focus = focusWidget();
-    return lineGrid_ && focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
+    return ledgers::FocusedGrid(focusWidget(), invGrid_, lineGrid_);
 }
 
 void TfrmInvBatch2::toColumn(ui::DBGrid *grid, const QString &field)
@@ -571,6 +470,7 @@ void TfrmInvBatch2::EnterLines()
 
 void TfrmInvBatch2::Pick()
 {
+    // The payables' own Pick: the period's own list, and an empty grid gets its first row to pick into.
     run([this] {
         const db::ConnectionPtr con = rules_->Sys().MainCon();
         const QWidget *focus = focusWidget();
@@ -690,6 +590,7 @@ bool TfrmInvBatch2::lineDone()
 bool TfrmInvBatch2::escapeRow(ui::DBGrid *grid)
 {
     // Esc with nothing typed: the row not yet stored goes back to what is.
+    // The payables' own: the cursor is not put back on its column, as the receivables' Esc puts it.
     const bool lines = grid == lineGrid_;
     db::DataSet &ds = lines ? static_cast<db::DataSet &>(rules_->Lines()) : rules_->Invoices();
     if (ds.state() == db::DataSetState::Browse)
@@ -719,44 +620,28 @@ void TfrmInvBatch2::StockOrder()
 void TfrmInvBatch2::add()
 {
     run([this] {
-        if (focusedGrid() == lineGrid_ && lineGrid_ && !rules_->Invoices().isEmpty()) {
-            rules_->AddLine();
-            lineGrid_->setFocus();
-            toColumn(lineGrid_, rs("ACCT"));
-            return;
-        }
-        rules_->AddInvoice();
-        invGrid_->setFocus();
-        toColumn(invGrid_, rs("ID"));
+        if (focusedGrid() == lineGrid_ && lineGrid_ && !rules_->Invoices().isEmpty())
+            ledgers::AddBatchRow(lineGrid_, rs("ACCT"), [this] { rules_->AddLine(); });
+        else
+            ledgers::AddBatchRow(invGrid_, rs("ID"), [this] { rules_->AddInvoice(); });
     });
 }
 
 void TfrmInvBatch2::remove()
 {
     run([this] {
-        if (rules_->HasLines() && rules_->Lines().state() != db::DataSetState::Browse) {
-            rules_->CancelLine();
-            return;
-        }
-        if (rules_->Invoices().state() != db::DataSetState::Browse) {
-            rules_->CancelInvoice();
-            return;
-        }
-        if (focusedGrid() == lineGrid_ && lineGrid_)
-            rules_->DeleteLine();
-        else
-            rules_->DeleteInvoice();
+        // Without the general ledger the invoices have no lines.
+        ledgers::DeleteBatchRow({&rules_->Invoices(), [this] { rules_->CancelInvoice(); }, [this] { rules_->DeleteInvoice(); }},
+                       {rules_->HasLines() ? &rules_->Lines() : nullptr, [this] { rules_->CancelLine(); },
+                        [this] { rules_->DeleteLine(); }},
+                       focusedGrid() == lineGrid_ && lineGrid_);
     });
 }
 
 void TfrmInvBatch2::FindInvoice(bool again)
 {
     run([this, again] {
-        const bool found =
-            rules_->Find(TInvBatchRules::FindBy(rgFindby_->currentIndex()), edFind_->text(), again);
-        btnFindAgain_->setEnabled(found);
-        if (!found)
-            ui::showMessage(ui::MessageKind::Info, 6077, res(6077));
+        ledgers::ShowFound(find_, rules_->Find(TInvBatchRules::FindBy(find_.by->currentIndex()), find_.edit->text(), again));
     });
 }
 
@@ -782,68 +667,45 @@ void TfrmInvBatch2::ChangeAmount()
         db::Query &inv = rules_->Invoices();
         if (inv.isEmpty())
             return;
-        QString text = db::formatValue(db::FieldType::Money, QVariant::fromValue(inv[rs("AMT")].asMoney()), rs("0.00"));
-        for (;;) {
-            const auto typed = ui::prompter().inputText(5359, LoadZarnResString(5359, {6}), res(6), text);
-            if (!typed)
-                return;
-            text = *typed;
-            if (text.trimmed().isEmpty())
-                continue;
-            const auto amount = db::typedMoney(text.trimmed());
-            if (!amount) {
-                ui::showMessage(ui::MessageKind::Error, 6087, res(6087));
-                continue;
-            }
-            if (amount->rounded(2).isZero()) {
-                ui::showMessage(ui::MessageKind::Error, 6238, LoadZarnResString(6238, {7}));
-                continue;
-            }
-            if (rules_->ChangeAmount(*amount) && lineGrid_) {
+        // A blank amount asks again here; the receivables' window calls it no amount.
+        ledgers::AskChangedAmount(inv[rs("AMT")].asMoney(), true, [this](db::Money amount) {
+            if (rules_->ChangeAmount(amount) && lineGrid_) {
                 lineGrid_->setFocus();
                 toColumn(lineGrid_, rs("AMOUNT"));
             }
-            return;
-        }
+        });
     });
+}
+
+std::optional<QString> TfrmInvBatch2::pickSaved(const QString &title)
+{
+    QVariant picked;
+    if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
+                       title, rs("BATCH"), picked, 0, {3079, 3007}, {rs("BATCH"), rs("DESC")}, {3079, 3007}))
+        return std::nullopt;
+    return picked.toString();
 }
 
 void TfrmInvBatch2::SaveBatch()
 {
     run([this] {
-        if (rules_->Invoices().isEmpty()) {
-            ui::showMessage(ui::MessageKind::Info, 6239, LoadZarnResString(6239, {246}));
-            return;
-        }
-        rules_->CheckCanSave();
-        const ui::Button answer = ui::showMessage(ui::MessageKind::Confirm, 5189, res(5189),
-                                                  ui::Button::Yes | ui::Button::No | ui::Button::Cancel);
-        if (answer == ui::Button::Yes) {
-            QString description;
-            ledgers::RecurringBatchReminder reminder;
-            if (ledgers::SaveRecurringBatchDialog(rs("AP"), description, 3, reminder) != QDialog::Accepted)
-                return;
-            rules_->SaveAsNew({description, reminder.useReminder, reminder.who, reminder.word, reminder.before});
-        } else if (answer == ui::Button::No) {
-            QVariant picked;
-            if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
-                               rs("Accounts Payable Batch to Replace."), rs("BATCH"), picked, 0, {3079, 3007},
-                               {rs("BATCH"), rs("DESC")}, {3079, 3007}))
-                return;
-            rules_->ReplaceSaved(picked.toString());
-        }
+        // The payables' batch is checked for invoices tied to purchase orders first, and starts with no description.
+        ledgers::SaveInvoiceBatch({rules_->Invoices().isEmpty(), [this] { rules_->CheckCanSave(); }, rs("AP"), QString(), 3,
+                          [this](const QString &description, const ledgers::RecurringBatchReminder &r) {
+                              rules_->SaveAsNew({description, r.useReminder, r.who, r.word, r.before});
+                          },
+                          [this] { return pickSaved(rs("Accounts Payable Batch to Replace.")); },
+                          [this](const QString &code) { rules_->ReplaceSaved(code); }});
     });
 }
 
 void TfrmInvBatch2::RecallBatch()
 {
     run([this] {
-        QVariant picked;
-        if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
-                           rs("Accounts Payable Batch to Load."), rs("BATCH"), picked, 0, {3079, 3007},
-                           {rs("BATCH"), rs("DESC")}, {3079, 3007}))
+        const auto code = pickSaved(rs("Accounts Payable Batch to Load."));
+        if (!code)
             return;
-        rules_->RecallSaved(picked.toString());
+        rules_->RecallSaved(*code);
         ui::showMessage(ui::MessageKind::Info, 5191, res(5191));
     });
 }
@@ -851,32 +713,20 @@ void TfrmInvBatch2::RecallBatch()
 void TfrmInvBatch2::DeleteSavedBatch()
 {
     run([this] {
-        QVariant picked;
-        if (!PickRecordRes(rules_->Sys().MainCon(), rs("SELECT R.BATCH, R.[DESC] FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE  'AP%'"),
-                           rs("Accounts Payable Batch to Delete."), rs("BATCH"), picked, 0, {3079, 3007},
-                           {rs("BATCH"), rs("DESC")}, {3079, 3007}))
+        const auto code = pickSaved(rs("Accounts Payable Batch to Delete."));
+        if (!code)
             return;
         if (ui::showMessage(ui::MessageKind::Confirm, -1, rs("Are you sure you want to delete this Saved batch?"),
                             ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
             return;
-        rules_->DeleteSaved(picked.toString());
+        rules_->DeleteSaved(*code);
         ui::showMessage(ui::MessageKind::Info, 5045, res(5045));
     });
 }
 
 void TfrmInvBatch2::KillBatch()
 {
-    run([this] {
-        if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {246}),
-                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-            return;
-        if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {246}),
-                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-            return;
-        rules_->KillBatch();
-        canClose_ = true;
-        accept();
-    });
+    killBatch(246, [this] { rules_->KillBatch(); });
 }
 
 void TfrmInvBatch2::Ok()
@@ -890,10 +740,8 @@ void TfrmInvBatch2::Ok()
             rules_->CancelInvoice();
         inv.checkBrowseMode();
         rules_->CheckCanLeaveInvoice();
-        if (!rules_->ConfirmTotals())
-            return;
-        canClose_ = true;
-        accept();
+        if (rules_->ConfirmTotals())
+            leave();
     });
 }
 
@@ -960,7 +808,8 @@ void ShowInvoiceBatch(const QString &batch)
         return;
     ui::runGuarded([&] {
         TfrmInvBatch2 form(*sys, batch, ModuleInstalled(kGeneralLedger), ui::dialogOwner());
-        // One batch window at a time: its command stays off while it lives.
+        // The payables' own rule, one batch window at a time (its command stays off while it
+        // lives); the receivables' batch form is modal and needs none.
         if (TModuleMainWindow *main = TModuleMainWindow::Current())
             main->trackWindow(rs("InvoiceBatch"), &form);
         ui::prompter().runModal(form);

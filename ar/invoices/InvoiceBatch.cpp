@@ -135,70 +135,23 @@ TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *p
 
 TfrmInvoiceBatch::~TfrmInvoiceBatch()
 {
-    try {
-        rules_->Close();
-    } catch (const std::exception &) {
-        // what is stored stays; the header's lock goes with the session
-    }
+    closeQuietly([this] { rules_->Close(); });
 }
 
 void TfrmInvoiceBatch::build()
 {
     auto *top = new QGridLayout(this);
-    auto *header = new QGroupBox(rs("Batch Information"));
-    auto *form = new QFormLayout(header);
-    db::Table &h = rules_->Header();
-    h[rs("TOTAL")].displayFormat = priceFormat_;
-    const struct {
-        const char *label, *field, *caption, *name;
-    } edits[] = {{"Date :", "DATE", "Date", "edtDate"},
-                 {"Period :", "PERIOD", "Period", "edtPeriod"},
-                 {"Total :", "TOTAL", "Total", "edtTotal"},
-                 {"Desc :", "DESC", "Desc", "edtDesc"}};
-    for (const auto &e : edits) {
-        auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
-        edit->setObjectName(QLatin1String(e.name));
-        // A double-click on the date or the period picks.
-        edit->installEventFilter(this);
-        form->addRow(QLatin1String(e.label), edit);
-    }
-    top->addWidget(header, 0, 0);
-
-    auto *messages = new QGroupBox(rs("Messages"));
-    auto *ml = new QVBoxLayout(messages);
-    for (QLabel **l : {&lblDateCheck_, &lblInvDateCheck_, &lblPerCheck_}) {
-        *l = new QLabel;
-        (*l)->setStyleSheet(rs("color: #b00000"));
-        ml->addWidget(*l);
-    }
-    top->addWidget(messages, 0, 1);
-
-    auto *totals = new QGroupBox(rs("Totals"));
-    auto *tl = new QFormLayout(totals);
-    lblInvoices_ = new QLabel;
-    lblAvailable_ = new QLabel;
-    lblRemaining_ = new QLabel;
-    lblInvoices_->setObjectName(rs("lblTotalInvoices"));
-    lblAvailable_->setObjectName(rs("lblInvoiceTotal"));
-    lblRemaining_->setObjectName(rs("lbRemaining"));
-    tl->addRow(rs("Invoices :"), lblInvoices_);
-    tl->addRow(rs("Available :"), lblAvailable_);
-    tl->addRow(rs("Remaining :"), lblRemaining_);
-    top->addWidget(totals, 0, 2);
-
-    auto *info = new QGroupBox(rs("Info"));
-    auto *il = new QFormLayout(info);
-    lblCustomer_ = new QLabel;
-    lblCustomer_->setObjectName(rs("lblCustomer"));
-    lblAccount_ = new QLabel;
-    lblAccount_->setObjectName(rs("lblAccount"));
-    il->addRow(rs("Customer :"), lblCustomer_);
-    il->addRow(rs("Account :"), lblAccount_);
-    top->addWidget(info, 1, 0, 1, 3);
+    top->addWidget(ledgers::BatchHeaderBand(rules_->Header(), priceFormat_, this, true, rs("Desc")), 0, 0);
+    top->addWidget(ledgers::BatchMessagesBand({&lblDateCheck_, &lblInvDateCheck_, &lblPerCheck_}), 0, 1);
+    top->addWidget(ledgers::LabelBand(rs("Totals"), {{&lblInvoices_, "Invoices :", "lblTotalInvoices"},
+                                                {&lblAvailable_, "Available :", "lblInvoiceTotal"},
+                                                {&lblRemaining_, "Remaining :", "lbRemaining"}}),
+                   0, 2);
+    top->addWidget(ledgers::LabelBand(rs("Info"), {{&lblCustomer_, "Customer :", "lblCustomer"},
+                                              {&lblAccount_, "Account :", "lblAccount"}}),
+                   1, 0, 1, 3);
 
     // Invoices with the arrows that move the current one.
-    auto *invBox = new QGroupBox(rs("Invoices"));
-    auto *invLay = new QHBoxLayout(invBox);
     db::Query &inv = rules_->Invoices();
     const bool multi = rules_->MultiAcct();
     QList<ledgers::TGridColumn> columns{{rs("ID"), 3026, 46},
@@ -212,32 +165,10 @@ void TfrmInvoiceBatch::build()
     // Given as text widths, the columns keep them when a typed invoice has
     // the grid read its rows again.
     invGrid_ = ledgers::EntryGrid(inv, rs("dbgBatch"), rs("Invoices"), columns, ledgers::GridWidth::Text);
-    invGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *change = new QAction(rs("Change Amount"), this);
-    change->setObjectName(rs("mniChangeAmount"));
-    connect(change, &QAction::triggered, this, &TfrmInvoiceBatch::ChangeAmount);
-    invGrid_->addAction(change);
-    invLay->addWidget(invGrid_, 1);
-    auto *arrowsBox = new QVBoxLayout;
-    const struct {
-        const char *name, *caption;
-        TInvoiceBatchRules::Move move;
-    } arrows[] = {{"sbFirst", "First", TInvoiceBatchRules::Move::First},
-                  {"sbPrior", "Up", TInvoiceBatchRules::Move::Prior},
-                  {"sbNext", "Down", TInvoiceBatchRules::Move::Next},
-                  {"sbLast", "Last", TInvoiceBatchRules::Move::Last}};
-    for (const auto &a : arrows) {
-        auto *b = new QPushButton(QLatin1String(a.caption));
-        b->setObjectName(QLatin1String(a.name));
-        b->setAutoDefault(false);
-        const auto mv = a.move;
-        connect(b, &QPushButton::clicked, this, [this, mv] { run([this, mv] { rules_->Reorder(mv); }); });
-        arrows_ << b;
-        arrowsBox->addWidget(b);
-    }
-    arrowsBox->addStretch();
-    invLay->addLayout(arrowsBox);
-    top->addWidget(invBox, 2, 0, 1, 3);
+    ledgers::GridCommand(invGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
+    QVBoxLayout *arrows =
+        ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); });
+    top->addWidget(ledgers::GridWithArrows(rs("Invoices"), invGrid_, arrows), 2, 0, 1, 3);
 
     auto *lineBox = new QGroupBox(rs("Details"));
     auto *lineLay = new QVBoxLayout(lineBox);
@@ -254,46 +185,20 @@ void TfrmInvoiceBatch::build()
     lineGrid_->installEventFilter(this);
     top->addWidget(lineBox, 3, 0, 1, 2);
 
-    auto *find = new QGroupBox(res(5033));
-    find->setObjectName(rs("gbFind"));
-    auto *fl = new QGridLayout(find);
-    edtFind_ = new QLineEdit;
-    edtFind_->setObjectName(rs("edtFind"));
-    edtFind_->setAccessibleName(res(5033));
-    cmbFindBy_ = new QComboBox;
-    cmbFindBy_->setObjectName(rs("rgFindby"));
-    cmbFindBy_->setAccessibleName(res(5034));
-    cmbFindBy_->addItems({res(3026), res(3027), res(3036), res(3002), res(3007), res(3003)});
-    cmbFindBy_->setCurrentIndex(2);
-    btnFind_ = new QPushButton(res(2007));
-    btnFind_->setObjectName(rs("btnFind"));
-    btnFindAgain_ = new QPushButton(res(2017));
-    btnFindAgain_->setObjectName(rs("btnFindAgain"));
-    fl->addWidget(edtFind_, 0, 0, 1, 2);
-    fl->addWidget(new QLabel(res(5034)), 1, 0);
-    fl->addWidget(cmbFindBy_, 1, 1);
-    fl->addWidget(btnFind_, 2, 0);
-    fl->addWidget(btnFindAgain_, 2, 1);
-    top->addWidget(find, 3, 2);
-    connect(edtFind_, &QLineEdit::textChanged, this, [this] {
-        btnFindAgain_->setEnabled(false);
-        updateCommands();
-    });
-    connect(edtFind_, &QLineEdit::returnPressed, this, [this] { FindInvoice(false); });
-    connect(btnFind_, &QPushButton::clicked, this, [this] { FindInvoice(false); });
-    connect(btnFindAgain_, &QPushButton::clicked, this, [this] { FindInvoice(true); });
-    btnFindAgain_->setEnabled(false);
+    ledgers::TFindGroupSpec findSpec{"gbFind", "edtFind", "rgFindby",
+                                {res(3026), res(3027), res(3036), res(3002), res(3007), res(3003)}, 2};
+    // Another column keeps the text typed: the receivables' invoice find never cleared it.
+    findSpec.columnClears = false;
+    find_ = ledgers::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); },
+                               [this] { updateCommands(); });
+    top->addWidget(find_.box, 3, 2);
 
-    auto *buttons = new QHBoxLayout;
-    const QList<QPushButton *> made = ledgers::BatchButtons(
-        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
-         {nullptr, "btnHelp", 2003}, {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059},
-         {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060}, {&btnDetails_, "bbnDetails", 2129}});
-    for (QPushButton *b : made)
-        buttons->addWidget(b);
-    top->addLayout(buttons, 4, 0, 1, 3);
-    // The control it picks for keeps the focus.
-    btnPick_->setFocusPolicy(Qt::NoFocus);
+    top->addLayout(ledgers::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
+                                       {&btnDelete_, "btnDelete", 2004}, {nullptr, "btnHelp", 2003},
+                                       {&btnSave_, "bbnSave", 2058}, {&btnRecall_, "bbnLoad", 2059},
+                                       {&btnOk_, "btnOK", 2000}, {&btnKill_, "btnKill", 2060},
+                                       {&btnDetails_, "bbnDetails", 2129}}),
+                   4, 0, 1, 3);
     connect(qApp, &QApplication::focusChanged, this, &TfrmInvoiceBatch::updatePick);
     for (ui::DBGrid *grid : {invGrid_, lineGrid_})
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmInvoiceBatch::updatePick);
@@ -313,20 +218,11 @@ void TfrmInvoiceBatch::build()
     updatePick();
 }
 
-void TfrmInvoiceBatch::run(const std::function<void()> &work)
-{
-    ui::runGuarded(work);
-    refreshTotals();
-    updateCommands();
-}
-
 void TfrmInvoiceBatch::refreshTotals()
 {
     if (!lblInvoices_)
         return;
-    const auto money = [this](db::Money m) {
-        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m.rounded(2)), priceFormat_);
-    };
+    const auto money = [this](db::Money m) { return ledgers::BandMoney(m, priceFormat_); };
     lblInvoices_->setText(money(rules_->InvoicesTotal()));
     db::Query &inv = rules_->Invoices();
     const bool any = inv.isActive() && !(inv.isEmpty() && inv.state() == db::DataSetState::Browse);
@@ -356,22 +252,19 @@ void TfrmInvoiceBatch::updateCommands()
     for (QPushButton *b : {btnOk_, btnKill_, btnSave_, btnRecall_})
         b->setEnabled(balanced || (invBrowse && lineBrowse && inv.isEmpty()));
     btnAdd_->setEnabled(invBrowse && lineBrowse);
-    invGrid_->setEnabled(lineBrowse && (balanced || !invBrowse || inv.isEmpty()));
-    lineGrid_->setEnabled(invBrowse && !inv.isEmpty());
-    lineGrid_->setStyleSheet(lineGrid_->isEnabled() ? QString() : rs("color: grey"));
+    ledgers::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, balanced, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(!inv.isEmpty() && !inv[rs("ID")].asString().trimmed().isEmpty());
     for (QPushButton *b : std::as_const(arrows_))
         b->setEnabled(balanced && !inv.isEmpty());
-    btnFind_->setEnabled(balanced && !edtFind_->text().trimmed().isEmpty());
+    find_.find->setEnabled(balanced && !find_.edit->text().trimmed().isEmpty());
     if (QAction *act = findChild<QAction *>(rs("mniChangeAmount")))
         act->setEnabled(invBrowse && lineBrowse && rules_->InvoiceHasLines());
 }
 
 ui::DBGrid *TfrmInvoiceBatch::focusedGrid() const
 {
-    const QWidget *focus = focusWidget();
-    return focus && (focus == lineGrid_ || lineGrid_->isAncestorOf(focus)) ? lineGrid_ : invGrid_;
+    return ledgers::FocusedGrid(focusWidget(), invGrid_, lineGrid_);
 }
 
 ui::LineGridEditor *TfrmInvoiceBatch::editorOf(ui::DBGrid *grid) const
@@ -423,22 +316,12 @@ void TfrmInvoiceBatch::attachEditors()
          Column(rs("DESC")), Column(rs("AMOUNT"), ui::CellKind::Money),
          Column(rs("TAXCODE")).picked([this](int, const QString &) { return pickTaxCode(); }, picks)});
     // Enter on the amount stores the invoice, on the tax code the line, and goes on.
-    invEditor_->setLineEnd([this](int) {
-        run([this] { invoiceEntered(); });
-        return true;
-    });
-    lineEditor_->setLineEnd([this](int) {
-        run([this] { lineEntered(); });
-        return true;
-    });
+    invEditor_->setLineEnd(runsOnEnter([this] { invoiceEntered(); }));
+    lineEditor_->setLineEnd(runsOnEnter([this] { lineEntered(); }));
     // Esc puts back the row being changed as it is stored.
     invEditor_->setEscape(ledgers::EscapeBy(invGrid_, rules_->Invoices(), [this] { run([this] { rules_->CancelInvoice(); }); }));
     lineEditor_->setEscape(ledgers::EscapeBy(lineGrid_, rules_->Lines(), [this] { run([this] { rules_->CancelLine(); }); }));
-    for (ui::LineGridEditor *editor : {invEditor_, lineEditor_})
-        connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
-            refreshTotals();
-            updateCommands();
-        });
+    followStoredCells({invEditor_, lineEditor_});
 }
 
 void TfrmInvoiceBatch::updatePick()
@@ -512,43 +395,26 @@ std::optional<QString> TfrmInvoiceBatch::pickTaxCode()
 void TfrmInvoiceBatch::add()
 {
     run([this] {
-        if (focusedGrid() == lineGrid_ && !rules_->Invoices().isEmpty()) {
-            rules_->AddLine();
-            lineGrid_->setFocus();
-            toColumn(lineGrid_, rs("ACCT"));
-            return;
-        }
-        rules_->AddInvoice();
-        invGrid_->setFocus();
-        toColumn(invGrid_, rs("ID"));
+        if (focusedGrid() == lineGrid_ && !rules_->Invoices().isEmpty())
+            ledgers::AddBatchRow(lineGrid_, rs("ACCT"), [this] { rules_->AddLine(); });
+        else
+            ledgers::AddBatchRow(invGrid_, rs("ID"), [this] { rules_->AddInvoice(); });
     });
 }
 
 void TfrmInvoiceBatch::remove()
 {
     run([this] {
-        if (rules_->Lines().state() != db::DataSetState::Browse) {
-            rules_->CancelLine();
-            return;
-        }
-        if (rules_->Invoices().state() != db::DataSetState::Browse) {
-            rules_->CancelInvoice();
-            return;
-        }
-        if (focusedGrid() == lineGrid_)
-            rules_->DeleteLine();
-        else
-            rules_->DeleteInvoice();
+        ledgers::DeleteBatchRow({&rules_->Invoices(), [this] { rules_->CancelInvoice(); }, [this] { rules_->DeleteInvoice(); }},
+                           {&rules_->Lines(), [this] { rules_->CancelLine(); }, [this] { rules_->DeleteLine(); }},
+                           focusedGrid() == lineGrid_);
     });
 }
 
 void TfrmInvoiceBatch::FindInvoice(bool again)
 {
     run([this, again] {
-        const bool found = rules_->Find(TInvoiceBatchRules::FindBy(cmbFindBy_->currentIndex()), edtFind_->text(), again);
-        btnFindAgain_->setEnabled(found);
-        if (!found)
-            ui::showMessage(ui::MessageKind::Info, 6077, res(6077));
+        ledgers::ShowFound(find_, rules_->Find(TInvoiceBatchRules::FindBy(find_.by->currentIndex()), find_.edit->text(), again));
     });
 }
 
@@ -557,88 +423,53 @@ void TfrmInvoiceBatch::ChangeAmount()
     run([this] {
         if (!rules_->InvoiceHasLines())
             return;
-        db::Query &inv = rules_->Invoices();
-        QString text = db::formatValue(db::FieldType::Money, QVariant::fromValue(inv[rs("AMT")].asMoney()), rs("0.00"));
-        for (;;) {
-            const auto typed = ui::prompter().inputText(5359, LoadZarnResString(5359, {6}), res(6), text);
-            if (!typed)
-                return;
-            text = *typed;
-            const auto amount = db::typedMoney(text.trimmed());
-            if (!amount) {
-                ui::showMessage(ui::MessageKind::Error, 6087, res(6087));
-                continue;
-            }
-            if (amount->rounded(2).isZero()) {
-                ui::showMessage(ui::MessageKind::Error, 6238, LoadZarnResString(6238, {7}));
-                continue;
-            }
-            if (rules_->ChangeAmount(*amount)) {
+        // A blank amount is no amount here; the payables' window asks again.
+        ledgers::AskChangedAmount(rules_->Invoices()[rs("AMT")].asMoney(), false, [this](db::Money amount) {
+            if (rules_->ChangeAmount(amount)) {
                 lineGrid_->setFocus();
                 toColumn(lineGrid_, rs("AMOUNT"));
             }
-            return;
-        }
+        });
     });
+}
+
+std::optional<QString> TfrmInvoiceBatch::pickSaved(const QString &title)
+{
+    DocPickSetup setup;
+    setup.sql = rs("SELECT R.BATCH, R.\"DESC\" FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE 'AR%'");
+    setup.title = title;
+    setup.keyFields = rs("BATCH");
+    setup.columnTitles = ResStrings({3079, 3007});
+    QVariant picked;
+    if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
+        return std::nullopt;
+    return picked.toString();
 }
 
 void TfrmInvoiceBatch::SaveBatch()
 {
     run([this] {
-        if (rules_->Invoices().isEmpty()) {
-            ui::showMessage(ui::MessageKind::Info, 6239, LoadZarnResString(6239, {246}));
-            return;
-        }
-        const ui::Button answer = ui::showMessage(ui::MessageKind::Confirm, 5189, res(5189),
-                                                  ui::Button::Yes | ui::Button::No | ui::Button::Cancel);
-        if (answer == ui::Button::Yes) {
-            QString description = rules_->Header()[rs("DESC")].asString();
-            ledgers::RecurringBatchReminder reminder;
-            if (ledgers::SaveRecurringBatchDialog(rs("AR"), description, 13, reminder) != QDialog::Accepted)
-                return;
-            rules_->SaveAsNew({description, reminder.useReminder, reminder.who, reminder.word, reminder.before});
-        } else if (answer == ui::Button::No) {
-            DocPickSetup setup;
-            setup.sql = rs("SELECT R.BATCH, R.\"DESC\" FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE 'AR%'");
-            setup.title = rs("Accounts Receivable Batch to Replace.");
-            setup.keyFields = rs("BATCH");
-            setup.columnTitles = ResStrings({3079, 3007});
-            QVariant picked;
-            if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
-                return;
-            rules_->ReplaceSaved(picked.toString());
-        }
+        ledgers::SaveInvoiceBatch(
+            {rules_->Invoices().isEmpty(), {}, rs("AR"), rules_->Header()[rs("DESC")].asString(), 13,
+             [this](const QString &description, const ledgers::RecurringBatchReminder &r) {
+                 rules_->SaveAsNew({description, r.useReminder, r.who, r.word, r.before});
+             },
+             [this] { return pickSaved(rs("Accounts Receivable Batch to Replace.")); },
+             [this](const QString &code) { rules_->ReplaceSaved(code); }});
     });
 }
 
 void TfrmInvoiceBatch::RecallBatch()
 {
     run([this] {
-        DocPickSetup setup;
-        setup.sql = rs("SELECT R.BATCH, R.\"DESC\" FROM RBTCHHD R WHERE UPPER(R.BATCH) LIKE 'AR%'");
-        setup.title = rs("Accounts Receiable Batch to Load.");
-        setup.keyFields = rs("BATCH");
-        setup.columnTitles = ResStrings({3079, 3007});
-        QVariant picked;
-        if (!RunDocPick(rules_->Sys().MainCon(), setup, picked))
-            return;
-        rules_->RecallSaved(picked.toString());
+        if (const auto code = pickSaved(rs("Accounts Receiable Batch to Load.")))
+            rules_->RecallSaved(*code);
     });
 }
 
 void TfrmInvoiceBatch::KillBatch()
 {
-    run([this] {
-        if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {246}),
-                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-            return;
-        if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {246}),
-                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-            return;
-        rules_->KillBatch();
-        canClose_ = true;
-        accept();
-    });
+    killBatch(246, [this] { rules_->KillBatch(); });
 }
 
 void TfrmInvoiceBatch::Ok()
@@ -647,10 +478,8 @@ void TfrmInvoiceBatch::Ok()
         rules_->Lines().checkBrowseMode();
         rules_->Invoices().checkBrowseMode();
         rules_->CheckCanLeaveInvoice();
-        if (!rules_->ConfirmTotals())
-            return;
-        canClose_ = true;
-        accept();
+        if (rules_->ConfirmTotals())
+            leave();
     });
 }
 
@@ -659,12 +488,8 @@ bool TfrmInvoiceBatch::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineGrid_ && event->type() == QEvent::FocusIn && rules_->TaxSplitPending()) {
         QMetaObject::invokeMethod(this, &TfrmInvoiceBatch::EnterLines, Qt::QueuedConnection);
     }
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
-        static_cast<QWidget *>(watched)->setFocus();
-        pick();
+    if (ledgers::HeaderDoubleClicked(watched, event, rules_->Header(), [this] { pick(); }))
         return true;
-    }
     if (watched == invGrid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
         run([this] { rules_->AddInvoice(true); });

@@ -10,6 +10,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/picklists/CustomerVendorPicks.h"
+#include "zarn/ledgers/BatchBands.h"
 #include "zarn/ledgers/BatchGrid.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
@@ -75,33 +76,7 @@ TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *p
 
 TfrmPaymentBatch::~TfrmPaymentBatch()
 {
-    try {
-        rules_->Close();
-    } catch (const std::exception &) {
-        // what is stored stays; the header's lock goes with the session
-    }
-}
-
-QGroupBox *TfrmPaymentBatch::buildHeader()
-{
-    auto *box = new QGroupBox(rs("Batch Information"));
-    auto *form = new QFormLayout(box);
-    db::Table &h = rules_->Header();
-    h[rs("TOTAL")].displayFormat = priceFormat_;
-    const struct {
-        const char *label, *field, *caption, *name;
-    } edits[] = {{"Date :", "DATE", "Date", "edtDate"},
-                 {"Period :", "PERIOD", "Period", "edtPeriod"},
-                 {"Total :", "TOTAL", "Total", "edtTotal"},
-                 {"Desc :", "DESC", "Desc", "edtDesc"}};
-    for (const auto &e : edits) {
-        auto *edit = new ui::DBEdit(&h, QLatin1String(e.field), QLatin1String(e.caption));
-        edit->setObjectName(QLatin1String(e.name));
-        // A double-click on the date or the period picks.
-        edit->installEventFilter(this);
-        form->addRow(QLatin1String(e.label), edit);
-    }
-    return box;
+    closeQuietly([this] { rules_->Close(); });
 }
 
 namespace {
@@ -119,8 +94,6 @@ ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &capt
 
 QGroupBox *TfrmPaymentBatch::buildPayments()
 {
-    auto *box = new QGroupBox(rs("Payments"));
-    auto *lay = new QHBoxLayout(box);
     db::Query &p = rules_->Payments();
     const bool multi = rules_->MultiAcct();
     QList<ledgers::TGridColumn> columns{{rs("ID"), 3026, 46},    {rs("PayMethod"), 3134, multi ? 97 : 138},
@@ -132,35 +105,14 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     payGrid_ = columnGrid(p, rs("dbgPayments"), rs("Payments"), columns);
     connect(payGrid_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { gridDoubleClicked(payGrid_, index); });
-    payGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *change = new QAction(rs("Change Amount"), this);
-    change->setObjectName(rs("mniChangeAmount"));
-    connect(change, &QAction::triggered, this, &TfrmPaymentBatch::ChangeAmount);
-    auto *move = new QAction(rs("Move to Another Batch"), this);
-    move->setObjectName(rs("mniMoveToBatch"));
-    connect(move, &QAction::triggered, this, &TfrmPaymentBatch::MoveToAnotherBatch);
-    payGrid_->addAction(change);
-    payGrid_->addAction(move);
-    lay->addWidget(payGrid_, 1);
-    auto *arrowsBox = new QVBoxLayout;
-    const struct {
-        const char *name, *caption;
-        TPaymentBatchRules::Move move;
-    } arrows[] = {{"sbFirst", "First", TPaymentBatchRules::Move::First},
-                  {"sbPrior", "Up", TPaymentBatchRules::Move::Prior},
-                  {"sbNext", "Down", TPaymentBatchRules::Move::Next},
-                  {"sbLast", "Last", TPaymentBatchRules::Move::Last}};
-    for (const auto &a : arrows) {
-        auto *b = new QPushButton(QLatin1String(a.caption));
-        b->setObjectName(QLatin1String(a.name));
-        const auto m = a.move;
-        connect(b, &QPushButton::clicked, this, [this, m] { run([this, m] { rules_->Reorder(m); }); });
-        arrows_ << b;
-        arrowsBox->addWidget(b);
-    }
-    arrowsBox->addStretch();
-    lay->addLayout(arrowsBox);
-    return box;
+    ledgers::GridCommand(payGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
+    ledgers::GridCommand(payGrid_, this, rs("Move to Another Batch"), rs("mniMoveToBatch"), [this] { MoveToAnotherBatch(); });
+    ledgers::TArrowLook look;
+    // The payment batch's arrows keep a dialog button's Enter and frame, as they always have.
+    look.autoDefault = true;
+    QVBoxLayout *arrows =
+        ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); }, look);
+    return ledgers::GridWithArrows(rs("Payments"), payGrid_, arrows);
 }
 
 QGroupBox *TfrmPaymentBatch::buildDetails()
@@ -180,35 +132,13 @@ QGroupBox *TfrmPaymentBatch::buildDetails()
 void TfrmPaymentBatch::build()
 {
     auto *top = new QGridLayout(this);
-    top->addWidget(buildHeader(), 0, 0);
-
-    auto *messages = new QGroupBox(rs("Messages"));
-    auto *ml = new QVBoxLayout(messages);
-    for (QLabel **l : {&lblDateCheck_, &lblPayDateCheck_, &lblPerCheck_}) {
-        *l = new QLabel;
-        (*l)->setStyleSheet(rs("color: #b00000"));
-        ml->addWidget(*l);
-    }
-    top->addWidget(messages, 0, 1);
-
-    auto *totals = new QGroupBox(rs("Totals"));
-    auto *tl = new QFormLayout(totals);
-    lblPayments_ = new QLabel;
-    lblAvailable_ = new QLabel;
-    lblRemaining_ = new QLabel;
-    lblPayments_->setObjectName(rs("lblPaymentsTotal"));
-    lblRemaining_->setObjectName(rs("lblRemaining"));
-    tl->addRow(rs("Payments :"), lblPayments_);
-    tl->addRow(rs("Available :"), lblAvailable_);
-    tl->addRow(rs("Remaining :"), lblRemaining_);
-    top->addWidget(totals, 0, 2);
-
-    auto *info = new QGroupBox(rs("Info"));
-    auto *il = new QFormLayout(info);
-    lblCustomer_ = new QLabel;
-    lblCustomer_->setObjectName(rs("lblCustomer"));
-    il->addRow(rs("Customer :"), lblCustomer_);
-    top->addWidget(info, 1, 0, 1, 3);
+    top->addWidget(ledgers::BatchHeaderBand(rules_->Header(), priceFormat_, this, true, rs("Desc")), 0, 0);
+    top->addWidget(ledgers::BatchMessagesBand({&lblDateCheck_, &lblPayDateCheck_, &lblPerCheck_}), 0, 1);
+    top->addWidget(ledgers::LabelBand(rs("Totals"), {{&lblPayments_, "Payments :", "lblPaymentsTotal"},
+                                                {&lblAvailable_, "Available :"},
+                                                {&lblRemaining_, "Remaining :", "lblRemaining"}}),
+                   0, 2);
+    top->addWidget(ledgers::LabelBand(rs("Info"), {{&lblCustomer_, "Customer :", "lblCustomer"}}), 1, 0, 1, 3);
 
     top->addWidget(buildPayments(), 2, 0, 1, 3);
     top->addWidget(buildDetails(), 3, 0, 1, 2);
@@ -216,45 +146,18 @@ void TfrmPaymentBatch::build()
     // After the editors: the window's own keys come first.
     payGrid_->installEventFilter(this);
 
-    auto *find = new QGroupBox(res(5033));
-    auto *fl = new QGridLayout(find);
-    edtFind_ = new QLineEdit;
-    edtFind_->setObjectName(rs("edtFind"));
-    edtFind_->setAccessibleName(res(5033));
-    cmbFindBy_ = new QComboBox;
-    cmbFindBy_->setObjectName(rs("cmbFindBy"));
-    cmbFindBy_->setAccessibleName(res(5034));
-    cmbFindBy_->addItems({res(3026), res(3027), rs("Method"), res(3002), res(3135), res(3003)});
-    btnFind_ = new QPushButton(res(2007));
-    btnFind_->setObjectName(rs("btnFind"));
-    btnFindAgain_ = new QPushButton(res(2017));
-    btnFindAgain_->setObjectName(rs("btnFindAgain"));
-    fl->addWidget(edtFind_, 0, 0, 1, 2);
-    fl->addWidget(new QLabel(res(5034)), 1, 0);
-    fl->addWidget(cmbFindBy_, 1, 1);
-    fl->addWidget(btnFind_, 2, 0);
-    fl->addWidget(btnFindAgain_, 2, 1);
-    top->addWidget(find, 3, 2);
-    connect(edtFind_, &QLineEdit::textChanged, this, [this] {
-        btnFindAgain_->setEnabled(false);
-        updateCommands();
-    });
-    connect(edtFind_, &QLineEdit::returnPressed, this, [this] { FindPayment(false); });
-    connect(cmbFindBy_, &QComboBox::currentIndexChanged, edtFind_, &QLineEdit::clear);
-    connect(btnFind_, &QPushButton::clicked, this, [this] { FindPayment(false); });
-    connect(btnFindAgain_, &QPushButton::clicked, this, [this] { FindPayment(true); });
-    btnFindAgain_->setEnabled(false);
+    // The payments' find has its box unnamed and its column list named cmbFindBy, as ever.
+    find_ = ledgers::BatchFindGroup(this,
+                               {nullptr, "edtFind", "cmbFindBy",
+                                {res(3026), res(3027), rs("Method"), res(3002), res(3135), res(3003)}},
+                               [this](bool again) { FindPayment(again); }, [this] { updateCommands(); });
+    top->addWidget(find_.box, 3, 2);
 
-    auto *buttons = new QHBoxLayout;
-    const QList<QPushButton *> made = ledgers::BatchButtons(
-        {{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006}, {&btnDelete_, "btnDelete", 2004},
-         {nullptr, "btnHelp", 2003}, {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
-         {&btnKill_, "btnKill", 2060}, {&btnDetails_, "btnDetails", 2129}});
-    for (QPushButton *b : made)
-        buttons->addWidget(b);
-    top->addLayout(buttons, 4, 0, 1, 3);
-    // The grid it picks for keeps the focus.
-    btnPick_->setFocusPolicy(Qt::NoFocus);
+    top->addLayout(ledgers::BatchButtonRow({{&btnPick_, "btnPick", 2002}, {&btnAdd_, "btnAdd", 2006},
+                                       {&btnDelete_, "btnDelete", 2004}, {nullptr, "btnHelp", 2003},
+                                       {&btnDoc_, "btnDoc", 2116}, {&btnOk_, "btnOK", 2000},
+                                       {&btnKill_, "btnKill", 2060}, {&btnDetails_, "btnDetails", 2129}}),
+                   4, 0, 1, 3);
     connect(qApp, &QApplication::focusChanged, this, &TfrmPaymentBatch::updatePick);
     for (ui::DBGrid *grid : {payGrid_, detGrid_})
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmPaymentBatch::updatePick);
@@ -274,18 +177,9 @@ QAction *TfrmPaymentBatch::action(const QString &objectName) const
     return findChild<QAction *>(objectName);
 }
 
-void TfrmPaymentBatch::run(const std::function<void()> &work)
-{
-    ui::runGuarded(work);
-    refreshTotals();
-    updateCommands();
-}
-
 void TfrmPaymentBatch::refreshTotals()
 {
-    const auto money = [this](db::Money m) {
-        return db::formatValue(db::FieldType::Money, QVariant::fromValue(m.rounded(2)), priceFormat_);
-    };
+    const auto money = [this](db::Money m) { return ledgers::BandMoney(m, priceFormat_); };
     lblPayments_->setText(money(rules_->PaymentsTotal()));
     db::Query &p = rules_->Payments();
     const bool any = p.isActive() && !(p.isEmpty() && p.state() == db::DataSetState::Browse);
@@ -311,15 +205,15 @@ void TfrmPaymentBatch::updateCommands()
     const bool balanced = payBrowse && detBrowse && rules_->PaymentBalanced();
     btnOk_->setEnabled(balanced);
     btnKill_->setEnabled(balanced || (payBrowse && detBrowse && p.isEmpty()));
-    payGrid_->setEnabled(detBrowse && (balanced || !payBrowse || p.isEmpty()));
-    detGrid_->setEnabled(payBrowse && !p.isEmpty());
+    // The allocations are not greyed when off, as the invoice lines are.
+    ledgers::EnableBatchGrids(payGrid_, detGrid_, {payBrowse, detBrowse, balanced, p.isEmpty()}, false);
     btnDelete_->setText(res(!payBrowse ? 2005 : !detBrowse ? 2001 : 2004));
     btnAdd_->setEnabled(payBrowse && detBrowse);
     btnDetails_->setEnabled(!p.isEmpty() && !p[rs("ID")].asString().trimmed().isEmpty());
     btnDoc_->setEnabled(payBrowse || p.state() != db::DataSetState::Browse);
     for (QPushButton *b : std::as_const(arrows_))
         b->setEnabled(balanced && !p.isEmpty());
-    btnFind_->setEnabled(balanced && !edtFind_->text().trimmed().isEmpty());
+    find_.find->setEnabled(balanced && !find_.edit->text().trimmed().isEmpty());
     for (const char *name : {"mniChangeAmount", "mniMoveToBatch"})
         if (QAction *act = action(QLatin1String(name)))
             act->setEnabled(balanced && !p.isEmpty());
@@ -344,16 +238,10 @@ void TfrmPaymentBatch::attachEditors()
         return field != QLatin1String("PayMethod") && field != QLatin1String("HOLD");
     });
     // Enter on the hold flag stores the payment and goes to its allocations.
-    payEditor_->setLineEnd([this](int) {
-        run([this] { paymentEntered(); });
-        return true;
-    });
+    payEditor_->setLineEnd(runsOnEnter([this] { paymentEntered(); }));
     // Enter on the amount, or on the document of an unapplied or unposted
     // document's allocation, stores the allocation.
-    const auto stores = [this](int) {
-        run([this] { allocationEntered(); });
-        return true;
-    };
+    const auto stores = runsOnEnter([this] { allocationEntered(); });
     detEditor_ = new ui::LineGridEditor(
         detGrid_,
         {Column(rs("OEDT")),
@@ -368,11 +256,7 @@ void TfrmPaymentBatch::attachEditors()
     // Esc puts back the row being changed as it is stored.
     payEditor_->setEscape(ledgers::EscapeBy(payGrid_, rules_->Payments(), [this] { run([this] { rules_->CancelPayment(); }); }));
     detEditor_->setEscape(ledgers::EscapeBy(detGrid_, rules_->Allocations(), [this] { run([this] { rules_->CancelAllocation(); }); }));
-    for (ui::LineGridEditor *editor : {payEditor_, detEditor_})
-        connect(editor, &ui::LineGridEditor::cellStored, this, [this] {
-            refreshTotals();
-            updateCommands();
-        });
+    followStoredCells({payEditor_, detEditor_});
 }
 
 void TfrmPaymentBatch::updatePick()
@@ -414,33 +298,22 @@ void TfrmPaymentBatch::add()
 {
     run([this] {
         const QWidget *focus = focusWidget();
-        if ((focus == detGrid_ || focus == detGrid_->viewport()) && !rules_->Payments().isEmpty()) {
-            rules_->AddAllocation();
-            detGrid_->setFocus();
-            return;
-        }
-        rules_->AddPayment();
-        payGrid_->setFocus();
-        toColumn(payGrid_, rs("ID"));
+        // An allocation is added only from the grid itself, and keeps the grid's column.
+        if ((focus == detGrid_ || focus == detGrid_->viewport()) && !rules_->Payments().isEmpty())
+            ledgers::AddBatchRow(detGrid_, QString(), [this] { rules_->AddAllocation(); });
+        else
+            ledgers::AddBatchRow(payGrid_, rs("ID"), [this] { rules_->AddPayment(); });
     });
 }
 
 void TfrmPaymentBatch::remove()
 {
     run([this] {
-        if (rules_->Allocations().state() != db::DataSetState::Browse) {
-            rules_->CancelAllocation();
-            return;
-        }
-        if (rules_->Payments().state() != db::DataSetState::Browse) {
-            rules_->CancelPayment();
-            return;
-        }
         const QWidget *focus = focusWidget();
-        if (focus == detGrid_ || focus == detGrid_->viewport())
-            rules_->DeleteAllocation();
-        else
-            rules_->DeletePayment();
+        ledgers::DeleteBatchRow({&rules_->Payments(), [this] { rules_->CancelPayment(); }, [this] { rules_->DeletePayment(); }},
+                           {&rules_->Allocations(), [this] { rules_->CancelAllocation(); },
+                            [this] { rules_->DeleteAllocation(); }},
+                           focus == detGrid_ || focus == detGrid_->viewport());
     });
 }
 
@@ -463,11 +336,8 @@ void TfrmPaymentBatch::showDetails()
 void TfrmPaymentBatch::FindPayment(bool again)
 {
     run([this, again] {
-        const auto by = TPaymentBatchRules::FindBy(cmbFindBy_->currentIndex());
-        const bool found = rules_->Find(by, edtFind_->text(), again);
-        btnFindAgain_->setEnabled(found);
-        if (!found)
-            ui::showMessage(ui::MessageKind::Info, 6077, res(6077));
+        const auto by = TPaymentBatchRules::FindBy(find_.by->currentIndex());
+        ledgers::ShowFound(find_, rules_->Find(by, find_.edit->text(), again));
     });
 }
 
@@ -545,17 +415,7 @@ void TfrmPaymentBatch::MoveToAnotherBatch()
 
 void TfrmPaymentBatch::KillBatch()
 {
-    run([this] {
-        if (ui::showMessage(ui::MessageKind::Confirm, 5183, LoadZarnResString(5183, {282}),
-                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-            return;
-        if (ui::showMessage(ui::MessageKind::Warning, 5184, LoadZarnResString(5184, {282}),
-                            ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
-            return;
-        rules_->KillBatch();
-        canClose_ = true;
-        accept();
-    });
+    killBatch(282, [this] { rules_->KillBatch(); });
 }
 
 void TfrmPaymentBatch::Ok()
@@ -572,19 +432,14 @@ void TfrmPaymentBatch::Ok()
         wait.show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         rules_->Relink();
-        canClose_ = true;
-        accept();
+        leave();
     });
 }
 
 bool TfrmPaymentBatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        !ledgers::HeaderPickField(qobject_cast<QWidget *>(watched), rules_->Header()).isEmpty()) {
-        static_cast<QWidget *>(watched)->setFocus();
-        pick();
+    if (ledgers::HeaderDoubleClicked(watched, event, rules_->Header(), [this] { pick(); }))
         return true;
-    }
     if (event->type() == QEvent::KeyPress && watched == payGrid_ && paymentsKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
@@ -617,8 +472,7 @@ bool TfrmPaymentBatch::paymentsKey(QKeyEvent *e)
 
 ui::DBGrid *TfrmPaymentBatch::focusedGrid() const
 {
-    const QWidget *focus = focusWidget();
-    return focus && (focus == detGrid_ || detGrid_->isAncestorOf(focus)) ? detGrid_ : payGrid_;
+    return ledgers::FocusedGrid(focusWidget(), payGrid_, detGrid_);
 }
 
 void TfrmPaymentBatch::toColumn(ui::DBGrid *grid, const QString &field)

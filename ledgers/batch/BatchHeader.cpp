@@ -14,6 +14,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <algorithm>
 
 namespace zarn::ledgers {
@@ -129,6 +130,17 @@ QString HeaderPickField(const QWidget *w, const db::Table &header)
         return {};
     const QString field = edit->link().fieldName().toUpper();
     return field == QLatin1String("DATE") || field == QLatin1String("PERIOD") ? field : QString();
+}
+
+bool HeaderDoubleClicked(QObject *watched, const QEvent *event, const db::Table &header,
+                         const std::function<void()> &pick)
+{
+    auto *edit = qobject_cast<QWidget *>(watched);
+    if (event->type() != QEvent::MouseButtonDblClick || HeaderPickField(edit, header).isEmpty())
+        return false;
+    edit->setFocus();
+    pick();
+    return true;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 // period messages, the account description and "Remaining" are not shown.
 
 #include "zarn/ap/InvBatchRules.h"
+#include "zarn/ledgers/BatchBands.h"
 #include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
@@ -79,11 +80,12 @@ protected:
 
 private:
     void build();
-    void refreshTotals();
-    void updateCommands();
+    void refreshTotals() override;
+    void updateCommands() override;
     void updatePick();
     void setLineColumns();
-    void run(const std::function<void()> &work);
+    // A saved AP batch chosen in the list titled `title`.
+    std::optional<QString> pickSaved(const QString &title);
     void add();
     void remove();
     QList<ui::LineGridColumn> invoiceColumns();
@@ -106,12 +108,11 @@ private:
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblVendor_ = nullptr,
            *lblAccount_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
-    QLineEdit *edFind_ = nullptr;
-    QComboBox *rgFindby_ = nullptr;
+    ledgers::TFindGroup find_;
     QCheckBox *ckbPercent_ = nullptr;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnPick_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
                 *btnSave_ = nullptr, *btnRecall_ = nullptr, *btnKillSaved_ = nullptr, *btnDetails_ = nullptr,
-                *btnFind_ = nullptr, *btnFindAgain_ = nullptr, *btnHold_ = nullptr, *btnEditHold_ = nullptr,
+                *btnHold_ = nullptr, *btnEditHold_ = nullptr,
                 *btnWO_ = nullptr, *btnClear_ = nullptr;
     QList<QPushButton *> arrows_;
     QString priceFormat_;

@@ -8,6 +8,7 @@
 // same close protocol, which keeps what is stored and lets the header go.
 
 #include "zarn/ar/InvoiceRules.h"
+#include "zarn/ledgers/BatchBands.h"
 #include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
@@ -65,9 +66,10 @@ protected:
 
 private:
     void build();
-    void refreshTotals();
-    void updateCommands();
-    void run(const std::function<void()> &work);
+    void refreshTotals() override;
+    void updateCommands() override;
+    // A saved AR batch chosen in the list titled `title`.
+    std::optional<QString> pickSaved(const QString &title);
     // Typing, Enter, F5 and the picks of the two grids.
     void attachEditors();
     void pick();
@@ -93,11 +95,9 @@ private:
     QLabel *lblInvoices_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr,
            *lblAccount_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblInvDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
-    QLineEdit *edtFind_ = nullptr;
-    QComboBox *cmbFindBy_ = nullptr;
+    ledgers::TFindGroup find_;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnPick_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
-                *btnSave_ = nullptr, *btnRecall_ = nullptr, *btnDetails_ = nullptr, *btnFind_ = nullptr,
-                *btnFindAgain_ = nullptr;
+                *btnSave_ = nullptr, *btnRecall_ = nullptr, *btnDetails_ = nullptr;
     QList<QPushButton *> arrows_;
     QString priceFormat_;
 };

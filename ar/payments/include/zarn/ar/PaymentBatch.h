@@ -12,6 +12,7 @@
 // which keeps what is stored and lets the header go.
 
 #include "zarn/ar/PaymentRules.h"
+#include "zarn/ledgers/BatchBands.h"
 #include "zarn/ledgers/BatchWindow.h"
 
 #include <QDialog>
@@ -64,12 +65,10 @@ protected:
 
 private:
     void build();
-    QGroupBox *buildHeader();
     QGroupBox *buildPayments();
     QGroupBox *buildDetails();
-    void refreshTotals();
-    void updateCommands();
-    void run(const std::function<void()> &work);
+    void refreshTotals() override;
+    void updateCommands() override;
     void pick();
     void add();
     void remove();
@@ -95,10 +94,9 @@ private:
     ui::LineGridEditor *payEditor_ = nullptr, *detEditor_ = nullptr;
     QLabel *lblPayments_ = nullptr, *lblAvailable_ = nullptr, *lblRemaining_ = nullptr, *lblCustomer_ = nullptr;
     QLabel *lblDateCheck_ = nullptr, *lblPayDateCheck_ = nullptr, *lblPerCheck_ = nullptr;
-    QLineEdit *edtFind_ = nullptr;
-    QComboBox *cmbFindBy_ = nullptr;
+    ledgers::TFindGroup find_;
     QPushButton *btnOk_ = nullptr, *btnKill_ = nullptr, *btnPick_ = nullptr, *btnAdd_ = nullptr, *btnDelete_ = nullptr,
-                *btnDoc_ = nullptr, *btnDetails_ = nullptr, *btnFind_ = nullptr, *btnFindAgain_ = nullptr;
+                *btnDoc_ = nullptr, *btnDetails_ = nullptr;
     QList<QPushButton *> arrows_;
     QString priceFormat_;
 };

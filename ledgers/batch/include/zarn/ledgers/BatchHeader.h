@@ -17,6 +17,8 @@
 #include <optional>
 
 class QAbstractItemView;
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace zarn::ui {
@@ -54,6 +56,10 @@ bool PickBatchHeaderField(db::Table &header, const QString &field);
 // The field of `w` when it is the data-aware edit of the header's DATE or
 // PERIOD, the two edits a batch window's Pick serves; empty otherwise.
 QString HeaderPickField(const QWidget *w, const db::Table &header);
+// A double-click on one of those two edits: the edit takes the focus and
+// `pick` runs; true when `event` was such a double-click.
+bool HeaderDoubleClicked(QObject *watched, const QEvent *event, const db::Table &header,
+                         const std::function<void()> &pick);
 // Whether a batch window's Pick is on for `focus`: in the header's date or
 // period edit, or in a grid whose editor has a pick on the current cell;
 // with `firstEmpty` the first grid has no rows, and Pick begins its first.

@@ -9,13 +9,16 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <initializer_list>
 
 class QCloseEvent;
 class QPushButton;
 
 namespace zarn::ui {
 class DBGrid;
-}
+class LineGridEditor;
+} // namespace zarn::ui
 
 namespace zarn::ledgers {
 
@@ -35,6 +38,26 @@ protected:
 
     // The name of the field under the grid's cursor ("" off the columns).
     static QString currentFieldName(ui::DBGrid *grid);
+
+    // A command of the window: `work` with its error shown, then the
+    // totals and the commands brought up to date (nothing, for a window
+    // that shows neither).
+    void run(const std::function<void()> &work);
+    virtual void refreshTotals() {}
+    virtual void updateCommands() {}
+    // A grid's line end, or Enter on a column, that runs `work` as a
+    // command and takes the key.
+    std::function<bool(int row)> runsOnEnter(std::function<void()> work);
+    // The totals and the commands follow each cell the editors store.
+    void followStoredCells(std::initializer_list<ui::LineGridEditor *> editors);
+    // Kill Batch: after its two questions (5183, then the warning 5184)
+    // about the batch of `rowsLabel`, `kill` deletes it and the window goes.
+    void killBatch(int rowsLabel, const std::function<void()> &kill);
+    // OK or Kill Batch has done its work: the window may close, and does.
+    void leave();
+    // The window going: `close` lets the batch go; what is stored stays
+    // when it fails, and the header's lock goes with the session.
+    static void closeQuietly(const std::function<void()> &close) noexcept;
 
     // Set by OK and Kill Batch once the batch may be left.
     bool canClose_ = false;
