@@ -94,6 +94,19 @@ void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHe
     });
 }
 
+void AppendToolBarAndSizesMenu(std::vector<MenuItemDef> &items)
+{
+    using menumaps::M;
+    using menumaps::W;
+    items.insert(items.end(), {
+        {"", "mnuWin", "&Window", -1, M},
+        {"mnuWin", "mnuWinToolBar", "&Tool Bar", -1, W, kWindowToolbar, mfChecked},
+        {"mnuWin", "mnu640", "&640x480", -1, W, kWindowSize640, mfSeparator},
+        {"mnuWin", "mnu800", "&800x600", -1, W, kWindowSize800},
+        {"mnuWin", "mnu1024", "&1024x768", -1, W, kWindowSize1024},
+    });
+}
+
 void RegisterMenuMap(const ModuleMenuMap &map)
 {
     registry().insert(map.module.toUpper(), map);

@@ -37,12 +37,9 @@ ModuleMenuMap sdMenuMap()
         {"mnuTools", "mniToolsPurge", "&Purge to History", 9, C, "ShowPurgeBookings"},
         {"mnuTools", "mniScheduler", "Scheduler", 5, C, "ShowScheduleEditor", 0, "EditVend"},
         {"mnuTools", "mniWeekView", "Week View", 13, C, "ShowWeekView", 0, "WeekView"},
-
-        {"", "mnuWin", "&Window", -1, M},
-        {"mnuWin", "mnuWinToolBar", "&Tool Bar", -1, W, zarn::kWindowToolbar, mfChecked},
-        {"mnuWin", "mnu640", "&640x480", -1, W, zarn::kWindowSize640, mfSeparator},
-        {"mnuWin", "mnu800", "&800x600", -1, W, zarn::kWindowSize800},
-        {"mnuWin", "mnu1024", "&1024x768", -1, W, zarn::kWindowSize1024},
+    });
+    zarn::AppendToolBarAndSizesMenu(map.items);
+    map.items.insert(map.items.end(), {
         {"", "mnuHelp", "&Help", -1, M},
         {"mnuHelp", "mnuHelpContents", "&Contents", -1, W, zarn::kWindowHelpFile},
         {"mnuHelp", "mnuHelpSearch", "&Search for Help On...", -1, W, zarn::kWindowHelpFile},

@@ -112,6 +112,10 @@ ModuleMenuMap MakeMenuMap(const char *module, std::vector<MenuItemDef> items);
 // Appends the Window and Help menus, which end every program's menu bar.
 void AppendWindowAndHelpMenus(std::vector<MenuItemDef> &items, const WindowAndHelpOptions &options = {});
 
+// Appends the Window menu of the programs that tile no windows (the
+// Scheduler and Reports): the tool bar and the three window sizes.
+void AppendToolBarAndSizesMenu(std::vector<MenuItemDef> &items);
+
 // Registers a module's table (once per module code; a second one replaces it).
 void RegisterMenuMap(const ModuleMenuMap &map);
 // The registered table of a module code; null when none.
