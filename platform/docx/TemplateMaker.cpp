@@ -50,7 +50,8 @@ QByteArray TemplateStylesXml()
 
 bool WriteTemplatePackage(const QString &path, const TemplatePackage &package)
 {
-    QFile::remove(path);
+    // The package that was there stays until the new one is renamed over it
+    // as it closes: a reader elsewhere finds the old or the new, never none.
     int error = 0;
     zip_t *z = package::libzip().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!z)
@@ -114,7 +115,6 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &package)
         ok = ok && add(z, name, data);
     if (!ok) {
         package::libzip().zip_discard(z);
-        QFile::remove(path);
         return false;
     }
     return package::libzip().zip_close(z) == 0;

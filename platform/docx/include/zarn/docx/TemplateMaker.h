@@ -25,7 +25,8 @@ struct TemplatePackage {
     QList<std::tuple<QString, QString, QString>> relationships;
 };
 
-// Writes the package; false when the file cannot be written.
+// Writes the package, put in place of what was there only once it is whole;
+// false, with what was there kept, when it cannot be written.
 bool WriteTemplatePackage(const QString &path, const TemplatePackage &package);
 
 // The styles part every such package carries.
