@@ -17,7 +17,7 @@
 
 namespace zarn::ledgers {
 
-using ap::TfrmBatchDlg;
+using picklists::TfrmBatchDlg;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zarn::ap {
+namespace zarn::picklists {
 
 std::unique_ptr<TfrmBatchDlg> TfrmBatchDlg::Create(const QString &batchType, bool journalPrintedOnly,
                                                    bool printedOnly, bool showNew, int helpContext)
@@ -126,4 +126,4 @@ void TfrmBatchDlg::SetOrderBy(Column c)
     RefreshBatches();
 }
 
-} // namespace zarn::ap
+} // namespace zarn::picklists

@@ -9,7 +9,7 @@ void SelectPostingBatch(const QString &batchType, bool journalPrintedOnly, const
                         bool printedOnly, QString &batch)
 {
     batch.clear();
-    auto dlg = ap::TfrmBatchDlg::CreateOnConnection(batchType, journalPrintedOnly, printedOnly, false, con);
+    auto dlg = picklists::TfrmBatchDlg::CreateOnConnection(batchType, journalPrintedOnly, printedOnly, false, con);
     if (ui::prompter().runModal(*dlg) == QDialog::Accepted)
         batch = dlg->GetBatch();
 }

@@ -19,7 +19,7 @@
 namespace zarn::ledgers {
 namespace {
 
-using ap::TfrmBatchDlg;
+using picklists::TfrmBatchDlg;
 using batchtest::BatchShop;
 using batchtest::picture;
 

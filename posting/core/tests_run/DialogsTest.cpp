@@ -148,7 +148,7 @@ TEST_F(PostingDialogs, SelectBatchHasNoNewButtonAndListsOnlyWhatTheUserMayPost)
                                     "VALUES (:B, 'GL', '2603', 'Journal', 12.5, :J)"),
                      {{QStringLiteral("B"), QLatin1String(batch)}, {QStringLiteral("J"), printed}});
     for (bool printedOnly : {true, false}) {
-        auto dlg = ap::TfrmBatchDlg::CreateOnConnection(QStringLiteral("GL"), printedOnly, false, false, con);
+        auto dlg = picklists::TfrmBatchDlg::CreateOnConnection(QStringLiteral("GL"), printedOnly, false, false, con);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Select Batch"));
         EXPECT_FALSE(dlg->NewButton()->isVisibleTo(dlg.get()));
         const auto *model = dlg->dbgAvail->model();
@@ -167,7 +167,7 @@ TEST_F(PostingDialogs, SelectBatchHasNoNewButtonAndListsOnlyWhatTheUserMayPost)
     SelectPostingBatch(QStringLiteral("GL"), true, con, false, batch);
     EXPECT_EQ(batch, QStringLiteral("   96001"));
     // An empty list leaves OK disabled.
-    auto none = ap::TfrmBatchDlg::CreateOnConnection(QStringLiteral("ZZ"), false, false, false, con);
+    auto none = picklists::TfrmBatchDlg::CreateOnConnection(QStringLiteral("ZZ"), false, false, false, con);
     EXPECT_FALSE(none->OkButton()->isEnabled());
     EXPECT_TRUE(none->GetBatch().isEmpty());
 }

@@ -167,7 +167,7 @@ TEST_F(DemoBooks, TheBatchListPutsTheBatchWithoutADescriptionFirst)
 {
     const QStringList batches = column(QStringLiteral("SELECT BATCH FROM BATCHTTL WHERE BATCHTYPE = 'PA' ORDER BY BATCH"));
     ASSERT_GE(batches.size(), 2);
-    auto dlg = ap::TfrmBatchDlg::CreateOnConnection(QStringLiteral("PA"), false, false, false, con);
+    auto dlg = picklists::TfrmBatchDlg::CreateOnConnection(QStringLiteral("PA"), false, false, false, con);
     const QAbstractItemModel *model = dlg->dbgAvail->model();
     ASSERT_EQ(model->rowCount(), batches.size());
     QStringList descriptions;

@@ -21,9 +21,9 @@
 
 class QPushButton;
 
-namespace zarn::ap {
+namespace zarn::picklists {
 
-class TfrmBatchDlg : public picklists::TDocPickBase {
+class TfrmBatchDlg : public TDocPickBase {
     Q_OBJECT
 public:
     enum Column { ByBatch = 0, ByDescription = 1, ByTotal = 2 };
@@ -66,4 +66,4 @@ private:
     bool journalPrintedOnly_, printedOnly_;
 };
 
-} // namespace zarn::ap
+} // namespace zarn::picklists
