@@ -218,11 +218,11 @@ void TfrmInvBatch2::build()
         gbDetails_->hide();
     }
 
-    ledgers::TFindGroupSpec findSpec{"gbFind", "edFind", "rgFindby",
+    ledgers::TFindGroupOptions findOptions{"gbFind", "edFind", "rgFindby",
                             {res(3015), res(3016), res(3002), res(3078), res(3036), res(3007), res(3003)}, 4};
     // Return finds only while Find is on: the payables' find waits for the whole form to be at rest.
-    findSpec.returnWhenOn = true;
-    find_ = ledgers::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); }, [this] { updateCommands(); });
+    findOptions.returnWhenOn = true;
+    find_ = ledgers::BatchFindGroup(this, findOptions, [this](bool again) { FindInvoice(again); }, [this] { updateCommands(); });
     top->addWidget(find_.box, 3, 2);
 
     // The payables' fourteen commands stand in two rows of seven.

@@ -185,11 +185,11 @@ void TfrmInvoiceBatch::build()
     lineGrid_->installEventFilter(this);
     top->addWidget(lineBox, 3, 0, 1, 2);
 
-    ledgers::TFindGroupSpec findSpec{"gbFind", "edtFind", "rgFindby",
+    ledgers::TFindGroupOptions findOptions{"gbFind", "edtFind", "rgFindby",
                                 {res(3026), res(3027), res(3036), res(3002), res(3007), res(3003)}, 2};
     // Another column keeps the text typed: the receivables' invoice find never cleared it.
-    findSpec.columnClears = false;
-    find_ = ledgers::BatchFindGroup(this, findSpec, [this](bool again) { FindInvoice(again); },
+    findOptions.columnClears = false;
+    find_ = ledgers::BatchFindGroup(this, findOptions, [this](bool again) { FindInvoice(again); },
                                [this] { updateCommands(); });
     top->addWidget(find_.box, 3, 2);
 

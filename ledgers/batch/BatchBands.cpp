@@ -132,23 +132,23 @@ QAction *GridCommand(QWidget *grid, QObject *owner, const QString &caption, cons
     return act;
 }
 
-TFindGroup BatchFindGroup(QObject *owner, const TFindGroupSpec &spec, const std::function<void(bool again)> &find,
+TFindGroup BatchFindGroup(QObject *owner, const TFindGroupOptions &options, const std::function<void(bool again)> &find,
                           const std::function<void()> &edited)
 {
     TFindGroup g;
     g.box = new QGroupBox(LoadZarnResString(5033));
-    if (spec.boxName)
-        g.box->setObjectName(QLatin1String(spec.boxName));
+    if (options.boxName)
+        g.box->setObjectName(QLatin1String(options.boxName));
     auto *fl = new QGridLayout(g.box);
     g.edit = new QLineEdit;
-    g.edit->setObjectName(QLatin1String(spec.editName));
+    g.edit->setObjectName(QLatin1String(options.editName));
     g.edit->setAccessibleName(LoadZarnResString(5033));
     g.by = new QComboBox;
-    g.by->setObjectName(QLatin1String(spec.byName));
+    g.by->setObjectName(QLatin1String(options.byName));
     g.by->setAccessibleName(LoadZarnResString(5034));
-    g.by->addItems(spec.columns);
-    if (spec.current >= 0)
-        g.by->setCurrentIndex(spec.current);
+    g.by->addItems(options.columns);
+    if (options.current >= 0)
+        g.by->setCurrentIndex(options.current);
     g.find = new QPushButton(LoadZarnResString(2007));
     g.find->setObjectName(bs("btnFind"));
     g.again = new QPushButton(LoadZarnResString(2017));
@@ -163,10 +163,10 @@ TFindGroup BatchFindGroup(QObject *owner, const TFindGroupSpec &spec, const std:
         again->setEnabled(false);
         edited();
     });
-    if (spec.columnClears)
+    if (options.columnClears)
         QObject::connect(g.by, &QComboBox::currentIndexChanged, g.edit, &QLineEdit::clear);
     QPushButton *findButton = g.find;
-    const bool whenOn = spec.returnWhenOn;
+    const bool whenOn = options.returnWhenOn;
     QObject::connect(g.edit, &QLineEdit::returnPressed, owner, [find, findButton, whenOn] {
         if (!whenOn || findButton->isEnabled())
             find(false);

@@ -76,7 +76,7 @@ struct TFindGroup {
     QComboBox *by = nullptr;
     QPushButton *find = nullptr, *again = nullptr;
 };
-struct TFindGroupSpec {
+struct TFindGroupOptions {
     const char *boxName;   // null: the box keeps no name
     const char *editName;
     const char *byName;
@@ -87,7 +87,7 @@ struct TFindGroupSpec {
 };
 // `find` runs Find (false) or Find Again (true); `edited` follows a change
 // of the text, after Find Again has gone off.
-TFindGroup BatchFindGroup(QObject *owner, const TFindGroupSpec &spec, const std::function<void(bool again)> &find,
+TFindGroup BatchFindGroup(QObject *owner, const TFindGroupOptions &options, const std::function<void(bool again)> &find,
                           const std::function<void()> &edited);
 // A find's outcome: Find Again on when it found, else 6077 says so.
 void ShowFound(const TFindGroup &group, bool found);
