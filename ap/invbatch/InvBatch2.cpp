@@ -36,7 +36,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -125,7 +124,7 @@ TfrmInvBatch2::TfrmInvBatch2(TdmSys &sys, const QString &batch, bool generalLedg
 
 TfrmInvBatch2::~TfrmInvBatch2()
 {
-    closeQuietly([this] { rules_->Close(); });
+    rules_->closeQuietly();
 }
 
 void TfrmInvBatch2::build()
@@ -337,7 +336,9 @@ void TfrmInvBatch2::updateCommands()
     const bool invBrowse = inv.state() == db::DataSetState::Browse;
     const bool lineBrowse = !gl || rules_->Lines().state() == db::DataSetState::Browse;
     const bool saved = invBrowse && !inv.isEmpty();
-    const bool distributed = invBrowse && lineBrowse && rules_->FullyDistributed() && (inv.isEmpty() || !gl || rules_->InvoiceHasLines());
+    // Counted once a refresh: every rule below asks it of the stored invoice.
+    const bool hasLines = saved && rules_->InvoiceHasLines();
+    const bool distributed = invBrowse && lineBrowse && rules_->FullyDistributed() && (inv.isEmpty() || !gl || hasLines);
     const bool atRest = distributed || (invBrowse && lineBrowse && inv.isEmpty());
     btnOk_->setEnabled(atRest);
     btnSave_->setEnabled(atRest);
@@ -346,7 +347,7 @@ void TfrmInvBatch2::updateCommands()
     btnKill_->setEnabled(atRest && !inv.isEmpty());
     btnAdd_->setEnabled(invBrowse && lineBrowse);
     // An invoice without lines leaves the invoices open: its lines are asked for when the lines grid is entered.
-    const bool noLinesYet = invBrowse && lineBrowse && !inv.isEmpty() && !rules_->InvoiceHasLines();
+    const bool noLinesYet = lineBrowse && saved && !hasLines;
     ledgers::EnableBatchGrids(invGrid_, lineGrid_, {invBrowse, lineBrowse, distributed || noLinesYet, inv.isEmpty()}, true);
     btnDelete_->setText(res(invBrowse && lineBrowse ? 2004 : 2005));
     btnDetails_->setEnabled(APInvoiceDialogAnswers().showAPInvoices && !inv.isEmpty() &&
@@ -355,7 +356,7 @@ void TfrmInvBatch2::updateCommands()
     btnHold_->setText(res(held ? 2054 : 2053));
     btnHold_->setEnabled(saved && lineBrowse);
     btnEditHold_->setEnabled(held && lineBrowse);
-    btnClear_->setEnabled(gl && saved && rules_->InvoiceHasLines());
+    btnClear_->setEnabled(gl && hasLines);
     bool wo = false;
     if (gl && saved && !rules_->Lines().isEmpty()) {
         const db::Query &l = rules_->Lines();
@@ -808,8 +809,7 @@ void ShowInvoiceBatch(const QString &batch)
         return;
     ui::runGuarded([&] {
         TfrmInvBatch2 form(*sys, batch, ModuleInstalled(kGeneralLedger), ui::dialogOwner());
-        // The payables' own rule, one batch window at a time (its command stays off while it
-        // lives); the receivables' batch form is modal and needs none.
+        // The payables' own rule: one batch window at a time, its command off while it lives.
         if (TModuleMainWindow *main = TModuleMainWindow::Current())
             main->trackWindow(rs("InvoiceBatch"), &form);
         ui::prompter().runModal(form);

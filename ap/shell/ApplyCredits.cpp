@@ -34,7 +34,6 @@ QString ac(const char *s) { return QString::fromLatin1(s); }
 
 constexpr int kAcNotFound = 6006, kAcVendorText = 29, kAcCustomerText = 27, kAcInactive = 6545, kAcNone = 6219;
 constexpr int kAcWrongSign = 6198, kAcOverBalance = 6189, kAcReset = 9031, kAcChanged = 17303;
-constexpr int kAcMarkColumn = ledgers::kMarkColumn;
 
 QString acShown(db::Money m) { return QLocale(QLocale::English).toString(m.toDouble(), 'f', 2); }
 
@@ -51,7 +50,7 @@ ledgers::TOpenItemLedger apOpenItems()
     l.changed = kAcChanged;
     l.wrongSign = kAcWrongSign;
     l.overBalance = kAcOverBalance;
-    // AP stores a zero mark unchecked, even on a row whose balance has turned.
+    // AP takes a zero mark without the sign and balance checks; it is still written only against the balance read.
     l.zeroUnchecked = true;
     // Every AP credit is shown and typed positive.
     l.appliedNegated = [](const TCreditRow &) { return true; };
@@ -223,16 +222,16 @@ TfrmApplyCredits::TfrmApplyCredits(TdmSys &sys, QWidget *parent) : TOpenItemDial
         auto *calc = new QShortcut(QKeySequence(Qt::Key_F5), g, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(calc, &QShortcut::activated, this, [this, g] {
             const int r = g->currentRow();
-            if (r < 0 || !g->item(r, kAcMarkColumn))
+            if (r < 0 || !g->item(r, ledgers::kMarkColumn))
                 return;
             QString result;
-            if (CalcCellText(g->item(r, kAcMarkColumn)->text(), true, result))
-                g->item(r, kAcMarkColumn)->setText(result);
+            if (CalcCellText(g->item(r, ledgers::kMarkColumn)->text(), true, result))
+                g->item(r, ledgers::kMarkColumn)->setText(result);
         });
         connect(g, &QTableWidget::currentCellChanged, this, [this, g](int r, int c) {
             // The amount to apply is the one column a user edits.
-            if (!filling_ && r >= 0 && c != kAcMarkColumn)
-                g->setCurrentCell(r, kAcMarkColumn);
+            if (!filling_ && r >= 0 && c != ledgers::kMarkColumn)
+                g->setCurrentCell(r, ledgers::kMarkColumn);
             showDescriptions();
         });
         return g;
@@ -294,7 +293,7 @@ void TfrmApplyCredits::fill()
         }
         ledgers::FillOpenItemGrid(g, cells);
         if (g->rowCount() > 0)
-            g->setCurrentCell(std::clamp(g->currentRow(), 0, g->rowCount() - 1), kAcMarkColumn);
+            g->setCurrentCell(std::clamp(g->currentRow(), 0, g->rowCount() - 1), ledgers::kMarkColumn);
     };
     rows(dbgCredits, rules_.Credits(), true);
     rows(dbgInvoices, rules_.Invoices(), false);
@@ -316,7 +315,7 @@ void TfrmApplyCredits::showDescriptions()
 
 void TfrmApplyCredits::cellEdited(QTableWidget *grid, int row, int column)
 {
-    if (filling_ || column != kAcMarkColumn)
+    if (filling_ || column != ledgers::kMarkColumn)
         return;
     ui::runGuarded([&] {
         if (grid == dbgCredits)

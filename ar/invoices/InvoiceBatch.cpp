@@ -25,7 +25,6 @@
 #include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -43,10 +42,6 @@ namespace {
 
 using invtext::res;
 using invtext::rs;
-using ledgers::EntryGrid;
-using ledgers::TGridColumn;
-using ledgers::ToGridColumn;
-using ledgers::TypeIntoGrid;
 
 std::function<void(const QString &)> &accountDetailCall()
 {
@@ -135,7 +130,7 @@ TfrmInvoiceBatch::TfrmInvoiceBatch(TdmSys &sys, const QString &batch, QWidget *p
 
 TfrmInvoiceBatch::~TfrmInvoiceBatch()
 {
-    closeQuietly([this] { rules_->Close(); });
+    rules_->closeQuietly();
 }
 
 void TfrmInvoiceBatch::build()
@@ -187,7 +182,7 @@ void TfrmInvoiceBatch::build()
 
     ledgers::TFindGroupOptions findOptions{"gbFind", "edtFind", "rgFindby",
                                 {res(3026), res(3027), res(3036), res(3002), res(3007), res(3003)}, 2};
-    // Another column keeps the text typed: the receivables' invoice find never cleared it.
+    // Another column keeps the text typed in the receivables' invoice find.
     findOptions.columnClears = false;
     find_ = ledgers::BatchFindGroup(this, findOptions, [this](bool again) { FindInvoice(again); },
                                [this] { updateCommands(); });

@@ -23,10 +23,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -76,13 +74,11 @@ TfrmPaymentBatch::TfrmPaymentBatch(TdmSys &sys, const QString &batch, QWidget *p
 
 TfrmPaymentBatch::~TfrmPaymentBatch()
 {
-    closeQuietly([this] { rules_->Close(); });
+    rules_->closeQuietly();
 }
 
 namespace {
 
-using ledgers::GridWidth;
-using ledgers::TGridColumn;
 
 // The grid's columns in order, `width` pixels of text each.
 ui::DBGrid *columnGrid(db::DataSet &ds, const QString &name, const QString &caption, const QList<ledgers::TGridColumn> &columns)
@@ -108,7 +104,7 @@ QGroupBox *TfrmPaymentBatch::buildPayments()
     ledgers::GridCommand(payGrid_, this, rs("Change Amount"), rs("mniChangeAmount"), [this] { ChangeAmount(); });
     ledgers::GridCommand(payGrid_, this, rs("Move to Another Batch"), rs("mniMoveToBatch"), [this] { MoveToAnotherBatch(); });
     ledgers::TArrowLook look;
-    // The payment batch's arrows keep a dialog button's Enter and frame, as they always have.
+    // The payment batch's arrows keep a dialog button's Enter and frame.
     look.autoDefault = true;
     QVBoxLayout *arrows =
         ledgers::ArrowColumn(arrows_, [this](ledgers::ListMove m) { run([this, m] { rules_->Reorder(m); }); }, look);
@@ -146,7 +142,7 @@ void TfrmPaymentBatch::build()
     // After the editors: the window's own keys come first.
     payGrid_->installEventFilter(this);
 
-    // The payments' find has its box unnamed and its column list named cmbFindBy, as ever.
+    // The payments' find has its box unnamed and its column list named cmbFindBy.
     find_ = ledgers::BatchFindGroup(this,
                                {nullptr, "edtFind", "cmbFindBy",
                                 {res(3026), res(3027), rs("Method"), res(3002), res(3135), res(3003)}},

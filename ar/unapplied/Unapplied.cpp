@@ -37,7 +37,6 @@ QString ua(const char *s) { return QString::fromLatin1(s); }
 constexpr int kNotFound = 6006, kCustomerLabel = 27, kInactive = 6545;
 constexpr int kWrongSign = 6288, kOverBalance = 6289, kPaymentsLabel = 283;
 constexpr int kBadDate = 6023, kNoARPeriod = 6105, kARPeriodLabel = 157, kReset = 10048;
-constexpr int kAmountColumn = ledgers::kMarkColumn;
 
 QString money(db::Money m, const QString &format)
 {
@@ -328,7 +327,7 @@ void TfrmUnapplied::fill()
     // Both grids stay in their amount column.
     for (QTableWidget *g : {dbgUnapplied_, dbgCharges_})
         if (g->rowCount() > 0)
-            g->setCurrentCell(std::max(g->currentRow(), 0), kAmountColumn);
+            g->setCurrentCell(std::max(g->currentRow(), 0), ledgers::kMarkColumn);
     enableInvoiceMenu();
     UpdateTotals();
 }
@@ -346,7 +345,7 @@ void TfrmUnapplied::attachEditor(QTableWidget *grid)
 {
     // Only the amount to apply is typed; F5 opens the calculator on it.
     auto *editor =
-        new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(kAmountColumn)});
+        new ui::LineGridEditor(grid, {ui::LineGridColumn(ua("UNAPPLAMT"), ui::CellKind::Money).at(ledgers::kMarkColumn)});
     // Enter moves on to the next control, as in the rest of the dialog.
     editor->setLineEnd([grid](int) {
         // The control after the grid in the dialog's tab order (a grid's own
@@ -367,8 +366,8 @@ void TfrmUnapplied::attachEditor(QTableWidget *grid)
     connect(editor, &ui::LineGridEditor::cellStored, this, &TfrmUnapplied::fill, Qt::QueuedConnection);
     // The grid stays on its amount column.
     connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row, int column) {
-        if (row >= 0 && column != kAmountColumn)
-            grid->setCurrentCell(row, kAmountColumn);
+        if (row >= 0 && column != ledgers::kMarkColumn)
+            grid->setCurrentCell(row, ledgers::kMarkColumn);
     });
 }
 

@@ -81,15 +81,6 @@ void TBatchEntryWindow::leave()
     accept();
 }
 
-void TBatchEntryWindow::closeQuietly(const std::function<void()> &close) noexcept
-{
-    try {
-        close();
-    } catch (const std::exception &) {
-        // what is stored stays; the header's lock goes with the session
-    }
-}
-
 QList<QPushButton *> BatchButtons(const QList<TBatchButton> &defs)
 {
     QList<QPushButton *> made;

@@ -30,10 +30,8 @@ TDocBatchRules::TDocBatchRules(TdmSys &sys, TDocBatchNames names, QObject *paren
 {
 }
 
-TDocBatchRules::~TDocBatchRules()
-{
-    closeQuietly();
-}
+// Each ledger's rules close in their own destructor, while their hooks stand.
+TDocBatchRules::~TDocBatchRules() = default;
 
 QString TDocBatchRules::liveLines() const
 {

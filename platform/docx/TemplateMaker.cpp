@@ -117,7 +117,12 @@ bool WriteTemplatePackage(const QString &path, const TemplatePackage &package)
         package::libzip().zip_discard(z);
         return false;
     }
-    return package::libzip().zip_close(z) == 0;
+    // A close that fails leaves the archive open, and what was there in place.
+    if (package::libzip().zip_close(z) != 0) {
+        package::libzip().zip_discard(z);
+        return false;
+    }
+    return true;
 }
 
 } // namespace zarn::docx

@@ -55,9 +55,6 @@ protected:
     void killBatch(int rowsLabel, const std::function<void()> &kill);
     // OK or Kill Batch has done its work: the window may close, and does.
     void leave();
-    // The window going: `close` lets the batch go; what is stored stays
-    // when it fails, and the header's lock goes with the session.
-    static void closeQuietly(const std::function<void()> &close) noexcept;
 
     // Set by OK and Kill Batch once the batch may be left.
     bool canClose_ = false;

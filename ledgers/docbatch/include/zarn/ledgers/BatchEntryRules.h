@@ -52,6 +52,10 @@ public:
     // Test seam: runs inside a unit of work before it commits.
     std::function<void()> beforeCommit;
 
+    // Close() where nothing may be thrown: a destructor's, the window's
+    // going. What is stored stays; the header's lock goes with the session.
+    void closeQuietly() noexcept;
+
 signals:
     // The totals shown changed.
     void totalsChanged();
@@ -59,8 +63,6 @@ signals:
 protected:
     explicit TBatchEntryRules(TdmSys &sys, QObject *parent = nullptr);
 
-    // Close() from a destructor, where nothing may be thrown.
-    void closeQuietly() noexcept;
     void commit(db::Transaction &tx);
     // Stores the row being changed in one unit; true when it was a new one.
     bool storeRow(db::Query &rows);
