@@ -117,10 +117,10 @@ void TInvBatchRules::ClearLines()
     const auto done = qScopeGuard([this] { deleting_ = generating_ = false; });
     {
         db::Transaction tx(Con());
-        const db::Params r{{rs("R"), (*invoices_)[rs("REFERENCE")].asString()}};
-        Con().execute(rs("DELETE FROM APBtchDT WHERE REFERENCE = :R"), r);
-        Con().execute(rs("DELETE FROM APPromptPay WHERE REFERENCE = :R"), r);
-        Con().execute(rs("UPDATE BATCHTTL SET PRNJRNL = FALSE WHERE BATCH = :B"), {{rs("B"), batch_}});
+        const QString ref = (*invoices_)[rs("REFERENCE")].asString();
+        Con().execute(rs("DELETE FROM APBtchDT WHERE REFERENCE = :R"), {{rs("R"), ref}});
+        deleteLineRows(ref);
+        markUnprinted(false);
         commit(tx);
     }
     lines_->refresh();

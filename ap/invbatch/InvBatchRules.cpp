@@ -597,10 +597,7 @@ void TInvBatchRules::attachLineFields(db::DataSet &ds)
     ds[rs("TAXCODE")].onSetText = [](db::Field &f, const QString &t) { f.setValue(t.trimmed().toUpper()); };
     ds[rs("TAXCODE")].onValidate = [this, guardDiscount](db::Field &f) {
         guardDiscount();
-        const QString code = f.asString().trimmed();
-        if (!code.isEmpty() &&
-            Con().scalar(rs("SELECT COUNT(*) FROM GSTRATES WHERE ID = :I"), {{rs("I"), code}}).toInt() == 0)
-            throw EZarnException(6006, {219});
+        checkTaxCode(f);
     };
     ds[rs("AMOUNT")].onSetText = setTypedAmount;
     ds[rs("AMOUNT")].onValidate = [this, guardDiscount](db::Field &) {

@@ -130,15 +130,14 @@ public:
     // due when the lines are entered.
     bool LinesPending() const;
     bool CurrentHeld() const;
-    bool IsHeld(const QString &reference) const { return held_.contains(reference); }
-    QString FirstLineEntity() const { return firstEntity_; }
     int MaxListOrder() const;
 
     // ---- invoices
     // A new amount for an invoice that has lines (or any, without them):
     // AMT and FullInv, the discount by the vendor's terms (0 for a negative
     // amount), BAL after them; the first line put into edit. 6238 (7) for
-    // zero. False, the former values back, when it cannot be stored.
+    // zero. The former values back and the refusal raised when it cannot be
+    // stored.
     bool ChangeAmount(db::Money amount);
     // The percentage view of DISCOUNT: shown and typed as a percentage of AMT.
     void SetPercentView(bool on) { percentView_ = on; }

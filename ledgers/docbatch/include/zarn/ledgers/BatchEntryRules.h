@@ -64,7 +64,8 @@ protected:
     explicit TBatchEntryRules(TdmSys &sys, QObject *parent = nullptr);
 
     void commit(db::Transaction &tx);
-    // Stores the row being changed in one unit; true when it was a new one.
+    // Stores the row being changed in one unit; true when it took the place
+    // Insert was pressed on (the rows after it renumbered): read the list again.
     bool storeRow(db::Query &rows);
     // 6115 naming `label` when the query does not open.
     static void openOrRefuse(db::Query &q, int label);

@@ -76,12 +76,10 @@ public:
 
     db::Query &Invoices() const { return *invoices_; }
     db::Query &Lines() const { return *lines_; }
-    QString UserName() const { return userName_; }
     virtual void SetUserName(const QString &name) { userName_ = name; }
 
     db::Money InvoicesTotal() const { return invoicesTotal_; }
     // The stored lines of the current document, the one being edited left out.
-    db::Money LinesTotal() const { return linesTotal_; }
     // What the current document distributes less LinesTotal, to the cent.
     db::Money Remaining() const;
     bool InvoiceHasLines() const;
