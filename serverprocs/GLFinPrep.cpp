@@ -8,6 +8,8 @@
 // memory and written row by row. The whole run is one unit of work, so a
 // failure (a broken parent chain, say) leaves every table as it was, and
 // runs from two connections follow one another.
+// Ledger writes: each account's sums for the prepared periods (GLHist), a
+// snapshot the statements print from rather than a posting.
 
 #include "Aging.h"
 #include "zarn/serverprocs/ProcedureFrame.h"

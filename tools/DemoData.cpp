@@ -1,3 +1,6 @@
+// Ledger writes: the demo's open items and posted supplier batches of past
+// years (AR, AP, APBatchHist, APBtchDTHist), written as they stand rather than
+// posted again.
 #include "DemoData.h"
 
 #include "zarn/common/ItemTypes.h"

@@ -1,3 +1,5 @@
+// Ledger writes: a renumbered item is renamed in every table that names items
+// (ItemNumberColumns), the stock activity among them; a rename, not a posting.
 #include "zarn/ad/ItemRules.h"
 
 #include "zarn/ad/ItemDetDM.h"

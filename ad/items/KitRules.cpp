@@ -1,3 +1,5 @@
+// Ledger writes: a renumbered kit is renamed in every table that names items
+// (ItemNumberColumns), the stock activity among them; a rename, not a posting.
 #include "zarn/ad/KitRules.h"
 
 #include "ItemText.h"

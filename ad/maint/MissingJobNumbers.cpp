@@ -1,5 +1,9 @@
 // Posted supplier-invoice lines given the job or stock order they were
 // posted without, with the job costs and ledger corrections that follow.
+// Ledger writes: the job number on posted supplier-invoice lines
+// (APBtchDtHist) and the tick on the hold account's receipt rows its
+// correcting batch clears (GL REC); the correcting batch's own rows go through
+// the posting builders.
 #include "zarn/ad/PostedCorrections.h"
 
 #include "zarn/base/AcctSegments.h"

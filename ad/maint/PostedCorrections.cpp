@@ -1,5 +1,8 @@
 // Corrections to posted data: the batch mover, cheque batch dates and the
 // invoice named by an unapplied receipt. Every value reaches SQL bound.
+// Ledger writes: moves posted rows to another period or date (GL, PstdGLBatch,
+// TaxSummary, ItemAct, AP, AR) and changes the invoice an unapplied payment
+// names (AR); corrections the administrator makes on rows already posted.
 #include "zarn/ad/PostedCorrections.h"
 
 #include "zarn/ar/UpdateARBalances.h"

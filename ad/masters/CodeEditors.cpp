@@ -1,3 +1,6 @@
+// Ledger writes: a renamed account, cost centre or entity code is renamed in
+// every table that names it, the ledgers among them (GL, AP, AR); a rename,
+// not a posting.
 #include "zarn/ad/CodeEditors.h"
 
 #include "zarn/ad/AcctDM.h"

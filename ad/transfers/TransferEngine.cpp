@@ -1,5 +1,8 @@
 // The customer and vendor transfers: what they list, the OK rules, the
 // statement lists and their run.
+// Ledger writes: a payment moved to another vendor edits its AP rows under
+// their record locks; the rows a transfer adds go through the posting
+// builders.
 #include "zarn/ad/Transfers.h"
 
 #include "zarn/base/SysNumbers.h"

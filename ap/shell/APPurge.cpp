@@ -1,3 +1,5 @@
+// Ledger writes: deletes settled invoices and their payments before a date
+// (AP); rows that hold no balance are removed, nothing is posted.
 #include "zarn/ap/APPurge.h"
 
 #include "zarn/base/KvoRptForm.h"

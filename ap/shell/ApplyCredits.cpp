@@ -1,3 +1,5 @@
+// Ledger writes: marks what is to be applied of each credit and invoice (AP
+// ToApply); the application posting moves the balances.
 #include "zarn/ap/ApplyCredits.h"
 
 #include "zarn/ledgers/BatchRows.h"

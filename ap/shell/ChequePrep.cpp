@@ -1,3 +1,6 @@
+// Ledger writes: marks the invoices a cheque batch pays (AP PDTODAY, CKBATCH)
+// and clears them when the batch is dropped; the cheque posting writes the
+// payment.
 #include "zarn/ap/ChequePrep.h"
 
 #include "zarn/ledgers/Batch.h"

@@ -1,3 +1,5 @@
+// Ledger writes: corrects an open invoice's number and due date through a live
+// query (AP); no amount changes, so nothing is posted.
 #include "zarn/ap/DispInv.h"
 
 #include "zarn/ap/ChequeDialogs.h"

@@ -1,3 +1,6 @@
+// Ledger writes: marks the invoice a manual cheque pays (AP MPDTODAY, cheque
+// number and date) and corrects its number and due date; the cheque posting
+// writes the payment.
 #include "zarn/ap/ManChk.h"
 
 #include "zarn/ap/APMain.h"

@@ -1,3 +1,5 @@
+// Ledger writes: ticks the held payments a confirmation takes (GL CURREC); the
+// confirmation posting writes the ledger rows.
 #include "zarn/ar/PaymentConfirm.h"
 
 #include "zarn/ledgers/PostingClient.h"

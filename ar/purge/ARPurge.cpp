@@ -1,3 +1,5 @@
+// Ledger writes: deletes settled documents before a date (AR); rows that hold
+// no balance are removed, nothing is posted.
 #include "zarn/ar/ARPurge.h"
 
 #include "zarn/base/KvoRptForm.h"

@@ -1,3 +1,6 @@
+// Ledger writes: links an unapplied payment to its invoice (AR INVNO, OEDT)
+// and marks what is to be applied (UNAPPLAMT); the application posting moves
+// the balances.
 #include "zarn/ar/Unapplied.h"
 
 #include "zarn/ledgers/PostingClient.h"

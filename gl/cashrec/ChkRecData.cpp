@@ -1,4 +1,6 @@
 // The reconciliation's figures by sums and its writes by guarded updates.
+// Ledger writes: the reconciliation's ticks on posted bank rows (GL CURREC,
+// REC); they mark what the bank statement shows and post nothing.
 #include "zarn/gl/ChkRec.h"
 
 #include "zarn/common/ZarnException.h"

@@ -1,4 +1,7 @@
 // The year-end commands, each one unit of work on the program's connection.
+// Ledger writes: takes back a close's closing rows and purges a closed year's
+// rows once their sums are carried into the accounts (GL); corrections of the
+// close, not postings.
 #include "zarn/gl/YearEnd.h"
 
 #include "zarn/base/AcctSegments.h"

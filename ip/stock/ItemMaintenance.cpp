@@ -1,3 +1,5 @@
+// Ledger writes: deletes stock activity older than the date the user gives
+// (ItemAct); a purge, not a posting.
 #include "zarn/ip/ItemMaintenance.h"
 
 #include "StockForms.h"

@@ -1,3 +1,5 @@
+// Ledger writes: the memo form's change of an open invoice's number (AP
+// INVNO); no amount changes, so nothing is posted.
 #include "zarn/ledgers/MemBatch.h"
 
 #include "MemoText.h"

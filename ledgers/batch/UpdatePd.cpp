@@ -1,3 +1,6 @@
+// Ledger writes: keeps a copy of each ledger's open rows as a period closes
+// (APAGEHIST, ARAGEHIST), a snapshot for the aging reports rather than a
+// posting.
 #include "zarn/ledgers/UpdatePd.h"
 
 #include "BatchCommon.h"

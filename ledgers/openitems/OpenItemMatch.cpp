@@ -1,3 +1,5 @@
+// Ledger writes: the mark its caller names (ToApply, UNAPPLAMT, CURREC) on the
+// open-item row the clerk ticks; the posting that follows moves the amounts.
 #include "zarn/ledgers/OpenItemMatch.h"
 
 #include "zarn/base/TblSys.h"

@@ -1,3 +1,5 @@
+// Ledger writes: an order's deposits move with it to the document it becomes
+// (AR INVNO, OEDT); the link changes, not an amount.
 #include "zarn/orders/ConvertOrders.h"
 #include "../pricing/PricingSupport.h"
 

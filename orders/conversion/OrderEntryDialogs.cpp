@@ -1,3 +1,6 @@
+// Ledger writes: gives unapplied deposits to a document (AR INVNO, OEDT) and
+// splits one in two when only part of it is given (AMT, BAL of the part kept);
+// the payment's total stays as posted.
 #include "zarn/orders/OrderEntryDialogs.h"
 
 #include "../pricing/PricingSupport.h"

@@ -2,6 +2,8 @@
 // line's or the document's stock, bookings, purchase-order links, deposits,
 // complaints, delays, cuts, notes and rows are written in one unit of work,
 // which any failure rolls back whole.
+// Ledger writes: frees the deposits of a deleted document (AR INVNO, OEDT);
+// the link changes, not an amount.
 
 #include "NewInvSupport.h"
 

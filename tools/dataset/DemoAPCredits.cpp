@@ -1,3 +1,5 @@
+// Ledger writes: marks the invoice the demo's printed cheque run pays (AP
+// PDTODAY, CKBATCH), as the run leaves it.
 #include "DemoAPCredits.h"
 #include "DemoJournal.h"
 

@@ -1,3 +1,5 @@
+// Ledger writes: the demo's invoice paid in full, its payment and a payment on
+// account (AR), the history the adjustments start from, written as it stands.
 #include "DemoARAdjustments.h"
 
 #include "zarn/base/SysNumbers.h"

@@ -1,3 +1,5 @@
+// Ledger writes: the demo's small balances for the balance remover to find
+// (AR), written as past postings left them.
 #include "DemoARCleanup.h"
 #include "DemoJournal.h"
 

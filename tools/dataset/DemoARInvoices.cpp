@@ -1,3 +1,5 @@
+// Ledger writes: the demo's open customer invoices of past periods (AR),
+// written as they stand.
 #include "DemoARInvoices.h"
 
 #include "zarn/base/SysNumbers.h"

@@ -1,3 +1,4 @@
+// Ledger writes: the demo's banked payments (Banking), as a posting left them.
 #include "DemoBanking.h"
 
 #include "zarn/db/Money.h"

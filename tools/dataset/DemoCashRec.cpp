@@ -1,3 +1,4 @@
+// Ledger writes: ticks last year's demo bank rows as reconciled then (GL REC).
 #include "DemoCashRec.h"
 #include "DemoJournal.h"
 

@@ -1,3 +1,4 @@
+// Ledger writes: the demo's aged sales invoices (AR), written as they stand.
 #include "DemoSalesAging.h"
 #include "DemoJournal.h"
 

@@ -1,3 +1,5 @@
+// Ledger writes: the deposits of the demo's sales history (AR), written as
+// they stand.
 #include "DemoSalesHistory.h"
 #include "DemoJournal.h"
 #include "DemoOEPosting.h"

@@ -1,5 +1,8 @@
 // A product (stock in its rolls) to a stock item (stock and cost layers on
 // itself) and back.
+// Ledger writes: moves the rolls' stock activity onto the item they become, or
+// deletes an item's own with the stock it no longer keeps (ItemAct); the
+// conversion's GL rows go through the posting builders.
 
 #include "zarn/ad/ItemConversions.h"
 
