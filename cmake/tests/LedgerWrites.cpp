@@ -111,7 +111,7 @@ LexedFile lex(const QString &src)
                 while (i < n && src[i] != QLatin1Char('"') && src[i] != QLatin1Char('\n')) {
                     if (src[i] == QLatin1Char('\\') && i + 1 < n) {
                         const QChar e = src[i + 1];
-                        lit.text += e == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                        lit.text += e == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
                                     : e == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
                                                             : e;
                         i += 2;
@@ -146,9 +146,8 @@ LexedFile lex(const QString &src)
                 out.bare[k] = QLatin1Char(' ');
     for (qsizetype k = 0; k < out.literals.size(); ++k) {
         const Literal &lit = out.literals[k];
-        const bool joined = k > 0 && out.code.mid(out.literals[k - 1].end, lit.begin - out.literals[k - 1].end)
-                                         .trimmed()
-                                         .isEmpty();
+        const bool joined =
+            k > 0 && out.code.mid(out.literals[k - 1].end, lit.begin - out.literals[k - 1].end).trimmed().isEmpty();
         if (k > 0 && !joined)
             out.stream += kBreak;
         out.streamLines.append({out.stream.size(), lit.line});
@@ -257,7 +256,7 @@ bool sameTable(const QString &a, const QString &b)
 bool allows(const LedgerRules::Place &p, const LedgerWrite &w)
 {
     return p.verbs.contains(w.verb)
-        && std::any_of(p.tables.begin(), p.tables.end(), [&](const QString &t) { return sameTable(t, w.table); });
+           && std::any_of(p.tables.begin(), p.tables.end(), [&](const QString &t) { return sameTable(t, w.table); });
 }
 
 // "update AP, live AP": what a place may write, as the rules file says it.
@@ -294,7 +293,8 @@ QList<LedgerWrite> LedgerWritesIn(const QString &file, const QString &text, cons
 
     // Statements written in literals.
     static const QRegularExpression statement(
-        QStringLiteral(R"re(\b(INSERT\s+INTO|UPDATE|DELETE\s+FROM|DELETE)\s+(?:\[(\w+)\]|"(\w+)"|(\w+)\b|(%\d))(?!\w))re"),
+        QStringLiteral(
+            R"re(\b(INSERT\s+INTO|UPDATE|DELETE\s+FROM|DELETE)\s+(?:\[(\w+)\]|"(\w+)"|(\w+)\b|(%\d))(?!\w))re"),
         QRegularExpression::CaseInsensitiveOption);
     for (auto it = statement.globalMatch(lexed.stream); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -319,7 +319,8 @@ QList<LedgerWrite> LedgerWritesIn(const QString &file, const QString &text, cons
         const char *verb;
         QRegularExpression pattern;
     } built[] = {
-        {"insert", QRegularExpression(QStringLiteral(R"re(\bTSQLInsert\b\s*(?:\w+\s*)?[({]\s*(?:[\w:]+\s*\(\s*)?"(\w+)")re"))},
+        {"insert",
+         QRegularExpression(QStringLiteral(R"re(\bTSQLInsert\b\s*(?:\w+\s*)?[({]\s*(?:[\w:]+\s*\(\s*)?"(\w+)")re"))},
         {"table", QRegularExpression(QStringLiteral(R"re(\bdb::Table\b\s*>?\s*(?:\w+\s*)?[({][^;{}"]*"(\w+)")re"))},
         {"mark", QRegularExpression(QStringLiteral(R"re(\bWriteOnRow\s*\([^;"]*"(\w+)")re"))},
         {"mark", QRegularExpression(QStringLiteral(R"re(\.table\s*=\s*(?:[\w:]+\s*\(\s*)?"(\w+)")re"))},
@@ -336,7 +337,8 @@ QList<LedgerWrite> LedgerWritesIn(const QString &file, const QString &text, cons
     // Live queries write back to the table they read: the literals of the
     // statement that makes the query, or, where that statement names no SQL
     // (a query class of its own), every literal of the file.
-    static const QRegularExpression live(QStringLiteral(R"re(\b(\w+)\s*(?:->|\.)\s*setRequestLive\s*\(\s*true\s*\))re"));
+    static const QRegularExpression live(
+        QStringLiteral(R"re(\b(\w+)\s*(?:->|\.)\s*setRequestLive\s*\(\s*true\s*\))re"));
     static const QRegularExpression from(QStringLiteral(R"re((\bDELETE\s+)?\bFROM\s+(?:\[(\w+)\]|"(\w+)"|(\w+)\b))re"),
                                          QRegularExpression::CaseInsensitiveOption);
     QSet<qsizetype> liveLiterals;
@@ -364,11 +366,11 @@ QList<LedgerWrite> LedgerWritesIn(const QString &file, const QString &text, cons
             const QRegularExpressionMatch m = it.next();
             const QString table = ledger(m, 2, 4);
             if (!table.isEmpty() && m.captured(1).isEmpty())
-                writes.append({file, lexed.literals[k].line, QStringLiteral("live"), table, shown(lexed.literals[k].text)});
+                writes.append(
+                    {file, lexed.literals[k].line, QStringLiteral("live"), table, shown(lexed.literals[k].text)});
         }
 
-    std::sort(writes.begin(), writes.end(),
-              [](const LedgerWrite &a, const LedgerWrite &b) { return a.line < b.line; });
+    std::sort(writes.begin(), writes.end(), [](const LedgerWrite &a, const LedgerWrite &b) { return a.line < b.line; });
     return writes;
 }
 
@@ -381,9 +383,9 @@ QList<LedgerWrite> LedgerWritesInTree(const QString &root, const QStringList &ta
             continue;
         const QStringList parts = f.split(QLatin1Char('/'));
         const bool testCode = parts.first() == QLatin1String("bench")
-            || std::any_of(parts.begin(), parts.end() - 1, [](const QString &p) {
-                   return p == QLatin1String("tests") || p.startsWith(QLatin1String("tests_"));
-               });
+                              || std::any_of(parts.begin(), parts.end() - 1, [](const QString &p) {
+                                     return p == QLatin1String("tests") || p.startsWith(QLatin1String("tests_"));
+                                 });
         if (testCode)
             continue;
         QFile file(dir.filePath(f));
@@ -439,9 +441,11 @@ LedgerRules ParseLedgerRules(const QString &text)
             const QStringList verbs = words.first().split(QLatin1Char('/'));
             for (const QString &v : verbs)
                 if (!knownVerbs().contains(v))
-                    refuse(QStringLiteral("\"%1\" is not one of the verbs %2").arg(v, knownVerbs().join(QLatin1Char(' '))));
+                    refuse(QStringLiteral("\"%1\" is not one of the verbs %2")
+                               .arg(v, knownVerbs().join(QLatin1Char(' '))));
             for (const QString &t : words.mid(1))
-                if (std::none_of(rules.tables.begin(), rules.tables.end(), [&](const QString &l) { return sameTable(l, t); }))
+                if (std::none_of(rules.tables.begin(), rules.tables.end(),
+                                 [&](const QString &l) { return sameTable(l, t); }))
                     refuse(QStringLiteral("\"%1\" is not a table of the tables line").arg(t));
             parsed.append({verbs, words.mid(1)});
         }
@@ -477,14 +481,16 @@ QStringList CheckLedgerWrites(const QList<LedgerWrite> &writes, const LedgerRule
             engine << folder + QLatin1Char('/');
         if (listed.isEmpty())
             broken << head
-                    + QStringLiteral("a ledger row is written only by the posting engine's builders (%1), and this file "
-                                     "is not a place the ledger-writes rules let write one")
-                          .arg(engine.join(QStringLiteral(", ")));
+                          + QStringLiteral(
+                                "a ledger row is written only by the posting engine's builders (%1), and this file "
+                                "is not a place the ledger-writes rules let write one")
+                                .arg(engine.join(QStringLiteral(", ")));
         else
             broken << head
-                    + QStringLiteral("the ledger-writes rules let this file write only %1 (%2), so this belongs in the "
-                                     "posting engine's builders")
-                          .arg(placeWrites(listed), listed.first()->why);
+                          + QStringLiteral(
+                                "the ledger-writes rules let this file write only %1, so this belongs in the "
+                                "posting engine's builders")
+                                .arg(placeWrites(listed));
     }
     return broken;
 }
@@ -537,8 +543,9 @@ QStringList CheckLedgerPlaces(const QList<LedgerWrite> &writes, const LedgerRule
             }
         }
         if (!said)
-            broken << QStringLiteral("%1: its opening comment has no line beginning \"// Ledger writes:\" saying what it "
-                                     "writes and why that is not a posting")
+            broken << QStringLiteral(
+                          "%1: its opening comment has no line beginning \"// Ledger writes:\" saying what it "
+                          "writes and why that is not a posting")
                           .arg(p.file);
     }
     return broken;

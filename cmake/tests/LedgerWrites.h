@@ -19,8 +19,10 @@
 // - a dataset edit of a ledger table, `db::Table t(con, "AP")`;
 // - a mark written on an open-item row, `WriteOnRow(con, "GL", ...)` or a
 //   matcher told `.table = "AR"`;
-// - a live (editable) query, in a file that asks `setRequestLive(true)`,
-//   over a literal `FROM <ledger table>`.
+// - a live (editable) query over a ledger table: a query asked
+//   `setRequestLive(true)` whose making statement holds a literal
+//   `FROM <ledger table>` (every literal of the file counts when that
+//   statement holds none, as for a query class of its own).
 // A statement whose table is chosen at run time ("UPDATE %1 SET ...") names
 // no table; a place that writes so is listed by hand with the verb dynamic.
 
@@ -49,7 +51,7 @@ QList<LedgerWrite> LedgerWritesInTree(const QString &root, const QStringList &ta
 struct LedgerRules {
     struct Place {
         QString file;
-        QStringList verbs;  // insert, update, delete, table, live, mark, dynamic
+        QStringList verbs; // insert, update, delete, table, live, mark, dynamic
         QStringList tables;
         QString why;
         // Being moved to the engine: allowed, but not asked to write still or

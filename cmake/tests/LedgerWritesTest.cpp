@@ -54,7 +54,8 @@ TEST(LedgerWrites, EveryLedgerWriteOfTheTreeIsTheEnginesOrListed)
     EXPECT_TRUE(std::any_of(writes.begin(), writes.end(),
                             [](const LedgerWrite &w) { return w.file.startsWith(QLatin1String("posting/")); }));
     EXPECT_TRUE(std::any_of(writes.begin(), writes.end(), [](const LedgerWrite &w) {
-        return w.file == QLatin1String("ap/shell/APPurge.cpp") && w.verb == QLatin1String("delete") && w.table == QLatin1String("AP");
+        return w.file == QLatin1String("ap/shell/APPurge.cpp") && w.verb == QLatin1String("delete")
+               && w.table == QLatin1String("AP");
     }));
     for (const LedgerRules::Place &p : rules.places)
         if (p.pending)
@@ -69,26 +70,42 @@ TEST(LedgerWrites, ADirectWriteIsNamedWhereverItIsWritten)
     const LedgerRules rules = ParseLedgerRules(QString::fromUtf8(kPlaceRules));
     const struct {
         const char *file;
-        const char *code; // the file's second line onwards
+        const char *code;  // the file's second line onwards
         const char *named; // the start of the one sentence, or nullptr
     } cases[] = {
-        {"ap/shell/APMain.cpp", R"c(static const char *kProbe = "INSERT INTO GL (ID) VALUES (:I)";)c", "ap/shell/APMain.cpp:2: INSERT GL: "},
-        {"ap/shell/APMain.cpp", R"c(q.exec(QStringLiteral("insert into [GL] (ID) values (:I)"));)c", "ap/shell/APMain.cpp:2: INSERT GL: "},
+        {"ap/shell/APMain.cpp", R"c(static const char *kProbe = "INSERT INTO GL (ID) VALUES (:I)";)c",
+         "ap/shell/APMain.cpp:2: INSERT GL: "},
+        {"ap/shell/APMain.cpp", R"c(q.exec(QStringLiteral("insert into [GL] (ID) values (:I)"));)c",
+         "ap/shell/APMain.cpp:2: INSERT GL: "},
         {"ar/x/Rows.cpp", R"c(con.execute("INSERT INTO \"AR\" (ID) VALUES (:I)");)c", "ar/x/Rows.cpp:2: INSERT AR: "},
         {"ar/x/Rows.cpp", "con.execute(\"UPDATE \"\n    \"AP SET BAL = 0\");", "ar/x/Rows.cpp:2: UPDATE AP: "},
-        {"ar/x/Rows.cpp", "int a = 1;\nconst auto s = R\"sql(\nDELETE FROM ar WHERE ID = :I)sql\";", "ar/x/Rows.cpp:3: DELETE AR: "},
+        {"ar/x/Rows.cpp", "int a = 1;\nconst auto s = R\"sql(\nDELETE FROM ar WHERE ID = :I)sql\";",
+         "ar/x/Rows.cpp:3: DELETE AR: "},
         {"ip/x/Stock.cpp", R"c(TSQLInsert ins(QStringLiteral("ItemAct"));)c", "ip/x/Stock.cpp:2: INSERT ItemAct: "},
-        {"ad/x/Move.cpp", R"c(auto t = std::make_unique<db::Table>(con, QStringLiteral("AP"));)c", "ad/x/Move.cpp:2: TABLE AP: "},
-        {"ar/x/Ticks.cpp", R"c(ledgers::WriteOnRow(con, "GL", "CURREC", recNo, mark);)c", "ar/x/Ticks.cpp:2: MARK GL: "},
+        {"ad/x/Move.cpp", R"c(auto t = std::make_unique<db::Table>(con, QStringLiteral("AP"));)c",
+         "ad/x/Move.cpp:2: TABLE AP: "},
+        {"ar/x/Ticks.cpp", R"c(ledgers::WriteOnRow(con, "GL", "CURREC", recNo, mark);)c",
+         "ar/x/Ticks.cpp:2: MARK GL: "},
         {"ar/x/Ticks.cpp", R"c(match.table = "AR";)c", "ar/x/Ticks.cpp:2: MARK AR: "},
-        {"ap/x/Edit.cpp", "db::Query row(con, \"SELECT INVNO FROM AP WHERE REFERENCE = :R\");\nrow.setRequestLive(true);",
+        {"ap/x/Edit.cpp",
+         "db::Query row(con, \"SELECT INVNO FROM AP WHERE REFERENCE = :R\");\nrow.setRequestLive(true);",
          "ap/x/Edit.cpp:2: LIVE AP: "},
+        // A query class of its own: whatever the file reads may be written.
+        {"ap/x/Edit.cpp",
+         "const char *kSql = \"SELECT BAL FROM AP\";\nq = std::make_unique<TInvoices>(con);\nq->setRequestLive(true);",
+         "ap/x/Edit.cpp:2: LIVE AP: "},
+        // A live query of another table leaves the file's reads of a ledger.
+        {"ar/x/Batch.cpp",
+         "db::Query p(con, \"SELECT * FROM Payments\");\np.setRequestLive(true);\nn = con.scalar(\"SELECT COUNT(*) "
+         "FROM AR\");",
+         nullptr},
         // A claim that sets anything else is an update.
         {"ap/x/Claim.cpp", R"c(l.AddSQL("UPDATE AP SET CKBATCH = CKBATCH, " "PDTODAY = :P WHERE REFERENCE = :R");)c",
          "ap/x/Claim.cpp:2: UPDATE AP: "},
         // A listed file writes only what its place names.
         {"ap/shell/ChequePrep.cpp", R"c(con.execute("UPDATE AR SET BAL = :B WHERE ID = :I");)c",
-         "ap/shell/ChequePrep.cpp:2: UPDATE AR: the ledger-writes rules let this file write only update AP "},
+         "ap/shell/ChequePrep.cpp:2: UPDATE AR: the ledger-writes rules let this file write only update AP, so this "
+         "belongs in the posting engine's builders"},
         {"ar/x/Claim.cpp", R"c(l.AddSQL("UPDATE AR SET BAL = BAL WHERE ID = :I");)c", nullptr},
         {"ar/x/Claim.cpp", R"c(l.AddSQL("UPDATE [AR] SET [BAL] = BAL, \"Type\" = [type] WHERE ID = :I");)c", nullptr},
         {"ar/x/Claim.cpp", "l.AddSQL(\"UPDATE AR SET BAL = BAL \"\n    \"WHERE ID = :I\");", nullptr},
@@ -114,7 +131,8 @@ TEST(LedgerWrites, ADirectWriteIsNamedWhereverItIsWritten)
         EXPECT_TRUE(broken.first().startsWith(QString::fromUtf8(c.named))) << broken.first().toStdString();
         // One sentence, saying where the row belongs.
         EXPECT_FALSE(broken.first().contains(QLatin1Char('\n'))) << broken.first().toStdString();
-        EXPECT_TRUE(broken.first().contains(QLatin1String("posting engine's builders"))) << broken.first().toStdString();
+        EXPECT_TRUE(broken.first().contains(QLatin1String("posting engine's builders")))
+            << broken.first().toStdString();
     }
 }
 
@@ -133,7 +151,8 @@ TEST(LedgerWrites, AMalformedRulesLineIsAnErrorNamingTheLine)
         {"engine:", "the list is empty"},
     };
     for (const auto &c : cases) {
-        const QString text = QStringLiteral("tables: GL AP\n# a comment\n") + QString::fromUtf8(c.line) + QLatin1Char('\n');
+        const QString text =
+            QStringLiteral("tables: GL AP\n# a comment\n") + QString::fromUtf8(c.line) + QLatin1Char('\n');
         try {
             ParseLedgerRules(text);
             ADD_FAILURE() << "accepted: " << c.line;
@@ -161,33 +180,38 @@ TEST(LedgerWrites, AMalformedRulesLineIsAnErrorNamingTheLine)
 
 TEST(LedgerWrites, AStalePlaceOrASilentHeaderIsNamedAndAPendingOneIsNot)
 {
-    const LedgerRules rules = ParseLedgerRules(QStringLiteral("tables: GL AP AR\n"
-                                                              "engine: posting\n"
-                                                              "a/Marks.cpp : update AP, live AP : marks\n"
-                                                              "a/Gone.cpp : delete AR : a purge\n"
-                                                              "a/Moving.cpp : insert GL : a posting # until moved to the engine\n"
-                                                              "a/Renames.cpp : dynamic AR : renames\n"
-                                                              "a/Missing.cpp : delete AR : a purge\n"));
+    const LedgerRules rules =
+        ParseLedgerRules(QStringLiteral("tables: GL AP AR\n"
+                                        "engine: posting\n"
+                                        "a/Marks.cpp : update AP, live AP : marks\n"
+                                        "a/Gone.cpp : delete AR : a purge\n"
+                                        "a/Moving.cpp : insert GL : a posting # until moved to the engine\n"
+                                        "a/Renames.cpp : dynamic AR : renames\n"
+                                        "a/Missing.cpp : delete AR : a purge\n"));
     const QHash<QString, QString> files{
         {QStringLiteral("a/Marks.cpp"),
-         QStringLiteral("// The cheque marks.\n//\n// Ledger writes: marks the invoices a batch pays.\n#include \"x.h\"\n"
-                        "void f() { con.execute(\"UPDATE AP SET PDTODAY = BAL\"); }\n")},
-        {QStringLiteral("a/Gone.cpp"), QStringLiteral("// Ledger writes: purges settled documents.\n#include \"x.h\"\n")},
+         QStringLiteral(
+             "// The cheque marks.\n//\n// Ledger writes: marks the invoices a batch pays.\n#include \"x.h\"\n"
+             "void f() { con.execute(\"UPDATE AP SET PDTODAY = BAL\"); }\n")},
+        {QStringLiteral("a/Gone.cpp"),
+         QStringLiteral("// Ledger writes: purges settled documents.\n#include \"x.h\"\n")},
         {QStringLiteral("a/Moving.cpp"), QStringLiteral("#include \"x.h\"\n")},
-        {QStringLiteral("a/Renames.cpp"), QStringLiteral("#include \"x.h\"\n// Ledger writes: too late, below the code.\n"
-                                                          "void f() { con.execute(s(\"UPDATE %1 SET ID = :N\").arg(t)); }\n")},
+        {QStringLiteral("a/Renames.cpp"),
+         QStringLiteral("#include \"x.h\"\n// Ledger writes: too late, below the code.\n"
+                        "void f() { con.execute(s(\"UPDATE %1 SET ID = :N\").arg(t)); }\n")},
     };
     QList<LedgerWrite> writes;
     for (auto it = files.begin(); it != files.end(); ++it)
         writes << LedgerWritesIn(it.key(), it.value(), rules.tables);
     const QStringList broken = CheckLedgerPlaces(writes, rules, [&](const QString &f) { return files.value(f); });
-    EXPECT_EQ(joined(broken), joined({
-                                  QStringLiteral("ledger rules line 3: a/Marks.cpp no longer writes live AP, so its entry is stale"),
-                                  QStringLiteral("ledger rules line 4: a/Gone.cpp no longer writes delete AR, so its entry is stale"),
-                                  QStringLiteral("a/Renames.cpp: its opening comment has no line beginning \"// Ledger writes:\" "
-                                                 "saying what it writes and why that is not a posting"),
-                                  QStringLiteral("ledger rules line 7: a/Missing.cpp is not in the tree"),
-                              }));
+    EXPECT_EQ(joined(broken),
+              joined({
+                  QStringLiteral("ledger rules line 3: a/Marks.cpp no longer writes live AP, so its entry is stale"),
+                  QStringLiteral("ledger rules line 4: a/Gone.cpp no longer writes delete AR, so its entry is stale"),
+                  QStringLiteral("a/Renames.cpp: its opening comment has no line beginning \"// Ledger writes:\" "
+                                 "saying what it writes and why that is not a posting"),
+                  QStringLiteral("ledger rules line 7: a/Missing.cpp is not in the tree"),
+              }));
 }
 
 TEST(LedgerWrites, EveryListedPlaceStillWritesAndSaysWhyInItsHeader)
