@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -381,12 +382,7 @@ QList<LedgerWrite> LedgerWritesInTree(const QString &root, const QStringList &ta
     for (const QString &f : SourceFiles(root)) {
         if (!f.endsWith(QLatin1String(".cpp")) && !f.endsWith(QLatin1String(".h")))
             continue;
-        const QStringList parts = f.split(QLatin1Char('/'));
-        const bool testCode = parts.first() == QLatin1String("bench")
-                              || std::any_of(parts.begin(), parts.end() - 1, [](const QString &p) {
-                                     return p == QLatin1String("tests") || p.startsWith(QLatin1String("tests_"));
-                                 });
-        if (testCode)
+        if (IsTestCode(QFileInfo(f).path()))
             continue;
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))

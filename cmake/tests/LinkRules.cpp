@@ -12,10 +12,7 @@
 
 namespace zarn::buildcheck {
 
-namespace {
-
-// bench/, and folders named tests or tests_<something>.
-bool isTestCode(const QString &folder)
+bool IsTestCode(const QString &folder)
 {
     const QStringList parts = folder.split(QLatin1Char('/'));
     if (parts.first() == QLatin1String("bench"))
@@ -24,6 +21,8 @@ bool isTestCode(const QString &folder)
         return p == QLatin1String("tests") || p.startsWith(QLatin1String("tests_"));
     });
 }
+
+namespace {
 
 const Area *areaOf(const QString &folder, const QList<Area> &areas)
 {
@@ -152,7 +151,7 @@ QStringList CheckLinks(const QList<LinkTarget> &targets, const QList<Area> &area
 
     QStringList broken;
     for (const LinkTarget &t : targets) {
-        if (isTestCode(t.folder))
+        if (IsTestCode(t.folder))
             continue;
         const Area *area = areaOf(t.folder, areas);
         if (!area) {
@@ -249,7 +248,7 @@ QStringList CheckIncludes(const QList<SourceInclude> &includes, const QList<Area
     QStringList broken;
     for (const SourceInclude &inc : includes) {
         const QString folder = folderOfFile(inc.file);
-        if (isTestCode(folder))
+        if (IsTestCode(folder))
             continue;
         const Area *area = areaOf(areaFolderOf(folder), areas);
         const Area *headerArea = areaOf(areaFolderOf(inc.headerFolder), areas);

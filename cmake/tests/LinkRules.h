@@ -57,6 +57,10 @@ struct SourceInclude {
     QString headerFolder;
 };
 
+// Whether `folder` (below the source root) holds test code: bench/, and
+// folders named tests or tests_<something>.
+bool IsTestCode(const QString &folder);
+
 // The files below `root`, relative to it, by name; the build folders and
 // hidden folders are skipped.
 QStringList SourceFiles(const QString &root);
