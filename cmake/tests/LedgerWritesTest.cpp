@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -230,4 +232,24 @@ TEST(LedgerWrites, EveryLedgerTableIsDeclared)
     // A name no schema declares is told.
     EXPECT_EQ(UndeclaredLedgerTables(root(), {QStringLiteral("GL"), QStringLiteral("NoSuchLedger")}),
               QStringList{QStringLiteral("NoSuchLedger")});
+}
+
+TEST(LedgerWrites, TheTreeIsReadButForItsTestsAndBenches)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray probe = "static const char *kProbe = \"INSERT INTO GL (ID) VALUES (:I)\";\n";
+    for (const char *file : {"ap/shell/Main.cpp", "ap/shell/Main.h", "ap/tests/MainTest.cpp",
+                             "posting/core/tests_run/RunTest.cpp", "bench/ap_bench.cpp", "ap/shell/notes.txt"}) {
+        const QString path = dir.filePath(QString::fromUtf8(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(probe);
+    }
+    QStringList found;
+    for (const LedgerWrite &w : LedgerWritesInTree(dir.path(), {QStringLiteral("GL")}))
+        found << QStringLiteral("%1:%2 %3 %4").arg(w.file).arg(w.line).arg(w.verb, w.table);
+    EXPECT_EQ(found, (QStringList{QStringLiteral("ap/shell/Main.cpp:1 insert GL"),
+                                  QStringLiteral("ap/shell/Main.h:1 insert GL")}));
 }
