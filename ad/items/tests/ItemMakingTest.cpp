@@ -510,6 +510,28 @@ TEST_F(ItemMaking, ConvertingAStockItemBackMakesARollPerLayerAndMovesPostedLines
     EXPECT_EQ(tables(), before);
 }
 
+// The rolls made back from a stock item's layers are written to the stock
+// history in one batch of their own, recorded once as the conversion's.
+TEST_F(ItemMaking, ConvertingAStockItemBackRecordsTheRollsHistoryInOneConversionBatch)
+{
+    const QString item = newStockItem();
+    layer(item, 0, QDate(2026, 3, 1), 3, 10);
+    layer(item, 0, QDate(2026, 3, 2), 2, 12);
+    prompter->addAnswers({s("yes")});
+    ASSERT_TRUE(ConvertFromType5(*sys, item));
+    const QVariantList b = con().row(s("SELECT Batch, Source, Period, Total FROM PstdGLBatch WHERE [Desc] = 'Item conversion'"));
+    ASSERT_EQ(b.size(), 4);
+    EXPECT_EQ(rows(s("SELECT COUNT(*) FROM PstdGLBatch WHERE [Desc] = 'Item conversion'")), 1);
+    EXPECT_EQ(b[0].toString().size(), 8);
+    EXPECT_EQ(b[1].toString(), s("IP"));
+    EXPECT_EQ(b[2].toString(), con().scalar(s("SELECT GLPERIOD FROM Sys")).toString());
+    EXPECT_TRUE(b[3].isNull());
+    EXPECT_EQ(rows(s("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B AND TransCode = 'A' AND Item IN "
+                     "(SELECT ITEM FROM ITEM WHERE PARENTITEM = :I)"),
+                   {{s("B"), b[0]}, {s("I"), key(item)}}),
+              2);
+}
+
 // ---- roll to short end -----------------------------------------------------------
 
 class ShortEnd : public ItemMaking {
