@@ -17,6 +17,7 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 
 namespace zarn::ad {
 
@@ -194,8 +195,7 @@ void PostJobAssignments(const db::ConnectionPtr &con, const QList<NoJobPurchase>
             GLInsertSQL(g, st);
             lines.AddSQL(st);
         }
-        lines.AddSQL(t("UPDATE PstdGLBatch SET Total = ROUND(COALESCE(Total, 0) + :A, 2) WHERE Batch = :B"),
-                     {{t("A"), QVariant::fromValue(r.amount)}, {t("B"), holdBatch}});
+        lines.AddSQL(sqlstatements::PstdGLBatchAddTotalSQL(holdBatch, r.amount));
     }
     try {
         RunSQLLines(lines, *con);

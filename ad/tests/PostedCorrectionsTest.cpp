@@ -516,6 +516,49 @@ TEST_F(MissingJobNumbers, OneStockOrderOnTwoLinesRollsTheWholePostBack)
     EXPECT_EQ(count("SELECT COUNT(*) FROM GL WHERE InvC = 'INV-B' AND Source = 'AP'"), 2);
 }
 
+// Stock bought on expense accounts moves to the holding account in the
+// period's correction batch, whose total grows by each amount moved, counting
+// a batch recorded without a total as 0.
+TEST_F(MissingJobNumbers, TheHoldingBatchTotalGrowsByEachLineMoved)
+{
+    const QString batch = RightJustify(s("AP") + con().scalar(s("SELECT APPERIOD FROM Sys")).toString().trimmed(), 8);
+    stockOrder("PO81");
+    stockOrder("PO82");
+    const struct Case {
+        const char *name;
+        QVariant earlier; // invalid: no batch yet
+        double total;
+    } cases[] = {
+        {"new batch", QVariant(), 80},
+        {"recorded with a total", 12.5, 92.5},
+        {"recorded without a total", QVariant(QMetaType(QMetaType::Double)), 80},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        con().execute(s("DELETE FROM PstdGLBatch WHERE Batch = :B"), {{s("B"), batch}});
+        con().execute(s("UPDATE APBtchDTHist SET StockPO = NULL"));
+        con().execute(s("UPDATE IP SET APDocket = FALSE"));
+        con().execute(s("UPDATE IPDet SET PaidFor = FALSE WHERE Number IN ('PO81', 'PO82')"));
+        if (c.earlier.isValid())
+            con().execute(s("INSERT INTO PstdGLBatch (Batch, [Desc], Source, Period, Total) VALUES (:B, 'Earlier', 'AP', "
+                            "(SELECT APPERIOD FROM Sys), :T)"),
+                          {{s("B"), batch}, {s("T"), c.earlier}});
+        const QList<NoJobPurchase> rows =
+            LoadNoJobPurchases(conp(), RightJustify(s("NJ2"), 6), PurchaseFind::InvNo, QString(), PurchaseFind::InvNo, false);
+        ASSERT_EQ(rows.size(), 2);
+        QMap<qint64, JobAssignment> orders;
+        for (int i = 0; i < 2; ++i)
+            orders.insert(rows.at(i).recNo, {QString(), s(i ? "PO82" : "PO81")});
+        PostJobAssignments(conp(), rows, orders, s("ADMIN"));
+        const QVariantList b = con().row(s("SELECT [Desc], Total FROM PstdGLBatch WHERE Batch = :B"), {{s("B"), batch}});
+        ASSERT_EQ(b.size(), 2);
+        EXPECT_EQ(b[0].toString(), c.earlier.isValid() ? s("Earlier") : s("Correct AP Holding Account."));
+        EXPECT_DOUBLE_EQ(b[1].toDouble(), c.total);
+        EXPECT_DOUBLE_EQ(con().scalar(s("SELECT SUM(Debit) FROM GL WHERE Batch = :B"), {{s("B"), batch}}).toDouble(), 80);
+        con().execute(s("DELETE FROM GL WHERE Batch = :B"), {{s("B"), batch}});
+    }
+}
+
 } // namespace zarn::adtest
 
 namespace zarn::adtest {

@@ -382,6 +382,42 @@ TEST_F(APTransfersTest, AnInvoiceMovesWithOneBatchItsRowsAndReversedGLLines)
     EXPECT_TRUE(all.contains(rs("|CR")));
 }
 
+// The moved item's old row keeps its balance less the amount moved, rounded
+// to cents: a fraction of a cent it held beyond what was loaded is not left.
+TEST_F(APTransfersTest, TheMovedItemsOldRowIsLeftAtItsBalanceLessTheAmountMovedRoundedToCents)
+{
+    arRow(" FROM1", "   950", "      ", "UN", {2026, 3, 5}, 40);
+    ad::ARTransferInput ar;
+    ar.what = TransferWhat::UnAssigned;
+    ar.from = rs(" FROM1");
+    ar.ar = ad::LoadTransferARRows(con(), ar.what, ar.from, {});
+    // A fraction of a cent beyond what was loaded.
+    ex("UPDATE AR SET BAL = 40.0049 WHERE REFERENCE = '   950' AND TYPE = 'UN'");
+    ar.to = rs("   TO1");
+    ASSERT_EQ(ar.ar.size(), 1u);
+    ad::TransferJournal arJournal;
+    runAR(ar, arJournal);
+
+    apRow("   951", "IN", 100, 100);
+    glRow(80, 0);
+    glRow(0, 20);
+    ad::APTransferInput ap = input();
+    ASSERT_EQ(ap.ap.size(), 1u);
+    ex("UPDATE AP SET BAL = 100.0049 WHERE REFERENCE = '   951' AND TYPE = 'IN'");
+    sqlstatements::TSQLLines lines;
+    ad::TransferJournal apJournal;
+    ad::BuildAPTransfer(*dm, ap, lines, apJournal);
+    ad::RunTransferLines(lines, con());
+
+    for (const char *sql : {"SELECT BAL FROM AR WHERE REFERENCE = '   950' AND TYPE = 'UN' AND ID = ' FROM1'",
+                            "SELECT BAL FROM AP WHERE REFERENCE = '   951' AND TYPE = 'IN' AND ID = ' VEN1'"}) {
+        SCOPED_TRACE(sql);
+        const QVariant bal = con().scalar(rs(sql));
+        ASSERT_FALSE(bal.isNull());
+        EXPECT_EQ(bal.toDouble(), 0.0);
+    }
+}
+
 TEST_F(APTransfersTest, APartlyPaidOrUnknownInvoiceIsRefusedWithItsMessage)
 {
     apRow("   511", "IN", 100, 60);

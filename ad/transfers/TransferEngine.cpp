@@ -15,6 +15,7 @@
 #include "zarn/db/Transaction.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/sqlstatements/APInsertSQL.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 
 namespace zarn::ad {
 
@@ -166,6 +167,15 @@ void addBatch(TSQLLines &lines, TdmSys &dm, const QString &batch, const QString 
     v.Source = source;
     v.Period = period;
     posting::PstdGLBatchInsertSQL(lines, *dm.MainCon(), v);
+}
+
+// The moved item's old row gives up what moved (a checked statement: the row
+// must still be there).
+void moveBalance(TSQLLines &lines, const sqlstatements::TLedgerBalanceMoveValues &v)
+{
+    TSQLStatement s;
+    sqlstatements::LedgerBalanceMoveSQL(v, s);
+    lines.AddSQL(s);
 }
 
 // The reversal on the From side and the copy for `to` of one GL line.
@@ -377,8 +387,7 @@ void BuildARTransfer(TdmSys &dm, const ARTransferInput &in, TSQLLines &lines, Tr
         lines.AddSQL(s);
         journal.Ledger.push_back({in.to, row.InvNo, row.Date, transferDesc(row.Desc, 40), row.Bal, row.Bal, row.Type});
         moveBuckets(dm, lines, row, in.from, in.to);
-        lines.AddSQL(rs("UPDATE AR SET BAL = IFNULL(BAL, 0) - :A WHERE TYPE = :T AND REFERENCE = :R"),
-                     {{rs("A"), QVariant::fromValue(row.Bal)}, {rs("T"), row.Type}, {rs("R"), row.Reference}});
+        moveBalance(lines, {sqlstatements::TOpenItemLedger::AR, 0, row.Reference, row.Type, {}, -row.Bal, std::nullopt});
     }
     for (const TransferGLRow &g : in.gl) {
         if (batch.isEmpty()) {
@@ -523,8 +532,7 @@ void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, TSQLLines &lines, Tr
         sqlstatements::APInsertSQL(n, s);
         lines.AddSQL(s);
         journal.Ledger.push_back({in.to, row.InvNo, row.Date, transferDesc(row.Desc, 40), row.Bal, row.Bal, row.Type});
-        lines.AddSQL(rs("UPDATE AP SET BAL = IFNULL(BAL, 0) - :A WHERE INVNO = :N AND REFERENCE = :R AND TYPE = 'IN'"),
-                     {{rs("A"), QVariant::fromValue(row.Bal)}, {rs("N"), row.InvNo}, {rs("R"), row.Reference}});
+        moveBalance(lines, {sqlstatements::TOpenItemLedger::AP, 0, row.Reference, rs("IN"), row.InvNo, -row.Bal, std::nullopt});
     }
     for (const TransferGLRow &g : in.gl)
         moveGLLine(lines, numbers, g, in.to, batch, period, in.userName, journal);

@@ -17,6 +17,7 @@
 #include "zarn/ip/StockSQL.h"
 #include "zarn/orders/PurchaseOrderRaise.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 
 #include <QLocale>
 
@@ -205,9 +206,7 @@ void TReceiptRun::AddGLPair(TSQLLines &lines, const QString &invAcct, qint64 int
         haveGL_ = true;
         // Inserted only when absent, inside the unit of work: a receipt that
         // opened the period meanwhile has already written it.
-        lines.AddSQL(r4("INSERT INTO PstdGLBatch (Batch, [Desc], Source, Period) SELECT :B, 'IP Receipting Wizard Batch', "
-                        "'IP', :P FROM Sys WHERE NOT EXISTS (SELECT Batch FROM PstdGLBatch WHERE Batch = :B)"),
-                     {{r4("B"), batch_}, {r4("P"), period_}}, true);
+        sqlstatements::PstdGLBatchInsertIfAbsentSQL(lines, {batch_, r4("IP Receipting Wizard Batch"), r4("IP"), period_, {}});
     }
     const Money amount = RoundTo2DP(qty.multipliedBy(unitCost.toDouble()));
     const QString qtyText =

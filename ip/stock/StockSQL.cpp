@@ -1,5 +1,7 @@
 #include "zarn/ip/StockSQL.h"
 
+#include "zarn/posting/SQLHelpers.h"
+
 namespace zarn::ip {
 
 namespace {
@@ -91,18 +93,20 @@ void AddBinLocationSQL(TSQLLines &lines, const TStockPlace &place, const QString
 
 void AddMovementSQL(TSQLLines &lines, const TStockMovement &m)
 {
-    TSQLInsert ins(QStringLiteral("ItemAct"));
-    ins.Add(QStringLiteral("Item"), m.Place.Item);
-    ins.Add(QStringLiteral("\"Date\""), m.Date);
-    ins.Add(QStringLiteral("Qty"), qtyValue(m.Qty));
-    ins.Add(QStringLiteral("TransCode"), m.TransCode);
-    ins.Add(QStringLiteral("\"Desc\""), m.Desc);
-    ins.Add(QStringLiteral("Cost"), QVariant::fromValue(m.Cost));
-    if (m.Place.perLocation())
-        ins.Add(QStringLiteral("ItemLoc"), m.Place.ItemLoc);
-    ins.Add(QStringLiteral("UserName"), m.UserName);
-    ins.Add(QStringLiteral("Batch"), m.Batch);
-    lines.AddSQL(ins.Statement());
+    TSQLStatement st;
+    posting::ItemActInsertSQL({.Item = m.Place.Item,
+                               .ItemLoc = m.Place.ItemLoc,
+                               .TransCode = m.TransCode,
+                               .Desc = m.Desc,
+                               .Date = m.Date,
+                               .Qty = m.Qty,
+                               .Cost = m.Cost,
+                               .UserName = m.UserName,
+                               .Batch = m.Batch,
+                               .OldCost = {},
+                               .QtyChanged = {}},
+                              st);
+    lines.AddSQL(st);
 }
 
 QString ReceiptMovementText(const QString &poNumber)

@@ -176,6 +176,68 @@ TEST_F(ReceiptStock, ThreeRollsOfAProductBecomeThreeRollItemsEachWithItsLedgerPa
     EXPECT_EQ(count(rs("ItemAct"), rs("TRANSCODE = 'R'")) >= 3, true);
 }
 
+// Each roll received is one line of the stock history, in the period's
+// receipt batch; that batch is recorded once, as the receipt describes it, or
+// left as it was when an earlier receipt of the period recorded it.
+TEST_F(ReceiptStock, EachRollIsOneHistoryLineInThePeriodsBatchWhichIsRecordedOnlyWhenAbsent)
+{
+    const QDate today = QDate::currentDate();
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "batch recorded earlier" : "new batch");
+        FreshAspen fresh;
+        db::Connection &k = fresh.k;
+        TWizardStageTwoStock::TIPLine &l = fresh.w.StageTwoStock.Line(0);
+        const TWizardStageTwoStock::TIPDetRoll first = l.Roll(0);
+        l.Rolls.clear();
+        for (const double qty : {12.0, 18.0}) {
+            TWizardStageTwoStock::TIPDetRoll &r = l.Roll(l.AddRoll());
+            r = first;
+            r.Qty = r.RealQty = Money::fromDouble(qty);
+            r.Roll = rs("PIN-") + QString::number(qty);
+        }
+        TReceiptRun r(fresh.w);
+        const QString period = r.PeriodOfDate(today);
+        const QString batch = ReceiptBatchOf(period);
+        if (recorded)
+            k.execute(rs("INSERT INTO PstdGLBatch (Batch, [Desc], Source, Period, Total) VALUES (:B, 'Opened earlier', 'IP', :P, 12.5)"),
+                      {{rs("B"), batch}, {rs("P"), period}});
+        ASSERT_TRUE(r.Run([](const QString &) {})) << r.Error().toStdString();
+
+        const QVariantList b = k.row(rs("SELECT [Desc], Source, Period, Total FROM PstdGLBatch WHERE Batch = :B"), {{rs("B"), batch}});
+        ASSERT_EQ(b.size(), 4);
+        EXPECT_EQ(b[0].toString(), recorded ? rs("Opened earlier") : rs("IP Receipting Wizard Batch"));
+        EXPECT_EQ(b[1].toString(), rs("IP"));
+        EXPECT_EQ(b[2].toString(), period);
+        if (recorded)
+            EXPECT_DOUBLE_EQ(b[3].toDouble(), 12.5);
+        else
+            EXPECT_TRUE(b[3].isNull());
+        EXPECT_EQ(k.scalar(rs("SELECT COUNT(*) FROM PstdGLBatch WHERE Batch = :B"), {{rs("B"), batch}}).toInt(), 1);
+
+        db::Query q(k.shared_from_this(),
+                    rs("SELECT a.Item, a.ItemLoc, a.TransCode, a.\"Desc\", a.\"Date\", a.Qty, a.Cost, a.UserName, a.OldCost, "
+                       "a.QtyChanged, i.LOCALREFNO FROM ItemAct a JOIN ITEM i ON i.ITEM = a.Item WHERE a.Batch = :B ORDER BY a.Qty"));
+        q.setParam(rs("B"), batch);
+        q.open();
+        QStringList rolls;
+        QList<double> qtys;
+        for (q.first(); !q.eof(); q.next()) {
+            rolls << q[rs("LOCALREFNO")].asString();
+            qtys << q[rs("Qty")].asFloat();
+            EXPECT_TRUE(q[rs("ItemLoc")].isNull()) << "no stock per location";
+            EXPECT_EQ(q[rs("TransCode")].asString(), rs("R"));
+            EXPECT_EQ(q[rs("Desc")].asString(), rs("Rcpt on P.O. # : 5001"));
+            EXPECT_EQ(q[rs("Date")].asDate(), today);
+            EXPECT_DOUBLE_EQ(q[rs("Cost")].asFloat(), 78.5);
+            EXPECT_EQ(q[rs("UserName")].asString(), rs("ADMIN"));
+            EXPECT_TRUE(q[rs("OldCost")].isNull());
+            EXPECT_TRUE(q[rs("QtyChanged")].isNull());
+        }
+        EXPECT_EQ(rolls, (QStringList{rs("PIN-12"), rs("PIN-18")}));
+        EXPECT_EQ(qtys, (QList<double>{12, 18}));
+    }
+}
+
 TEST_F(ReceiptStock, AReceiptRefusedOnItsLastStatementChangesNoTableAndSaysWhy)
 {
     const QString name = rs("refuse_ip");

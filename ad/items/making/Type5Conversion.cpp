@@ -149,8 +149,8 @@ void TDMType5Conversion::ensureBatch(TSQLLines &lines)
         return;
     TSysNumbers numbers(d->sys);
     d->batch = numbers.NextBatchNumber(8);
-    lines.AddSQL(s("INSERT INTO PstdGLBatch (Batch, [Desc], Period, Source) VALUES (:B, :D, :P, 'IP')"),
-                 {{s("B"), d->batch}, {s("D"), s("Item conversion")}, {s("P"), d->sys.Sys()[s("GLPERIOD")].asString()}});
+    posting::PstdGLBatchInsertSQL(lines, *d->con,
+                                  {d->batch, s("Item conversion"), s("IP"), d->sys.Sys()[s("GLPERIOD")].asString(), {}});
 }
 
 void TDMType5Conversion::AddNewRollSQL(TSQLLines &lines, QString &newItem)

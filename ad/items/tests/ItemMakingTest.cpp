@@ -8,6 +8,7 @@
 #include "zarn/base/LogonTicket.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Posting.h"
+#include "zarn/base/SysNumbers.h"
 
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/test/Racers.h"
@@ -508,6 +509,55 @@ TEST_F(ItemMaking, ConvertingAStockItemBackMakesARollPerLayerAndMovesPostedLines
     refusal([&] { ConvertFromType5(*sys, kitted); }, &caught);
     EXPECT_EQ(caught.message(), s("Item is used in 1 Kits."));
     EXPECT_EQ(tables(), before);
+}
+
+// The rolls made back from a stock item's layers are written to the stock
+// history in one batch of their own, recorded once as the conversion's.
+TEST_F(ItemMaking, ConvertingAStockItemBackRecordsTheRollsHistoryInOneConversionBatch)
+{
+    const QString item = newStockItem();
+    layer(item, 0, QDate(2026, 3, 1), 3, 10);
+    layer(item, 0, QDate(2026, 3, 2), 2, 12);
+    prompter->addAnswers({s("yes")});
+    ASSERT_TRUE(ConvertFromType5(*sys, item));
+    const QVariantList b = con().row(s("SELECT Batch, Source, Period, Total FROM PstdGLBatch WHERE [Desc] = 'Item conversion'"));
+    ASSERT_EQ(b.size(), 4);
+    EXPECT_EQ(rows(s("SELECT COUNT(*) FROM PstdGLBatch WHERE [Desc] = 'Item conversion'")), 1);
+    EXPECT_EQ(b[0].toString().size(), 8);
+    EXPECT_EQ(b[1].toString(), s("IP"));
+    EXPECT_EQ(b[2].toString(), con().scalar(s("SELECT GLPERIOD FROM Sys")).toString());
+    EXPECT_TRUE(b[3].isNull());
+    EXPECT_EQ(rows(s("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B AND TransCode = 'A' AND Item IN "
+                     "(SELECT ITEM FROM ITEM WHERE PARENTITEM = :I)"),
+                   {{s("B"), b[0]}, {s("I"), key(item)}}),
+              2);
+}
+
+// A conversion whose batch number the register already holds goes on into
+// that batch and leaves its record as it was.
+TEST_F(ItemMaking, ConvertingBackIntoABatchNumberAlreadyRecordedKeepsItsRecord)
+{
+    const QString first = newStockItem(), second = newStockItem();
+    layer(first, 0, QDate(2026, 3, 1), 3, 10);
+    layer(second, 0, QDate(2026, 3, 1), 4, 11);
+    prompter->addAnswers({s("yes")});
+    ASSERT_TRUE(ConvertFromType5(*sys, first));
+    const double taken = con().scalar(s("SELECT Batch FROM PstdGLBatch WHERE [Desc] = 'Item conversion'")).toString().toDouble();
+    const QString next = NumberText(taken + 1, 8);
+    exec(s("INSERT INTO PstdGLBatch (Batch, [Desc], Source, Period, Total) VALUES (:B, 'Made elsewhere', 'GL', '2601', 7)"),
+         {{s("B"), next}});
+    prompter->addAnswers({s("yes")});
+    ASSERT_TRUE(ConvertFromType5(*sys, second));
+    const QVariantList b = con().row(s("SELECT [Desc], Source, Period, Total FROM PstdGLBatch WHERE Batch = :B"), {{s("B"), next}});
+    ASSERT_EQ(b.size(), 4);
+    EXPECT_EQ(b[0].toString(), s("Made elsewhere"));
+    EXPECT_EQ(b[1].toString(), s("GL"));
+    EXPECT_EQ(b[2].toString(), s("2601"));
+    EXPECT_DOUBLE_EQ(b[3].toDouble(), 7);
+    EXPECT_EQ(rows(s("SELECT COUNT(*) FROM ItemAct WHERE Batch = :B AND Item IN (SELECT ITEM FROM ITEM WHERE PARENTITEM = :I)"),
+                   {{s("B"), next}, {s("I"), key(second)}}),
+              1);
+    EXPECT_EQ(type(second), itProduct);
 }
 
 // ---- roll to short end -----------------------------------------------------------

@@ -167,6 +167,52 @@ TEST_F(StockStatements, TextsWithQuotesAreStoredAsTyped)
               QDate::currentDate());
 }
 
+// A movement's history line keeps any location it names, whether or not
+// the dataset keeps stock per location, and its quantity and cost as given.
+TEST_F(StockStatements, AMovementsHistoryLineKeepsTheLocationItNamesAndItsAmountsAsGiven)
+{
+    const struct Case {
+        const char *name;
+        TStockPlace place;
+        QVariant itemLoc; // invalid: left out
+    } cases[] = {
+        {"per location", {kRoll, 2, true}, 2},
+        {"no location named", {kRoll, 0, true}, QVariant()},
+        {"a location named without stock per location", {kRoll, 3, false}, 3},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString batch = QString::number(++n).rightJustified(8);
+        TStockMovement m;
+        m.Place = c.place;
+        m.Date = kDay;
+        m.Qty = Money::fromRaw(-12345);
+        m.TransCode = QStringLiteral("R");
+        m.Desc = QStringLiteral("Moved");
+        m.Cost = Money::fromRaw(785049);
+        m.UserName = QStringLiteral("ADMIN");
+        m.Batch = batch;
+        TSQLLines lines;
+        AddMovementSQL(lines, m);
+        sqlstatements::RunSQLLines(lines, *con);
+        const QVariantList act = con->row(QStringLiteral("SELECT Item, ItemLoc, Qty, Cost, \"Date\", OldCost, QtyChanged FROM ItemAct "
+                                                         "WHERE Batch = :B"),
+                                          {{QStringLiteral("B"), batch}});
+        ASSERT_EQ(act.size(), 7);
+        EXPECT_EQ(act[0].toString(), kRoll);
+        EXPECT_EQ(act[1].isNull(), !c.itemLoc.isValid());
+        if (c.itemLoc.isValid()) {
+            EXPECT_EQ(act[1].toInt(), c.itemLoc.toInt());
+        }
+        EXPECT_DOUBLE_EQ(act[2].toDouble(), -1.2345);
+        EXPECT_DOUBLE_EQ(act[3].toDouble(), 78.5049);
+        EXPECT_EQ(act[4].toDate(), kDay);
+        EXPECT_TRUE(act[5].isNull());
+        EXPECT_TRUE(act[6].isNull());
+    }
+}
+
 TEST_F(StockStatements, CostLayersLocationRowsAndCutsAreWritten)
 {
     TSQLLines lines;

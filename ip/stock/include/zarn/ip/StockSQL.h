@@ -11,7 +11,9 @@
 //   stored as typed, and numbers and dates do not depend on the locale.
 // - ItemDet is written, and ItemLoc columns are filled, only when the dataset
 //   keeps stock per location and the movement names a location other than 0
-//   (TStockPlace::perLocation()); otherwise only Item is touched.
+//   (TStockPlace::perLocation()); otherwise only Item is touched. The
+//   movement history is the posting engine's row, which keeps any location
+//   other than 0 that the movement names.
 // - A null OnHand (or OnOrder, or month and year total) counts as 0; the new
 //   value is rounded to two decimals by the statement.
 // - The guarded issue changes no row when there is too little stock; as a
@@ -57,7 +59,7 @@ void AddOnOrderSQL(TSQLLines &lines, const QString &item, Money qty, bool backOn
 // The bin a roll is kept in, on Item (and ItemDet).
 void AddBinLocationSQL(TSQLLines &lines, const TStockPlace &place, const QString &bin);
 
-// Movement history (ItemAct).
+// Movement history (ItemAct), written by the posting engine's builder.
 struct TStockMovement {
     TStockPlace Place;
     QDate Date;
