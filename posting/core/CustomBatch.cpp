@@ -76,7 +76,7 @@ void TCustomBatch::Post(TSQLLines &)
         throw db::SilentAbort();
 }
 
-void TCustomBatch::AddClaimSQL(TSQLLines &lines) const
+void TCustomBatch::AddClaimSQL(TSQLLines &lines)
 {
     if (loaded_ && stored_)
         AddStoredBatchClaimSQL(lines, batch_);

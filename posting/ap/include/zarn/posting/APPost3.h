@@ -56,6 +56,7 @@ protected:
     bool PrintedOnly() const override { return true; }
     QString Caption() const override;
     int InfoItems() const override;
+    // The cheque account is chosen after the batch, and before it loads.
     void SelectBatch(QString &batch) override;
     bool LoadBatch() override;
     void Prepare(TAdsAPChequeBatch &batch) override;

@@ -118,7 +118,7 @@ public:
     // appends anything: a stored batch, once loaded, claims its header
     // (AddStoredBatchClaimSQL); any other object claims nothing. A kind whose
     // work is claimed another way overrides it.
-    virtual void AddClaimSQL(sqlstatements::TSQLLines &lines) const;
+    virtual void AddClaimSQL(sqlstatements::TSQLLines &lines);
 
     // Runs the rules and keeps their answer as Verified.
     bool Verify();

@@ -56,6 +56,7 @@ protected:
     // An adjustment batch has no journal to print first.
     bool JournalPrintedOnly() const override { return false; }
     bool Ask() override;
+    // Both say 16030 when another program posted the batch meanwhile.
     bool Post() override;
     bool Verify() override;
     // The batch's number alone, as entered.
