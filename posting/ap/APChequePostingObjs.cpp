@@ -270,8 +270,6 @@ void TCustomAPChequeBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
     TdmCustomDataAccess &da = GetDataAccess();
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     if (prepared_) {
         Heading(QStringLiteral("Processing Accounts Payable Prepared Cheques"));
         Heading(QStringLiteral("Processing Accounts Payable Prepared Cheque Batch"));

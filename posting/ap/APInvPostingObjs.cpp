@@ -590,8 +590,6 @@ void TCustomAPBatch::verifyLineCharges(const TAPBatchLine &inv, const TAPBatchDe
 void TCustomAPBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Processing AP Invoice Batch # %s."), {Batch().trimmed()}));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AP"), Period(), Total());

@@ -304,8 +304,6 @@ void TCustomARBatch::verifyLineEntity(const TARBatchLine &doc, const TARBatchDet
 void TCustomARBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(ZarnFormat(QStringLiteral("Processing AR Invoice Batch # %s."), {Batch().trimmed()}));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Total());

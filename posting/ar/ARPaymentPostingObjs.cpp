@@ -476,8 +476,6 @@ bool TCustomARPaymentBatch::DoVerify()
 void TCustomARPaymentBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(QStringLiteral("Processing Accounts Receivable Payment Batch"));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Total());

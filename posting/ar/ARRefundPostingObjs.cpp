@@ -238,8 +238,6 @@ bool TCustomARRefundBatch::DoVerify()
 void TCustomARRefundBatch::Post(TSQLLines &lines)
 {
     TCustomBatchWithGL::Post(lines);
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     Heading(QStringLiteral("Processing Accounts Receivable Refund Batch"));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("AR"), Period(), Money());

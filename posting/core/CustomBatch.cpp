@@ -76,6 +76,12 @@ void TCustomBatch::Post(TSQLLines &)
         throw db::SilentAbort();
 }
 
+void TCustomBatch::AddClaimSQL(TSQLLines &lines)
+{
+    if (loaded_ && stored_)
+        AddStoredBatchClaimSQL(lines, batch_);
+}
+
 void TCustomBatch::SetAccountInfo(const TAccountInfo *info)
 {
     accountInfo_ = info;

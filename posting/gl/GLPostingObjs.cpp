@@ -436,8 +436,6 @@ void TCustomGLBatch::Post(TSQLLines &lines)
     TCustomBatchWList::Post(lines);
     const QStringList gstAccounts = HasTaxLines() ? gstAccountParts() : QStringList();
     codeUncodedGSTLines(gstAccounts);
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     TdmCustomDataAccess &da = GetDataAccess();
     const QString batch = Batch().trimmed();
     Heading(ZarnFormat(QStringLiteral("Processing GL Batch # %s."), {batch}));

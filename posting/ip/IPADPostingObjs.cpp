@@ -506,10 +506,6 @@ void TCustomIPAdjustBatch::Post(TSQLLines &lines)
     anyGL_ = false;
     TdmCustomDataAccess &da = GetDataAccess();
     const db::Params batch{{QStringLiteral("B"), Batch()}};
-    // A stored batch is claimed first: of two programs posting it, the
-    // second finds it gone and is told so.
-    if (Loaded())
-        AddStoredBatchClaimSQL(lines, Batch());
     Heading(ZarnFormat(QStringLiteral("Processing IP Adjustment Batch # %s."), {Batch().trimmed()}));
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), QStringLiteral("IP"), Period(), Total());
     for (int i = 0; i < LineCount(); ++i) {

@@ -26,21 +26,6 @@ namespace zarn::posting {
 
 namespace {
 
-bool askYes(int number, const QString &text)
-{
-    return ui::prompter().message(ui::MessageKind::Confirm, number, text, ui::Button::Yes | ui::Button::No) == ui::Button::Yes;
-}
-
-QString totalText(Money m)
-{
-    return ZarnFormat(QStringLiteral("%.2n"), {m.toDouble()});
-}
-
-void info(int number, const QVariantList &args)
-{
-    ui::prompter().message(ui::MessageKind::Info, number, FormatZarnMessage(number, args), ui::Button::Ok);
-}
-
 QString glPeriodOf(TdmSys &sys)
 {
     return sys.Sys()[QStringLiteral("GLPERIOD")].asString();
@@ -52,11 +37,9 @@ QString glPeriodOf(TdmSys &sys)
 
 TdmIPPostPO::TdmIPPostPO(int mode, const QString &number, const QString &userName, const QString &connectPath, bool silent,
                          TfrmPostingCommon *form, db::ConnectionPtr connection)
-    : TPostingBase(number, userName, connectPath, silent, form, std::move(connection)), mode_(mode)
+    : TPostingFrame(number, userName, connectPath, silent, form, std::move(connection)), mode_(mode)
 {
 }
-
-TdmIPPostPO::~TdmIPPostPO() = default;
 
 void TdmIPPostPO::SelectBatch(QString &batch)
 {
@@ -70,50 +53,28 @@ void TdmIPPostPO::SelectBatch(QString &batch)
         batch = QStringLiteral("BATCH");
 }
 
-bool TdmIPPostPO::LoadBatch()
+void TdmIPPostPO::LoadPosting(TAdsIPPOBatch &batch)
 {
-    batch_ = std::make_unique<TAdsIPPOBatch>();
-    Wire(*batch_);
-    batch_->SetConnection(ConnectionPtr());
-    batch_->SetBatch(Batch());
     if (mode_ == One)
         POList << Batch();
-    batch_->LoadPOs(POList);
-    return true;
+    batch.LoadPOs(POList);
 }
 
-bool TdmIPPostPO::Confirm()
+bool TdmIPPostPO::Ask()
 {
-    if (Silent())
-        return true;
-    return askYes(5164, FormatZarnMessage(5164, {LoadZarnResString(40), LoadZarnResString(306), batch_->LineCount(),
-                                                 totalText(batch_->Total())}));
+    const TAdsIPPOBatch &batch = *Posting();
+    return AskToPost(5164, FormatZarnMessage(5164, {LoadZarnResString(40), LoadZarnResString(306), batch.LineCount(),
+                                                    BatchMoney(batch.Total())}));
 }
 
-bool TdmIPPostPO::Verify()
+QString TdmIPPostPO::CustomCaption() const
 {
-    return batch_->Verify();
+    return mode_ == One ? QStringLiteral("P.O. #") : QStringLiteral("P.O.'s");
 }
 
-bool TdmIPPostPO::Post()
+QString TdmIPPostPO::CustomText() const
 {
-    batch_->Post(Lines());
-    return RunLines();
-}
-
-void TdmIPPostPO::ShowBatchInfo()
-{
-    TfrmPostingCommon &form = *PostingForm();
-    form.setWindowTitle(QStringLiteral("Posting Purchase Orders..."));
-    form.SetInfoItems(TfrmPostingCommon::iiCustom | TfrmPostingCommon::iiTotal);
-    form.SetTotal(batch_->Total());
-    if (mode_ == One) {
-        form.SetCustomCaption(QStringLiteral("P.O. #"));
-        form.SetCustomText(Batch().trimmed());
-    } else {
-        form.SetCustomCaption(QStringLiteral("P.O.'s"));
-        form.SetCustomText(QString::number(batch_->LineCount()));
-    }
+    return mode_ == One ? Batch().trimmed() : QString::number(Posting()->LineCount());
 }
 
 TfrmPickPO::TfrmPickPO(db::ConnectionPtr con) : TDocPickBase(std::move(con))
@@ -165,67 +126,37 @@ bool IPPurchaseOrderPostingEntry(const QString &number, const QString &userName,
                                  TfrmPostingCommon *form, db::ConnectionPtr connection)
 {
     TdmIPPostPO controller(TdmIPPostPO::One, number, userName, connectPath, silent, form, std::move(connection));
-    controller.Open();
-    if (!controller.Loaded())
-        return false;
-    const bool result = controller.Execute();
-    if (result && !silent)
-        info(5178, {LoadZarnResString(306)});
-    return result;
+    return RunPosting(controller, 5178, FormatZarnMessage(5178, {LoadZarnResString(306)}), silent);
 }
 
 bool IPPurchaseOrderPostingSelectiveEntry(const QString &userName, const QString &connectPath, bool silent,
                                           TfrmPostingCommon *form, db::ConnectionPtr connection)
 {
     TdmIPPostPO controller(TdmIPPostPO::Picked, QString(), userName, connectPath, silent, form, std::move(connection));
-    controller.Open();
-    if (!controller.Loaded())
-        return false;
-    const bool result = controller.Execute();
-    if (result && !silent)
-        info(5178, {LoadZarnResString(306)});
-    return result;
+    return RunPosting(controller, 5178, FormatZarnMessage(5178, {LoadZarnResString(306)}), silent);
 }
 
 // ---- quantity adjustments ---------------------------------------------------------------
 
-TdmIPPostAD::~TdmIPPostAD() = default;
-
-void TdmIPPostAD::SelectBatch(QString &batch)
+bool TdmIPPostAD::Ask()
 {
-    SelectPostingBatch(QStringLiteral("IP"), false, ConnectionPtr(), false, batch);
-}
-
-bool TdmIPPostAD::LoadBatch()
-{
-    batch_ = std::make_unique<TAdsIPAdjustBatch>();
-    Wire(*batch_);
-    batch_->SetConnection(ConnectionPtr());
-    batch_->Load();
-    return true;
-}
-
-bool TdmIPPostAD::Confirm()
-{
-    if (Silent())
-        return true;
-    return askYes(5098, FormatZarnMessage(5098, {LoadZarnResString(40), batch_->Batch().trimmed()}));
+    return AskToPost(5098, FormatZarnMessage(5098, {LoadZarnResString(40), Posting()->Batch().trimmed()}));
 }
 
 bool TdmIPPostAD::toldPostedElsewhere()
 {
     if (Connection().scalar(QStringLiteral("SELECT COUNT(*) FROM BATCHTTL WHERE BATCH = :B"),
-                            {{QStringLiteral("B"), batch_->Batch()}})
+                            {{QStringLiteral("B"), Posting()->Batch()}})
             .toInt()
         != 0)
         return false;
-    DoError(FormatZarnMessage(16030, {batch_->Batch().trimmed()}));
+    DoError(FormatZarnMessage(16030, {Posting()->Batch().trimmed()}));
     return true;
 }
 
 bool TdmIPPostAD::Verify()
 {
-    if (batch_->Verify())
+    if (TPostingFrame::Verify())
         return true;
     toldPostedElsewhere();
     return false;
@@ -234,14 +165,13 @@ bool TdmIPPostAD::Verify()
 bool TdmIPPostAD::Post()
 {
     try {
-        batch_->Post(Lines());
+        return TPostingFrame::Post();
     } catch (const EZarnException &) {
         // The layers are read as the lines are built, after the checks.
         if (toldPostedElsewhere())
             return false;
         throw;
     }
-    return RunLines();
 }
 
 void TdmIPPostAD::ShowBatchInfo()
@@ -249,32 +179,24 @@ void TdmIPPostAD::ShowBatchInfo()
     TfrmPostingCommon &form = *PostingForm();
     form.setWindowTitle(QStringLiteral("Posting IP Adjustments..."));
     form.SetInfoItems(TfrmPostingCommon::iiBatch | TfrmPostingCommon::iiPeriod);
-    form.SetBatchText(batch_->Batch().trimmed());
-    form.SetPeriodText(batch_->Period());
+    form.SetBatchText(Posting()->Batch().trimmed());
+    form.SetPeriodText(Posting()->Period());
 }
 
 bool IPAdjustmentPostingEntry(const QString &batch, const QString &userName, const QString &connectPath,
                               TfrmPostingCommon *form, db::ConnectionPtr connection)
 {
     TdmIPPostAD controller(batch, userName, connectPath, false, form, std::move(connection));
-    controller.Open();
-    if (!controller.Loaded())
-        return false;
-    const bool result = controller.Execute();
-    if (result)
-        info(5092, {LoadZarnResString(14124)});
-    return result;
+    return RunPosting(controller, 5092, FormatZarnMessage(5092, {LoadZarnResString(14124)}));
 }
 
 // ---- value adjustments ------------------------------------------------------------------
 
 TdmIPPostValueAD::TdmIPPostValueAD(const QString &userName, const QString &connectPath, TfrmPostingCommon *form,
                                    db::ConnectionPtr connection)
-    : TPostingBase(QString(), userName, connectPath, false, form, std::move(connection))
+    : TPostingFrame(QString(), userName, connectPath, false, form, std::move(connection))
 {
 }
-
-TdmIPPostValueAD::~TdmIPPostValueAD() = default;
 
 void TdmIPPostValueAD::SelectBatch(QString &batch)
 {
@@ -284,117 +206,61 @@ void TdmIPPostValueAD::SelectBatch(QString &batch)
         batch = QStringLiteral("BATCH");
 }
 
-bool TdmIPPostValueAD::LoadBatch()
+void TdmIPPostValueAD::AfterLoad(TAdsIPValueAdjustBatch &batch)
 {
-    batch_ = std::make_unique<TAdsIPValueAdjustBatch>();
-    Wire(*batch_);
-    batch_->SetConnection(ConnectionPtr());
-    batch_->SetBatch(Batch());
-    batch_->Load();
-    batch_->SetPeriod(period_);
-    batch_->SetDate(QDateTime(date_, QTime(0, 0)));
-    return true;
+    batch.SetPeriod(period_);
+    batch.SetDate(QDateTime(date_, QTime(0, 0)));
 }
 
-bool TdmIPPostValueAD::Confirm()
+bool TdmIPPostValueAD::Ask()
 {
-    return SomethingToPost(batch_->LineCount()) &&
-           askYes(5210, FormatZarnMessage(5210, {LoadZarnResString(40), LoadZarnResString(324), batch_->LineCount(),
-                                                 period_.trimmed()}));
+    const int count = Posting()->LineCount();
+    return SomethingToPost(count) && AskToPost(5210, FormatZarnMessage(5210, {LoadZarnResString(40), LoadZarnResString(324),
+                                                                              count, period_.trimmed()}));
 }
 
-bool TdmIPPostValueAD::Verify()
+QString TdmIPPostValueAD::CustomText() const
 {
-    return batch_->Verify();
-}
-
-bool TdmIPPostValueAD::Post()
-{
-    batch_->Post(Lines());
-    return RunLines();
-}
-
-void TdmIPPostValueAD::ShowBatchInfo()
-{
-    TfrmPostingCommon &form = *PostingForm();
-    form.setWindowTitle(QStringLiteral("Posting Value Adjustments..."));
-    form.SetInfoItems(TfrmPostingCommon::iiCustom | TfrmPostingCommon::iiPeriod);
-    form.SetPeriodText(period_);
-    form.SetCustomCaption(QStringLiteral("Adjustments"));
-    form.SetCustomText(QString::number(batch_->LineCount()));
+    return QString::number(Posting()->LineCount());
 }
 
 bool IPPostValueAdjustmentEntry(const QString &userName, const QString &connectPath, TfrmPostingCommon *form,
                                 db::ConnectionPtr connection)
 {
     TdmIPPostValueAD controller(userName, connectPath, form, std::move(connection));
-    controller.Open();
-    if (!controller.Loaded())
-        return false;
-    const bool result = controller.Execute();
-    if (result)
-        info(5092, {LoadZarnResString(14157)});
-    return result;
+    return RunPosting(controller, 5092, FormatZarnMessage(5092, {LoadZarnResString(14157)}));
 }
 
 // ---- stock wastage ----------------------------------------------------------------------
 
 TdmIPStockWastage::TdmIPStockWastage(const QString &userName, const QString &connectPath, const QString &number,
                                      const QString &docType, TfrmPostingCommon *form, db::ConnectionPtr connection)
-    : TPostingBase(QStringLiteral("BATCH"), userName, connectPath, false, form, std::move(connection)), number_(number),
+    : TPostingFrame(QStringLiteral("BATCH"), userName, connectPath, false, form, std::move(connection)), number_(number),
       docType_(docType)
 {
 }
 
-TdmIPStockWastage::~TdmIPStockWastage() = default;
-
-bool TdmIPStockWastage::LoadBatch()
+void TdmIPStockWastage::Prepare(TAdsIPStockWastageBatch &batch)
 {
-    batch_ = std::make_unique<TAdsIPStockWastageBatch>();
-    Wire(*batch_);
-    batch_->SetConnection(ConnectionPtr());
-    batch_->OENumber = number_;
-    batch_->OEType = docType_;
-    batch_->Load();
-    return true;
+    batch.OENumber = number_;
+    batch.OEType = docType_;
 }
 
-bool TdmIPStockWastage::Confirm()
+bool TdmIPStockWastage::Ask()
 {
-    return askYes(5170, FormatZarnMessage(5170, {QStringLiteral("Stock Wastage adjustments")}));
+    return AskToPost(5170, FormatZarnMessage(5170, {QStringLiteral("Stock Wastage adjustments")}));
 }
 
-bool TdmIPStockWastage::Verify()
+QString TdmIPStockWastage::CustomCaption() const
 {
-    return batch_->Verify();
-}
-
-bool TdmIPStockWastage::Post()
-{
-    batch_->Post(Lines());
-    return RunLines();
-}
-
-void TdmIPStockWastage::ShowBatchInfo()
-{
-    TfrmPostingCommon &form = *PostingForm();
-    form.setWindowTitle(QStringLiteral("Posting Stock Wastage Adjustments..."));
-    form.SetInfoItems(TfrmPostingCommon::iiCustom);
-    form.SetCustomCaption(GetDocName(docType_));
-    form.SetCustomText(number_.trimmed());
+    return GetDocName(docType_);
 }
 
 bool IPStockWastageEntry(const QString &userName, const QString &connectPath, const QString &number, const QString &docType,
                          TfrmPostingCommon *form, db::ConnectionPtr connection)
 {
     TdmIPStockWastage controller(userName, connectPath, number, docType, form, std::move(connection));
-    controller.Open();
-    if (!controller.Loaded())
-        return false;
-    const bool result = controller.Execute();
-    if (result)
-        ui::prompter().message(ui::MessageKind::Info, 5045, LoadZarnResString(5045), ui::Button::Ok);
-    return result;
+    return RunPosting(controller, 5045, LoadZarnResString(5045));
 }
 
 // ---- roll change --------------------------------------------------------------------------
@@ -402,12 +268,10 @@ bool IPStockWastageEntry(const QString &userName, const QString &connectPath, co
 TdmADChangeRollPost::TdmADChangeRollPost(const QString &number, int itemLoc, int recordNo, const QString &connectPath,
                                          const QString &userName, const QString &newItem, const QString &docType,
                                          TfrmPostingCommon *form, db::ConnectionPtr connection)
-    : TPostingBase(QString(), userName, connectPath, false, form, std::move(connection)), number_(number), newItem_(newItem),
+    : TPostingFrame(QString(), userName, connectPath, false, form, std::move(connection)), number_(number), newItem_(newItem),
       docType_(docType), itemLoc_(itemLoc), recordNo_(recordNo)
 {
 }
-
-TdmADChangeRollPost::~TdmADChangeRollPost() = default;
 
 void TdmADChangeRollPost::SelectBatch(QString &batch)
 {
@@ -442,40 +306,17 @@ void TdmADChangeRollPost::SelectBatch(QString &batch)
     batch = QStringLiteral("BATCH");
 }
 
-bool TdmADChangeRollPost::LoadBatch()
+void TdmADChangeRollPost::Prepare(TAdsADChangeRoll &roll)
 {
-    roll_ = std::make_unique<TAdsADChangeRoll>();
-    Wire(*roll_);
-    roll_->SetBatch(QString());
-    roll_->SetConnection(ConnectionPtr());
-    roll_->SetPeriod(period_);
-    roll_->SetDate(QDateTime(date_, QTime(0, 0)));
-    roll_->OENumber = number_;
-    roll_->OEType = docType_;
-    roll_->RecordNo = recordNo_;
-    roll_->NewItem = newItem_;
-    roll_->ItemLoc = itemLoc_;
-    roll_->NewQty = moved_;
-    return true;
-}
-
-bool TdmADChangeRollPost::Verify()
-{
-    return roll_->Verify();
-}
-
-bool TdmADChangeRollPost::Post()
-{
-    roll_->Post(Lines());
-    return RunLines();
-}
-
-void TdmADChangeRollPost::ShowBatchInfo()
-{
-    TfrmPostingCommon &form = *PostingForm();
-    form.setWindowTitle(QStringLiteral("Posting Changes to Posted Invoice Rolls..."));
-    form.SetInfoItems(TfrmPostingCommon::iiPeriod);
-    form.SetPeriodText(period_);
+    roll.SetBatch(QString());
+    roll.SetPeriod(period_);
+    roll.SetDate(QDateTime(date_, QTime(0, 0)));
+    roll.OENumber = number_;
+    roll.OEType = docType_;
+    roll.RecordNo = recordNo_;
+    roll.NewItem = newItem_;
+    roll.ItemLoc = itemLoc_;
+    roll.NewQty = moved_;
 }
 
 TfrmChangeProductQty::TfrmChangeProductQty(Money assigned, Money onHand, QWidget *parent) : QDialog(parent)
@@ -582,10 +423,7 @@ bool PostRollChange(const QString &number, const QString &docType, const QString
 {
     TdmADChangeRollPost controller(number, itemLoc, recordNo, connectPath, userName, newItem, docType, form,
                                    std::move(connection));
-    controller.Open();
-    if (!controller.Loaded())
-        return false;
-    return controller.Execute();
+    return RunPosting(controller);
 }
 
 } // namespace zarn::posting

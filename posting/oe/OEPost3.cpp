@@ -69,7 +69,7 @@ QString lockHolder(const db::LockOwner &owner)
 
 TdmOEPost::TdmOEPost(const QString &userName, bool postableOnly, bool silent, const TOEDocList &docs,
                      const QString &connectPath, TfrmPostingCommon *form, db::ConnectionPtr connection)
-    : TPostingBase(QString(), userName, connectPath, silent, form, std::move(connection)), docs_(docs),
+    : TPostingFrame(QString(), userName, connectPath, silent, form, std::move(connection)), docs_(docs),
       postableOnly_(postableOnly)
 {
 }
@@ -209,10 +209,16 @@ bool TdmOEPost::LoadBatch()
     takeDocuments();
     if (taken_.Count() == 0 && !passedOver_.isEmpty())
         return false;
-    batch_ = std::make_unique<TADSOEInvBatch>();
-    Wire(*batch_);
-    batch_->SetBatch(QString()); // no number of its own
-    batch_->SetConnection(ConnectionPtr());
+    return TPostingFrame::LoadBatch();
+}
+
+void TdmOEPost::Prepare(TADSOEInvBatch &batch)
+{
+    batch.SetBatch(QString());
+}
+
+void TdmOEPost::LoadPosting(TADSOEInvBatch &batch)
+{
     {
         // The run holds a record lock of every document it took. On
         // PostgreSQL each statement outside a transaction is one, and the end
@@ -221,39 +227,34 @@ bool TdmOEPost::LoadBatch()
         std::optional<db::Transaction> reading;
         if (Connection().backend() == db::Backend::PostgreSQL)
             reading.emplace(Connection());
-        batch_->LoadDocuments(taken_);
+        batch.LoadDocuments(taken_);
         if (reading)
             reading->commit();
     }
     if (postableOnly_) {
         PleaseWait(QStringLiteral("Checking for Postable Invoices..."));
         try {
-            batch_->RemoveUnpostable();
+            batch.RemoveUnpostable();
         } catch (...) {
             PleaseWaitEnd();
             throw;
         }
         PleaseWaitEnd();
     }
-    return true;
 }
 
 bool TdmOEPost::Confirm()
 {
+    TADSOEInvBatch &batch = *Posting();
     QString period;
     QDate date;
-    if (!ConfirmOEPosting(ConnectionPtr(), Sys(), batch_->LineCount(), RoundTo2DP(batch_->Total()), period, date))
+    if (!ConfirmOEPosting(ConnectionPtr(), Sys(), batch.LineCount(), RoundTo2DP(batch.Total()), period, date))
         return false;
     if (PostingForm())
         PostingForm()->SetPeriodText(period);
-    batch_->SetPeriod(period);
-    batch_->SetDate(QDateTime(date, QTime(0, 0)));
+    batch.SetPeriod(period);
+    batch.SetDate(QDateTime(date, QTime(0, 0)));
     return true;
-}
-
-bool TdmOEPost::Verify()
-{
-    return batch_->Verify();
 }
 
 bool TdmOEPost::stillTaken()
@@ -265,8 +266,8 @@ bool TdmOEPost::stillTaken()
     const QString claim = QStringLiteral("UPDATE OE SET Posted = Posted WHERE \"Type\" = :T AND Number IN (%1) AND "
                                          "(Posted = FALSE OR Posted IS NULL) AND Complete = TRUE");
     std::map<QString, QStringList> byType;
-    for (int i = 0; i < batch_->LineCount(); ++i)
-        byType[batch_->Invoice(i)->Type] << batch_->Invoice(i)->Number;
+    for (int i = 0; i < Posting()->LineCount(); ++i)
+        byType[Posting()->Invoice(i)->Type] << Posting()->Invoice(i)->Number;
     bool all = true;
     for (const auto &[type, numbers] : byType)
         for (qsizetype first = 0; all && first < numbers.size(); first += OEDocumentBlock) {
@@ -278,8 +279,8 @@ bool TdmOEPost::stillTaken()
     if (all)
         return true;
     // Which one: the first, in the batch's order, that is no longer so.
-    for (int i = 0; i < batch_->LineCount(); ++i) {
-        const TOEInvoice &doc = *batch_->Invoice(i);
+    for (int i = 0; i < Posting()->LineCount(); ++i) {
+        const TOEInvoice &doc = *Posting()->Invoice(i);
         const db::Params p{{QStringLiteral("T"), doc.Type}, {QStringLiteral("n0"), doc.Number}};
         if (Connection().execute(claim.arg(QStringLiteral(":n0")), p) != 1) {
             DoError(FormatZarnMessage(16026, {GetDocName(doc.Type), doc.Number.trimmed()}));
@@ -292,7 +293,7 @@ bool TdmOEPost::stillTaken()
 bool TdmOEPost::Post()
 {
     // Built first: the numbers it takes are taken outside the unit.
-    batch_->Post(Lines());
+    BuildLines();
     db::Transaction unit(Connection());
     oneOEPostingAtATime(Connection());
     if (!stillTaken() || !RunLines())
@@ -301,14 +302,14 @@ bool TdmOEPost::Post()
     return true;
 }
 
-void TdmOEPost::ShowBatchInfo()
+int TdmOEPost::InfoItems() const
 {
-    TfrmPostingCommon &form = *PostingForm();
-    form.setWindowTitle(QStringLiteral("Posting of Order Entry Invoices..."));
-    form.SetInfoItems(TfrmPostingCommon::iiTotal | TfrmPostingCommon::iiPeriod | TfrmPostingCommon::iiCustom);
-    form.SetTotal(batch_->Total());
-    form.SetCustomCaption(QStringLiteral("Invoices"));
-    form.SetCustomText(QString::number(batch_->LineCount()));
+    return TfrmPostingCommon::iiTotal | TfrmPostingCommon::iiPeriod | TfrmPostingCommon::iiCustom;
+}
+
+QString TdmOEPost::CustomText() const
+{
+    return QString::number(Posting()->LineCount());
 }
 
 bool PostOEDocuments(const QString &userName, const QString &connectPath, const TOEDocList &docs, bool silent,

@@ -16,26 +16,20 @@
 #include "zarn/posting/APChequePostingObjs.h"
 #include "zarn/posting/APInvPostingObjs.h"
 #include "zarn/posting/APMemoPostingObjs.h"
-#include "zarn/posting/PostingBase.h"
+#include "zarn/posting/MemoPostControllers.h"
 
 namespace zarn::posting {
 
-class TdmAPInvPost : public TPostingBase {
+class TdmAPInvPost : public TPostingFrame<TADSAPBatch> {
 public:
-    using TPostingBase::TPostingBase;
-    ~TdmAPInvPost() override;
-    TADSAPBatch *APBatch() const { return batch_.get(); }
+    using TPostingFrame::TPostingFrame;
+    TADSAPBatch *APBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
-
-private:
-    std::unique_ptr<TADSAPBatch> batch_;
+    QString BatchType() const override { return QStringLiteral("AP"); }
+    int OverrideRight() const override;
+    QString Caption() const override { return QStringLiteral("Posting AP Invoice Batch..."); }
+    bool Ask() override;
 };
 
 // What a silent cheque run is told instead of asking.
@@ -46,22 +40,29 @@ struct TChequeRunChoices {
     QDate date;
 };
 
-class TdmAPPreparedCheques : public TPostingBase {
+class TdmAPPreparedCheques : public TPostingFrame<TAdsAPChequeBatch> {
 public:
     using Choices = TChequeRunChoices;
     TdmAPPreparedCheques(const QString &batch, bool prepared, const QString &connectPath, const QString &userName,
                          bool silent = false, TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {},
                          Choices choices = {});
-    ~TdmAPPreparedCheques() override;
-    TAdsAPChequeBatch *ChequeBatch() const { return batch_.get(); }
+    TAdsAPChequeBatch *ChequeBatch() const { return Posting(); }
 
 protected:
+    // Prepared cheques are picked among the printed "CK" batches; manual
+    // ones post the stored "APMAN" batch without a pick.
+    QString BatchType() const override { return QStringLiteral("CK"); }
+    int OverrideRight() const override;
+    bool PrintedOnly() const override { return true; }
+    QString Caption() const override;
+    int InfoItems() const override;
+    // The cheque account is chosen after the batch, and before it loads.
     void SelectBatch(QString &batch) override;
     bool LoadBatch() override;
+    void Prepare(TAdsAPChequeBatch &batch) override;
+    void AfterLoad(TAdsAPChequeBatch &batch) override;
+    // A silent run is given the period, date and grouping it would ask for.
     bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
 
 private:
     // The cheque account, from the dialog (or the silent caller's choice);
@@ -70,51 +71,33 @@ private:
     bool prepared_;
     bool accountAsked_ = false;
     Choices choices_;
-    std::unique_ptr<TAdsAPChequeBatch> batch_;
 };
 
-class TdmAPDRCRPost : public TPostingBase {
+class TdmAPDRCRPost : public TMemoPostController<TAdsAPDRCRBatch> {
 public:
     // A silent run posts into `period` on `date` (APPERIOD and today when
     // not given).
     TdmAPDRCRPost(const QString &userName, const QString &connectPath, bool silent = false,
                   TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {}, const QString &period = {},
                   const QDate &date = {});
-    ~TdmAPDRCRPost() override;
-    TAdsAPDRCRBatch *MemoBatch() const { return batch_.get(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
-
-private:
-    QString period_;
-    QDate date_;
-    std::unique_ptr<TAdsAPDRCRBatch> batch_;
+    QVariant Amount(Money m) const override;
 };
 
-class TdmAPUnPost : public TPostingBase {
+class TdmAPUnPost : public TApplyPostController<TAdsAPUNBatch> {
 public:
     TdmAPUnPost(const QString &id, bool silent, bool isCustomer, const QString &connectPath, const QString &userName,
                 TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
-    ~TdmAPUnPost() override;
-    TAdsAPUNBatch *UNBatch() const { return batch_.get(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    QString Caption() const override { return QStringLiteral("Posting Unapplied Credits..."); }
+    // A vendor's credits, or those a customer holds as a payee.
+    void PrepareParty(TAdsAPUNBatch &batch) override;
+    int CreditsWord() const override { return 248; }
 
 private:
     QString vendorID_, customerID_;
-    std::unique_ptr<TAdsAPUNBatch> batch_;
 };
 
 // The entry routines of the exports: true when something was posted.

@@ -16,7 +16,7 @@
 #include "zarn/posting/ARMemoPostingObjs.h"
 #include "zarn/posting/ARPaymentConfirmPostingObjs.h"
 #include "zarn/posting/ARRefundPostingObjs.h"
-#include "zarn/posting/PostingBase.h"
+#include "zarn/posting/MemoPostControllers.h"
 
 #include <array>
 
@@ -25,92 +25,69 @@ namespace zarn::posting {
 // Cash and cheques, EFTPOS, credit cards, debit cards, finance.
 using TPaymentGroups = std::array<bool, 5>;
 
-class TdmPayConf : public TPostingBase {
+class TdmPayConf : public TPostingFrame<TAdsARPaymentConfirmBatch> {
 public:
     TdmPayConf(const QDate &date, const TPaymentGroups &groups, const QString &entity, const QString &period,
                const QString &userName, const QString &connectPath, bool silent = false,
                TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
-    ~TdmPayConf() override;
-    TAdsARPaymentConfirmBatch *ConfirmBatch() const { return batch_.get(); }
+    TAdsARPaymentConfirmBatch *ConfirmBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    QString Caption() const override { return QStringLiteral("Posting Confirmed Payments to GL..."); }
+    // The held payments of the whole ledger: no batch to name.
+    int InfoItems() const override { return TfrmPostingCommon::iiTotal | TfrmPostingCommon::iiPeriod; }
+    void Prepare(TAdsARPaymentConfirmBatch &batch) override;
+    void AfterLoad(TAdsARPaymentConfirmBatch &batch) override;
+    bool Ask() override;
 
 private:
     QDate date_;
     TPaymentGroups groups_;
     QString entity_, period_;
-    std::unique_ptr<TAdsARPaymentConfirmBatch> batch_;
 };
 
-class TdmARRefund3 : public TPostingBase {
+class TdmARRefund3 : public TPostingFrame<TAdsARRefundBatch> {
 public:
-    using TPostingBase::TPostingBase;
-    ~TdmARRefund3() override;
-    TAdsARRefundBatch *RefundBatch() const { return batch_.get(); }
+    using TPostingFrame::TPostingFrame;
+    TAdsARRefundBatch *RefundBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
-
-private:
-    std::unique_ptr<TAdsARRefundBatch> batch_;
+    QString BatchType() const override { return QStringLiteral("RE"); }
+    QString Caption() const override { return QStringLiteral("Posting AR Refund Batch..."); }
+    // A refund batch's sums are asked about, not shown.
+    int InfoItems() const override { return TfrmPostingCommon::iiBatch | TfrmPostingCommon::iiPeriod; }
+    bool Ask() override;
 };
 
-class TdmARDRCRPost3 : public TPostingBase {
+class TdmARDRCRPost3 : public TMemoPostController<TAdsARDRCRBatch> {
 public:
     // A silent run posts into `period` on `date` (ARPERIOD and today when
     // not given).
     TdmARDRCRPost3(const QString &userName, const QString &connectPath, bool silent = false,
                    TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {}, const QString &period = {},
                    const QDate &date = {});
-    ~TdmARDRCRPost3() override;
-    TAdsARDRCRBatch *MemoBatch() const { return batch_.get(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
-
-private:
-    QString period_;
-    QDate date_;
-    std::unique_ptr<TAdsARDRCRBatch> batch_;
+    // In the system's price display format.
+    QVariant Amount(Money m) const override;
 };
 
-class TdmARUnPost : public TPostingBase {
+class TdmARUnPost : public TApplyPostController<TAdsARUNBatch> {
 public:
     // `customer` is the batch number the controller is made with (a blank
     // one gives "BATCH", which selects no rows).
     TdmARUnPost(const QString &customer, const QString &userName, const QString &connectPath, bool silent = false,
                 TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
-    ~TdmARUnPost() override;
     void SetDate(const QDate &date);
-    TAdsARUNBatch *UNBatch() const { return batch_.get(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    QString Caption() const override { return QStringLiteral("Posting Unapplied Payments..."); }
+    // The customer is the batch; the payments are applied on the date given.
+    void PrepareParty(TAdsARUNBatch &batch) override;
+    int CreditsWord() const override { return 293; }
 
 private:
     QDate date_;
-    std::unique_ptr<TAdsARUNBatch> batch_;
 };
 
 // The entry routines of the exports: true when something was posted.

@@ -17,7 +17,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/posting/ARInvPostingObjs.h"
 #include "zarn/posting/ARPaymentPostingObjs.h"
-#include "zarn/posting/PostingBase.h"
+#include "zarn/posting/PostingFrame.h"
 
 namespace zarn::posting {
 
@@ -25,44 +25,37 @@ namespace zarn::posting {
 inline constexpr int kARInvoiceOverrideRight = 31;
 inline constexpr int kARPaymentOverrideRight = 32;
 
-class TdmARInvPost : public TPostingBase {
+class TdmARInvPost : public TPostingFrame<TADSARBatch> {
 public:
-    using TPostingBase::TPostingBase;
-    ~TdmARInvPost() override;
-    TADSARBatch *ARBatch() const { return batch_.get(); }
+    using TPostingFrame::TPostingFrame;
+    TADSARBatch *ARBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
+    QString BatchType() const override { return QStringLiteral("AR"); }
+    int OverrideRight() const override { return kARInvoiceOverrideRight; }
+    QString Caption() const override;
+    // All batches: the window names each one as NextBatch loads it.
+    int InfoItems() const override;
+    // All batches: the list of them instead of one batch.
+    void LoadPosting(TADSARBatch &batch) override;
+    bool Ask() override;
     bool NextBatch() override;
     void AfterBatch() override;
-    void ShowBatchInfo() override;
 
 private:
-    void fillBatchInfo();
-    std::unique_ptr<TADSARBatch> batch_;
     std::unique_ptr<db::Query> qryAllBatches_;
 };
 
-class TdmARPayPost : public TPostingBase {
+class TdmARPayPost : public TPostingFrame<TAdsARPaymentBatch> {
 public:
-    using TPostingBase::TPostingBase;
-    ~TdmARPayPost() override;
-    TAdsARPaymentBatch *PaymentBatch() const { return batch_.get(); }
+    using TPostingFrame::TPostingFrame;
+    TAdsARPaymentBatch *PaymentBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
-
-private:
-    std::unique_ptr<TAdsARPaymentBatch> batch_;
+    QString BatchType() const override { return QStringLiteral("PA"); }
+    int OverrideRight() const override { return kARPaymentOverrideRight; }
+    QString Caption() const override { return QStringLiteral("Posting AR Payment Batch..."); }
+    bool Ask() override;
 };
 
 // The entry routines of the exports: true when the batch was posted.

@@ -6,7 +6,8 @@
 //
 // Contract: a posting object writes nothing. A loader fills it (Load), the
 // kind's rules check it (Verify, which runs DoVerify), and Post appends the
-// statements it needs, in execution order, to one TSQLLines list. Post
+// statements it needs, in execution order, to one TSQLLines list, after the
+// claim AddClaimSQL appends (the controller asks for it first). Post
 // verifies first when the object is not verified; a failing verification
 // appends nothing and ends Post with db::SilentAbort. Any change to a line
 // or sub line after a verification makes the next Post verify again.
@@ -109,6 +110,16 @@ public:
     virtual void SetAccountInfo(const TAccountInfo *info);
     virtual void ResetVerify() { verified_ = false; }
 
+    // Whether the object is a batch stored in BATCHTTL, said by whoever
+    // loads it (a posting controller of a stored kind). Clear keeps it.
+    bool Stored() const { return stored_; }
+    void SetStored(bool v) { stored_ = v; }
+    // The claim that opens the posting's unit of work, appended before Post
+    // appends anything: a stored batch, once loaded, claims its header
+    // (AddStoredBatchClaimSQL); any other object claims nothing. A kind whose
+    // work is claimed another way overrides it.
+    virtual void AddClaimSQL(sqlstatements::TSQLLines &lines);
+
     // Runs the rules and keeps their answer as Verified.
     bool Verify();
     // The data access, or the "Data Access object not set" error.
@@ -134,6 +145,7 @@ private:
     TdmCustomDataAccess *dataAccess_ = nullptr;
     QString description_;
     bool loaded_ = false;
+    bool stored_ = false;
     bool prnJrnl_ = false;
     QString period_;
     QString sqlDateFormat_;

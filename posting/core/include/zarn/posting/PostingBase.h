@@ -4,7 +4,9 @@
 // batch into the kind's posting object, asks for confirmation, verifies,
 // lets the object append its statements to Lines and hands the list to
 // RunPostingSQL, which runs it in one transaction on the controller's
-// connection while the posting window shows progress and a log.
+// connection while the posting window shows progress and a log. The kinds
+// are made on TPostingFrame (PostingFrame.h), which gives each step a
+// default and opens the unit with the batch's claim.
 //
 // Contract: a controller lives for one call; Open (after construction)
 // selects and loads, Execute runs once when Loaded. The controller's

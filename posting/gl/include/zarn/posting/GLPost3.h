@@ -8,26 +8,21 @@
 // one transaction, and the stored batch is removed in it.
 
 #include "zarn/posting/GLPostingObjs.h"
-#include "zarn/posting/PostingBase.h"
+#include "zarn/posting/PostingFrame.h"
 
 namespace zarn::posting {
 
-class TdmGLPost3 : public TPostingBase {
+class TdmGLPost3 : public TPostingFrame<TADSGLBatch> {
 public:
-    using TPostingBase::TPostingBase;
+    using TPostingFrame::TPostingFrame;
     ~TdmGLPost3() override;
-    TADSGLBatch *GLBatch() const { return batch_.get(); }
+    TADSGLBatch *GLBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
-
-private:
-    std::unique_ptr<TADSGLBatch> batch_;
+    QString BatchType() const override { return QStringLiteral("GL"); }
+    int OverrideRight() const override { return kPostOverrideRight; }
+    QString Caption() const override { return QStringLiteral("Posting GL Journal Batch..."); }
+    bool Ask() override;
 };
 
 // The entry routine of GLJournalPosting: true when the batch was posted.

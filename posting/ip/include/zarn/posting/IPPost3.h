@@ -14,7 +14,7 @@
 
 #include "zarn/picklists/DocPickBase.h"
 #include "zarn/posting/IPPostingObjs.h"
-#include "zarn/posting/PostingBase.h"
+#include "zarn/posting/PostingFrame.h"
 
 #include <QDialog>
 
@@ -24,105 +24,104 @@ class QPushButton;
 
 namespace zarn::posting {
 
-class TdmIPPostPO : public TPostingBase {
+class TdmIPPostPO : public TPostingFrame<TAdsIPPOBatch> {
 public:
     enum Mode { One = 0, Picked = 1 };
     TdmIPPostPO(int mode, const QString &number, const QString &userName, const QString &connectPath, bool silent,
                 TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
-    ~TdmIPPostPO() override;
-    TAdsIPPOBatch *POBatch() const { return batch_.get(); }
+    TAdsIPPOBatch *POBatch() const { return Posting(); }
     QStringList POList;
 
 protected:
+    // One order picked, or several ticked; each claims itself as it posts.
     void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    void LoadPosting(TAdsIPPOBatch &batch) override;
+    bool Ask() override;
+    QString Caption() const override { return QStringLiteral("Posting Purchase Orders..."); }
+    int InfoItems() const override { return TfrmPostingCommon::iiCustom | TfrmPostingCommon::iiTotal; }
+    QString CustomCaption() const override;
+    QString CustomText() const override;
 
 private:
     int mode_;
-    std::unique_ptr<TAdsIPPOBatch> batch_;
 };
 
-class TdmIPPostAD : public TPostingBase {
+class TdmIPPostAD : public TPostingFrame<TAdsIPAdjustBatch> {
 public:
-    using TPostingBase::TPostingBase;
-    ~TdmIPPostAD() override;
-    TAdsIPAdjustBatch *AdjustBatch() const { return batch_.get(); }
+    using TPostingFrame::TPostingFrame;
+    TAdsIPAdjustBatch *AdjustBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
+    QString BatchType() const override { return QStringLiteral("IP"); }
+    // An adjustment batch has no journal to print first.
+    bool JournalPrintedOnly() const override { return false; }
+    bool Ask() override;
+    // Both say 16030 when another program posted the batch meanwhile.
     bool Post() override;
     bool Verify() override;
+    // The batch's number alone, as entered.
     void ShowBatchInfo() override;
 
 private:
     // Says 16030 when another program has posted this very batch since it
     // was loaded: the stock it moved is why the checks or the layers fail.
     bool toldPostedElsewhere();
-
-    std::unique_ptr<TAdsIPAdjustBatch> batch_;
 };
 
-class TdmIPPostValueAD : public TPostingBase {
+class TdmIPPostValueAD : public TPostingFrame<TAdsIPValueAdjustBatch> {
 public:
     TdmIPPostValueAD(const QString &userName, const QString &connectPath, TfrmPostingCommon *form = nullptr,
                      db::ConnectionPtr connection = {});
-    ~TdmIPPostValueAD() override;
-    TAdsIPValueAdjustBatch *ValueBatch() const { return batch_.get(); }
+    TAdsIPValueAdjustBatch *ValueBatch() const { return Posting(); }
 
 protected:
+    // The period and date are asked before anything loads.
     void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    void AfterLoad(TAdsIPValueAdjustBatch &batch) override;
+    bool Ask() override;
+    QString Caption() const override { return QStringLiteral("Posting Value Adjustments..."); }
+    int InfoItems() const override { return TfrmPostingCommon::iiCustom | TfrmPostingCommon::iiPeriod; }
+    QString CustomCaption() const override { return QStringLiteral("Adjustments"); }
+    QString CustomText() const override;
 
 private:
     QString period_;
     QDate date_;
-    std::unique_ptr<TAdsIPValueAdjustBatch> batch_;
 };
 
-class TdmIPStockWastage : public TPostingBase {
+class TdmIPStockWastage : public TPostingFrame<TAdsIPStockWastageBatch> {
 public:
     TdmIPStockWastage(const QString &userName, const QString &connectPath, const QString &number, const QString &docType,
                       TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
-    ~TdmIPStockWastage() override;
-    TAdsIPStockWastageBatch *WastageBatch() const { return batch_.get(); }
+    TAdsIPStockWastageBatch *WastageBatch() const { return Posting(); }
 
 protected:
-    void SelectBatch(QString &batch) override { batch = QStringLiteral("BATCH"); }
-    bool LoadBatch() override;
-    bool Confirm() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    void Prepare(TAdsIPStockWastageBatch &batch) override;
+    bool Ask() override;
+    QString Caption() const override { return QStringLiteral("Posting Stock Wastage Adjustments..."); }
+    int InfoItems() const override { return TfrmPostingCommon::iiCustom; }
+    QString CustomCaption() const override;
+    QString CustomText() const override { return number_.trimmed(); }
 
 private:
     QString number_, docType_;
-    std::unique_ptr<TAdsIPStockWastageBatch> batch_;
 };
 
-class TdmADChangeRollPost : public TPostingBase {
+class TdmADChangeRollPost : public TPostingFrame<TAdsADChangeRoll> {
 public:
     TdmADChangeRollPost(const QString &number, int itemLoc, int recordNo, const QString &connectPath, const QString &userName,
                         const QString &newItem, const QString &docType, TfrmPostingCommon *form = nullptr,
                         db::ConnectionPtr connection = {});
-    ~TdmADChangeRollPost() override;
-    TAdsADChangeRoll *ChangeRoll() const { return roll_.get(); }
+    TAdsADChangeRoll *ChangeRoll() const { return Posting(); }
 
 protected:
+    // The quantity, period and date are asked before anything loads.
     void SelectBatch(QString &batch) override;
-    bool LoadBatch() override;
-    bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    void Prepare(TAdsADChangeRoll &roll) override;
+    // Nothing to read: the line and the item are given.
+    void LoadPosting(TAdsADChangeRoll &) override {}
+    QString Caption() const override { return QStringLiteral("Posting Changes to Posted Invoice Rolls..."); }
+    int InfoItems() const override { return TfrmPostingCommon::iiPeriod; }
 
 private:
     QString number_, newItem_, docType_;
@@ -130,7 +129,6 @@ private:
     QString period_;
     QDate date_;
     Money moved_;
-    std::unique_ptr<TAdsADChangeRoll> roll_;
 };
 
 // "Select Purchase Order.": one unposted purchase order.

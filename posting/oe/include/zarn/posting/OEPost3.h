@@ -27,7 +27,7 @@
 
 #include "zarn/picklists/DocPickMultiBase.h"
 #include "zarn/posting/OEInvPostingObjs.h"
-#include "zarn/posting/PostingBase.h"
+#include "zarn/posting/PostingFrame.h"
 
 #include <QSet>
 #include <QDate>
@@ -41,12 +41,12 @@ namespace zarn::posting {
 
 class TdmSys;
 
-class TdmOEPost : public TPostingBase {
+class TdmOEPost : public TPostingFrame<TADSOEInvBatch> {
 public:
     TdmOEPost(const QString &userName, bool postableOnly, bool silent, const TOEDocList &docs,
               const QString &connectPath, TfrmPostingCommon *form = nullptr, db::ConnectionPtr connection = {});
     ~TdmOEPost() override;
-    TADSOEInvBatch *OEBatch() const { return batch_.get(); }
+    TADSOEInvBatch *OEBatch() const { return Posting(); }
     // The documents this run took, and the texts of those it passed over.
     const TOEDocList &Taken() const { return taken_; }
     const QStringList &PassedOver() const { return passedOver_; }
@@ -57,12 +57,20 @@ public:
     void ShowPassedOver();
 
 protected:
-    void SelectBatch(QString &batch) override { batch = QStringLiteral("BATCH"); }
+    // Takes the documents first; loads only what it took.
     bool LoadBatch() override;
+    // The documents have no batch number of their own.
+    void Prepare(TADSOEInvBatch &batch) override;
+    void LoadPosting(TADSOEInvBatch &batch) override;
+    // The period and date are asked even in a silent run.
     bool Confirm() override;
+    // Its own unit: the numbers are taken before it, the documents checked
+    // again inside it.
     bool Post() override;
-    bool Verify() override;
-    void ShowBatchInfo() override;
+    QString Caption() const override { return QStringLiteral("Posting of Order Entry Invoices..."); }
+    int InfoItems() const override;
+    QString CustomCaption() const override { return QStringLiteral("Invoices"); }
+    QString CustomText() const override;
 
 private:
     void takeDocuments();
@@ -70,7 +78,6 @@ private:
 
     const TOEDocList &docs_;
     bool postableOnly_ = false;
-    std::unique_ptr<TADSOEInvBatch> batch_;
     TOEDocList taken_;
     QList<qint64> held_; // the OE record numbers this run holds locked
     QSet<qint64> heldKeys_; // the same, found at once however many are held
