@@ -49,7 +49,7 @@ void verifyPayee(TdmCustomDataAccess &da, const QString &custID, const QString &
 
 // ---- memos ---------------------------------------------------------------------------
 
-TAPMemoLine::TAPMemoLine(TCustomAPDRCRBatch *batch) : TMemoLineBase(batch) {}
+TAPMemoLine::TAPMemoLine(TCustomDRCRBatch *batch) : TMemoLineBase(batch) {}
 
 // The vendor is named even when a customer is paid: the invoice is the
 // vendor's.
@@ -88,11 +88,6 @@ const TCustomDRCRBatch::TMemoLedger &TCustomAPDRCRBatch::Ledger() const
                                     {caCSHAcct},
                                     true};
     return ledger;
-}
-
-std::unique_ptr<TBatchDetLine> TCustomAPDRCRBatch::LineClass()
-{
-    return std::make_unique<TAPMemoLine>(this);
 }
 
 // Payables refuse an empty run before asking for rights, and check the
@@ -136,9 +131,9 @@ void TCustomAPDRCRBatch::AddLedgerRowSQL(TSQLLines &lines, const TMemoLineBase &
 void TAdsAPDRCRBatch::Load()
 {
     TCustomBatch::Load();
-    db::Query inv(con_);
+    db::Query inv(Connection());
     inv.setSql(QStringLiteral("SELECT InvNo, Entity FROM AP WHERE Reference = :Reference AND \"Type\" = 'IN'"));
-    LoadMemos(con_, QStringLiteral("CustID"), [&inv](TMemoLineBase &line, db::Query &row) {
+    LoadMemos(QStringLiteral("CustID"), [&inv](TMemoLineBase &line, db::Query &row) {
         auto &m = static_cast<TAPMemoLine &>(line);
         m.CustID = row[QStringLiteral("CustID")].asString();
         inv.close();
@@ -149,11 +144,6 @@ void TAdsAPDRCRBatch::Load()
             m.SetEntity(inv[QStringLiteral("Entity")].asString());
         }
     });
-}
-
-std::unique_ptr<TCustomGLBatch> TAdsAPDRCRBatch::CreateGLBatch()
-{
-    return MakeInnerGLBatch(con_, *this);
 }
 
 // ---- applications ------------------------------------------------------------------------
@@ -184,11 +174,6 @@ const TCustomApplyBatch::TApplyLedger &TCustomAPUNBatch::Ledger() const
     static const TApplyLedger ledger{QStringLiteral("AP"), QStringLiteral("Accounts Payable Unapplied Credits"),
                                      QStringLiteral("AP Apply Unapplied Credits"), 17, &TdmCustomDataAccess::GetAPPeriod};
     return ledger;
-}
-
-std::unique_ptr<TApplyLine> TCustomAPUNBatch::ItemClass()
-{
-    return std::make_unique<TAPLine>(this);
 }
 
 // Payables name an item by its list, not its type.
@@ -242,7 +227,6 @@ void TAdsAPUNBatch::Load()
         throw EZarnException(QStringLiteral("Either the Vendor or Customer have to be set."));
     const bool customer = !CustomerID().isEmpty();
     LoadItems(
-        con_,
         [customer](bool credits) {
             return QStringLiteral("SELECT A.ID, A.Reference, A.InvNo, A.[Date], A.[Desc], A.Bal, A.Amt, A.Entity, A.InvSeq, "
                                   "A.ToApply, A.CustID FROM AP A WHERE A.Bal <> 0 AND A.Amt %1 0 AND A.ToApply <> 0 AND %2 = "

@@ -44,7 +44,7 @@ bool isDocType(const QString &type)
 
 // ---- memos ---------------------------------------------------------------------------------
 
-TARMemoLine::TARMemoLine(TCustomARDRCRBatch *batch) : TMemoLineBase(batch) {}
+TARMemoLine::TARMemoLine(TCustomDRCRBatch *batch) : TMemoLineBase(batch) {}
 
 QString TARMemoLine::DocName() const
 {
@@ -112,11 +112,6 @@ const TCustomDRCRBatch::TMemoLedger &TCustomARDRCRBatch::Ledger() const
     return ledger;
 }
 
-std::unique_ptr<TBatchDetLine> TCustomARDRCRBatch::LineClass()
-{
-    return std::make_unique<TARMemoLine>(this);
-}
-
 // Receivables ask for rights before refusing an empty run, and check the
 // control account before the period.
 void TCustomARDRCRBatch::VerifyRun(TdmCustomDataAccess &da)
@@ -173,10 +168,10 @@ void TCustomARDRCRBatch::AddAfterMemoSQL(TSQLLines &lines, const TMemoLineBase &
 void TAdsARDRCRBatch::Load()
 {
     TCustomBatch::Load();
-    db::Query doc(con_);
+    db::Query doc(Connection());
     doc.setSql(QStringLiteral("SELECT InvNo, Entity, [Type], OEDT, [Date] FROM AR WHERE Reference = :Reference "
                               "AND [Type] = :Type"));
-    LoadMemos(con_, QStringLiteral("[Type]"), [&doc](TMemoLineBase &line, db::Query &row) {
+    LoadMemos(QStringLiteral("[Type]"), [&doc](TMemoLineBase &line, db::Query &row) {
         auto &m = static_cast<TARMemoLine &>(line);
         m.MemoType = row[QStringLiteral("Type")].asString();
         doc.close();
@@ -192,11 +187,6 @@ void TAdsARDRCRBatch::Load()
                 m.DocDate = doc[QStringLiteral("Date")].asDate();
         }
     });
-}
-
-std::unique_ptr<TCustomGLBatch> TAdsARDRCRBatch::CreateGLBatch()
-{
-    return MakeInnerGLBatch(con_, *this);
 }
 
 // ---- applications ------------------------------------------------------------------------
@@ -216,11 +206,6 @@ const TCustomApplyBatch::TApplyLedger &TCustomARUNBatch::Ledger() const
     static const TApplyLedger ledger{QStringLiteral("AR"), QStringLiteral("Accounts Receivable Unapplied Payments"),
                                      QStringLiteral("AR Apply Unapplied Payments"), 283, &TdmCustomDataAccess::GetARPeriod};
     return ledger;
-}
-
-std::unique_ptr<TApplyLine> TCustomARUNBatch::ItemClass()
-{
-    return std::make_unique<TARLine>(this);
 }
 
 // Receivables date their applications, inside the period.
@@ -295,7 +280,6 @@ void TAdsARUNBatch::Load()
 {
     TCustomBatch::Load();
     LoadItems(
-        con_,
         [](bool payments) {
             return QStringLiteral("SELECT A.ID, A.Reference, A.InvNo, A.[Date], A.[Desc], A.Bal, A.Amt, A.[Type], "
                                   "A.UnApplAmt, A.Entity, A.OEDT FROM AR A WHERE %1 AND UnApplAmt <> 0 AND ID = :Party "

@@ -231,11 +231,12 @@ void TCustomDRCRBatch::Post(TSQLLines &lines)
     const TMemoLedger &ledger = Ledger();
     Heading(QStringLiteral("Processing %1 Debit / Credit Batch").arg(ledger.name));
     AddMemoClaimSQL(lines);
-    QString number;
-    da.NextBatchNumber(number);
-    SetBatch(number);
-    SetDescription(ledger.code + QStringLiteral(" Debit / Credit Memos"));
+    // The inner GL batch takes the run's new batch number once, when it is
+    // made; every row of the run carries that number.
     TCustomGLBatch &gl = GLBatch();
+    SetBatch(gl.Batch());
+    SetDescription(ledger.code + QStringLiteral(" Debit / Credit Memos"));
+    gl.SetDescription(Description());
     da.AddPostedGLBatchSQL(lines, Batch(), Description(), ledger.code, Period(), Total());
     for (int i = 0; i < LineCount(); ++i) {
         const TMemoLineBase &memo = *MemoLine(i);
@@ -283,10 +284,15 @@ void TCustomDRCRBatch::addMemoAccountLine(TCustomGLBatch &gl, const TMemoLineBas
     line->SetUserName(UserName());
 }
 
-void TCustomDRCRBatch::LoadMemos(const db::ConnectionPtr &con, const QString &ownColumns,
+std::unique_ptr<TCustomGLBatch> TCustomDRCRBatch::CreateGLBatch()
+{
+    return MakeInnerGLBatch(con_, *this);
+}
+
+void TCustomDRCRBatch::LoadMemos(const QString &ownColumns,
                                  const std::function<void(TMemoLineBase &, db::Query &)> &readOwn)
 {
-    db::Query memos(con, QStringLiteral("SELECT %1 AS RecNo, Reference, DRCR, Amt, \"Desc\", ID, \"Date\", Acct, %2 "
+    db::Query memos(con_, QStringLiteral("SELECT %1 AS RecNo, Reference, DRCR, Amt, \"Desc\", ID, \"Date\", Acct, %2 "
                                         "FROM %3Memo ORDER BY %1")
                              .arg(QLatin1String(db::RecNoColumn), ownColumns, Ledger().code));
     memos.open();
@@ -369,11 +375,11 @@ void TCustomApplyBatch::Post(TSQLLines &lines)
         }
 }
 
-void TCustomApplyBatch::LoadItems(const db::ConnectionPtr &con, const std::function<QString(bool)> &sql,
-                                  const QString &party, const std::function<void(TApplyLine &, db::Query &)> &readOwn)
+void TCustomApplyBatch::LoadItems(const std::function<QString(bool)> &sql, const QString &party,
+                                  const std::function<void(TApplyLine &, db::Query &)> &readOwn)
 {
     for (const bool settling : {true, false}) {
-        db::Query q(con);
+        db::Query q(con_);
         q.setSql(sql(settling));
         q.setParam(QStringLiteral("Party"), party);
         q.open();

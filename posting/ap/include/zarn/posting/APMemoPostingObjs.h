@@ -20,11 +20,9 @@
 
 namespace zarn::posting {
 
-class TCustomAPDRCRBatch;
-
 class TAPMemoLine : public TMemoLineBase {
 public:
-    explicit TAPMemoLine(TCustomAPDRCRBatch *batch);
+    explicit TAPMemoLine(TCustomDRCRBatch *batch);
     QString CustID;
     QString Described() const override;
 
@@ -33,14 +31,11 @@ protected:
     void VerifyDocument() override;
 };
 
-class TCustomAPDRCRBatch : public TCustomDRCRBatch {
+class TCustomAPDRCRBatch : public TMemoRunOf<TAPMemoLine> {
 public:
-    TAPMemoLine *Memo(int i) const { return static_cast<TAPMemoLine *>(Line(i)); }
-    TAPMemoLine *AddMemo() { return static_cast<TAPMemoLine *>(AddLine()); }
     const TMemoLedger &Ledger() const override;
 
 protected:
-    std::unique_ptr<TBatchDetLine> LineClass() override;
     void VerifyRun(TdmCustomDataAccess &da) override;
     void AddBalanceMoveSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
     void AddLedgerRowSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
@@ -48,14 +43,7 @@ protected:
 
 class TAdsAPDRCRBatch : public TCustomAPDRCRBatch {
 public:
-    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Load() override;
-
-protected:
-    std::unique_ptr<TCustomGLBatch> CreateGLBatch() override;
-
-private:
-    db::ConnectionPtr con_;
 };
 
 // ---- applications of unapplied credits -------------------------------------------------
@@ -68,7 +56,7 @@ public:
     Money Marked() const override { return ToApply; }
 };
 
-class TCustomAPUNBatch : public TCustomApplyBatch {
+class TCustomAPUNBatch : public TApplyOf<TAPLine> {
 public:
     ~TCustomAPUNBatch() override;
     void SetVendorID(const QString &v);
@@ -77,12 +65,10 @@ public:
     const QString &CustomerID() const { return customerID_; }
     QString PartyID() const { return vendorID_.isEmpty() ? customerID_ : vendorID_; }
     const std::vector<std::unique_ptr<TApplyLine>> &Credits() const { return Settling(); }
-    TAPLine *AddCredit() { return static_cast<TAPLine *>(AddItem(true)); }
-    TAPLine *AddInvoice() { return static_cast<TAPLine *>(AddItem(false)); }
+    TAPLine *AddCredit() { return AddSettling(); }
     const TApplyLedger &Ledger() const override;
 
 protected:
-    std::unique_ptr<TApplyLine> ItemClass() override;
     QString Word(const TApplyLine &item, bool credit) const override;
     Money VerifyItem(const TApplyLine &item, bool credit) override;
     void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool credit) override;
@@ -93,12 +79,8 @@ private:
 
 class TAdsAPUNBatch : public TCustomAPUNBatch {
 public:
-    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     // "Either the Vendor or Customer have to be set." without a party.
     void Load() override;
-
-private:
-    db::ConnectionPtr con_;
 };
 
 } // namespace zarn::posting

@@ -25,11 +25,9 @@
 
 namespace zarn::posting {
 
-class TCustomARDRCRBatch;
-
 class TARMemoLine : public TMemoLineBase {
 public:
-    explicit TARMemoLine(TCustomARDRCRBatch *batch);
+    explicit TARMemoLine(TCustomDRCRBatch *batch);
     QString Type, OEDT;
     // The AR document's own date: its balance stays aged by it.
     QDate DocDate;
@@ -44,14 +42,11 @@ protected:
     void VerifyDocument() override;
 };
 
-class TCustomARDRCRBatch : public TCustomDRCRBatch {
+class TCustomARDRCRBatch : public TMemoRunOf<TARMemoLine> {
 public:
-    TARMemoLine *Memo(int i) const { return static_cast<TARMemoLine *>(Line(i)); }
-    TARMemoLine *AddMemo() { return static_cast<TARMemoLine *>(AddLine()); }
     const TMemoLedger &Ledger() const override;
 
 protected:
-    std::unique_ptr<TBatchDetLine> LineClass() override;
     void VerifyRun(TdmCustomDataAccess &da) override;
     void AddBalanceMoveSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
     void AddLedgerRowSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
@@ -60,14 +55,7 @@ protected:
 
 class TAdsARDRCRBatch : public TCustomARDRCRBatch {
 public:
-    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Load() override;
-
-protected:
-    std::unique_ptr<TCustomGLBatch> CreateGLBatch() override;
-
-private:
-    db::ConnectionPtr con_;
 };
 
 // ---- applications of unapplied payments ------------------------------------------------
@@ -80,7 +68,7 @@ public:
     Money Marked() const override { return UnApplAmt; }
 };
 
-class TCustomARUNBatch : public TCustomApplyBatch {
+class TCustomARUNBatch : public TApplyOf<TARLine> {
 public:
     ~TCustomARUNBatch() override;
     void SetCustomerID(const QString &v) { customerID_ = v; }
@@ -89,14 +77,12 @@ public:
     void SetApplicationDate(const QDate &v) { date_ = v; }
     const QDate &ApplicationDate() const { return date_; }
     const std::vector<std::unique_ptr<TApplyLine>> &Payments() const { return Settling(); }
-    TARLine *AddPayment() { return static_cast<TARLine *>(AddItem(true)); }
-    TARLine *AddInvoice() { return static_cast<TARLine *>(AddItem(false)); }
+    TARLine *AddPayment() { return AddSettling(); }
     // Also empties the customer and the application date.
     void Clear() override;
     const TApplyLedger &Ledger() const override;
 
 protected:
-    std::unique_ptr<TApplyLine> ItemClass() override;
     void VerifyApplicationDate(TdmCustomDataAccess &da, const QString &period) override;
     QString Word(const TApplyLine &item, bool payment) const override;
     Money VerifyItem(const TApplyLine &item, bool payment) override;
@@ -109,11 +95,7 @@ private:
 
 class TAdsARUNBatch : public TCustomARUNBatch {
 public:
-    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Load() override;
-
-private:
-    db::ConnectionPtr con_;
 };
 
 } // namespace zarn::posting

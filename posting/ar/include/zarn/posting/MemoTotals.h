@@ -123,6 +123,9 @@ public:
     db::Money CreditTotal() const { return totals_.Credit(); }
     db::Money DebitTotal() const { return totals_.Debit(); }
     TMemoLineBase *MemoLine(int i) const { return static_cast<TMemoLineBase *>(Line(i)); }
+    // The connection the memos are loaded from; the inner GL batch works on
+    // it too.
+    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Clear() override;
     void Post(sqlstatements::TSQLLines &lines) override;
     // Each loaded memo claimed as it was loaded (16037 with the run's word).
@@ -147,6 +150,7 @@ public:
 
 protected:
     bool DoVerify() override;
+    std::unique_ptr<TCustomGLBatch> CreateGLBatch() override;
     // The run's own checks before the memos', in the ledger's order.
     virtual void VerifyRun(TdmCustomDataAccess &da) = 0;
     // The rights to post, else the memo journal printed (6145).
@@ -161,13 +165,25 @@ protected:
 
     // Adds a memo for every row of the memo table in its order: the shared
     // columns read here, `ownColumns` and the memo's document by `readOwn`.
-    void LoadMemos(const db::ConnectionPtr &con, const QString &ownColumns,
-                   const std::function<void(TMemoLineBase &, db::Query &)> &readOwn);
+    void LoadMemos(const QString &ownColumns, const std::function<void(TMemoLineBase &, db::Query &)> &readOwn);
+    const db::ConnectionPtr &Connection() const { return con_; }
 
 private:
     friend class TMemoLineBase;
     void addMemoAccountLine(TCustomGLBatch &gl, const TMemoLineBase &memo);
     TMemoTotals totals_;
+    db::ConnectionPtr con_;
+};
+
+// A memo run whose memos are `TLine`s.
+template <class TLine>
+class TMemoRunOf : public TCustomDRCRBatch {
+public:
+    TLine *Memo(int i) const { return static_cast<TLine *>(Line(i)); }
+    TLine *AddMemo() { return static_cast<TLine *>(AddLine()); }
+
+protected:
+    std::unique_ptr<TBatchDetLine> LineClass() override { return std::make_unique<TLine>(this); }
 };
 
 // ---- applications of marked open items ---------------------------------------------------
@@ -193,6 +209,8 @@ class TCustomApplyBatch : public TCustomBatch {
 public:
     ~TCustomApplyBatch() override;
     const std::vector<std::unique_ptr<TApplyLine>> &Invoices() const { return invoices_; }
+    // The connection the marked items are loaded from.
+    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Clear() override;
     void Post(sqlstatements::TSQLLines &lines) override;
 
@@ -224,11 +242,23 @@ protected:
     // Adds the marked items of both lists: `sql(settling)` selects them by
     // :Party, the shared columns are read here and the ledger's own by
     // `readOwn`.
-    void LoadItems(const db::ConnectionPtr &con, const std::function<QString(bool settling)> &sql, const QString &party,
+    void LoadItems(const std::function<QString(bool settling)> &sql, const QString &party,
                    const std::function<void(TApplyLine &, db::Query &)> &readOwn);
 
 private:
     std::vector<std::unique_ptr<TApplyLine>> settling_, invoices_;
+    db::ConnectionPtr con_;
+};
+
+// An application whose items are `TItem`s.
+template <class TItem>
+class TApplyOf : public TCustomApplyBatch {
+public:
+    TItem *AddInvoice() { return static_cast<TItem *>(AddItem(false)); }
+
+protected:
+    TItem *AddSettling() { return static_cast<TItem *>(AddItem(true)); }
+    std::unique_ptr<TApplyLine> ItemClass() override { return std::make_unique<TItem>(this); }
 };
 
 } // namespace zarn::posting
