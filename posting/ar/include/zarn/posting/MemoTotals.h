@@ -234,7 +234,8 @@ protected:
     virtual void VerifyApplicationDate(TdmCustomDataAccess &, const QString &) {}
     // How an item is named in the status lines.
     virtual QString Word(const TApplyLine &item, bool settling) const = 0;
-    // Checks one item; answers what it settles (or is settled), above 0.
+    // Checks one item; answers its mark as the two sums count it: what a
+    // settling item settles, what an invoice is settled by.
     virtual db::Money VerifyItem(const TApplyLine &item, bool settling) = 0;
     // The item moved by its mark, its mark cleared, its row.
     virtual void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool settling) = 0;
