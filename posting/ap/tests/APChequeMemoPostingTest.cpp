@@ -369,6 +369,31 @@ TEST_F(APMemoPosting, AMemoAddedDuringTheRunStays)
     EXPECT_EQ(value(QStringLiteral("SELECT \"DESC\" FROM APMemo")).toString(), QStringLiteral("Second credit"));
 }
 
+// A memo changed by another user after the run loaded it: the run is
+// refused as taken meanwhile and nothing posts.
+TEST_F(APMemoPosting, AMemoChangedAfterItWasLoadedRefusesTheRunAndNothingIsWritten)
+{
+    exec(QStringLiteral("UPDATE Sys SET APMEMOPRN = TRUE"));
+    posted(V1, QStringLiteral("DM0003"), QStringLiteral("DS0003"), 100, 100);
+    exec(QStringLiteral("INSERT INTO APMemo (REFERENCE, DRCR, AMT, \"DATE\", \"DESC\", ID, ACCT) "
+                        "VALUES ('DM0003', 'C', 5, :d, 'Credit', :v, :a)"),
+         {{QStringLiteral("d"), Day}, {QStringLiteral("v"), V1}, {QStringLiteral("a"), Expense}});
+    const int gl = count(QStringLiteral("GL")), batches = count(QStringLiteral("PstdGLBatch"));
+    form = std::make_unique<TfrmPostingCommon>();
+    TdmAPDRCRPost controller(QStringLiteral("ADMIN"), ds.path(), true, form.get(), con, Period, Day);
+    controller.Open();
+    ASSERT_TRUE(controller.Loaded());
+    ds.connect()->execute(QStringLiteral("UPDATE APMemo SET AMT = 50"));
+    EXPECT_FALSE(controller.Execute());
+    ASSERT_FALSE(form->Log().isEmpty());
+    EXPECT_EQ(form->Log().constLast().Text, message(16037, {9008}));
+    EXPECT_DOUBLE_EQ(apBal(QStringLiteral("DM0003")), 100);
+    EXPECT_EQ(count(QStringLiteral("APMemo")), 1);
+    EXPECT_EQ(count(QStringLiteral("AP"), QStringLiteral("REFERENCE = 'DM0003' AND \"TYPE\" = 'CR'")), 0);
+    EXPECT_EQ(count(QStringLiteral("GL")), gl);
+    EXPECT_EQ(count(QStringLiteral("PstdGLBatch")), batches);
+}
+
 using APApplyCredits = APPostingFixture;
 
 TEST_F(APApplyCredits, CreditsAgainstInvoicesTableOfCases)

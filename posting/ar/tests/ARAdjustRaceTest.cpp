@@ -19,21 +19,6 @@ protected:
         exec(QStringLiteral("DELETE FROM ARMemo")); // the demo's, of the demo's period
     }
 
-    // One posted; the other refused with one of `refusals` (the first when
-    // both were past the confirmation, in the posting window).
-    static void expectOnePosted(const QStringList &results, const QStringList &refusals, bool hold)
-    {
-        EXPECT_EQ(results.count(QStringLiteral("posted")), 1) << results.join(QLatin1Char('|')).toStdString();
-        for (const QString &r : results) {
-            if (r == QLatin1String("posted"))
-                continue;
-            bool told = false;
-            for (int i = 0; i < (hold ? 1 : int(refusals.size())); ++i)
-                told = told || r.contains(QStringLiteral("window ") + refusals[i]) || (!hold && r.contains(refusals[i]));
-            EXPECT_TRUE(r.startsWith(QLatin1String("refused ")) && told) << r.toStdString();
-        }
-    }
-
     void document(const QString &reference, double amt, double bal)
     {
         exec(QStringLiteral("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", \"DESC\", BAL, AMT, \"TYPE\") "
@@ -46,11 +31,7 @@ protected:
 
 TEST_F(ARAdjustRace, OfTwoProgramsPostingOneRefundBatchOnePostsAndTheRefundIsPaidOnce)
 {
-    const int n = zarn::test::raceRounds(2);
-    for (int round = 0; round < 2 * n; ++round) {
-        const bool hold = round % 2 == 1;
-        SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(hold ? QStringLiteral(", both confirmed first") : QString())
-                         .toStdString());
+    eachRound([&](int round, bool hold) {
         const QString batch = QStringLiteral("   76%1").arg(round, 3, 10, QLatin1Char('0'));
         const QString ref = QStringLiteral("RR%1").arg(round, 4, 10, QLatin1Char('0'));
         document(ref, 100, 30);
@@ -74,16 +55,12 @@ TEST_F(ARAdjustRace, OfTwoProgramsPostingOneRefundBatchOnePostsAndTheRefundIsPai
         EXPECT_DOUBLE_EQ(debits, 40);
         EXPECT_DOUBLE_EQ(credits, 40);
         EXPECT_DOUBLE_EQ(custBal(C1, "BALANCE"), balance + 40);
-    }
+    });
 }
 
 TEST_F(ARAdjustRace, OfTwoProgramsPostingTheMemosOnePostsAndEachMemoIsPostedOnce)
 {
-    const int n = zarn::test::raceRounds(2);
-    for (int round = 0; round < 2 * n; ++round) {
-        const bool hold = round % 2 == 1;
-        SCOPED_TRACE(QStringLiteral("round %1%2").arg(round).arg(hold ? QStringLiteral(", both confirmed first") : QString())
-                         .toStdString());
+    eachRound([&](int round, bool hold) {
         const QString ref = QStringLiteral("RM%1").arg(round, 4, 10, QLatin1Char('0'));
         document(ref, 100, 100);
         for (const double amount : {10.0, 15.0})
@@ -105,7 +82,7 @@ TEST_F(ARAdjustRace, OfTwoProgramsPostingTheMemosOnePostsAndEachMemoIsPostedOnce
         const auto [debits, credits] = glSums(batch);
         EXPECT_DOUBLE_EQ(debits, 25);
         EXPECT_DOUBLE_EQ(credits, 25);
-    }
+    });
 }
 
 } // namespace

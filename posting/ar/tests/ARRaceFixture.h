@@ -1,7 +1,8 @@
 #pragma once
 // Two programs racing through the posting library as real processes
 // (zarn_posting_ar_racer), for the ticket of ADMIN: the database's own
-// locking is what the races test.
+// locking is what the races test. Made over the fixture of the ledger the
+// race is in (ARPostingFixture, or the payables' own that derives from it).
 
 #include "ARPostingFixture.h"
 
@@ -11,14 +12,19 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace zarn::posting::artest {
 
-class ARRaceFixture : public ARPostingFixture {
+template <class Base>
+class RaceFixtureOn : public Base {
 protected:
-    ARRaceFixture() : ticket(IssueLogonTicket(*con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1))) {}
+    RaceFixtureOn()
+        : ticket(IssueLogonTicket(*this->con, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)))
+    {
+    }
 
     // Starts two programs calling `call` for `batch` ("-": no batch), lets
     // them go at once (holding both at the confirmation until both have
@@ -35,7 +41,7 @@ protected:
             auto p = std::make_unique<QProcess>();
             p->setProcessEnvironment(env);
             p->start(zarn::test::binDir() + QStringLiteral("/zarn_posting_ar_racer"),
-                     {ds.path(), batch, QStringLiteral("ADMIN"), hold ? QStringLiteral("hold") : QStringLiteral("go"), call});
+                     {this->ds.path(), batch, QStringLiteral("ADMIN"), hold ? QStringLiteral("hold") : QStringLiteral("go"), call});
             EXPECT_TRUE(p->waitForStarted(60000)) << p->errorString().toStdString();
             programs.push_back(std::move(p));
         }
@@ -59,7 +65,39 @@ protected:
         return results;
     }
 
+    // Runs `body` for 2 * ZARN_RACE_ROUNDS rounds (2 unless set), every
+    // second one with both programs held at the confirmation, each traced.
+    static void eachRound(const std::function<void(int round, bool hold)> &body)
+    {
+        const int n = zarn::test::raceRounds(2);
+        for (int round = 0; round < 2 * n; ++round) {
+            const bool hold = round % 2 == 1;
+            SCOPED_TRACE(QStringLiteral("round %1%2")
+                             .arg(round)
+                             .arg(hold ? QStringLiteral(", both confirmed first") : QString())
+                             .toStdString());
+            body(round, hold);
+        }
+    }
+
+    // One posted; the other refused with one of `refusals` (the first when
+    // both were past the confirmation, in the posting window).
+    static void expectOnePosted(const QStringList &results, const QStringList &refusals, bool hold)
+    {
+        EXPECT_EQ(results.count(QStringLiteral("posted")), 1) << results.join(QLatin1Char('|')).toStdString();
+        for (const QString &r : results) {
+            if (r == QLatin1String("posted"))
+                continue;
+            bool told = false;
+            for (int i = 0; i < (hold ? 1 : int(refusals.size())); ++i)
+                told = told || r.contains(QStringLiteral("window ") + refusals[i]) || (!hold && r.contains(refusals[i]));
+            EXPECT_TRUE(r.startsWith(QLatin1String("refused ")) && told) << r.toStdString();
+        }
+    }
+
     QString ticket;
 };
+
+using ARRaceFixture = RaceFixtureOn<ARPostingFixture>;
 
 } // namespace zarn::posting::artest

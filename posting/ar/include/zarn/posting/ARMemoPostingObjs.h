@@ -21,74 +21,54 @@
 // the mark cleared, a "DR" or "CR" row records each application and the
 // customer's buckets or credit move; no GL lines.
 
-#include "zarn/posting/GLPostingObjs.h"
 #include "zarn/posting/MemoTotals.h"
-
-#include <QDate>
 
 namespace zarn::posting {
 
-class TCustomARDRCRBatch;
-
 class TARMemoLine : public TMemoLineBase {
 public:
-    explicit TARMemoLine(TCustomARDRCRBatch *batch);
-    QDate Date;
-    QString ID, Desc, Reference, InvNo, Type, OEDT;
+    explicit TARMemoLine(TCustomDRCRBatch *batch);
+    QString Type, OEDT;
     // The AR document's own date: its balance stays aged by it.
     QDate DocDate;
-    qint64 RecNo = 0; // the ARMemo row
     QString MemoType; // the ARMemo row's Type, as loaded
-    TAccount Account;
     // "Invoice", "Late Charge", "Unapplied Payment" or empty, by Type.
     QString DocName() const;
-    void Verify() override;
-};
-
-class TCustomARDRCRBatch : public TCustomBatchWithGL {
-public:
-    TCustomARDRCRBatch();
-    ~TCustomARDRCRBatch() override;
-    Money CreditTotal() const { return totals_.Credit(); }
-    Money DebitTotal() const { return totals_.Debit(); }
-    TARMemoLine *Memo(int i) const { return static_cast<TARMemoLine *>(Line(i)); }
-    TARMemoLine *AddMemo() { return static_cast<TARMemoLine *>(AddLine()); }
-    void Clear() override;
-    void Post(sqlstatements::TSQLLines &lines) override;
+    QString Described() const override;
 
 protected:
-    bool DoVerify() override;
-    std::unique_ptr<TBatchDetLine> LineClass() override;
+    QString CheckingText() const override;
+    void VerifyParty() override;
+    void VerifyDocument() override;
+};
 
-private:
-    friend class TARMemoLine;
-    void postMemo(sqlstatements::TSQLLines &lines, const TARMemoLine &memo);
-    TMemoTotals totals_;
+class TCustomARDRCRBatch : public TMemoRunOf<TARMemoLine> {
+public:
+    const TMemoLedger &Ledger() const override;
+
+protected:
+    void VerifyRun(TdmCustomDataAccess &da) override;
+    void AddBalanceMoveSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
+    void AddLedgerRowSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
+    void AddAfterMemoSQL(sqlstatements::TSQLLines &lines, const TMemoLineBase &memo) override;
 };
 
 class TAdsARDRCRBatch : public TCustomARDRCRBatch {
 public:
-    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Load() override;
-
-protected:
-    std::unique_ptr<TCustomGLBatch> CreateGLBatch() override;
-
-private:
-    db::ConnectionPtr con_;
 };
 
 // ---- applications of unapplied payments ------------------------------------------------
 
-class TARLine : public TBatchDetLine {
+class TARLine : public TApplyLine {
 public:
-    using TBatchDetLine::TBatchDetLine;
-    QString ID, Reference, InvNo, Type, Desc, Entity, OEDT;
-    QDate Date;
-    Money Bal, Amt, UnApplAmt;
+    using TApplyLine::TApplyLine;
+    QString Type, OEDT;
+    Money UnApplAmt;
+    Money Marked() const override { return UnApplAmt; }
 };
 
-class TCustomARUNBatch : public TCustomBatch {
+class TCustomARUNBatch : public TApplyOf<TARLine> {
 public:
     ~TCustomARUNBatch() override;
     void SetCustomerID(const QString &v) { customerID_ = v; }
@@ -96,32 +76,26 @@ public:
     // The application date.
     void SetApplicationDate(const QDate &v) { date_ = v; }
     const QDate &ApplicationDate() const { return date_; }
-    const std::vector<std::unique_ptr<TARLine>> &Payments() const { return payments_; }
-    const std::vector<std::unique_ptr<TARLine>> &Invoices() const { return invoices_; }
-    TARLine *AddPayment();
-    TARLine *AddInvoice();
+    const std::vector<std::unique_ptr<TApplyLine>> &Payments() const { return Settling(); }
+    TARLine *AddPayment() { return AddSettling(); }
     // Also empties the customer and the application date.
     void Clear() override;
-    void Post(sqlstatements::TSQLLines &lines) override;
+    const TApplyLedger &Ledger() const override;
 
 protected:
-    bool DoVerify() override;
+    void VerifyApplicationDate(TdmCustomDataAccess &da, const QString &period) override;
+    QString Word(const TApplyLine &item, bool payment) const override;
+    Money VerifyItem(const TApplyLine &item, bool payment) override;
+    void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool payment) override;
 
 private:
-    void checkCustomer(const TARLine &line);
-    void apply(sqlstatements::TSQLLines &lines, const TARLine &line, bool payment);
     QString customerID_;
     QDate date_;
-    std::vector<std::unique_ptr<TARLine>> payments_, invoices_;
 };
 
 class TAdsARUNBatch : public TCustomARUNBatch {
 public:
-    void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Load() override;
-
-private:
-    db::ConnectionPtr con_;
 };
 
 } // namespace zarn::posting
