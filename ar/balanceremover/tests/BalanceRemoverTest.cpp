@@ -228,6 +228,22 @@ TEST_F(BalanceRemover, AnAdjustingRowCarriesTheClearedRowsKeysAndASettledBalance
                            s("'  9901'|'RF0001'|'  AR5001'|%1|'AR Balance Removed.'|0.00|120.00|'DR'|-|-|-|-|-").arg(today)}));
 }
 
+// A balance left by a clearing is rounded to cents: a credit invoice of
+// -100.00 beside an invoice of 60.004 keeps -40.00, not -39.996.
+TEST_F(BalanceRemover, ABalanceItLeavesIsRoundedToCents)
+{
+    add("  9901", "  AR5001", {"IN", "-100", Cur}, 1);
+    add("  9901", "  AR5001", {"IN", "60.004", Back1}, 2);
+    TBalanceRemover(*dm).RunStage(TRemoverStage::InvoiceCredits);
+    db::Query q(dm->MainCon());
+    q.setSql(s("SELECT BAL FROM AR WHERE [DESC] = 'Ledger row' ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
+    q.open();
+    QStringList left;
+    for (; !q.eof(); q.next())
+        left << q[s("BAL")].asMoney().toString(4);
+    EXPECT_EQ(left, (QStringList{s("-40.0000"), s("0.0000")}));
+}
+
 // Once cleared, a document's references are settled history: the purge
 // takes every row of them, the adjusting rows with them.
 TEST_F(BalanceRemover, ADocumentItClearedIsPurgedWithItsAdjustingRows)

@@ -140,7 +140,7 @@ TEST_F(ConvertDialogsTest, DepositsOfferOnlyUntouchedPaymentsAndSplitOrTransferW
 // A split keeps the payment with the amount asked and adds the rest as an
 // unapplied payment of its own under a new reference: same customer, date,
 // description, batch and entity, nothing given to a document. Every column
-// of both rows, "-" for NULL.
+// of both rows.
 TEST_F(ConvertDialogsTest, ASplitPaymentKeepsItsRowsEveryColumnAndTheRestGetsANewReference)
 {
     const auto rows = [&] {
@@ -157,9 +157,10 @@ TEST_F(ConvertDialogsTest, ASplitPaymentKeepsItsRowsEveryColumnAndTheRestGetsANe
         {"batch and entity", QStringLiteral("     PA7"), QStringLiteral("E001"), QStringLiteral("Deposit"),
          {QStringLiteral("' ZCONV'|'ZR1'|-|2026-12-01|'Deposit'|200.00|200.00|'UN'|-|'     PA7'|'E001'|-|-"),
           QStringLiteral("' ZCONV'|'NEW'|-|2026-12-01|'Deposit'|300.00|300.00|'UN'|-|'     PA7'|'E001'|-|-")}},
-        {"neither, an empty entity", QVariant(), QStringLiteral(""), QStringLiteral("Deposit"),
-         {QStringLiteral("' ZCONV'|'ZR1'|-|2026-12-01|'Deposit'|200.00|200.00|'UN'|-|-|''|-|-"),
-          QStringLiteral("' ZCONV'|'NEW'|-|2026-12-01|'Deposit'|300.00|300.00|'UN'|-|-|-|-|-")}},
+        // An empty entity or description is left out of the new row.
+        {"no batch, an empty entity and description", QVariant(), QStringLiteral(""), QStringLiteral(""),
+         {QStringLiteral("' ZCONV'|'ZR1'|-|2026-12-01|''|200.00|200.00|'UN'|-|-|''|-|-"),
+          QStringLiteral("' ZCONV'|'NEW'|-|2026-12-01|-|300.00|300.00|'UN'|-|-|-|-|-")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
