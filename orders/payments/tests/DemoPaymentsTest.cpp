@@ -15,13 +15,21 @@ namespace {
 
 QString t(const char *s) { return QString::fromLatin1(s); }
 
-TEST(DemoPayments, APostedInvoiceMissingFromTheLedgerIsWrittenAsAnOpenInvoice)
+// The invoice's entity and what the row carries of it: a blank one is left
+// out.
+struct EntityCase {
+    const char *entity, *written;
+};
+
+class DemoPayments : public ::testing::TestWithParam<EntityCase> {};
+
+TEST_P(DemoPayments, APostedInvoiceMissingFromTheLedgerIsWrittenAsAnOpenInvoice)
 {
     test::ShopDataset made;
     auto sys = TdmSys::Create(made.path());
     db::Connection &con = *sys->MainCon();
-    // The invoice of a named entity, so the row is seen to carry it.
-    con.execute(t("UPDATE OE SET ENTITY = 'E001' WHERE [TYPE] = 'I' AND POSTED = TRUE"));
+    con.execute(t("UPDATE OE SET ENTITY = :E WHERE [TYPE] = 'I' AND POSTED = TRUE"),
+                {{t("E"), QLatin1String(GetParam().entity)}});
     db::Query inv(sys->MainCon(), t("SELECT TOP 1 ID, NUMBER, SUBTOTAL, FEDTAX, ENTITY, [DATE] FROM OE "
                                     "WHERE [TYPE] = 'I' AND POSTED = TRUE ORDER BY NUMBER"));
     inv.open();
@@ -51,11 +59,14 @@ TEST(DemoPayments, APostedInvoiceMissingFromTheLedgerIsWrittenAsAnOpenInvoice)
     EXPECT_FALSE(q[t("REFERENCE")].asString().trimmed().isEmpty());
     const QStringList expected{t("'%1'").arg(inv[t("ID")].asString()), t("'%1'").arg(number),
                                inv[t("DATE")].asDate().toString(Qt::ISODate), t("'Invoice %1'").arg(number.trimmed()),
-                               total, total, t("'IN'"), t("'I'"), t("-"), t("'E001'"), t("-"),
+                               total, total, t("'IN'"), t("'I'"), t("-"), QLatin1String(GetParam().written), t("-"),
                                today.addDays(20).toString(Qt::ISODate)};
     EXPECT_EQ(rows.front(), expected.join(QLatin1Char('|')));
     // Owed in the customer's balance as well.
     EXPECT_EQ(balance(), owedBefore + *db::Money::parse(total));
 }
+
+INSTANTIATE_TEST_SUITE_P(Entities, DemoPayments,
+                         ::testing::Values(EntityCase{"E001", "'E001'"}, EntityCase{"", "-"}));
 
 } // namespace
