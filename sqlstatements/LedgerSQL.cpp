@@ -80,13 +80,17 @@ void PstdGLBatchInsertIfAbsentSQL(TSQLLines &Lines, const TPstdGLBatchInsertValu
     // The same columns and bound values as the plain insert, its VALUES list
     // turned into a SELECT that yields the row only while the batch is
     // missing; the batch is compared as it is written (cut to its column).
+    // Another program's unit that recorded the batch and has not committed
+    // yet is not seen by NOT EXISTS: the batch's key then waits for it, and
+    // once it commits this row is let go rather than failing this unit.
     TSQLStatement s = pstdGLBatchRow(v);
     static const QString values = QStringLiteral(" VALUES (");
     const qsizetype at = s.Text.lastIndexOf(values);
     const QString places = s.Text.mid(at + values.size(), s.Text.size() - at - values.size() - 1);
     const QString batchPlace = places.section(QStringLiteral(", "), 0, 0);
     s.Text = s.Text.left(at) +
-             QStringLiteral(" SELECT %1 WHERE NOT EXISTS (SELECT Batch FROM PstdGLBatch WHERE Batch = %2)")
+             QStringLiteral(" SELECT %1 WHERE NOT EXISTS (SELECT Batch FROM PstdGLBatch WHERE Batch = %2) "
+                            "ON CONFLICT DO NOTHING")
                  .arg(places, batchPlace);
     Lines.AddSQL(s, true);
 }

@@ -1,6 +1,8 @@
 #include "zarn/sqlstatements/LedgerSQL.h"
 
 #include "zarn/db/StatementList.h"
+#include "zarn/db/Transaction.h"
+#include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,24 @@ TEST_F(LedgerStatements, AGuardedMoveRefusesABalanceChangedMeanwhileAndItsUnitWr
     EXPECT_EQ(count(q("SELECT COUNT(*) FROM AR WHERE REFERENCE = 'R3'")), 0);
 }
 
+TEST_F(LedgerStatements, OfTwoProgramsMovingOneBalanceFromTheSameAmountOnlyTheFirstMovesIt)
+{
+    addAR("R1", "IN", "A1", m(100));
+    const qint64 rec = recNo("AR", "R1", "IN");
+    QProcess racer;
+    zarn::test::startRacer(racer, q("sqlstatements_racer"), {ds.path(), q("move"), QString::number(rec), q("-25"), q("100")});
+    db::Transaction tx(*con);
+    TSQLStatement s;
+    LedgerBalanceMoveSQL({TOpenItemLedger::AR, rec, {}, {}, {}, m(-40), m(100)}, s);
+    run(*con, s);
+    racer.write("go\n");
+    racer.waitForBytesWritten(10000);
+    zarn::test::expectWaitingFor(racer, *con);
+    tx.commit();
+    EXPECT_EQ(zarn::test::lastWord(racer), q("refused"));
+    EXPECT_EQ(bal("AR", "R1", "IN", "A1"), q("60.00"));
+}
+
 TEST_F(LedgerStatements, TheIfAbsentRegisterRowIsTheRegisterRowWrittenOnceHoweverOftenItRuns)
 {
     const QString fifty = q("Receipts of the period, every word of them kept.....");
@@ -277,6 +297,29 @@ TEST(LedgerRowAR, ASettledRowLeavesItsBalanceOutUnlessZeroIsAskedFor)
     TSQLStatement open;
     ARInsertSQL(v, open);
     EXPECT_EQ(open.Text, written.Text);
+}
+
+TEST_F(LedgerStatements, TwoProgramsRecordingOneBatchAtOnceKeepOneRowAndNeitherFails)
+{
+    // This unit records the batch and holds it while another program's unit
+    // records it too: the other waits, then finds it recorded.
+    const TPstdGLBatchInsertValues mine{q("  IP2603"), q("Mine"), q("IP"), q("2603"), Money()};
+    QProcess racer;
+    zarn::test::startRacer(racer, q("sqlstatements_racer"), {ds.path(), q("register"), mine.Batch, q("Theirs")});
+    db::Transaction tx(*con);
+    TSQLLines lines;
+    PstdGLBatchInsertIfAbsentSQL(lines, mine);
+    RunSQLLines(lines, *con);
+    racer.write("go\n");
+    racer.waitForBytesWritten(10000);
+    zarn::test::expectWaitingFor(racer, *con);
+    tx.commit();
+    EXPECT_EQ(zarn::test::lastWord(racer), q("written"));
+    const QVariantList r =
+        con->row(q("SELECT COUNT(*), MIN([Desc]) FROM PstdGLBatch WHERE Batch = :B"), {{q("B"), mine.Batch}});
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].toInt(), 1);
+    EXPECT_EQ(r[1].toString().trimmed(), q("Mine"));
 }
 
 TEST_F(LedgerStatements, AddingToABatchTotalCountsAMissingTotalAsZeroAndRoundsToCents)

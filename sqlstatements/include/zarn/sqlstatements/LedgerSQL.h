@@ -61,8 +61,8 @@ struct TPstdGLBatchInsertValues {
 void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v);
 // Appends one INSERT ... SELECT that writes the same row only when the
 // register does not hold the batch when the unit of work runs it: a second
-// program that recorded the batch meanwhile is no failure. Not checked (it
-// changes no row then).
+// program that recorded the batch meanwhile, or is recording it in a unit
+// not yet committed, is no failure. Not checked (it changes no row then).
 void PstdGLBatchInsertIfAbsentSQL(TSQLLines &Lines, const TPstdGLBatchInsertValues &v);
 // Adds `Amount` to the batch's Total (a missing Total counts as 0), rounded
 // to cents. Checked: the batch must be recorded.
