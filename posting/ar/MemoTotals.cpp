@@ -205,7 +205,7 @@ bool TCustomDRCRBatch::DoVerify()
     return true;
 }
 
-void TCustomDRCRBatch::AddMemoClaimSQL(TSQLLines &lines) const
+void TCustomDRCRBatch::AddClaimSQL(TSQLLines &lines)
 {
     const TMemoLedger &ledger = Ledger();
     // Another program posting the same memos waits here for this unit and
@@ -230,7 +230,6 @@ void TCustomDRCRBatch::Post(TSQLLines &lines)
     TdmCustomDataAccess &da = GetDataAccess();
     const TMemoLedger &ledger = Ledger();
     Heading(QStringLiteral("Processing %1 Debit / Credit Batch").arg(ledger.name));
-    AddMemoClaimSQL(lines);
     // The inner GL batch takes the run's new batch number once, when it is
     // made; every row of the run carries that number.
     TCustomGLBatch &gl = GLBatch();

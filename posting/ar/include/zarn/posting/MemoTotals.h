@@ -128,8 +128,9 @@ public:
     void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Clear() override;
     void Post(sqlstatements::TSQLLines &lines) override;
-    // Each loaded memo claimed as it was loaded (16037 with the run's word).
-    void AddMemoClaimSQL(sqlstatements::TSQLLines &lines) const;
+    // Each loaded memo claimed as it was loaded (16037 with the run's word):
+    // memos are not a stored batch, so the header claim does not serve.
+    void AddClaimSQL(sqlstatements::TSQLLines &lines) override;
 
     // What names a ledger's memo run and what it is checked by.
     struct TMemoLedger {
