@@ -1,5 +1,10 @@
 #include "zarn/posting/SQLHelpers.h"
 
+#include "zarn/sqlstatements/APInsertSQL.h"
+#include "zarn/sqlstatements/InsertRow.h"
+
+#include <stdexcept>
+
 namespace zarn::posting {
 
 using sqlstatements::TSQLInsert;
@@ -8,36 +13,7 @@ using sqlstatements::TSQLStatement;
 
 namespace {
 
-// One INSERT, column by column, with the conditions the ledger rows use.
-class Row {
-public:
-    explicit Row(const char *table) : ins_(QLatin1String(table)) {}
-
-    Row &text(const char *col, const QString &v) { return add(col, v); }
-    // ? : left out when blank once trimmed; the untrimmed text is written.
-    Row &textIfNotBlank(const char *col, const QString &v) { return v.trimmed().isEmpty() ? *this : add(col, v); }
-    // ! : left out only when empty; blanks are content.
-    Row &textIfNotEmpty(const char *col, const QString &v) { return v.isEmpty() ? *this : add(col, v); }
-    Row &money(const char *col, Money v) { return add(col, QVariant::fromValue(v)); }
-    // # : left out at 0; negatives are written.
-    Row &moneyIfNotZero(const char *col, Money v) { return v.isZero() ? *this : money(col, v); }
-    Row &real(const char *col, double v) { return add(col, v); }
-    Row &integer(const char *col, qint32 v) { return add(col, v); }
-    Row &integerIfNotZero(const char *col, qint32 v) { return v == 0 ? *this : integer(col, v); }
-    Row &date(const char *col, const QDate &v) { return add(col, v); }
-    Row &dateIfSet(const char *col, const QDate &v) { return v.isValid() ? date(col, v) : *this; }
-    Row &flag(const char *col, bool v) { return add(col, v); }
-
-    void into(TSQLStatement &statement) const { statement = ins_.Statement(); }
-
-private:
-    Row &add(const char *col, const QVariant &v)
-    {
-        ins_.Add(QLatin1String(col), v);
-        return *this;
-    }
-    TSQLInsert ins_;
-};
+using Row = sqlstatements::TInsertRow;
 
 QString cut(const QString &s, int n)
 {
@@ -45,65 +21,6 @@ QString cut(const QString &s, int n)
 }
 
 } // namespace
-
-void ARInsertSQL(const TARInsertValues &v, TSQLStatement &Statement)
-{
-    Row(R"(AR)")
-        .text("Batch", v.Batch)
-        .textIfNotBlank("Entity", v.Entity)
-        .text("ID", v.ID)
-        .textIfNotBlank("InvNo", v.InvNo)
-        .text("Reference", v.Reference)
-        .text(R"("Type")", v.Type)
-        .textIfNotBlank(R"("Desc")", v.Desc)
-        .date(R"("Date")", v.Date)
-        .money("Amt", v.Amt)
-        .moneyIfNotZero("Bal", v.Bal)
-        .textIfNotBlank("OEDT", v.OEDT)
-        .dateIfSet("Due", v.Due)
-        .into(Statement);
-}
-
-void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v)
-{
-    const QVariant found = con.scalar(QStringLiteral("SELECT Batch FROM PstdGLBatch WHERE Batch = :Batch"),
-                                      {{QStringLiteral("Batch"), v.Batch}});
-    if (found.isValid())
-        return;
-    TSQLStatement s;
-    Row("PstdGLBatch")
-        .text("Batch", v.Batch)
-        .textIfNotEmpty("[Desc]", cut(v.Desc, 35))
-        .textIfNotEmpty("Source", v.Source)
-        .textIfNotEmpty("Period", v.Period)
-        .moneyIfNotZero("Total", v.Total)
-        .into(s);
-    // Read before the unit: two programs making the same batch record at once
-    // (the first application of a period) must not fail on its key.
-    s.Text += QStringLiteral(" ON CONFLICT DO NOTHING");
-    Lines.AddSQL(s, true);
-}
-
-void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement)
-{
-    Row("GL")
-        .textIfNotBlank("ID", v.ID)
-        .text("Acct", v.Acct)
-        .textIfNotBlank("InvC", v.InvC)
-        .text("Batch", v.Batch)
-        .textIfNotBlank(R"("Desc")", cut(v.Desc, 40))
-        .text("Source", v.Source)
-        .text("Period", v.Period)
-        .textIfNotBlank("TaxCode", v.TaxCode)
-        .text("UserName", v.UserName)
-        .date(R"("Date")", v.Date)
-        .moneyIfNotZero("Debit", v.Debit)
-        .moneyIfNotZero("Credit", v.Credit)
-        .money("Ref", v.Ref)
-        .flag("Closing", v.Closing)
-        .integerIfNotZero("IntID1", v.IntID1)
-        .into(Statement);
-}
 
 void BatchDetInsertSQL(const TBatchDetInsertValues &v, TSQLStatement &Statement)
 {
@@ -462,6 +379,58 @@ void ItemDetInsertSQL(const TItemDetInsertValues &v, TSQLStatement &Statement)
         r.moneyIfNotZero(col, *value);
     r.dateIfSet("InDate", v.InDate).dateIfSet("OutDate", v.OutDate).dateIfSet("AdjDate", v.AdjDate);
     r.into(Statement);
+}
+
+void AddExpiredDiscountSQL(TSQLLines &Lines, const TExpiredDiscountValues &v)
+{
+    if (v.Refs.size() < v.Lines.size())
+        throw std::invalid_argument("AddExpiredDiscountSQL: a GL reference is needed for every discount line");
+    Money sum;
+    TSQLStatement s;
+    for (size_t i = 0; i < v.Lines.size(); ++i) {
+        const TExpiredDiscountLine &l = v.Lines[i];
+        const bool debitLine = l.DRCR.trimmed().toUpper() == QLatin1String("D");
+        const bool positive = l.Amount >= Money();
+        const Money size = positive ? l.Amount : -l.Amount;
+        TGLInsertValues g;
+        // A debit line's amount goes to the debit side, a credit line's to
+        // the credit side; a negative amount to the other.
+        (debitLine == positive ? g.Debit : g.Credit) = size;
+        if (debitLine) {
+            sum += l.Amount;
+            g.ID = v.ID.trimmed().isEmpty() ? v.CustID : v.ID;
+        }
+        g.InvC = v.InvNo;
+        g.Date = v.Today;
+        g.Period = v.Period;
+        g.Batch = v.Batch;
+        g.Desc = debitLine ? QStringLiteral("Expird Disc ") + l.Desc : l.Desc;
+        g.Acct = l.Acct;
+        g.Source = QStringLiteral("AP");
+        g.TaxCode = l.TaxCode;
+        g.Ref = v.Refs[i];
+        g.UserName = v.UserName.left(10);
+        GLInsertSQL(g, s);
+        Lines.AddSQL(s);
+    }
+    Lines.AddSQL(QStringLiteral("DELETE FROM APPromptPay WHERE REFERENCE = :R"), {{QStringLiteral("R"), v.Reference}},
+                 true);
+    Lines.AddSQL(QStringLiteral("UPDATE AP SET BAL = BAL + :S, DISCOUNT = 0 WHERE REFERENCE = :R AND \"TYPE\" = 'IN' "
+                                "AND DISCOUNT <> 0"),
+                 {{QStringLiteral("S"), QVariant::fromValue(sum)}, {QStringLiteral("R"), v.Reference}});
+    sqlstatements::TAPInsertValues dr;
+    dr.ID = v.ID;
+    dr.CustID = v.CustID;
+    dr.Reference = v.Reference;
+    dr.InvNo = v.InvNo;
+    dr.Date = v.Date;
+    dr.Desc = (QStringLiteral("Expired Discount for ") + v.Desc).left(40);
+    dr.Amt = sum;
+    dr.Type = QStringLiteral("DR");
+    dr.Entity = v.Entity;
+    dr.Batch = v.Batch;
+    sqlstatements::APInsertSQL(dr, s);
+    Lines.AddSQL(s);
 }
 
 } // namespace zarn::posting

@@ -4,6 +4,8 @@
 
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Procedures.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/StatementList.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QLocale>
@@ -627,6 +629,186 @@ TEST_F(LedgerRows, ThePostedBatchRegisterGetsOneRowHoweverOftenTheBatchIsBuilt)
                                             {{QStringLiteral("b"), v.Batch}})
                                     .toDouble()),
               m(-12.5));
+}
+
+// The rows a query answers, one line each, cells joined by "|": per column
+// its kind in `kinds` (t text, trailing blanks dropped; m an amount to the
+// cent; d a day), NULL as "NULL".
+QStringList rowsOf(const db::ConnectionPtr &con, const QString &sql, const db::Params &params, const char *kinds)
+{
+    db::Query q(con, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; kinds[i]; ++i) {
+            const db::Field &f = *q.fields().at(size_t(i));
+            const QVariant v = f.value();
+            if (v.isNull())
+                cells << QStringLiteral("NULL");
+            else if (kinds[i] == 'm')
+                cells << f.asMoney().toString(2);
+            else if (kinds[i] == 'd')
+                cells << f.asDate().toString(Qt::ISODate);
+            else
+                cells << v.toString().remove(QRegularExpression(QStringLiteral(" +$")));
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+TEST_F(LedgerRows, AnExpiredDiscountWritesItsGLRowsRaisesTheInvoiceAndAddsItsDRRowOnce)
+{
+    const QDate today(2026, 3, 20);
+    const struct {
+        const char *what;
+        const char *id, *custID, *reference;
+        std::vector<TExpiredDiscountLine> lines;
+        QStringList gl;   // ID|ACCT|DEBIT|CREDIT|DESC|TAXCODE, by reference
+        const char *bal;  // the invoice's BAL after
+        const char *dr;   // the DR row
+    } cases[] = {
+        {"a supplier's invoice",
+         "V1",
+         "",
+         "EX0001",
+         {{m(8.7), QStringLiteral("Disc"), QStringLiteral("01-01-2000"), QStringLiteral("D"), QStringLiteral("G")},
+          {m(7.91), QStringLiteral("Disc net"), QStringLiteral("01-01-5000"), QStringLiteral("C"), QString()},
+          {m(0.79), QStringLiteral("Disc tax"), QStringLiteral("01-01-2100"), QStringLiteral("c"), QStringLiteral("G")},
+          {m(-1), QStringLiteral("Back"), QStringLiteral("01-01-2000"), QStringLiteral("d"), QString()}},
+         {QStringLiteral("V1|01-01-2000|8.70|NULL|Expird Disc Disc|G"),
+          QStringLiteral("NULL|01-01-5000|NULL|7.91|Disc net|NULL"),
+          QStringLiteral("NULL|01-01-2100|NULL|0.79|Disc tax|G"),
+          QStringLiteral("V1|01-01-2000|NULL|1.00|Expird Disc Back|NULL")},
+         "97.70",
+         "V1|NULL|INV-1|2026-02-01|Expired Discount for Carpet for the fron|7.70|0.00|0.00|0.00|NULL|E1|      38"},
+        {"a refund owed to a customer",
+         "",
+         "C1",
+         "EX0002",
+         {{m(5), QStringLiteral("Disc"), QStringLiteral("01-01-2000"), QStringLiteral("D"), QString()}},
+         {QStringLiteral("C1|01-01-2000|5.00|NULL|Expird Disc Disc|NULL")},
+         "95.00",
+         "NULL|C1|INV-1|2026-02-01|Expired Discount for Carpet for the fron|5.00|0.00|0.00|0.00|NULL|E1|      38"},
+    };
+    const QString batch = QStringLiteral("      38");
+    double ref = 70001;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TAPInsertValues inv;
+        inv.ID = QLatin1String(c.id);
+        inv.CustID = QLatin1String(c.custID);
+        inv.Reference = QLatin1String(c.reference);
+        inv.InvNo = QStringLiteral("INV-1");
+        inv.InvSeq = QLatin1String(c.reference);
+        inv.Desc = QStringLiteral("Carpet for the front hall and stairs");
+        inv.Type = QStringLiteral("IN");
+        inv.Batch = batch;
+        inv.Entity = QStringLiteral("E1");
+        inv.Date = QDate(2026, 2, 1);
+        inv.DueDate = QDate(2026, 3, 1);
+        inv.Amt = m(100);
+        inv.Bal = m(90);
+        inv.Discount = m(10);
+        TSQLStatement s;
+        APInsertSQL(inv, s);
+        TSQLLines setup;
+        setup.AddSQL(s);
+        for (const TExpiredDiscountLine &l : c.lines)
+            setup.AddSQL(QStringLiteral("INSERT INTO APPromptPay (REFERENCE, AMOUNT, \"DESC\", ACCT, DRCR, TAXCODE) "
+                                        "VALUES (:R, :A, :D, :C, :K, :T)"),
+                         {{QStringLiteral("R"), inv.Reference},
+                          {QStringLiteral("A"), QVariant::fromValue(l.Amount)},
+                          {QStringLiteral("D"), l.Desc},
+                          {QStringLiteral("C"), l.Acct},
+                          {QStringLiteral("K"), l.DRCR},
+                          {QStringLiteral("T"), l.TaxCode}});
+        RunSQLLines(setup, *con);
+
+        TExpiredDiscountValues v;
+        v.Reference = inv.Reference;
+        v.ID = inv.ID;
+        v.CustID = inv.CustID;
+        v.InvNo = inv.InvNo;
+        v.Batch = inv.Batch;
+        v.Entity = inv.Entity;
+        v.Desc = inv.Desc;
+        v.Date = inv.Date;
+        v.Today = today;
+        v.Period = QStringLiteral("2603");
+        v.UserName = QStringLiteral("ANNE-MARIE-LONGNAME");
+        v.Lines = c.lines;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            v.Refs.push_back(Money::fromDouble(ref++));
+        TSQLLines lines;
+        AddExpiredDiscountSQL(lines, v);
+        for (int i = 0; i < lines.Count(); ++i)
+            EXPECT_FALSE(lines.Line(i).Text().contains(QStringLiteral("Expir")) ||
+                         lines.Line(i).Text().contains(QStringLiteral("01-01-")))
+                << "bound, not written: " << lines.Line(i).Text().toStdString();
+        RunSQLLines(lines, *con);
+
+        EXPECT_EQ(rowsOf(con,
+                         QStringLiteral("SELECT ID, ACCT, DEBIT, CREDIT, \"DESC\", TAXCODE FROM GL WHERE REF >= :F "
+                                        "AND REF < :L ORDER BY REF"),
+                         {{QStringLiteral("F"), v.Refs.front().toDouble()}, {QStringLiteral("L"), ref}}, "ttmmtt"),
+                  c.gl);
+        // Every GL row of the invoice's batch, source, period, day and user,
+        // none a closing row.
+        const db::Params written{{QStringLiteral("F"), v.Refs.front().toDouble()}, {QStringLiteral("L"), ref}};
+        EXPECT_EQ(rowsOf(con,
+                         QStringLiteral("SELECT DISTINCT INVC, BATCH, SOURCE, PERIOD, \"DATE\", USERNAME FROM GL "
+                                        "WHERE REF >= :F AND REF < :L"),
+                         written, "ttttdt"),
+                  QStringList{QStringLiteral("INV-1|      38|AP|2603|2026-03-20|ANNE-MARIE")});
+        db::Params closing = written;
+        closing.insert(QStringLiteral("C"), false);
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL WHERE REF >= :F AND REF < :L AND CLOSING = :C"),
+                              closing)
+                      .toInt(),
+                  int(c.gl.size()));
+        EXPECT_EQ(rowsOf(con, QStringLiteral("SELECT BAL, DISCOUNT FROM AP WHERE REFERENCE = :R AND \"TYPE\" = 'IN'"),
+                         {{QStringLiteral("R"), inv.Reference}}, "mm"),
+                  QStringList{QLatin1String(c.bal) + QStringLiteral("|0.00")});
+        EXPECT_EQ(rowsOf(con,
+                         QStringLiteral("SELECT ID, CustID, INVNO, \"DATE\", \"DESC\", AMT, BAL, DISCOUNT, FullInv, "
+                                        "INVSEQ, ENTITY, BATCH FROM AP WHERE REFERENCE = :R AND \"TYPE\" = 'DR'"),
+                         {{QStringLiteral("R"), inv.Reference}}, "tttdtmmmmttt"),
+                  QStringList{QLatin1String(c.dr)});
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM APPromptPay WHERE REFERENCE = :R"),
+                              {{QStringLiteral("R"), inv.Reference}})
+                      .toInt(),
+                  0);
+
+        // Expired once: a second unit for it (another program's, say) fails
+        // on the invoice and leaves every row as it was.
+        const int glRows = con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt();
+        TExpiredDiscountValues again = v;
+        again.Refs.clear();
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            again.Refs.push_back(Money::fromDouble(ref++));
+        TSQLLines twice;
+        AddExpiredDiscountSQL(twice, again);
+        EXPECT_THROW(RunSQLLines(twice, *con), db::StatementListError);
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt(), glRows);
+        EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE REFERENCE = :R"),
+                              {{QStringLiteral("R"), inv.Reference}})
+                      .toInt(),
+                  2);
+    }
+}
+
+TEST(ExpiredDiscount, ALineWithoutItsGLReferenceIsRefusedBeforeAnythingIsBuilt)
+{
+    TExpiredDiscountValues v;
+    v.Reference = QStringLiteral("EX0003");
+    v.Lines = {{m(1), QStringLiteral("Disc"), QStringLiteral("01-01-2000"), QStringLiteral("D"), QString()}};
+    TSQLLines lines;
+    EXPECT_THROW(AddExpiredDiscountSQL(lines, v), std::invalid_argument);
+    EXPECT_EQ(lines.Count(), 0);
 }
 
 TEST(AddToItemCost, TheProcedureCallBindsItsSixArgumentsInOrder)

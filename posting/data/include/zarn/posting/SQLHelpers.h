@@ -13,51 +13,32 @@
 //
 // PstdGLBatchInsertSQL alone reads first: it appends its statement to the
 // list only for a batch the posted-batch register does not hold yet.
+// AddExpiredDiscountSQL appends a whole unit of work, not one row.
 // AddToItemCostSQL answers the call of the database procedure that adds a
 // cost layer, with its six arguments bound.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 #include "zarn/sqlstatements/SQLLines.h"
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace zarn::posting {
 
 using db::Money;
 
-// AR: Batch, Entity?, ID, InvNo?, Reference, Type, Desc?, Date, Amt, Bal#,
-// OEDT?, Due#
-struct TARInsertValues {
-    QString Batch, Entity, ID, InvNo, Reference, Type, Desc;
-    QDate Date;
-    Money Amt, Bal;
-    QString OEDT;
-    QDate Due;
-};
-void ARInsertSQL(const TARInsertValues &v, sqlstatements::TSQLStatement &Statement);
-
-// PstdGLBatch: Batch, Desc! (35), Source!, Period!, Total#
-struct TPstdGLBatchInsertValues {
-    QString Batch, Desc, Source, Period;
-    Money Total;
-};
-// Looks the batch up on `con` at once (outside any posting transaction) and
-// appends the checked INSERT to `Lines` only when it is not recorded yet.
-void PstdGLBatchInsertSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v);
-
-// GL: ID?, Acct, InvC?, Batch, Desc? (40), Source, Period, TaxCode?,
-// UserName, Date, Debit#, Credit#, Ref, Closing, IntID1#
-struct TGLInsertValues {
-    QString ID, Acct, InvC, Batch, Desc, Source, Period, TaxCode, UserName;
-    QDate Date;
-    Money Debit, Credit;
-    Money Ref; // the row's whole reference number
-    bool Closing = false;
-    qint32 IntID1 = 0;
-};
-void GLInsertSQL(const TGLInsertValues &v, sqlstatements::TSQLStatement &Statement);
+// The ledger rows the order and stock areas write too (AR, GL, the
+// posted-batch register, an open item's balance) are built in the statement
+// layer; named here as the engine has always named them.
+using sqlstatements::TARInsertValues;
+using sqlstatements::ARInsertSQL;
+using sqlstatements::TGLInsertValues;
+using sqlstatements::GLInsertSQL;
+using sqlstatements::TPstdGLBatchInsertValues;
+using sqlstatements::PstdGLBatchInsertSQL;
 
 // BatchDet (one journal line of an unposted batch): Acct, UserName, ID?,
 // InvC?, Period, Batch, Source, Desc (40), Date, Debit#, Credit#, TaxCode?,
@@ -295,5 +276,29 @@ struct TItemDetInsertValues {
     QDate InDate, OutDate, AdjDate;
 };
 void ItemDetInsertSQL(const TItemDetInsertValues &v, sqlstatements::TSQLStatement &Statement);
+
+// A payables invoice's prompt-payment discount lost at its due date, as one
+// unit of work: per discount line (APPromptPay) a GL row, its sign deciding
+// the side, dated Today in Period on the invoice's batch, source "AP" (a
+// debit line names the supplier, or the customer when there is none, and
+// says "Expird Disc " before its description); the discount lines removed;
+// the invoice's BAL raised by the sum of the debit lines and its DISCOUNT
+// cleared, checked again inside the unit (DISCOUNT still not 0: another
+// program may have expired it); and a DR row "Expired Discount for " the
+// invoice's description, of that sum. When the invoice update changes no
+// row the unit fails on it (db::StatementListError) and writes nothing.
+struct TExpiredDiscountLine {
+    Money Amount;
+    QString Desc, Acct, DRCR, TaxCode; // DRCR "D" for a debit line
+};
+struct TExpiredDiscountValues {
+    QString Reference, ID, CustID, InvNo, Batch, Entity, Desc; // the invoice's
+    QDate Date;                                                // the invoice's
+    QDate Today;
+    QString Period, UserName;
+    std::vector<TExpiredDiscountLine> Lines;
+    std::vector<Money> Refs; // a GL reference per line, taken before the unit
+};
+void AddExpiredDiscountSQL(sqlstatements::TSQLLines &Lines, const TExpiredDiscountValues &v);
 
 } // namespace zarn::posting
