@@ -454,7 +454,8 @@ TEST_F(LedgerFlows, ASupplierCreditMemoPostedAndACreditApplied)
           }},
          {"Post Credit/Debit Memos",
           [&] {
-              ui::ScopedScriptedPrompter answers({fl("yes"), fl("ok")});
+              // The posting date and period as offered, then Yes and OK.
+              ui::ScopedScriptedPrompter answers({fl("do bbnOK"), fl("yes"), fl("ok")});
               ASSERT_TRUE(posting::APDRCRPostingEntry(fl("ADMIN"), made.path())) << qPrintable(said(*answers));
               EXPECT_EQ(answers->remaining(), 0) << qPrintable(said(*answers));
           }},
