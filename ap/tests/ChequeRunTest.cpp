@@ -413,6 +413,26 @@ TEST_F(ExpiredDiscount, AnExpiryAnotherProgramMadeMeanwhileIsRefusedWritingNothi
     EXPECT_EQ(discountLines(), 2);
 }
 
+// Two programs expiring the same discount at once, each preparing a batch of
+// its own and having listed the invoice with its discount: one expires it,
+// the other is refused with 6001, and the rows are written once.
+TEST_F(ExpiredDiscount, TwoProgramsExpiringOneDiscountWriteItOnce)
+{
+    const QString other = qs("     783");
+    addChequeBatch(other);
+    const QStringList said = test::race({{qs("zarn_ap_chqprep_racer"), {made.path(), batch, qs("  9003"), qs("expire"), qs("E00001")}},
+                                         {qs("zarn_ap_chqprep_racer"), {made.path(), other, qs("  9003"), qs("expire"), qs("E00001")}}});
+    ASSERT_EQ(said.size(), 2);
+    const int expired = int(std::count_if(said.begin(), said.end(), [](const QString &s) { return s.startsWith(qs("expired")); }));
+    EXPECT_EQ(expired, 1) << qPrintable(said.join(QLatin1Char('|')));
+    for (const QString &s : said)
+        EXPECT_TRUE(s.startsWith(qs("expired")) || (s.startsWith(qs("refused ")) && s.contains(qs("6001 ")))) << qPrintable(s);
+    EXPECT_EQ(glRows().size(), 2) << qPrintable(glRows().join(QLatin1Char('|')));
+    EXPECT_EQ(debitRows().size(), 1);
+    EXPECT_EQ(invoice(), QStringList{qs("100.00|0.00")});
+    EXPECT_EQ(discountLines(), 0);
+}
+
 TEST_F(ChequeRun, TheSetUpsIDEditIsNamedByItsCaptionForEitherPayee)
 {
     ui::ScopedScriptedPrompter answers(QStringList(4, qs("ok")));
