@@ -17,7 +17,7 @@ void ARInsertSQL(const TARInsertValues &v, TSQLStatement &Statement)
         .textIfNotBlank(R"("Desc")", v.Desc)
         .date(R"("Date")", v.Date)
         .money("Amt", v.Amt)
-        .moneyIfNotZero("Bal", v.Bal)
+        .moneyIfNotZero("Bal", v.Bal, v.ZeroBalWritten)
         .textIfNotBlank("OEDT", v.OEDT)
         .dateIfSet("Due", v.Due)
         .into(Statement);

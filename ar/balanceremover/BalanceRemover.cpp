@@ -6,7 +6,9 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/db/Query.h"
+#include "zarn/db/StatementList.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -161,37 +163,46 @@ std::vector<TRemoverRow> TBalanceRemover::Rows(const QString &id, const QString 
 
 void TBalanceRemover::clear(const TRemoverRow &row, db::Money amount, const ARAgingBounds &bounds)
 {
-    db::Connection &con = *sys_.MainCon();
-    // The balance read to decide must still be there.
-    const int changed = con.execute(rf("UPDATE AR SET BAL = :NEW WHERE %1 = :R AND BAL = :OLD")
-                                        .arg(QLatin1String(db::RecNoColumn)),
-                                    {{rf("NEW"), QVariant::fromValue(row.bal - amount)},
-                                     {rf("R"), row.recNo},
-                                     {rf("OLD"), QVariant::fromValue(row.bal)}});
-    if (changed != 1)
-        throw EZarnException(FormatZarnMessage(kChangedMeanwhile, {row.id.trimmed(), row.invNo.trimmed(), row.reference.trimmed(),
-                                                      typeOf(row.type)}));
+    using namespace sqlstatements;
     const QString t = typeOf(row.type);
     const bool creditInvoice = t == QLatin1String("IN") && row.bal < db::Money();
     const bool debit = creditInvoice || t == QLatin1String("UN");
-    con.execute(rf("INSERT INTO AR (ID, REFERENCE, INVNO, \"DATE\", \"DESC\", BAL, AMT, \"TYPE\") "
-                   "VALUES (:I, :R, :N, :D, :X, :B, :A, :T)"),
-                {{rf("I"), row.id},
-                 {rf("R"), row.reference},
-                 {rf("N"), row.invNo},
-                 {rf("D"), QDate::currentDate()},
-                 {rf("X"), removedText()},
-                 {rf("B"), QVariant::fromValue(db::Money())},
-                 {rf("A"), QVariant::fromValue(creditInvoice ? -amount : amount)},
-                 {rf("T"), debit ? rf("DR") : rf("CR")}});
     const TBucket bucket = BucketOf(row.type, row.date, bounds);
     const bool aged = bucket != TBucket::Credit && bucket != TBucket::Future;
-    const int moved = con.execute(rf("UPDATE CustBal SET %1 = COALESCE(%1, 0) - :A%2 WHERE CUSTID = :I")
-                                      .arg(QLatin1String(bucketColumn(bucket)),
-                                           aged ? rf(", BALANCE = COALESCE(BALANCE, 0) - :A") : QString()),
-                                  {{rf("A"), QVariant::fromValue(amount)}, {rf("I"), row.id}});
-    if (moved == 0)
-        throw EZarnException(kNotFound, QList<int>{kCustomerBalance});
+
+    TSQLLines lines;
+    // The balance read to decide must still be there.
+    TSQLStatement move;
+    LedgerBalanceMoveSQL({TOpenItemLedger::AR, row.recNo, {}, {}, {}, -amount, row.bal}, move);
+    lines.AddSQL(move);
+    const int moveLine = lines.Count() - 1;
+    // The adjusting row carries the cleared row's keys and is settled itself.
+    TARInsertValues adjustingRow;
+    adjustingRow.ID = row.id;
+    adjustingRow.InvNo = row.invNo;
+    adjustingRow.Reference = row.reference;
+    adjustingRow.Type = debit ? rf("DR") : rf("CR");
+    adjustingRow.Desc = removedText();
+    adjustingRow.Date = QDate::currentDate();
+    adjustingRow.Amt = creditInvoice ? -amount : amount;
+    adjustingRow.ZeroBalWritten = true;
+    TSQLStatement adjusting;
+    ARInsertSQL(adjustingRow, adjusting);
+    lines.AddSQL(adjusting);
+    lines.AddSQL(rf("UPDATE CustBal SET %1 = COALESCE(%1, 0) - :A%2 WHERE CUSTID = :I")
+                     .arg(QLatin1String(bucketColumn(bucket)), aged ? rf(", BALANCE = COALESCE(BALANCE, 0) - :A") : QString()),
+                 {{rf("A"), QVariant::fromValue(amount)}, {rf("I"), row.id}});
+    const int bucketLine = lines.Count() - 1;
+    try {
+        RunSQLLines(lines, *sys_.MainCon());
+    } catch (const db::StatementListError &e) {
+        if (e.index() == moveLine)
+            throw EZarnException(FormatZarnMessage(kChangedMeanwhile, {row.id.trimmed(), row.invNo.trimmed(),
+                                                                      row.reference.trimmed(), t}));
+        if (e.index() == bucketLine)
+            throw EZarnException(kNotFound, QList<int>{kCustomerBalance});
+        throw;
+    }
 }
 
 int TBalanceRemover::RunStage(TRemoverStage stage, const std::function<bool(int, int)> &progress)

@@ -21,6 +21,7 @@
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OEUtil.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 #include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/ui/Prompt.h"
 
@@ -344,16 +345,19 @@ void TfrmPayTransfer::Split(const QString &reference, Money amount)
     db::Transaction tx(*con_);
     con_->execute(s("UPDATE AR SET AMT = :A, BAL = :A WHERE REFERENCE = :R AND TYPE = 'UN'"),
                   {{s("A"), QVariant::fromValue(amount)}, {s("R"), reference}});
-    const QString entity = q[s("ENTITY")].asString().trimmed();
-    con_->execute(s("INSERT INTO AR (ID, \"DATE\", \"DESC\", BATCH, ENTITY, REFERENCE, BAL, AMT, TYPE) "
-                      "VALUES (:ID, :D, :X, :B, :E, :R, :V, :V, 'UN')"),
-                  {{s("ID"), q[s("ID")].value()},
-                   {s("D"), q[s("DATE")].value()},
-                   {s("X"), q[s("DESC")].value()},
-                   {s("B"), q[s("BATCH")].value()},
-                   {s("E"), entity.isEmpty() ? QVariant() : QVariant(q[s("ENTITY")].asString())},
-                   {s("R"), newRef},
-                   {s("V"), QVariant::fromValue(old - amount)}});
+    // The rest, a payment of its own under the new reference.
+    sqlstatements::TARInsertValues rest;
+    rest.Batch = q[s("BATCH")].asString();
+    rest.Entity = q[s("ENTITY")].asString();
+    rest.ID = q[s("ID")].asString();
+    rest.Reference = newRef;
+    rest.Type = s("UN");
+    rest.Desc = q[s("DESC")].asString();
+    rest.Date = q[s("DATE")].asDate();
+    rest.Amt = rest.Bal = old - amount;
+    sqlstatements::TSQLStatement insert;
+    sqlstatements::ARInsertSQL(rest, insert);
+    con_->execute(insert.Text, insert.Params);
     tx.commit();
     refresh();
 }

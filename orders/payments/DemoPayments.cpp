@@ -8,6 +8,7 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/orders/PaymentReceipt.h"
+#include "zarn/sqlstatements/LedgerSQL.h"
 
 namespace zarn::orders {
 
@@ -55,16 +56,20 @@ void AddDemoPayments(TdmSys &sys, const QDate &today)
     if (!inLedger) {
         const QString reference = SysNumbers().NextReference(6);
         db::Transaction tx(con);
-        con.execute(demoText("INSERT INTO AR (ID, REFERENCE, INVNO, [DATE], [DESC], BAL, AMT, [TYPE], OEDT, ENTITY, Due) "
-                             "VALUES (:I, :R, :N, :D, :X, :A, :A, 'IN', 'I', :E, :U)"),
-                    {{demoText("I"), customer},
-                     {demoText("R"), reference},
-                     {demoText("N"), number},
-                     {demoText("D"), date},
-                     {demoText("X"), demoText("Invoice ") + number.trimmed()},
-                     {demoText("A"), QVariant::fromValue(total)},
-                     {demoText("E"), inv[demoText("ENTITY")].asString()},
-                     {demoText("U"), today.addDays(20)}});
+        sqlstatements::TARInsertValues owing;
+        owing.Entity = inv[demoText("ENTITY")].asString();
+        owing.ID = customer;
+        owing.InvNo = number;
+        owing.Reference = reference;
+        owing.Type = demoText("IN");
+        owing.Desc = demoText("Invoice ") + number.trimmed();
+        owing.Date = date;
+        owing.Amt = owing.Bal = total;
+        owing.OEDT = demoText("I");
+        owing.Due = today.addDays(20);
+        sqlstatements::TSQLStatement row;
+        sqlstatements::ARInsertSQL(owing, row);
+        con.execute(row.Text, row.Params);
         // Posted, it is owed in the customer's balance too.
         const db::Params owed{{demoText("I"), customer}, {demoText("A"), QVariant::fromValue(total)}};
         con.execute(demoText("INSERT INTO CustBal (CUSTID) SELECT :I WHERE NOT EXISTS "

@@ -253,6 +253,32 @@ TEST_F(LedgerStatements, AnIfAbsentRegisterRowFindsTheBatchAnotherProgramRecorde
     EXPECT_EQ(m(r[2].toDouble()), m(15));
 }
 
+// A settled receivables row is written with no balance, or with 0 when asked.
+TEST(LedgerRowAR, ASettledRowLeavesItsBalanceOutUnlessZeroIsAskedFor)
+{
+    TARInsertValues v;
+    v.ID = q("C1");
+    v.Reference = q("R1");
+    v.Type = q("CR");
+    v.Date = QDate(2026, 3, 4);
+    v.Amt = m(25);
+    TSQLStatement left;
+    ARInsertSQL(v, left);
+    EXPECT_FALSE(left.Text.contains(q("Bal")));
+    v.ZeroBalWritten = true;
+    TSQLStatement written;
+    ARInsertSQL(v, written);
+    EXPECT_TRUE(written.Text.contains(q("Amt, Bal)")));
+    EXPECT_EQ(written.Params.size(), left.Params.size() + 1);
+    EXPECT_TRUE(written.Params.values().contains(QVariant::fromValue(Money())));
+    // A balance not 0 is written either way.
+    v.Bal = m(-25);
+    v.ZeroBalWritten = false;
+    TSQLStatement open;
+    ARInsertSQL(v, open);
+    EXPECT_EQ(open.Text, written.Text);
+}
+
 TEST_F(LedgerStatements, AddingToABatchTotalCountsAMissingTotalAsZeroAndRoundsToCents)
 {
     const TSQLStatement s = PstdGLBatchAddTotalSQL(q("     901"), m(10.5));

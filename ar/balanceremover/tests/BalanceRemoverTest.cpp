@@ -1,14 +1,18 @@
 // The balance remover on a demo shop: each stage's matches, the adjusting
-// rows it writes and the aged balances it moves, to the cent; a failure
-// undoing the whole stage, Cancel keeping the finished documents, and two
-// programs running the same stage at once.
+// rows it writes (every column) and the aged balances it moves, to the cent;
+// a cleared document leaving the ledger to the purge; a failure undoing the
+// whole stage, Cancel keeping the finished documents, and two programs
+// running the same stage at once.
 
 #include "zarn/ar/BalanceRemover.h"
+
+#include "zarn/ar/ARPurge.h"
 
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/test/Racers.h"
+#include "zarn/test/RowText.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
@@ -111,6 +115,14 @@ protected:
         }
         return out;
     }
+    // Every column of the adjusting rows, in the order written.
+    QStringList adjustingRows()
+    {
+        db::Query q(dm->MainCon());
+        q.setSql(s("SELECT * FROM AR WHERE [DESC] = 'AR Balance Removed.' ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
+        return test::RowTexts(q, {"ID", "REFERENCE", "INVNO", "DATE", "DESC", "BAL", "AMT", "TYPE", "OEDT", "BATCH",
+                                  "ENTITY", "UNAPPLAMT", "Due"});
+    }
     // Each bucket's move from 1000.
     QStringList moves()
     {
@@ -199,6 +211,51 @@ TEST_F(BalanceRemover, EachStageClearsTheMatchingBalancesAndMovesTheirBucketsByT
         EXPECT_EQ(adjustments(), c.adjusting);
         EXPECT_EQ(moves(), moves(c.moved));
     }
+}
+
+// The adjusting row names the cleared row's customer, reference and
+// document, is dated today and settled (a balance of 0, which the purge
+// takes as settled), and leaves batch, entity, document kind, mark and due
+// date empty.
+TEST_F(BalanceRemover, AnAdjustingRowCarriesTheClearedRowsKeysAndASettledBalance)
+{
+    add("  9901", "  AR5001", {"UN", "120", Cur}, 1);
+    add("  9901", "  AR5001", {"IN", "120", Back2}, 2);
+    TBalanceRemover(*dm).RunStage(TRemoverStage::PaymentToInvoice);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(adjustingRows(),
+              (QStringList{s("'  9901'|'RF0002'|'  AR5001'|%1|'AR Balance Removed.'|0.00|120.00|'CR'|-|-|-|-|-").arg(today),
+                           s("'  9901'|'RF0001'|'  AR5001'|%1|'AR Balance Removed.'|0.00|120.00|'DR'|-|-|-|-|-").arg(today)}));
+}
+
+// A balance left by a clearing is rounded to cents: a credit invoice of
+// -100.00 beside an invoice of 60.004 keeps -40.00, not -39.996.
+TEST_F(BalanceRemover, ABalanceItLeavesIsRoundedToCents)
+{
+    add("  9901", "  AR5001", {"IN", "-100", Cur}, 1);
+    add("  9901", "  AR5001", {"IN", "60.004", Back1}, 2);
+    TBalanceRemover(*dm).RunStage(TRemoverStage::InvoiceCredits);
+    db::Query q(dm->MainCon());
+    q.setSql(s("SELECT BAL FROM AR WHERE [DESC] = 'Ledger row' ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
+    q.open();
+    QStringList left;
+    for (; !q.eof(); q.next())
+        left << q[s("BAL")].asMoney().toString(4);
+    EXPECT_EQ(left, (QStringList{s("-40.0000"), s("0.0000")}));
+}
+
+// Once cleared, a document's references are settled history: the purge
+// takes every row of them, the adjusting rows with them.
+TEST_F(BalanceRemover, ADocumentItClearedIsPurgedWithItsAdjustingRows)
+{
+    add("  9901", "  AR5001", {"UN", "75", Back1}, 1);
+    add("  9901", "  AR5001", {"IN", "75", Back2}, 2);
+    TBalanceRemover(*dm).RunStage(TRemoverStage::PaymentToInvoice);
+    // After every row, whatever the demo's periods.
+    const QDate cut = QDate::currentDate().addYears(10);
+    EXPECT_EQ(ARPurgeCandidates(con(), cut), (QStringList{s("RF0001"), s("RF0002")}));
+    EXPECT_EQ(PurgeReferences(con(), ARPurgeCandidates(con(), cut), cut), 2);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM AR")).toInt(), 0);
 }
 
 // A customer without a balances row fails the stage: everything it did

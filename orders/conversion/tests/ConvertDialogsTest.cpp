@@ -8,11 +8,13 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
+#include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/orders/DemoDocuments.h"
 #include "zarn/orders/OEOrders.h"
 #include "zarn/orders/OrderDialogs.h"
 #include "zarn/orders/OrderEntryDialogs.h"
+#include "zarn/test/RowText.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLineEdit>
@@ -133,6 +135,51 @@ TEST_F(ConvertDialogsTest, DepositsOfferOnlyUntouchedPaymentsAndSplitOrTransferW
     EXPECT_TRUE(form.bbnOK->isEnabled());
     form.Transfer();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = :N AND OEDT = 'I'"), {{QStringLiteral("N"), num("ZI1")}}), 2);
+}
+
+// A split keeps the payment with the amount asked and adds the rest as an
+// unapplied payment of its own under a new reference: same customer, date,
+// description, batch and entity, nothing given to a document. Every column
+// of both rows.
+TEST_F(ConvertDialogsTest, ASplitPaymentKeepsItsRowsEveryColumnAndTheRestGetsANewReference)
+{
+    const auto rows = [&] {
+        db::Query q(con, QStringLiteral("SELECT * FROM AR WHERE ID = :C ORDER BY %1").arg(QLatin1String(db::RecNoColumn)));
+        q.setParam(QStringLiteral("C"), Customer);
+        return zarn::test::RowTexts(q, {"ID", "REFERENCE", "INVNO", "DATE", "DESC", "BAL", "AMT", "TYPE", "OEDT", "BATCH",
+                                        "ENTITY", "UNAPPLAMT", "Due"});
+    };
+    const struct {
+        const char *what;
+        QVariant batch, entity, desc;
+        QStringList after; // the new reference shown as NEW
+    } cases[] = {
+        {"batch and entity", QStringLiteral("     PA7"), QStringLiteral("E001"), QStringLiteral("Deposit"),
+         {QStringLiteral("' ZCONV'|'ZR1'|-|2026-12-01|'Deposit'|200.00|200.00|'UN'|-|'     PA7'|'E001'|-|-"),
+          QStringLiteral("' ZCONV'|'NEW'|-|2026-12-01|'Deposit'|300.00|300.00|'UN'|-|'     PA7'|'E001'|-|-")}},
+        // An empty entity or description is left out of the new row.
+        {"no batch, an empty entity and description", QVariant(), QStringLiteral(""), QStringLiteral(""),
+         {QStringLiteral("' ZCONV'|'ZR1'|-|2026-12-01|''|200.00|200.00|'UN'|-|-|''|-|-"),
+          QStringLiteral("' ZCONV'|'NEW'|-|2026-12-01|-|300.00|300.00|'UN'|-|-|-|-|-")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        con->execute(QStringLiteral("DELETE FROM AR WHERE ID = :C"), {{QStringLiteral("C"), Customer}});
+        con->execute(QStringLiteral("INSERT INTO AR (ID, REFERENCE, TYPE, AMT, BAL, \"DATE\", \"DESC\", BATCH, ENTITY) "
+                                    "VALUES (:C, 'ZR1', 'UN', 500, 500, :D, :X, :B, :E)"),
+                     {{QStringLiteral("C"), Customer}, {QStringLiteral("D"), QDate(2026, 12, 1)},
+                      {QStringLiteral("X"), c.desc}, {QStringLiteral("B"), c.batch}, {QStringLiteral("E"), c.entity}});
+        TfrmPayTransfer form(con, Customer, QStringLiteral("I"), num("ZI1"));
+        form.Split(QStringLiteral("ZR1"), Money(200));
+        QStringList after = rows();
+        ASSERT_EQ(after.size(), 2);
+        const QString added = value(QStringLiteral("SELECT REFERENCE FROM AR WHERE ID = :C AND REFERENCE <> 'ZR1'"),
+                                    {{QStringLiteral("C"), Customer}})
+                                  .toString();
+        EXPECT_EQ(added.size(), 6);
+        after[1].replace(QStringLiteral("'%1'").arg(added), QStringLiteral("'NEW'"));
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 // A clerk may decline every deposit: OK waits for a tick, but Cancel is on

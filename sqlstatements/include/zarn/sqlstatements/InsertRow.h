@@ -23,8 +23,11 @@ public:
     // Left out only when empty; blanks are content.
     TInsertRow &textIfNotEmpty(const char *col, const QString &v) { return v.isEmpty() ? *this : add(col, v); }
     TInsertRow &money(const char *col, db::Money v) { return add(col, QVariant::fromValue(v)); }
-    // Left out at 0; negatives are written.
-    TInsertRow &moneyIfNotZero(const char *col, db::Money v) { return v.isZero() ? *this : money(col, v); }
+    // Left out at 0 unless `zeroWritten`; negatives are written.
+    TInsertRow &moneyIfNotZero(const char *col, db::Money v, bool zeroWritten = false)
+    {
+        return v.isZero() && !zeroWritten ? *this : money(col, v);
+    }
     TInsertRow &real(const char *col, double v) { return add(col, v); }
     TInsertRow &integer(const char *col, qint32 v) { return add(col, v); }
     TInsertRow &integerIfNotZero(const char *col, qint32 v) { return v == 0 ? *this : integer(col, v); }

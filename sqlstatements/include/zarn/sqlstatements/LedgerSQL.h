@@ -26,13 +26,16 @@ namespace zarn::sqlstatements {
 using db::Money;
 
 // AR: Batch, Entity?, ID, InvNo?, Reference, Type, Desc?, Date, Amt, Bal#,
-// OEDT?, Due#
+// OEDT?, Due#. With ZeroBalWritten a balance of 0 is written, not left out:
+// a settled row that the receivables purge, which keeps a reference holding
+// a row without a balance, must take for settled.
 struct TARInsertValues {
     QString Batch, Entity, ID, InvNo, Reference, Type, Desc;
     QDate Date;
     Money Amt, Bal;
     QString OEDT;
     QDate Due;
+    bool ZeroBalWritten = false;
 };
 void ARInsertSQL(const TARInsertValues &v, TSQLStatement &Statement);
 
