@@ -16,7 +16,10 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Query.h"
+#include "zarn/db/StatementList.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/posting/SQLHelpers.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
@@ -972,75 +975,40 @@ bool TfrmChkPrep::ExpireDiscount()
     if (ui::showMessage(ui::MessageKind::Warning, 9006, LoadZarnResString(9006), ui::Button::Yes | ui::Button::No) !=
         ui::Button::Yes)
         return false;
-    const QString reference = q[prs("REFERENCE")].asString();
     db::Connection &con = *sys_.MainCon();
     bool done = false;
     ui::runGuarded([&] {
+        posting::TExpiredDiscountValues v;
+        v.Reference = q[prs("REFERENCE")].asString();
+        v.ID = q[prs("ID")].asString();
+        v.CustID = q[prs("CustID")].asString();
+        v.InvNo = q[prs("INVNO")].asString();
+        v.Batch = q[prs("BATCH")].asString();
+        v.Entity = q[prs("ENTITY")].asString();
+        v.Desc = q[prs("DESC")].asString();
+        v.Date = q[prs("DATE")].asDate();
+        v.Today = QDate::currentDate();
+        v.Period = sys_.Sys()[prs("APPERIOD")].asString();
+        v.UserName = userName();
         db::Query lines(sys_.MainCon(), prs("SELECT AMOUNT, \"DESC\", ACCT, DRCR, TAXCODE FROM APPromptPay "
                                            "WHERE REFERENCE = :R"));
-        lines.setParam(prs("R"), reference);
+        lines.setParam(prs("R"), v.Reference);
         lines.open();
-        struct Line {
-            db::Money amount;
-            QString desc, acct, drcr, tax;
-        };
-        std::vector<Line> all;
         for (; !lines.eof(); lines.next())
-            all.push_back({lines[prs("AMOUNT")].asMoney(), lines[prs("DESC")].asString(), lines[prs("ACCT")].asString(),
-                           lines[prs("DRCR")].asString().trimmed().toUpper(), lines[prs("TAXCODE")].asString()});
+            v.Lines.push_back({lines[prs("AMOUNT")].asMoney(), lines[prs("DESC")].asString(), lines[prs("ACCT")].asString(),
+                               lines[prs("DRCR")].asString(), lines[prs("TAXCODE")].asString()});
         lines.close();
         // The references are counted out before the unit of work begins.
-        const std::vector<db::Money> refs = TSysNumbers(sys_).NextGLReferences(int(all.size()));
-        const QString id = q[prs("ID")].asString(), cust = q[prs("CustID")].asString();
-        const QString invNo = q[prs("INVNO")].asString(), invBatch = q[prs("BATCH")].asString();
-        const QString period = sys_.Sys()[prs("APPERIOD")].asString();
-        db::Money sum;
-        db::Transaction tx(con);
-        for (size_t i = 0; i < all.size(); ++i) {
-            const Line &l = all[i];
-            const bool debitLine = l.drcr == QLatin1String("D");
-            const db::Money a = l.amount;
-            db::Money debit, credit;
-            if (debitLine) {
-                (a >= db::Money() ? debit : credit) = a >= db::Money() ? a : -a;
-                sum += a;
-            } else {
-                (a >= db::Money() ? credit : debit) = a >= db::Money() ? a : -a;
-            }
-            con.execute(prs("INSERT INTO GL (ID, INVC, \"DATE\", DEBIT, CREDIT, PERIOD, BATCH, \"DESC\", CLOSING, ACCT, "
-                           "SOURCE, TAXCODE, REF, USERNAME) VALUES (:I, :N, :D, :Dr, :Cr, :P, :B, :Ds, FALSE, :A, 'AP', "
-                           ":T, :Ref, :U)"),
-                        {{prs("I"), debitLine ? QVariant(id.trimmed().isEmpty() ? cust : id) : QVariant()},
-                         {prs("N"), invNo},
-                         {prs("D"), QDate::currentDate()},
-                         {prs("Dr"), prepMoney(debit)},
-                         {prs("Cr"), prepMoney(credit)},
-                         {prs("P"), period},
-                         {prs("B"), invBatch},
-                         {prs("Ds"), (debitLine ? prs("Expird Disc ") + l.desc : l.desc).left(40)},
-                         {prs("A"), l.acct},
-                         {prs("T"), l.tax},
-                         {prs("Ref"), refs[i].toDouble()},
-                         {prs("U"), userName().left(10)}});
-        }
-        con.execute(prs("DELETE FROM APPromptPay WHERE REFERENCE = :R"), {{prs("R"), reference}});
-        // Checked again inside the unit: another program may have expired it.
-        if (con.execute(prs("UPDATE AP SET BAL = BAL + :S, DISCOUNT = 0 WHERE REFERENCE = :R AND \"TYPE\" = 'IN' "
-                           "AND DISCOUNT <> 0"),
-                        {{prs("S"), prepMoney(sum)}, {prs("R"), reference}}) != 1)
+        v.Refs = TSysNumbers(sys_).NextGLReferences(int(v.Lines.size()));
+        sqlstatements::TSQLLines unit;
+        posting::AddExpiredDiscountSQL(unit, v);
+        try {
+            sqlstatements::RunSQLLines(unit, con);
+        } catch (const db::StatementListError &) {
+            // The invoice's discount is checked again inside the unit:
+            // another program may have expired it meanwhile.
             throw EZarnException(6001);
-        con.execute(prs("INSERT INTO AP (ID, CustID, REFERENCE, INVNO, \"DATE\", \"DESC\", AMT, \"TYPE\", ENTITY, BATCH) "
-                       "VALUES (:I, :C, :R, :N, :D, :Ds, :A, 'DR', :E, :B)"),
-                    {{prs("I"), id.trimmed().isEmpty() ? QVariant() : QVariant(id)},
-                     {prs("C"), cust.trimmed().isEmpty() ? QVariant() : QVariant(cust)},
-                     {prs("R"), reference},
-                     {prs("N"), invNo},
-                     {prs("D"), q[prs("DATE")].asDate()},
-                     {prs("Ds"), (prs("Expired Discount for ") + q[prs("DESC")].asString()).left(40)},
-                     {prs("A"), prepMoney(sum)},
-                     {prs("E"), q[prs("ENTITY")].asString()},
-                     {prs("B"), invBatch}});
-        tx.commit();
+        }
         done = true;
     });
     qryAP_->refresh();

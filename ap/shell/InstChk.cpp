@@ -15,7 +15,6 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/StatementList.h"
-#include "zarn/posting/SQLHelpers.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/Prompt.h"
 
@@ -186,30 +185,9 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
 
         const db::ConnectionPtr trans = sys_.MainCon()->clone();
         sqlstatements::TSQLLines lines;
-        posting::PstdGLBatchInsertSQL(lines, *trans, {batch, ic("AP Instant Cheque"), ic("AP"), period, {}});
-        for (std::size_t i = 0; i < gl.size(); ++i) {
-            posting::TGLInsertValues v;
-            v.Date = date;
-            v.Period = period;
-            v.Source = ic("AP");
-            v.Acct = gl[i].acct;
-            v.Desc = gl[i].desc;
-            v.Debit = gl[i].debit;
-            v.Credit = gl[i].credit;
-            v.ID = e.vendor;
-            v.TaxCode = e.taxCode;
-            v.Batch = batch;
-            v.Ref = refs.at(i);
-            v.UserName = userName;
-            sqlstatements::TSQLStatement s;
-            posting::GLInsertSQL(v, s);
-            lines.AddSQL(s);
-        }
-        sqlstatements::TSQLStatement tax;
-        // The amount with its tax, and the tax its GST line posted.
         const Money amount = e.amount.value_or(Money());
-        posting::TaxSummaryInsertSQL({e.taxCode, batch, period, amount, {}, TaxOf(amount, e.taxCode), {}}, tax);
-        lines.AddSQL(tax);
+        posting::AddInstantChequeSQL(
+            lines, *trans, {batch, period, e.vendor, e.taxCode, userName, date, amount, TaxOf(amount, e.taxCode), gl, refs});
         try {
             if (AfterStatement)
                 sqlstatements::RunSQLLines(lines, *trans, AfterStatement);

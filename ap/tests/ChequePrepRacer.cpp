@@ -5,9 +5,13 @@
 //                                      AMOUNT and left unsaved; after the
 //                                      test's word, held MS milliseconds, then
 //                                      saved and OK
+//   PATH BATCH PAYEE expire REF        the form opened on REF; after the
+//                                      test's word, its expired discount
+//                                      expired (Yes to the question)
 // It says "ready" once set, then what became of it:
 //   built TOTAL [TEXTS] the batch's cheques were built for TOTAL, and the
 //                      messages it was shown on the way
+//   expired [TEXTS]    the discount was expired (expire)
 //   refused TEXTS      the messages it was shown, each "NUMBER TEXT"
 
 #include "zarn/ap/ChequePrep.h"
@@ -52,9 +56,18 @@ int main(int argc, char **argv)
         return 1;
     const QString batch = args.value(2), payee = args.value(3);
     bool built = false;
+    const bool expire = args.value(4) == QLatin1String("expire");
     try {
         std::unique_ptr<ap::TfrmChkPrep> form;
-        if (args.value(4) == QLatin1String("edit")) {
+        if (expire) {
+            form = std::make_unique<ap::TfrmChkPrep>(*sys, payee, ap::TChqStart::Unchanged, false, batch);
+            if (!form->Locate(args.value(5))) {
+                say(QStringLiteral("failed no invoice ") + args.value(5));
+                return 1;
+            }
+            zarn::test::readyThenWaitForGo();
+            built = form->ExpireDiscount();
+        } else if (args.value(4) == QLatin1String("edit")) {
             form = std::make_unique<ap::TfrmChkPrep>(*sys, payee, ap::TChqStart::Unchanged, false, batch);
             const std::optional<db::Money> amount = db::Money::parse(args.value(6));
             if (!form->Locate(args.value(5)) || !amount) {
@@ -80,6 +93,10 @@ int main(int argc, char **argv)
     }
     if (!built) {
         say(QStringLiteral("refused ") + prompts.shown.join(QLatin1Char(',')));
+        return 0;
+    }
+    if (expire) {
+        say(QStringLiteral("expired") + (prompts.shown.isEmpty() ? QString() : QLatin1Char(' ') + prompts.shown.join(QLatin1Char(','))));
         return 0;
     }
     say(QStringLiteral("built ") +

@@ -337,6 +337,102 @@ TEST_F(ChequeRun, AnExpiredDiscountIsKeptOnNoAndTurnedIntoADebitOnYes)
     EXPECT_EQ(value(qs("SELECT COUNT(*) FROM APPromptPay WHERE REFERENCE = 'D00001'")).toInt(), 0);
 }
 
+// An invoice of supplier 9003 with no invoice number or entity, 5.00 of its
+// 100.00 offered off until five days ago, and its two discount lines (the
+// credit one without description or tax code).
+class ExpiredDiscount : public ChequeRun {
+protected:
+    ExpiredDiscount()
+    {
+        con().execute(qs("INSERT INTO AP (REFERENCE, ID, \"TYPE\", INVNO, \"DATE\", DUEDATE, \"DESC\", AMT, BAL, DISCOUNT, "
+                         "INVSEQ, BATCH, ENTITY) VALUES ('E00001', '  9003', 'IN', '', :D, :U, 'Goods E00001', 100, 95, 5, "
+                         "'E00001', '     901', '')"),
+                      {{qs("D"), QDate::currentDate().addDays(-30)}, {qs("U"), QDate::currentDate().addDays(-5)}});
+        for (auto [drcr, desc, tax] : {std::tuple{"D", "Carpet discount", "G"}, std::tuple{"C", "", ""}})
+            con().execute(qs("INSERT INTO APPromptPay (AMOUNT, \"DESC\", REFERENCE, DRCR, ACCT, TAXCODE) "
+                             "VALUES (5, :D, 'E00001', :R, '5000', :T)"),
+                          {{qs("D"), qs(desc)}, {qs("R"), qs(drcr)}, {qs("T"), qs(tax)}});
+        addChequeBatch(batch);
+    }
+    // The columns of the rows `sql` selects, "NULL" for no value, joined by '|'.
+    QStringList rows(const QString &sql)
+    {
+        db::Query q(dm->MainCon(), sql);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            QStringList values;
+            for (const auto &f : q.fields())
+                values << (f->isNull() ? qs("NULL") : f->type() == db::FieldType::String ? f->asString() : f->asMoney().toString(2));
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList glRows() { return rows(qs("SELECT DEBIT, CREDIT, ID, INVC, TAXCODE, \"DESC\" FROM GL WHERE BATCH = '     901' ORDER BY REF")); }
+    QStringList debitRows()
+    {
+        return rows(qs("SELECT AMT, BAL, DISCOUNT, FULLINV, INVSEQ, INVNO, ENTITY FROM AP WHERE REFERENCE = 'E00001' AND \"TYPE\" = 'DR'"));
+    }
+    QStringList invoice() { return rows(qs("SELECT BAL, DISCOUNT FROM AP WHERE REFERENCE = 'E00001' AND \"TYPE\" = 'IN'")); }
+    int discountLines() { return value(qs("SELECT COUNT(*) FROM APPromptPay WHERE REFERENCE = 'E00001'")).toInt(); }
+
+    const QString batch = qs("     782");
+};
+
+// The expiry's rows are written as the ledger builders write every posting's:
+// a GL row leaves its unused side and its blank texts NULL, and the DR row
+// carries a balance, discount and full amount of 0 and no blank invoice
+// number or entity; the invoice gains the lost discount in the same unit.
+TEST_F(ExpiredDiscount, ItsRowsAreWrittenAsTheLedgerBuildersWriteThem)
+{
+    ui::ScopedScriptedPrompter answers({qs("yes")});
+    ap::TfrmChkPrep form(*dm, qs("  9003"), ap::TChqStart::Unchanged, false, batch);
+    ASSERT_TRUE(form.Locate(qs("E00001")));
+    form.SelectCurrent();
+    EXPECT_EQ(shown(*answers), QList<int>{9006});
+    EXPECT_EQ(glRows(), (QStringList{qs("5.00|NULL|  9003|NULL|G|Expird Disc Carpet discount"), qs("NULL|5.00|NULL|NULL|NULL|NULL")}));
+    EXPECT_EQ(debitRows(), QStringList{qs("5.00|0.00|0.00|0.00|NULL|NULL|NULL")});
+    EXPECT_EQ(invoice(), QStringList{qs("100.00|0.00")});
+    EXPECT_EQ(discountLines(), 0);
+}
+
+// Another program expired the discount after this one listed the invoice:
+// the unit is refused inside, with 6001, and writes nothing.
+TEST_F(ExpiredDiscount, AnExpiryAnotherProgramMadeMeanwhileIsRefusedWritingNothing)
+{
+    ui::ScopedScriptedPrompter answers({qs("yes"), qs("ok")});
+    ap::TfrmChkPrep form(*dm, qs("  9003"), ap::TChqStart::Unchanged, false, batch);
+    ASSERT_TRUE(form.Locate(qs("E00001")));
+    const db::ConnectionPtr other = made.connect();
+    other->execute(qs("UPDATE AP SET BAL = 100, DISCOUNT = 0 WHERE REFERENCE = 'E00001'"));
+    EXPECT_FALSE(form.ExpireDiscount());
+    EXPECT_EQ(shown(*answers), (QList<int>{9006, 6001}));
+    EXPECT_TRUE(glRows().isEmpty());
+    EXPECT_TRUE(debitRows().isEmpty());
+    EXPECT_EQ(invoice(), QStringList{qs("100.00|0.00")});
+    EXPECT_EQ(discountLines(), 2);
+}
+
+// Two programs expiring the same discount at once, each preparing a batch of
+// its own and having listed the invoice with its discount: one expires it,
+// the other is refused with 6001, and the rows are written once.
+TEST_F(ExpiredDiscount, TwoProgramsExpiringOneDiscountWriteItOnce)
+{
+    const QString other = qs("     783");
+    addChequeBatch(other);
+    const QStringList said = test::race({{qs("zarn_ap_chqprep_racer"), {made.path(), batch, qs("  9003"), qs("expire"), qs("E00001")}},
+                                         {qs("zarn_ap_chqprep_racer"), {made.path(), other, qs("  9003"), qs("expire"), qs("E00001")}}});
+    ASSERT_EQ(said.size(), 2);
+    const int expired = int(std::count_if(said.begin(), said.end(), [](const QString &s) { return s.startsWith(qs("expired")); }));
+    EXPECT_EQ(expired, 1) << qPrintable(said.join(QLatin1Char('|')));
+    for (const QString &s : said)
+        EXPECT_TRUE(s.startsWith(qs("expired")) || (s.startsWith(qs("refused ")) && s.contains(qs("6001 ")))) << qPrintable(s);
+    EXPECT_EQ(glRows().size(), 2) << qPrintable(glRows().join(QLatin1Char('|')));
+    EXPECT_EQ(debitRows().size(), 1);
+    EXPECT_EQ(invoice(), QStringList{qs("100.00|0.00")});
+    EXPECT_EQ(discountLines(), 0);
+}
+
 TEST_F(ChequeRun, TheSetUpsIDEditIsNamedByItsCaptionForEitherPayee)
 {
     ui::ScopedScriptedPrompter answers(QStringList(4, qs("ok")));

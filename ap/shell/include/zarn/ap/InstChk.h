@@ -14,6 +14,7 @@
 
 #include "zarn/ap/ChequePrint.h"
 #include "zarn/db/Money.h"
+#include "zarn/posting/InstantChequeSQL.h"
 
 #include <QDate>
 #include <QDialog>
@@ -40,10 +41,7 @@ struct TInstantEntry {
 };
 
 // One GL row as the instant cheque writes it.
-struct TInstantGLLine {
-    QString acct, desc;
-    db::Money debit, credit;
-};
+using TInstantGLLine = posting::TInstantChequeLine;
 
 class TInstChkRules {
 public:
