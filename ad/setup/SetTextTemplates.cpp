@@ -396,20 +396,20 @@ void TfrmEditSetTextTemplates::Delete()
     }
     switch (pages->currentIndex()) {
     case 0:
-        if (!currentTemplate() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Set Text Template"))))
+        if (!currentTemplate() || !ui::confirm(5002, FormatZarnMessage(5002, {st("Set Text Template")})))
             return;
         TSetTextLines(*con_).DeleteTemplate(currentTemplate());
         templates_->refresh();
         RefreshList();
         break;
     case 1:
-        if (!currentLine() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Detail Line"))))
+        if (!currentLine() || !ui::confirm(5002, FormatZarnMessage(5002, {st("Detail Line")})))
             return;
         TSetTextLines(*con_).DeleteLine(currentLine());
         readLines();
         break;
     default:
-        if (options_->isEmpty() || !ui::confirm(5002, LoadZarnResString(5002, {}).arg(st("Line Option"))))
+        if (options_->isEmpty() || !ui::confirm(5002, FormatZarnMessage(5002, {st("Line Option")})))
             return;
         con_->execute(st("DELETE FROM SetTextTemplatesOps WHERE ID = :O"), {{st("O"), options_->fieldByName(st("ID")).asLargeInt()}});
         readOptions();

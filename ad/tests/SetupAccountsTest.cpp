@@ -730,6 +730,34 @@ TEST_F(SetupAccounts, TheTemplatesWindowBuildsATemplateOfThreeLinesAndMovesTheLa
     w.grab().save(QDir::temp().filePath(s("edit-set-text-templates.png")));
 }
 
+// Each page's Delete asks about what that page lists, by name, and No
+// keeps it.
+TEST_F(SetupAccounts, TheTemplatesWindowsDeleteAsksAboutWhatItsPageListsAndNoKeepsIt)
+{
+    TfrmEditSetTextTemplates w(dm->MainCon());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(w.currentTemplate()) << "the demo's templates";
+    const QString templates = s("SELECT COUNT(*) FROM SetTextTemplates");
+    const QString lines = s("SELECT COUNT(*) FROM SetTextTemplatesLines");
+    const int before[] = {scalar(templates).toInt(), scalar(lines).toInt()};
+    const struct {
+        int page;
+        const char *question;
+    } cases[] = {{0, "Delete this Set Text Template?"}, {1, "Delete this Detail Line?"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        w.pages->setCurrentIndex(c.page);
+        ScopedScriptedPrompter script({"no"});
+        w.Delete();
+        ASSERT_EQ(script->records().size(), 1);
+        EXPECT_EQ(script->records()[0].number, 5002);
+        EXPECT_EQ(script->records()[0].text, QLatin1String(c.question));
+    }
+    EXPECT_EQ(scalar(templates).toInt(), before[0]);
+    EXPECT_EQ(scalar(lines).toInt(), before[1]);
+}
+
 // The templates find: '_', '%', '\\' and a quote match themselves, so only
 // the template holding what was typed is listed.
 TEST_F(SetupAccounts, TheTemplatesFindListsOnlyTheTemplatesHoldingWhatWasTypedWildcardsAndQuotesAlike)

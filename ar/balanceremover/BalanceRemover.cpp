@@ -344,7 +344,7 @@ void TfrmBalRemover::showDetails()
 bool TfrmBalRemover::run(TRemoverStage s)
 {
     const int total = int(docs_.size());
-    ShowWorking(LoadZarnResString(kWorking).arg(total), std::max(total, 1));
+    ShowWorking(FormatZarnMessage(kWorking, {total}), std::max(total, 1));
     const auto end = qScopeGuard([] { WorkingEnd(); });
     bool cancelled = false;
     try {

@@ -8,6 +8,7 @@
 
 #include "zarn/ar/ARPurge.h"
 
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
@@ -18,6 +19,7 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -321,7 +323,14 @@ TEST_F(BalanceRemover, TheDialogListsTheDocumentsAndAllClearsThemWithOneSummary)
     }
     {
         ui::ScopedScriptedPrompter p({s("yes"), s("ok")});
+        // The progress box, read while the first stage runs.
+        QString working;
+        QTimer::singleShot(0, [&] {
+            if (TfrmWorking *box = WorkingBox())
+                working = box->windowTitle();
+        });
         dlg.RunAll();
+        EXPECT_EQ(working, s("Removing balances of 3 documents..."));
         ASSERT_EQ(p->records().size(), 2);
         EXPECT_EQ(p->records()[0].number, 10007);
         EXPECT_EQ(p->records()[1].number, 10004);
