@@ -378,17 +378,7 @@ QList<LedgerWrite> LedgerWritesIn(const QString &file, const QString &text, cons
 QList<LedgerWrite> LedgerWritesInTree(const QString &root, const QStringList &tables)
 {
     QList<LedgerWrite> writes;
-    const QDir dir(root);
-    for (const QString &f : SourceFiles(root)) {
-        if (!f.endsWith(QLatin1String(".cpp")) && !f.endsWith(QLatin1String(".h")))
-            continue;
-        if (IsTestCode(QFileInfo(f).path()))
-            continue;
-        QFile file(dir.filePath(f));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + f.toStdString());
-        writes << LedgerWritesIn(f, QString::fromUtf8(file.readAll()), tables);
-    }
+    ReadProductSources(root, [&](const QString &file, const QString &text) { writes << LedgerWritesIn(file, text, tables); });
     return writes;
 }
 

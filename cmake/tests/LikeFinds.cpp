@@ -33,18 +33,10 @@ QStringList HandBuiltLikePatterns(const QString &file, const QString &text)
 QStringList HandBuiltLikePatternsInTree(const QString &root)
 {
     QStringList hits;
-    const QDir dir(root);
-    for (const QString &f : SourceFiles(root)) {
-        if (!f.endsWith(QLatin1String(".cpp")) && !f.endsWith(QLatin1String(".h")))
-            continue;
-        if (f.startsWith(QLatin1String("platform/db/")) || f.startsWith(QLatin1String("bench/"))
-            || f.contains(QLatin1String("/tests/")) || f.startsWith(QLatin1String("tests")))
-            continue;
-        QFile file(dir.filePath(f));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + f.toStdString());
-        hits << HandBuiltLikePatterns(f, QString::fromUtf8(file.readAll()));
-    }
+    ReadProductSources(root, [&](const QString &file, const QString &text) {
+        if (!file.startsWith(QLatin1String("platform/db/")))
+            hits << HandBuiltLikePatterns(file, text);
+    });
     return hits;
 }
 

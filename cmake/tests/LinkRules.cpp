@@ -199,6 +199,21 @@ QStringList SourceFiles(const QString &root)
     return files;
 }
 
+void ReadProductSources(const QString &root, const std::function<void(const QString &file, const QString &text)> &read)
+{
+    const QDir dir(root);
+    for (const QString &f : SourceFiles(root)) {
+        if (!f.endsWith(QLatin1String(".cpp")) && !f.endsWith(QLatin1String(".h")))
+            continue;
+        if (IsTestCode(QFileInfo(f).path()))
+            continue;
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + f.toStdString());
+        read(f, QString::fromUtf8(file.readAll()));
+    }
+}
+
 QList<SourceInclude> ReadIncludes(const QString &root)
 {
     const QDir rootDir(root);

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zarn::buildcheck {
 
@@ -64,6 +65,10 @@ bool IsTestCode(const QString &folder);
 // The files below `root`, relative to it, by name; the build folders and
 // hidden folders are skipped.
 QStringList SourceFiles(const QString &root);
+
+// Calls `read` with the path (below `root`) and the text of each C++ source
+// and header of the product: the files of SourceFiles outside test code.
+void ReadProductSources(const QString &root, const std::function<void(const QString &file, const QString &text)> &read);
 
 // Every include of our headers by the files below `root` (C++ sources and
 // headers; the build folder and hidden folders are skipped). An include that
