@@ -6,24 +6,14 @@
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Query.h"
-#include "zarn/test/TestDataset.h"
+#include "zarn/test/ShopDataset.h"
 
 #include <gtest/gtest.h>
 
 using namespace zarn;
-using zarn::test::TestDataset;
+using zarn::test::ShopDataset;
 
 namespace {
-
-QString demoDataset(const TestDataset &ds)
-{
-    tools::CreateOptions opt;
-    opt.path = ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/new.db");
-    opt.demo = true;
-    opt.adminPassword = QStringLiteral("x");
-    tools::createDataset(opt);
-    return opt.path;
-}
 
 QVariantList column(db::Connection &con, const QString &sql, const db::Params &p)
 {
@@ -40,8 +30,8 @@ QVariantList column(db::Connection &con, const QString &sql, const db::Params &p
 
 TEST(DocumentRows, TheDemoShopHasTermsFinanceRatesAndTheTemplateTable)
 {
-    TestDataset ds;
-    auto con = db::Connection::open(demoDataset(ds));
+    const ShopDataset ds;
+    auto con = ds.connect();
     EXPECT_TRUE(con->tableExists(QStringLiteral("InvTempD")));
     EXPECT_TRUE(con->tableExists(QStringLiteral("InvTempM")));
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM TERMS WHERE [DESC] IN ('Cash on Completion', "
@@ -66,9 +56,9 @@ TEST(DocumentRows, TheDemoShopHasTermsFinanceRatesAndTheTemplateTable)
 
 TEST(DocumentRows, AnUpgradeNumbersTheLinesOfDocumentsThatHaveNoOrder)
 {
-    TestDataset ds;
-    const QString path = demoDataset(ds);
-    auto con = db::Connection::open(path);
+    const ShopDataset ds;
+    const QString path = ds.path();
+    auto con = ds.connect();
     // The demo order with a kit, as an older copy left it: no line order,
     // and a line added afterwards numbered 1.
     const QString number =
@@ -111,9 +101,9 @@ TEST(DocumentRows, AnUpgradeNumbersTheLinesOfDocumentsThatHaveNoOrder)
 // an upgrade, its document's lines otherwise kept in their order.
 TEST(DocumentRows, KitComponentsStandAtTheirKitsPlaceAndAnUpgradeGivesItToThoseWithout)
 {
-    TestDataset ds;
-    const QString path = demoDataset(ds);
-    auto con = db::Connection::open(path);
+    const ShopDataset ds;
+    const QString path = ds.path();
+    auto con = ds.connect();
     const QString misplaced = QStringLiteral("SELECT COUNT(*) FROM OEDet C JOIN OEDet K ON K.Number = C.Number "
                                              "AND K.Type = C.Type AND K.RecordNo = C.ParentRec "
                                              "WHERE C.ListOrder IS NULL OR C.ListOrder <> K.ListOrder");
