@@ -28,14 +28,24 @@ constexpr int kInUse = 6115;
 constexpr int kReportFailed = 6005;
 constexpr int kPreparing = 5001;
 
-// Each reference once: one main row of balance 0 before the cut-off is
-// enough, and none of its rows may be dated on or after it or carry a
-// balance (or lack either).
-const char *const kCandidates =
-    "SELECT DISTINCT A.REFERENCE FROM AR A WHERE TRIM(A.\"TYPE\") IN ('IN', 'UN', 'LC') AND A.BAL = 0 "
-    "AND A.\"DATE\" < :Cut AND NOT EXISTS (SELECT 1 FROM AR B WHERE B.REFERENCE = A.REFERENCE "
-    "AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut OR B.BAL IS NULL OR B.BAL <> 0)) "
-    "ORDER BY A.REFERENCE";
+// A row of the reference that keeps it: dated on or after the cut-off (or
+// undated), or holding a balance. A balance left unwritten is 0: the
+// posting writes a settled row without one.
+QString keptBy(const char *reference)
+{
+    return pr("SELECT 1 FROM AR B WHERE B.REFERENCE = %1 AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut "
+              "OR COALESCE(B.BAL, 0) <> 0)")
+        .arg(QLatin1String(reference));
+}
+
+// Each reference once: it has an invoice, unapplied payment or late charge,
+// and no row that keeps it (the main row itself included).
+QString candidatesSql()
+{
+    return pr("SELECT DISTINCT A.REFERENCE FROM AR A WHERE TRIM(A.\"TYPE\") IN ('IN', 'UN', 'LC') "
+              "AND NOT EXISTS (%1) ORDER BY A.REFERENCE")
+        .arg(keptBy("A.REFERENCE"));
+}
 
 const TWidths &widths()
 {
@@ -54,7 +64,7 @@ const TAligns &aligns()
 
 QStringList ARPurgeCandidates(db::Connection &con, const QDate &cutOff)
 {
-    db::Query q(con.shared_from_this(), QLatin1String(kCandidates));
+    db::Query q(con.shared_from_this(), candidatesSql());
     q.setParam(pr("Cut"), cutOff);
     q.open();
     QStringList refs;
@@ -78,9 +88,7 @@ int PurgeReferences(db::Connection &con, const QStringList &references, const QD
                 continue;
             // Counted only when this unit deleted it: another program's
             // purge may have taken it first.
-            if (con.execute(pr("DELETE FROM AR WHERE REFERENCE = :R AND NOT EXISTS (SELECT 1 FROM AR B WHERE "
-                               "B.REFERENCE = :R AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut OR B.BAL IS NULL "
-                               "OR B.BAL <> 0))"),
+            if (con.execute(pr("DELETE FROM AR WHERE REFERENCE = :R AND NOT EXISTS (%1)").arg(keptBy(":R")),
                             {{pr("R"), ref}, {pr("Cut"), cutOff}}) > 0)
                 ++purged;
         }

@@ -35,10 +35,12 @@ QString CardAccountsSql(AccountShow show)
         QStringLiteral("WHERE A.TYPE IN ('IN', 'PA', 'UN', 'DR', 'CR', 'PP')"),
         QStringLiteral("AND ((A.\"DESC\" IS NULL) OR (UPPER(A.\"DESC\") <> 'UNAPPLIED PAYMENT APPLIED'))"),
         QStringLiteral("AND A.ID = :ID")};
+    // A row the posting wrote without a balance is settled: it shows with
+    // those of balance 0, never as outstanding.
     if (show == AccountShow::Outstanding)
         sql << QStringLiteral("AND A.BAL <> 0");
     else if (show == AccountShow::ZeroBalance)
-        sql << QStringLiteral("AND A.BAL = 0");
+        sql << QStringLiteral("AND COALESCE(A.BAL, 0) = 0");
     if (show != AccountShow::ZeroBalance)
         sql << QStringLiteral("UNION ALL")
             << QStringLiteral("SELECT O.ID, O.\"DATE\" DT, O.SUBTOTAL + O.FEDTAX TOTAL, O.TYPE, 'UNPOSTED' DESCRIPT, "

@@ -361,6 +361,42 @@ TEST_F(CardPages, TheAccountShowsLedgerRowsAndUnpostedDocumentsByTheShowChoice)
     EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("lbOwed"))->text(), QStringLiteral("40.00"));
 }
 
+// On the demo shop, whose builder's invoice 7741 was paid in part by the
+// payment posting while the shop was made: its two payments are settled
+// rows and show under "Zero Balance", the invoice still owing under
+// "Outstanding".
+class CardAccountOfTheShop : public ::testing::Test {
+protected:
+    CardAccountOfTheShop() : dm(TdmSys::Create(made.path()))
+    {
+        SetCurrentModuleUser({QStringLiteral("CLERK"), QStringLiteral("Clerk"), QString(), QLatin1Char('3')});
+    }
+    ~CardAccountOfTheShop() override { SetCurrentModuleUser({}); }
+
+    test::ShopDataset made{test::ShopDataset::Kind::Shop};
+    std::unique_ptr<TdmSys> dm;
+};
+
+TEST_F(CardAccountOfTheShop, PaymentsPostedByThePaymentPostingShowUnderZeroBalance)
+{
+    const auto trimmed = [](QStringList texts) {
+        for (QString &t : texts)
+            t = t.trimmed();
+        return texts;
+    };
+    cm::TfrmContactEdt card(true, QString());
+    card.OpenList(QStringLiteral("  9372"));
+    ASSERT_EQ(card.CurrentID(), QStringLiteral("  9372"));
+    ASSERT_TRUE(card.ShowPage(CardPage::AR));
+    ui::DBGrid *grid = card.grid(CardPage::AR);
+    card.accountShow()->setCurrentIndex(2); // Zero Balance
+    EXPECT_EQ(trimmed(column(grid, 0)), (QStringList{QStringLiteral("7741"), QStringLiteral("7741")}));
+    EXPECT_EQ(trimmed(column(grid, 2)),
+              (QStringList{QStringLiteral("Payment Ref CHQ 3318"), QStringLiteral("Payment Ref EFT 88120")}));
+    card.accountShow()->setCurrentIndex(1); // Outstanding
+    EXPECT_EQ(trimmed(column(grid, 2)), QStringList{QStringLiteral("Order Entry Invoice 7741")});
+}
+
 TEST_F(CardPages, APlanIsStoredAsPngOrPdfViewedInItsViewerAndRemoved)
 {
     document("  1602", "O", "O0000021", 200, false);

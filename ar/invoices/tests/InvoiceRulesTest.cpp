@@ -5,18 +5,16 @@
 
 #include "zarn/ar/InvoiceRules.h"
 
-#include "zarn/base/LogonTicket.h"
-#include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
 #include "zarn/db/Schema.h"
+#include "zarn/test/LibraryPosting.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
 #include <gtest/gtest.h>
-#include <chrono>
 #include <memory>
 
 namespace zarn::ar {
@@ -502,14 +500,8 @@ TEST_F(InvoiceBatch, ABatchTypedThroughTheRulesPostsThroughTheLibrary)
     rules->Close();
     rules.reset();
 
-    const QString ticket = IssueLogonTicket(con(), s("ADMIN"), s("9"), std::chrono::hours(1));
-    qputenv(kLogonTicketVariable, ticket.toUtf8());
-    ui::ScopedScriptedPrompter script({s("yes"), s("ok"), s("ok")});
-    const bool posted = CallPostingBatch(s("ARInvoicePosting"), batch, s("admin"), made.path());
-    qunsetenv(kLogonTicketVariable);
     QStringList said;
-    for (const auto &r : script->records())
-        said << r.text;
+    const bool posted = test::PostBatchThroughLibrary(con(), s("ARInvoicePosting"), batch, made.path(), said);
     ASSERT_TRUE(posted) << said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(con().scalar(s("SELECT AMT FROM AR WHERE REFERENCE = :R"), {{s("R"), ref}}).toDouble(), 115.0);
     EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM GL WHERE BATCH = :B"), {{s("B"), batch}}).toInt(), 3)

@@ -1,15 +1,18 @@
-// The receivables purge on a demo shop: which references go, the report that
-// lists and counts each once, and the refusal while another session holds a
-// ledger row.
+// The receivables purge on a demo shop: which references go, an invoice
+// paid through the payment posting among them, the report that lists and
+// counts each once, and the refusal while another session holds a ledger row.
 
 #include "zarn/ar/ARPurge.h"
 
+#include "DemoJournal.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
+#include "zarn/test/LibraryPosting.h"
 #include "zarn/test/Racers.h"
 #include "zarn/test/ShopDataset.h"
+#include "zarn/test/YearPeriods.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@ namespace {
 QString s(const char *t) { return QString::fromLatin1(t); }
 
 const QDate kCut(2026, 1, 1);
+const QDate old = kCut.addDays(-40);
 
 class ARPurge : public ::testing::Test {
 protected:
@@ -31,7 +35,6 @@ protected:
         con().execute(s("DELETE FROM AR"));
         con().execute(s("INSERT INTO CUST (ID, COMPANY, FIRSTNAME, TITLE, BUSRES, ENTITY, InActive) "
                         "VALUES ('  9901', 'Kowhai Interiors', 'Mere', 'Ms', FALSE, 'E001', FALSE)"));
-        const QDate old = kCut.addDays(-40);
         const struct {
             const char *ref, *type, *amt, *bal;
             QDate date;
@@ -65,6 +68,27 @@ protected:
     }
 
     db::Connection &con() { return *dm->MainCon(); }
+    // The lines of the purge report that name the shop's references, a
+    // customer of theirs or the total.
+    QStringList reportBody(const QStringList &refs)
+    {
+        TARPurgeRpt report(refs, kCut);
+        if (!report.DoReport(400, 140)) {
+            ADD_FAILURE() << "the purge report was not made";
+            return {};
+        }
+        QStringList body;
+        for (int i = 0; i < report.LineCount(); ++i) {
+            const TRptLine &l = report.Line(i);
+            if (l.kind == TLineType::liSeparators)
+                continue;
+            const QString text = l.texts.join(QLatin1Char('|'));
+            if (text.contains(s("PG")) || text.contains(s("9901")) || text.contains(s("1005")) ||
+                text.contains(s("Total for")))
+                body << text;
+        }
+        return body;
+    }
     QStringList left()
     {
         QStringList out;
@@ -91,17 +115,7 @@ TEST_F(ARPurge, OnlyReferencesWhollySettledBeforeTheCutOffAreFoundEachOnce)
 // is counted but not listed.
 TEST_F(ARPurge, TheReportListsEachReferenceOnceAndCountsTheLateCharge)
 {
-    TARPurgeRpt report(ARPurgeCandidates(con(), kCut), kCut);
-    ASSERT_TRUE(report.DoReport(400, 140));
-    QStringList body;
-    for (int i = 0; i < report.LineCount(); ++i) {
-        const TRptLine &l = report.Line(i);
-        if (l.kind == TLineType::liSeparators)
-            continue;
-        const QString text = l.texts.join(QLatin1Char('|'));
-        if (text.contains(s("PG")) || text.contains(s("9901")) || text.contains(s("Total for")))
-            body << text;
-    }
+    const QStringList body = reportBody(ARPurgeCandidates(con(), kCut));
     const QStringList main = body.filter(s("Kowhai Interiors"));
     EXPECT_EQ(main.size(), 3) << qPrintable(body.join(QLatin1Char('\n')));
     EXPECT_EQ(body.filter(s("Row PG0001")).size(), 3);
@@ -109,6 +123,54 @@ TEST_F(ARPurge, TheReportListsEachReferenceOnceAndCountsTheLateCharge)
     EXPECT_TRUE(body.filter(s("PG0004")).isEmpty());
     ASSERT_FALSE(body.isEmpty());
     EXPECT_EQ(body.last(), s("Total for (4) Invoices|265.00")) << qPrintable(body.join(QLatin1Char('\n')));
+}
+
+// An invoice posted by the invoice posting and paid in two payments by the
+// payment posting, all before the cut-off: listed, reported with both
+// payments, and purged with every row of its reference, the others kept.
+TEST_F(ARPurge, AnInvoicePaidThroughThePaymentPostingIsPurgedWithEveryRowOfItsReference)
+{
+    const QString customer = s("  1005"), ref = s("PG0008"), invNo = s("    8808"), batch = s("   PGINV");
+    const QDate day = old.addDays(1);
+    test::AddMissingPeriodsOf(con(), day.year());
+    const QString period = day.toString(s("yyMM"));
+    con().execute(s("UPDATE PERIODS SET CLOSED = NULL WHERE PERIOD = :P"), {{s("P"), period}});
+    con().execute(s("UPDATE Sys SET ARPERIOD = :P"), {{s("P"), period}});
+    dm->Sys().refresh();
+    con().execute(s("INSERT INTO CustBal (CUSTID) SELECT :I WHERE NOT EXISTS (SELECT 1 FROM CustBal WHERE CUSTID = :I)"),
+                  {{s("I"), customer}});
+    const db::Params invoice{{s("B"), batch}, {s("I"), customer}, {s("R"), ref}, {s("N"), invNo}, {s("D"), day},
+                             {s("A"), QVariant::fromValue(db::Money(100))}, {s("P"), period}};
+    con().execute(s("INSERT INTO BATCHTTL (BATCH, BATCHTYPE, PERIOD, [DATE], [DESC], TOTAL, CLOSING, PRNJRNL) "
+                    "VALUES (:B, 'AR', :P, :D, 'Purged sale', :A, FALSE, TRUE)"),
+                  invoice);
+    con().execute(s("INSERT INTO ARBatch (BATCH, ID, REFERENCE, INVNO, [DESC], [DATE], AMT, BAL, [TYPE], ListOrder) "
+                    "VALUES (:B, :I, :R, :N, 'PG0008 sale', :D, :A, :A, 'IN', 1)"),
+                  invoice);
+    con().execute(s("INSERT INTO ARBtchDT (REFERENCE, BATCH, [DATE], ACCT, [DESC], AMOUNT, TAXCODE, SOURCE, USERNAME, "
+                    "ListOrder) VALUES (:R, :B, :D, '01-01-4000', 'Sale', :A, 'E', 'AR', 'ADMIN', 1)"),
+                  invoice);
+    QStringList said;
+    ASSERT_TRUE(test::PostBatchThroughLibrary(con(), s("ARInvoicePosting"), batch, made.path(), said))
+        << said.join(QLatin1Char('|')).toStdString();
+    const auto paid = [&](const char *payRef, const char *receipt, qint64 dollars, int days) {
+        return tools::DemoPayment{customer, s("C"), QLatin1String(receipt), QLatin1String(payRef), ref, invNo,
+                                  db::Money(dollars), day.addDays(days)};
+    };
+    tools::PostDemoPayments(*dm, s("The purged sale's payments"), s("   PGPAY"), s("Purged sale paid"), day.addDays(3),
+                            false, {paid("PGP001", "PG CHQ 1", 60, 1), paid("PGP002", "PG CHQ 2", 40, 3)});
+    const db::Params r{{s("R"), ref}};
+    ASSERT_EQ(con().scalar(s("SELECT COUNT(*) FROM AR WHERE REFERENCE = :R AND [TYPE] = 'PA'"), r).toInt(), 2);
+
+    EXPECT_EQ(ARPurgeCandidates(con(), kCut),
+              (QStringList{s("PG0001"), s("PG0004"), s("PG0005"), s("PG0006"), ref}));
+    const QStringList body = reportBody({ref});
+    EXPECT_EQ(body.filter(s("8808")).size(), 1) << qPrintable(body.join(QLatin1Char('\n')));
+    EXPECT_EQ(body.filter(s("|IN|")).size(), 1) << qPrintable(body.join(QLatin1Char('\n')));
+    EXPECT_EQ(body.filter(s("|PA|")).size(), 2);
+    EXPECT_EQ(PurgeReferences(con(), ARPurgeCandidates(con(), kCut), kCut), 5);
+    EXPECT_EQ(con().scalar(s("SELECT COUNT(*) FROM AR WHERE REFERENCE = :R"), r).toInt(), 0);
+    EXPECT_EQ(left(), (QStringList{s("PG0002"), s("PG0003"), s("PG0007")}));
 }
 
 TEST_F(ARPurge, ALedgerRowHeldByAnotherSessionRefusesThePurgeAndNothingGoes)

@@ -26,9 +26,8 @@ namespace zarn::sqlstatements {
 using db::Money;
 
 // AR: Batch, Entity?, ID, InvNo?, Reference, Type, Desc?, Date, Amt, Bal#,
-// OEDT?, Due#. With ZeroBalWritten a balance of 0 is written, not left out:
-// a settled row that the receivables purge, which keeps a reference holding
-// a row without a balance, must take for settled.
+// OEDT?, Due#. With ZeroBalWritten a balance of 0 is written, not left out;
+// the receivables' readers take a balance left out for 0 either way.
 struct TARInsertValues {
     QString Batch, Entity, ID, InvNo, Reference, Type, Desc;
     QDate Date;
