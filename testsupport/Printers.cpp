@@ -45,6 +45,11 @@ void PrintTo(const QString &s, std::ostream *os)
     quoted(s.toUtf8(), os);
 }
 
+void PrintTo(QLatin1String s, std::ostream *os)
+{
+    PrintTo(QString(s), os);
+}
+
 void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '{';

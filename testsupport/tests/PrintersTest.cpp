@@ -25,6 +25,7 @@ TEST(PrintersTest, QtValuesAndMoneyPrintAsTheirText)
         {"text", ::testing::PrintToString(QStringLiteral("GST return")), "\"GST return\""},
         {"escapes", ::testing::PrintToString(QStringLiteral("a\"b\\c\r\n\t\x01")), "\"a\\\"b\\\\c\\r\\n\\t\\x01\""},
         {"beyond ASCII", ::testing::PrintToString(QString::fromUtf8("Einträge £")), "\"Einträge £\""},
+        {"latin-1 view", ::testing::PrintToString(QLatin1String("Delete this Detail Line?")), "\"Delete this Detail Line?\""},
         {"list", ::testing::PrintToString(QStringList{QStringLiteral("a"), QStringLiteral("b")}), "{ \"a\", \"b\" }"},
         {"empty list", ::testing::PrintToString(QStringList()), "{}"},
         {"text variant", ::testing::PrintToString(QVariant(QStringLiteral("x"))), "QVariant(QString, \"x\")"},

@@ -7,6 +7,7 @@
 // bodies are in the test support library every test program links.
 
 #include <QtCore/qcontainerfwd.h>
+#include <QtCore/qstringfwd.h>
 #include <iosfwd>
 
 class QString;
@@ -18,6 +19,8 @@ class QDateTime;
 
 // "text": quotes, backslashes and control characters escaped as in C.
 void PrintTo(const QString &s, std::ostream *os);
+// As a QString: a test's expected text is often a QLatin1String.
+void PrintTo(QLatin1String s, std::ostream *os);
 // { "a", "b" }
 void PrintTo(const QStringList &l, std::ostream *os);
 void PrintTo(const QByteArray &b, std::ostream *os);
