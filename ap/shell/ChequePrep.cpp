@@ -1001,7 +1001,7 @@ bool TfrmChkPrep::ExpireDiscount()
         // The references are counted out before the unit of work begins.
         v.Refs = TSysNumbers(sys_).NextGLReferences(int(v.Lines.size()));
         sqlstatements::TSQLLines unit;
-        posting::AddExpiredDiscountSQL(unit, v);
+        posting::AddExpiredDiscountSQL(unit, con, v);
         try {
             sqlstatements::RunSQLLines(unit, con);
         } catch (const db::StatementListError &) {

@@ -1,5 +1,6 @@
 #include "zarn/posting/InstantChequeSQL.h"
 
+#include "zarn/posting/AccountSums.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <stdexcept>
@@ -13,6 +14,7 @@ void AddInstantChequeSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, c
     const QString source = QStringLiteral("AP");
     PstdGLBatchInsertSQL(Lines, con, {v.Batch, QStringLiteral("AP Instant Cheque"), source, v.Period, {}});
     sqlstatements::TSQLStatement s;
+    TAccountSums sums(con);
     for (std::size_t i = 0; i < v.Lines.size(); ++i) {
         TGLInsertValues g;
         g.Date = v.Date;
@@ -29,7 +31,9 @@ void AddInstantChequeSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, c
         g.UserName = v.UserName;
         GLInsertSQL(g, s);
         Lines.AddSQL(s);
+        sums.Add(g.Acct, g.Period, g.Debit, g.Credit);
     }
+    sums.AddSQL(Lines);
     TaxSummaryInsertSQL({v.TaxCode, v.Batch, v.Period, v.Amount, {}, v.Tax, {}}, s);
     Lines.AddSQL(s);
 }

@@ -1,5 +1,7 @@
 #include "zarn/posting/SQLHelpers.h"
 
+#include "zarn/posting/AccountSums.h"
+
 #include "zarn/sqlstatements/APInsertSQL.h"
 #include "zarn/sqlstatements/InsertRow.h"
 
@@ -381,12 +383,13 @@ void ItemDetInsertSQL(const TItemDetInsertValues &v, TSQLStatement &Statement)
     r.into(Statement);
 }
 
-void AddExpiredDiscountSQL(TSQLLines &Lines, const TExpiredDiscountValues &v)
+void AddExpiredDiscountSQL(TSQLLines &Lines, db::Connection &con, const TExpiredDiscountValues &v)
 {
     if (v.Refs.size() < v.Lines.size())
         throw std::invalid_argument("AddExpiredDiscountSQL: a GL reference is needed for every discount line");
     Money sum;
     TSQLStatement s;
+    TAccountSums sums(con);
     for (size_t i = 0; i < v.Lines.size(); ++i) {
         const TExpiredDiscountLine &l = v.Lines[i];
         const bool debitLine = l.DRCR.trimmed().toUpper() == QLatin1String("D");
@@ -412,7 +415,9 @@ void AddExpiredDiscountSQL(TSQLLines &Lines, const TExpiredDiscountValues &v)
         g.UserName = v.UserName.left(10);
         GLInsertSQL(g, s);
         Lines.AddSQL(s);
+        sums.Add(g.Acct, g.Period, g.Debit, g.Credit);
     }
+    sums.AddSQL(Lines);
     Lines.AddSQL(QStringLiteral("DELETE FROM APPromptPay WHERE REFERENCE = :R"), {{QStringLiteral("R"), v.Reference}},
                  true);
     Lines.AddSQL(QStringLiteral("UPDATE AP SET BAL = BAL + :S, DISCOUNT = 0 WHERE REFERENCE = :R AND \"TYPE\" = 'IN' "

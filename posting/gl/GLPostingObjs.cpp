@@ -6,6 +6,7 @@
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
+#include "zarn/posting/AccountSums.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/sqlstatements/SQLLines.h"
 
@@ -289,76 +290,6 @@ bool TCustomGLBatch::DoVerify()
     return true;
 }
 
-void TCustomGLBatch::accountTotals(const TGLBatchLine &line, const QString &rptPdStart)
-{
-    const QString period = line.PostingPeriod();
-    const QString acct = line.Account().GetFullCode();
-    if (period > rptPdStart)
-        return;
-    const bool old = period < rptPdStart;
-    const QString dr = old ? QStringLiteral("OldDR") : QStringLiteral("CurDR");
-    const QString cr = old ? QStringLiteral("OldCR") : QStringLiteral("CurCR");
-    const Money debit = line.Debit(), credit = line.Credit();
-    if (!debit.isZero())
-        Status(ZarnFormat(QStringLiteral("Increasing Account : %s Debits by : %m."), {acct, money(debit)}));
-    if (!credit.isZero())
-        Status(ZarnFormat(QStringLiteral("Increasing Account : %s Credits by : %m."), {acct, money(credit)}));
-    // Summed per account: a run of thousands of lines on a few accounts
-    // updates each account's row once, not once per line (on PostgreSQL a
-    // row changed over and over in one unit costs more each time).
-    const auto add = [&](const QString &table, const QString &column, Money amount, const QString &inPeriod) {
-        const QString key = table + QChar(0x1f) + column + QChar(0x1f) + acct + QChar(0x1f) + inPeriod;
-        const auto [at, added] = accountTotalAt_.try_emplace(key, accountTotals_.size());
-        if (added)
-            accountTotals_.push_back({table, column, acct, inPeriod, Money()});
-        accountTotals_[at->second].amount += amount;
-    };
-    if (!debit.isZero())
-        add(QStringLiteral("Acct"), dr, debit, QString());
-    if (!credit.isZero())
-        add(QStringLiteral("Acct"), cr, credit, QString());
-
-    // The period's snapshot, where there is one.
-    if (!histExists(acct, period))
-        return;
-    if (!debit.isZero())
-        Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Debits by : %m."),
-                          {acct, period, money(debit)}));
-    if (!credit.isZero())
-        Status(ZarnFormat(QStringLiteral("Increasing Account : %s in Period %s Credits by : %m."),
-                          {acct, period, money(credit)}));
-    if (!debit.isZero())
-        add(QStringLiteral("GLHist"), dr, debit, period);
-    if (!credit.isZero())
-        add(QStringLiteral("GLHist"), cr, credit, period);
-}
-
-void TCustomGLBatch::addAccountTotalsSQL(TSQLLines &lines)
-{
-    // The amount and keys bound: a few statement texts for a whole run.
-    for (const AccountTotal &t : accountTotals_) {
-        db::Params p{{QStringLiteral("Amount"), QVariant::fromValue(t.amount)}, {QStringLiteral("Acct"), t.acct}};
-        QString where = QStringLiteral("Acct = :Acct");
-        if (t.table == QLatin1String("GLHist")) {
-            where += QStringLiteral(" AND Period = :Period");
-            p.insert(QStringLiteral("Period"), t.period);
-        }
-        lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + :Amount, 2) WHERE %3").arg(t.table, t.column, where),
-                     p);
-    }
-    accountTotals_.clear();
-    accountTotalAt_.clear();
-}
-
-bool TCustomGLBatch::histExists(const QString &acct, const QString &period)
-{
-    const auto key = std::pair{acct, period};
-    auto it = histKnown_.find(key);
-    if (it == histKnown_.end())
-        it = histKnown_.emplace(key, GLHistExists(acct, period)).first;
-    return it->second;
-}
-
 QStringList TCustomGLBatch::gstAccountParts()
 {
     TdmCustomDataAccess &da = GetDataAccess();
@@ -430,9 +361,6 @@ void TCustomGLBatch::codeUncodedGSTLines(const QStringList &gstAccounts)
 
 void TCustomGLBatch::Post(TSQLLines &lines)
 {
-    histKnown_.clear();
-    accountTotals_.clear();
-    accountTotalAt_.clear();
     TCustomBatchWList::Post(lines);
     const QStringList gstAccounts = HasTaxLines() ? gstAccountParts() : QStringList();
     codeUncodedGSTLines(gstAccounts);
@@ -454,6 +382,9 @@ void TCustomGLBatch::Post(TSQLLines &lines)
 
     QString rptPdStart;
     da.GetRptPdStart(rptPdStart);
+    TAccountSums sums(
+        rptPdStart, [this](const QString &acct, const QString &period) { return GLHistExists(acct, period); },
+        [this](const QString &text) { Status(text); });
     // The references of every line that writes a GL row, taken as one block.
     int withRef = 0;
     for (int i = 0; i < LineCount(); ++i)
@@ -483,7 +414,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
                          line.IntID1()},
                         gl);
             lines.AddSQL(gl);
-            accountTotals(line, rptPdStart);
+            sums.Add(acct, line.PostingPeriod(), line.Debit(), line.Credit());
         }
         Status(ZarnFormat(QStringLiteral("Saving %s %s line for ID : %s of : %m."),
                           {line.Source(), side, id, money(amount)}));
@@ -494,7 +425,7 @@ void TCustomGLBatch::Post(TSQLLines &lines)
                               hist);
         lines.AddSQL(hist);
     }
-    addAccountTotalsSQL(lines);
+    sums.AddSQL(lines);
 
     if (taxLines_) {
         const auto posted = postedTaxByCode(gstAccounts);

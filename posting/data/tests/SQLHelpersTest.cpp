@@ -744,7 +744,7 @@ TEST_F(LedgerRows, AnExpiredDiscountWritesItsGLRowsRaisesTheInvoiceAndAddsItsDRR
         for (size_t i = 0; i < c.lines.size(); ++i)
             v.Refs.push_back(Money::fromDouble(ref++));
         TSQLLines lines;
-        AddExpiredDiscountSQL(lines, v);
+        AddExpiredDiscountSQL(lines, *con, v);
         for (int i = 0; i < lines.Count(); ++i)
             EXPECT_FALSE(lines.Line(i).Text().contains(QStringLiteral("Expir")) ||
                          lines.Line(i).Text().contains(QStringLiteral("01-01-")))
@@ -791,7 +791,7 @@ TEST_F(LedgerRows, AnExpiredDiscountWritesItsGLRowsRaisesTheInvoiceAndAddsItsDRR
         for (size_t i = 0; i < c.lines.size(); ++i)
             again.Refs.push_back(Money::fromDouble(ref++));
         TSQLLines twice;
-        AddExpiredDiscountSQL(twice, again);
+        AddExpiredDiscountSQL(twice, *con, again);
         EXPECT_THROW(RunSQLLines(twice, *con), db::StatementListError);
         EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM GL")).toInt(), glRows);
         EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE REFERENCE = :R"),
@@ -801,13 +801,16 @@ TEST_F(LedgerRows, AnExpiredDiscountWritesItsGLRowsRaisesTheInvoiceAndAddsItsDRR
     }
 }
 
-TEST(ExpiredDiscount, ALineWithoutItsGLReferenceIsRefusedBeforeAnythingIsBuilt)
+// The builder reads on a connection; the refusal comes before any reading.
+using ExpiredDiscount = LedgerRows;
+
+TEST_F(ExpiredDiscount, ALineWithoutItsGLReferenceIsRefusedBeforeAnythingIsBuilt)
 {
     TExpiredDiscountValues v;
     v.Reference = QStringLiteral("EX0003");
     v.Lines = {{m(1), QStringLiteral("Disc"), QStringLiteral("01-01-2000"), QStringLiteral("D"), QString()}};
     TSQLLines lines;
-    EXPECT_THROW(AddExpiredDiscountSQL(lines, v), std::invalid_argument);
+    EXPECT_THROW(AddExpiredDiscountSQL(lines, *con, v), std::invalid_argument);
     EXPECT_EQ(lines.Count(), 0);
 }
 

@@ -11,9 +11,10 @@
 // Descriptions marked 40 or 35 are cut to that many characters. A text longer
 // than its column is cut to the column's declared size, as every write is.
 //
-// PstdGLBatchInsertSQL alone reads first: it appends its statement to the
-// list only for a batch the posted-batch register does not hold yet.
-// AddExpiredDiscountSQL appends a whole unit of work, not one row.
+// PstdGLBatchInsertSQL reads first: it appends its statement to the list
+// only for a batch the posted-batch register does not hold yet.
+// AddExpiredDiscountSQL appends a whole unit of work, not one row, and reads
+// which account sums its GL rows move.
 // AddToItemCostSQL answers the call of the database procedure that adds a
 // cost layer, with its six arguments bound.
 
@@ -281,7 +282,9 @@ void ItemDetInsertSQL(const TItemDetInsertValues &v, sqlstatements::TSQLStatemen
 // unit of work: per discount line (APPromptPay) a GL row, its sign deciding
 // the side, dated Today in Period on the invoice's batch, source "AP" (a
 // debit line names the supplier, or the customer when there is none, and
-// says "Expird Disc " before its description); the discount lines removed;
+// says "Expird Disc " before its description), and what they add to the
+// accounts' sums as every posting moves them (read on `con`); the discount
+// lines removed;
 // the invoice's BAL raised by the sum of the debit lines and its DISCOUNT
 // cleared, checked again inside the unit (DISCOUNT still not 0: another
 // program may have expired it); and a DR row "Expired Discount for " the
@@ -299,6 +302,6 @@ struct TExpiredDiscountValues {
     std::vector<TExpiredDiscountLine> Lines;
     std::vector<Money> Refs; // a GL reference per line, taken before the unit
 };
-void AddExpiredDiscountSQL(sqlstatements::TSQLLines &Lines, const TExpiredDiscountValues &v);
+void AddExpiredDiscountSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, const TExpiredDiscountValues &v);
 
 } // namespace zarn::posting

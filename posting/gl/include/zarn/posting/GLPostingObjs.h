@@ -131,23 +131,7 @@ private:
     // Per tax code, what its lines on the GST accounts add to its debit and
     // credit sides: the tax the batch posted for the code.
     std::map<QString, std::pair<Money, Money>> postedTaxByCode(const QStringList &gstAccounts) const;
-    void accountTotals(const TGLBatchLine &line, const QString &rptPdStart);
-    // The totals accountTotals gathered, one update per account, column and
-    // period, in the order first met.
-    void addAccountTotalsSQL(sqlstatements::TSQLLines &lines);
-    // GLHistExists asked once per account and period in one Post.
-    bool histExists(const QString &acct, const QString &period);
-
     std::unique_ptr<TTaxLines> taxLines_;
-    std::map<std::pair<QString, QString>, bool> histKnown_;
-    // What one Post adds to the accounts: per table, column, account and
-    // period (empty for Acct) the sum of its lines' amounts.
-    struct AccountTotal {
-        QString table, column, acct, period;
-        Money amount;
-    };
-    std::vector<AccountTotal> accountTotals_;
-    std::map<QString, size_t> accountTotalAt_;
     Money creditTotal_, debitTotal_;
     int nextListOrder_ = 1;
     bool skipPstdGLBatch_ = false;
