@@ -117,8 +117,12 @@ const GuideWalk kWalks[] = {
     {"inventory-purchasing", "inventory-purchasing-order-stock", "APurchaseOrderIsEnteredForASupplier"},
     {"accounts-payable", "accounts-payable-enter-and-post-an-invoice-batch", "AnInvoiceBatchIsEnteredJournalledAndPosted"},
     {"accounts-payable", "accounts-payable-pay-suppliers-by-cheque", "ASupplierIsPaidByChequeAndTheChequeRunPosted"},
+    {"accounts-payable", "accounts-payable-write-an-instant-cheque", "AnInstantChequeIsPostedAndTheTrialBalanceShowsItOnTheBank"},
+    {"accounts-payable", "accounts-payable-see-the-cheque-in-the-trial-balance",
+     "AnInstantChequeIsPostedAndTheTrialBalanceShowsItOnTheBank"},
     {"accounts-receivable", "accounts-receivable-post-a-payment-batch", "TheCounterPaymentsArePosted"},
     {"accounts-receivable", "accounts-receivable-print-statements", "StatementsArePrintedForEveryCustomer"},
+    {"accounts-receivable", "accounts-receivable-clear-small-balances", "TheBalancesThatCancelOutOnADocumentAreCleared"},
     {"general-ledger", "general-ledger-file-a-gst-return", "TheFreightIsPostedAndTheGSTReturnPrinted"},
     {"general-ledger", "general-ledger-close-the-year", "LastYearsClosingBatchIsMadeAndPrinted"},
     {"administration", "administration-add-a-user", "ANewUserIsAddedToAGroup"},
@@ -366,6 +370,54 @@ TEST_F(Walkthrough, ASupplierIsPaidByChequeAndTheChequeRunPosted)
                      632.50);
 }
 
+// Accounts Payable's guide: an instant cheque of 115.00 with GST to
+// supplier 2004, printed on bank 01 and posted in batch 38: the cost of
+// floor coverings takes 100.00, GST paid 15.00 and the bank's cash account
+// is credited 115.00. Then the General Ledger's trial balance shows the
+// bank account's movement of the reporting periods as the ledger holds it.
+TEST_F(Walkthrough, AnInstantChequeIsPostedAndTheTrialBalanceShowsItOnTheBank)
+{
+    ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 38) << "the batch the guide names";
+    const QString bank = value(QStringLiteral("SELECT CSHACCT FROM BANKLIST WHERE BANKNO = '01'")).toString();
+    const Run r = walk(QStringLiteral("kvoap"), QStringLiteral("accounts-payable-write-an-instant-cheque"));
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tCheque Batch posting completed."))) << qPrintable(said(r));
+    // The cheque 1001 and its remittance.
+    const QString cheque = printed();
+    for (const char *shown : {"1001", "One Hundred Fifteen Dollars", "$115.00", "Aotea Blinds & Awnings Ltd", "Blinds, urgent"})
+        EXPECT_TRUE(cheque.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(cheque);
+    const auto posted = [this](const QString &account) {
+        return value(QStringLiteral("SELECT SUM(COALESCE(DEBIT, 0)) - SUM(COALESCE(CREDIT, 0)) FROM GL WHERE BATCH = '      38' "
+                                    "AND ACCT = :A"),
+                     {{QStringLiteral("A"), account}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(posted(QStringLiteral("01-01-5000")), 100.0);
+    EXPECT_DOUBLE_EQ(posted(value(QStringLiteral("SELECT FEDTXACCTI FROM Sys")).toString()), 15.0);
+    EXPECT_DOUBLE_EQ(posted(bank), -115.0);
+
+    walk(QStringLiteral("kvogl"), QStringLiteral("accounts-payable-see-the-cheque-in-the-trial-balance"));
+    const QString trial = printed();
+    const QRegularExpressionMatch line =
+        QRegularExpression(QRegularExpression::escape(bank) +
+                           QStringLiteral("\\s+Bank - Cheque Account\\s+([\\d,]+\\.\\d\\d)\\s+([\\d,]+\\.\\d\\d)\\s"))
+            .match(trial);
+    ASSERT_TRUE(line.hasMatch()) << qPrintable(trial);
+    const auto amount = [&](int i) { return line.captured(i).remove(QLatin1Char(',')).toDouble(); };
+    // The reporting periods' debits less credits on the bank, the cheque's
+    // credit among them, as the GL rows hold them.
+    const double ledger = value(QStringLiteral("SELECT SUM(COALESCE(G.DEBIT, 0)) - SUM(COALESCE(G.CREDIT, 0)) FROM GL G, Sys S "
+                                               "WHERE G.ACCT = :A AND G.PERIOD BETWEEN S.RPTPDSTART AND S.RPTPDEND"),
+                                {{QStringLiteral("A"), bank}})
+                              .toDouble();
+    EXPECT_NEAR(amount(1) - amount(2), ledger, 0.005) << qPrintable(trial);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GL G, Sys S WHERE G.BATCH = '      38' AND G.ACCT = :A "
+                                   "AND G.PERIOD BETWEEN S.RPTPDSTART AND S.RPTPDEND"),
+                    {{QStringLiteral("A"), bank}})
+                  .toInt(),
+              1)
+        << "the cheque's credit is in the periods the trial balance shows";
+}
+
 // Accounts Receivable's guide: the counter payments of batch 3 posted; the
 // batch leaves, the bank's cash account takes its 290.00 and the
 // receivables fall by 300.00, the 10.00 of prompt-payment discount with it.
@@ -399,6 +451,33 @@ TEST_F(Walkthrough, StatementsArePrintedForEveryCustomer)
     EXPECT_TRUE(page.contains(QStringLiteral("Balance Due"))) << qPrintable(page);
     EXPECT_TRUE(page.contains(QString::number(owed, 'f', 2))) << owed << "\n" << qPrintable(page);
     EXPECT_TRUE(page.contains(QStringLiteral("AH5002"))) << qPrintable(page);
+}
+
+// Accounts Receivable's guide: "Zero AR Balances", all stages: the demo's
+// fitting surcharge and its reversal on AR1022 are cleared, each by a row
+// of its own; the receivables owe what they owed.
+TEST_F(Walkthrough, TheBalancesThatCancelOutOnADocumentAreCleared)
+{
+    const QString owed = QStringLiteral("SELECT SUM(CASE WHEN \"TYPE\" IN ('PA', 'UN', 'CR') THEN -BAL ELSE BAL END) FROM AR");
+    const double before = value(owed).toDouble();
+    const QString aged = QStringLiteral("SELECT SUM(BALANCE) FROM CustBal");
+    const double agedBefore = value(aged).toDouble();
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = '  AR1022' AND \"TYPE\" = 'DR' AND BAL <> 0")).toInt(), 2);
+    const Run r = walk(QStringLiteral("kvoar"), QStringLiteral("accounts-receivable-clear-small-balances"));
+    EXPECT_TRUE(r.log.contains(QStringLiteral("info\t10004\t1 documents cleared."))) << qPrintable(said(r));
+    // AR1022's surcharge and its reversal: both at nothing, each by an
+    // adjusting row of its own that is settled itself.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = '  AR1022' AND BAL <> 0")).toInt(), 0);
+    const QString adjusting = QStringLiteral("SELECT COUNT(*) FROM AR WHERE INVNO = '  AR1022' AND \"TYPE\" = 'CR' AND BAL = 0 "
+                                             "AND \"DESC\" = 'AR Balance Removed.' AND AMT = %1");
+    EXPECT_EQ(value(adjusting.arg(50)).toInt(), 1);
+    EXPECT_EQ(value(adjusting.arg(-50)).toInt(), 1);
+    // Nothing owed has changed, on the customer's aged balances either.
+    EXPECT_DOUBLE_EQ(value(owed).toDouble(), before);
+    EXPECT_DOUBLE_EQ(value(aged).toDouble(), agedBefore);
+    // The cent short on AR1023 and the cent over on a payment without a
+    // document number are on two documents: nothing matches them, they stay.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BAL FROM AR WHERE INVNO = '  AR1023' AND \"TYPE\" = 'IN'")).toDouble(), 0.01);
 }
 
 // The General Ledger's guide: the freight batch posted, then the GST return
