@@ -46,7 +46,9 @@ void GLInsertSQL(const TGLInsertValues &v, TSQLStatement &Statement)
 
 namespace {
 
-// The register's row; the batch is its first column.
+// The register's row, let go when the batch's key already holds it: recorded
+// before, or by another program's unit meanwhile (a unit not committed yet
+// makes this one wait on the key, then let the row go once it commits).
 TSQLStatement pstdGLBatchRow(const TPstdGLBatchInsertValues &v)
 {
     TSQLStatement s;
@@ -57,6 +59,7 @@ TSQLStatement pstdGLBatchRow(const TPstdGLBatchInsertValues &v)
         .textIfNotEmpty("Period", v.Period)
         .moneyIfNotZero("Total", v.Total)
         .into(s);
+    s.Text += QStringLiteral(" ON CONFLICT DO NOTHING");
     return s;
 }
 
@@ -68,31 +71,14 @@ void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBa
                                       {{QStringLiteral("Batch"), v.Batch}});
     if (found.isValid())
         return;
-    TSQLStatement s = pstdGLBatchRow(v);
     // Read before the unit: two programs making the same batch record at once
     // (the first application of a period) must not fail on its key.
-    s.Text += QStringLiteral(" ON CONFLICT DO NOTHING");
-    Lines.AddSQL(s, true);
+    Lines.AddSQL(pstdGLBatchRow(v), true);
 }
 
 void PstdGLBatchInsertIfAbsentSQL(TSQLLines &Lines, const TPstdGLBatchInsertValues &v)
 {
-    // The same columns and bound values as the plain insert, its VALUES list
-    // turned into a SELECT that yields the row only while the batch is
-    // missing; the batch is compared as it is written (cut to its column).
-    // Another program's unit that recorded the batch and has not committed
-    // yet is not seen by NOT EXISTS: the batch's key then waits for it, and
-    // once it commits this row is let go rather than failing this unit.
-    TSQLStatement s = pstdGLBatchRow(v);
-    static const QString values = QStringLiteral(" VALUES (");
-    const qsizetype at = s.Text.lastIndexOf(values);
-    const QString places = s.Text.mid(at + values.size(), s.Text.size() - at - values.size() - 1);
-    const QString batchPlace = places.section(QStringLiteral(", "), 0, 0);
-    s.Text = s.Text.left(at) +
-             QStringLiteral(" SELECT %1 WHERE NOT EXISTS (SELECT Batch FROM PstdGLBatch WHERE Batch = %2) "
-                            "ON CONFLICT DO NOTHING")
-                 .arg(places, batchPlace);
-    Lines.AddSQL(s, true);
+    Lines.AddSQL(pstdGLBatchRow(v), true);
 }
 
 TSQLStatement PstdGLBatchAddTotalSQL(const QString &Batch, Money Amount)

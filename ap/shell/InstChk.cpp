@@ -186,8 +186,17 @@ QString TInstChkRules::Post(const TInstantEntry &e, const TInstantCheque &cheque
         const db::ConnectionPtr trans = sys_.MainCon()->clone();
         sqlstatements::TSQLLines lines;
         const Money amount = e.amount.value_or(Money());
-        posting::AddInstantChequeSQL(
-            lines, *trans, {batch, period, e.vendor, e.taxCode, userName, date, amount, TaxOf(amount, e.taxCode), gl, refs});
+        posting::AddInstantChequeSQL(lines, *trans,
+                                     {.Batch = batch,
+                                      .Period = period,
+                                      .Vendor = e.vendor,
+                                      .TaxCode = e.taxCode,
+                                      .UserName = userName,
+                                      .Date = date,
+                                      .Amount = amount,
+                                      .Tax = TaxOf(amount, e.taxCode),
+                                      .Lines = gl,
+                                      .Refs = refs});
         try {
             if (AfterStatement)
                 sqlstatements::RunSQLLines(lines, *trans, AfterStatement);

@@ -173,7 +173,14 @@ void TBalanceRemover::clear(const TRemoverRow &row, db::Money amount, const ARAg
     TSQLLines lines;
     // The balance read to decide must still be there.
     TSQLStatement move;
-    LedgerBalanceMoveSQL({TOpenItemLedger::AR, row.recNo, {}, {}, {}, -amount, row.bal}, move);
+    LedgerBalanceMoveSQL({.Ledger = TOpenItemLedger::AR,
+                          .RecNo = row.recNo,
+                          .Reference = {},
+                          .Type = {},
+                          .InvNo = {},
+                          .Delta = -amount,
+                          .WhenBal = row.bal},
+                         move);
     lines.AddSQL(move);
     const int moveLine = lines.Count() - 1;
     // The adjusting row carries the cleared row's keys and is settled itself.

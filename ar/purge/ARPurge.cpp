@@ -39,11 +39,13 @@ QString keptBy(const char *reference)
 }
 
 // Each reference once: it has an invoice, unapplied payment or late charge,
-// and no row that keeps it (the main row itself included).
+// and no row that keeps it (the main row itself included). The main row is
+// tested on its own first, so that the search of its reference runs only for
+// a row that could be purged.
 QString candidatesSql()
 {
     return pr("SELECT DISTINCT A.REFERENCE FROM AR A WHERE TRIM(A.\"TYPE\") IN ('IN', 'UN', 'LC') "
-              "AND NOT EXISTS (%1) ORDER BY A.REFERENCE")
+              "AND A.\"DATE\" < :Cut AND COALESCE(A.BAL, 0) = 0 AND NOT EXISTS (%1) ORDER BY A.REFERENCE")
         .arg(keptBy("A.REFERENCE"));
 }
 

@@ -2,9 +2,6 @@
 
 #include "LinkRules.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -321,7 +318,7 @@ QList<LedgerWrite> LedgerWritesIn(const QString &file, const QString &text, cons
         QRegularExpression pattern;
     } built[] = {
         {"insert",
-         QRegularExpression(QStringLiteral(R"re(\bTSQLInsert\b\s*(?:\w+\s*)?[({]\s*(?:[\w:]+\s*\(\s*)?"(\w+)")re"))},
+         QRegularExpression(QStringLiteral(R"re(\b(?:TSQLInsert|TInsertRow)\b\s*(?:\w+\s*)?[({]\s*(?:[\w:]+\s*\(\s*)?"(\w+)")re"))},
         {"table", QRegularExpression(QStringLiteral(R"re(\bdb::Table\b\s*>?\s*(?:\w+\s*)?[({][^;{}"]*"(\w+)")re"))},
         {"mark", QRegularExpression(QStringLiteral(R"re(\bWriteOnRow\s*\([^;"]*"(\w+)")re"))},
         {"mark", QRegularExpression(QStringLiteral(R"re(\.table\s*=\s*(?:[\w:]+\s*\(\s*)?"(\w+)")re"))},
@@ -388,9 +385,7 @@ LedgerRules ParseLedgerRules(const QString &text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = int(i + 1);
-        const qsizetype hash = lines[i].indexOf(QLatin1Char('#'));
-        const QString body = lines[i].left(hash).trimmed();
-        const QString comment = hash < 0 ? QString() : lines[i].mid(hash + 1).trimmed();
+        const QString body = lines[i].section(QLatin1Char('#'), 0, 0).trimmed();
         if (body.isEmpty())
             continue;
         const auto refuse = [&](const QString &why) {
@@ -412,7 +407,6 @@ LedgerRules ParseLedgerRules(const QString &text)
         place.line = number;
         place.file = body.left(first).trimmed();
         place.why = body.mid(second + 1).trimmed();
-        place.pending = comment == QLatin1String("until moved to the engine");
         static const QRegularExpression fileName(QStringLiteral(R"re(^[\w./-]+\.(cpp|h)$)re"));
         if (!fileName.match(place.file).hasMatch())
             refuse(QStringLiteral("\"%1\" is not a C++ file of the tree").arg(place.file));
@@ -487,8 +481,6 @@ QStringList CheckLedgerPlaces(const QList<LedgerWrite> &writes, const LedgerRule
     QStringList broken;
     QStringList headerAsked;
     for (const LedgerRules::Place &p : rules.places) {
-        if (p.pending)
-            continue;
         const QString text = fileText(p.file);
         if (text.isNull()) {
             broken << QStringLiteral("ledger rules line %1: %2 is not in the tree").arg(p.line).arg(p.file);
@@ -541,17 +533,12 @@ QStringList UndeclaredLedgerTables(const QString &root, const QStringList &table
 {
     static const QRegularExpression declared(QStringLiteral(R"re(\br\.add\(\{\s*"(\w+)")re"));
     QSet<QString> names;
-    const QDir dir(root);
-    for (const QString &f : SourceFiles(root)) {
-        if (!f.endsWith(QLatin1String(".cpp")) || !f.contains(QLatin1String("schema/")))
-            continue;
-        QFile file(dir.filePath(f));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + f.toStdString());
-        const QString text = QString::fromUtf8(file.readAll());
+    ReadProductSources(root, [&](const QString &file, const QString &text) {
+        if (!file.endsWith(QLatin1String(".cpp")) || !file.contains(QLatin1String("schema/")))
+            return;
         for (auto it = declared.globalMatch(text); it.hasNext();)
             names.insert(it.next().captured(1).toLower());
-    }
+    });
     QStringList missing;
     for (const QString &t : tables)
         if (!names.contains(t.toLower()))

@@ -15,7 +15,8 @@
 //   any case. An UPDATE whose every assignment sets a column to itself is a
 //   claim (it takes the row's lock and changes nothing) and is allowed
 //   everywhere;
-// - an insert built by hand, `TSQLInsert ins("ItemAct")`;
+// - an insert built by hand, `TSQLInsert ins("ItemAct")` or
+//   `TInsertRow("GL")`;
 // - a dataset edit of a ledger table, `db::Table t(con, "AP")`;
 // - a mark written on an open-item row, `WriteOnRow(con, "GL", ...)` or a
 //   matcher told `.table = "AR"`;
@@ -54,9 +55,6 @@ struct LedgerRules {
         QStringList verbs; // insert, update, delete, table, live, mark, dynamic
         QStringList tables;
         QString why;
-        // Being moved to the engine: allowed, but not asked to write still or
-        // to say so in its header.
-        bool pending = false;
         int line = 0; // in the rules file
     };
     QStringList tables;
@@ -66,18 +64,17 @@ struct LedgerRules {
 
 // Lines "tables: <name> ...", "engine: <folder> ..." and
 // "<file> : <verbs> <tables>, ... : <why>" where verbs are joined by '/';
-// '#' starts a comment, and a place whose line ends in the comment
-// "# until moved to the engine" is pending. A malformed line raises
-// std::runtime_error naming its number and text.
+// '#' starts a comment. A malformed line raises std::runtime_error naming
+// its number and text.
 LedgerRules ParseLedgerRules(const QString &text);
 
 // One sentence "file:line: VERB TABLE: why it is not allowed" per write that
 // neither lies in the engine, nor is a claim, nor is allowed to its file.
 QStringList CheckLedgerWrites(const QList<LedgerWrite> &writes, const LedgerRules &rules);
 
-// One sentence per place that is not pending and no longer writes what it is
-// listed for, or whose file's opening comment block has no line beginning
-// "// Ledger writes:". `fileText` reads a file of the tree by its path.
+// One sentence per place that no longer writes what it is listed for, or
+// whose file's opening comment block has no line beginning "// Ledger
+// writes:". `fileText` reads a file of the tree by its path.
 QStringList CheckLedgerPlaces(const QList<LedgerWrite> &writes, const LedgerRules &rules,
                               const std::function<QString(const QString &)> &fileText);
 

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -59,10 +58,6 @@ TEST(LedgerWrites, EveryLedgerWriteOfTheTreeIsTheEnginesOrListed)
         return w.file == QLatin1String("ap/shell/APPurge.cpp") && w.verb == QLatin1String("delete")
                && w.table == QLatin1String("AP");
     }));
-    for (const LedgerRules::Place &p : rules.places)
-        if (p.pending)
-            std::printf("being moved to the engine (rules line %d): %s, %s %s\n", p.line, qPrintable(p.file),
-                        qPrintable(p.verbs.join(QLatin1Char('/'))), qPrintable(p.tables.join(QLatin1Char(' '))));
     const QStringList broken = CheckLedgerWrites(writes, rules);
     EXPECT_TRUE(broken.isEmpty()) << joined(broken).toStdString();
 }
@@ -84,6 +79,9 @@ TEST(LedgerWrites, ADirectWriteIsNamedWhereverItIsWritten)
         {"ar/x/Rows.cpp", "int a = 1;\nconst auto s = R\"sql(\nDELETE FROM ar WHERE ID = :I)sql\";",
          "ar/x/Rows.cpp:3: DELETE AR: "},
         {"ip/x/Stock.cpp", R"c(TSQLInsert ins(QStringLiteral("ItemAct"));)c", "ip/x/Stock.cpp:2: INSERT ItemAct: "},
+        {"ar/x/Rows.cpp", R"c(sqlstatements::TInsertRow("AR").text("ID", id).into(s);)c",
+         "ar/x/Rows.cpp:2: INSERT AR: "},
+        {"ar/x/Rows.cpp", R"c(TInsertRow("GLHist").text("ID", id).into(s);)c", nullptr},
         {"ad/x/Move.cpp", R"c(auto t = std::make_unique<db::Table>(con, QStringLiteral("AP"));)c",
          "ad/x/Move.cpp:2: TABLE AP: "},
         {"ar/x/Ticks.cpp", R"c(ledgers::WriteOnRow(con, "GL", "CURREC", recNo, mark);)c",
@@ -168,26 +166,24 @@ TEST(LedgerWrites, AMalformedRulesLineIsAnErrorNamingTheLine)
     EXPECT_THROW(ParseLedgerRules(QStringLiteral("engine: posting\n")), std::runtime_error);
 
     // A place of several items is one place per item, each with its tables;
-    // the marked comment makes it pending.
+    // a comment after it is no part of it.
     const LedgerRules rules = ParseLedgerRules(QStringLiteral(
-        "tables: GL AP AR\nap/x/A.cpp : update/delete AP AR, live AP : why: marks # until moved to the engine\n"));
+        "tables: GL AP AR\nap/x/A.cpp : update/delete AP AR, live AP : why: marks # the cheque run's\n"));
     ASSERT_EQ(rules.places.size(), 2);
     EXPECT_EQ(rules.places[0].verbs, (QStringList{QStringLiteral("update"), QStringLiteral("delete")}));
     EXPECT_EQ(rules.places[0].tables, (QStringList{QStringLiteral("AP"), QStringLiteral("AR")}));
     EXPECT_EQ(rules.places[1].verbs, QStringList{QStringLiteral("live")});
     EXPECT_EQ(rules.places[1].why, QStringLiteral("why: marks"));
-    EXPECT_TRUE(rules.places[0].pending && rules.places[1].pending);
     EXPECT_EQ(rules.places[0].line, 2);
 }
 
-TEST(LedgerWrites, AStalePlaceOrASilentHeaderIsNamedAndAPendingOneIsNot)
+TEST(LedgerWrites, AStalePlaceOrASilentHeaderIsNamed)
 {
     const LedgerRules rules =
         ParseLedgerRules(QStringLiteral("tables: GL AP AR\n"
                                         "engine: posting\n"
                                         "a/Marks.cpp : update AP, live AP : marks\n"
                                         "a/Gone.cpp : delete AR : a purge\n"
-                                        "a/Moving.cpp : insert GL : a posting # until moved to the engine\n"
                                         "a/Renames.cpp : dynamic AR : renames\n"
                                         "a/Missing.cpp : delete AR : a purge\n"));
     const QHash<QString, QString> files{
@@ -197,7 +193,6 @@ TEST(LedgerWrites, AStalePlaceOrASilentHeaderIsNamedAndAPendingOneIsNot)
              "void f() { con.execute(\"UPDATE AP SET PDTODAY = BAL\"); }\n")},
         {QStringLiteral("a/Gone.cpp"),
          QStringLiteral("// Ledger writes: purges settled documents.\n#include \"x.h\"\n")},
-        {QStringLiteral("a/Moving.cpp"), QStringLiteral("#include \"x.h\"\n")},
         {QStringLiteral("a/Renames.cpp"),
          QStringLiteral("#include \"x.h\"\n// Ledger writes: too late, below the code.\n"
                         "void f() { con.execute(s(\"UPDATE %1 SET ID = :N\").arg(t)); }\n")},
@@ -212,7 +207,7 @@ TEST(LedgerWrites, AStalePlaceOrASilentHeaderIsNamedAndAPendingOneIsNot)
                   QStringLiteral("ledger rules line 4: a/Gone.cpp no longer writes delete AR, so its entry is stale"),
                   QStringLiteral("a/Renames.cpp: its opening comment has no line beginning \"// Ledger writes:\" "
                                  "saying what it writes and why that is not a posting"),
-                  QStringLiteral("ledger rules line 7: a/Missing.cpp is not in the tree"),
+                  QStringLiteral("ledger rules line 6: a/Missing.cpp is not in the tree"),
               }));
 }
 
@@ -240,7 +235,8 @@ TEST(LedgerWrites, TheTreeIsReadButForItsTestsAndBenches)
     ASSERT_TRUE(dir.isValid());
     const QByteArray probe = "static const char *kProbe = \"INSERT INTO GL (ID) VALUES (:I)\";\n";
     for (const char *file : {"ap/shell/Main.cpp", "ap/shell/Main.h", "ap/tests/MainTest.cpp",
-                             "posting/core/tests_run/RunTest.cpp", "bench/ap_bench.cpp", "ap/shell/notes.txt"}) {
+                             "posting/core/tests_run/RunTest.cpp", "bench/ap_bench.cpp", "testsupport/ShopDataset.cpp",
+                             "ap/shell/notes.txt"}) {
         const QString path = dir.filePath(QString::fromUtf8(file));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         QFile f(path);

@@ -2,10 +2,7 @@
 
 #include "LinkRules.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <stdexcept>
 
 namespace zarn::buildcheck {
 

@@ -205,7 +205,9 @@ void ReadProductSources(const QString &root, const std::function<void(const QStr
     for (const QString &f : SourceFiles(root)) {
         if (!f.endsWith(QLatin1String(".cpp")) && !f.endsWith(QLatin1String(".h")))
             continue;
-        if (IsTestCode(QFileInfo(f).path()))
+        // The test fixtures are test code too, though the link rules give them
+        // an area of their own so that they stay below what they serve.
+        if (IsTestCode(QFileInfo(f).path()) || f.startsWith(QLatin1String("testsupport/")))
             continue;
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))

@@ -67,7 +67,8 @@ bool IsTestCode(const QString &folder);
 QStringList SourceFiles(const QString &root);
 
 // Calls `read` with the path (below `root`) and the text of each C++ source
-// and header of the product: the files of SourceFiles outside test code.
+// and header of the product: the files of SourceFiles outside test code and
+// the test fixtures (testsupport/).
 void ReadProductSources(const QString &root, const std::function<void(const QString &file, const QString &text)> &read);
 
 // Every include of our headers by the files below `root` (C++ sources and

@@ -224,9 +224,9 @@ TEST_F(LedgerStatements, TheIfAbsentRegisterRowIsTheRegisterRowWrittenOnceHoweve
         const TSQLLine &line = lines.Line(0);
         EXPECT_EQ(line.Kind(), TSQLLine::Statement);
         EXPECT_TRUE(line.NoCheck()); // adding none is no failure
-        EXPECT_TRUE(line.Text().startsWith(q("INSERT INTO PstdGLBatch (%1) SELECT ").arg(q(c.columns))))
+        EXPECT_TRUE(line.Text().startsWith(q("INSERT INTO PstdGLBatch (%1) VALUES (").arg(q(c.columns))))
             << line.Text().toStdString();
-        EXPECT_TRUE(line.Text().contains(q(" WHERE NOT EXISTS (SELECT Batch FROM PstdGLBatch WHERE Batch = ")));
+        EXPECT_TRUE(line.Text().endsWith(q(") ON CONFLICT DO NOTHING")));
         EXPECT_FALSE(line.Text().contains(QLatin1Char('\''))) << "every value bound";
         RunSQLLines(lines, *con);
         RunSQLLines(lines, *con);

@@ -2,8 +2,8 @@
 // The statements that write the ledgers every area posts to: a receivables
 // row (AR), a general ledger row (GL), the posted-batch register
 // (PstdGLBatch) and the move of an open item's balance (AR or AP). The
-// posting engine writes through them, and so do the order and stock areas,
-// which cannot reach the engine. Every value is bound.
+// posting engine writes through them, and so do the order areas, which sit
+// below the engine and cannot reach it. Every value is bound.
 //
 // Insert columns stand in a fixed order; a column marked below is left out,
 // name and value, when:
@@ -56,12 +56,13 @@ struct TPstdGLBatchInsertValues {
     Money Total;
 };
 // Looks the batch up on `con` at once (outside any posting transaction) and
-// appends the checked INSERT to `Lines` only when it is not recorded yet.
+// appends the INSERT to `Lines` only when it is not recorded yet. Not
+// checked: a second program that records the batch meanwhile is no failure.
 void PstdGLBatchInsertSQL(TSQLLines &Lines, db::Connection &con, const TPstdGLBatchInsertValues &v);
-// Appends one INSERT ... SELECT that writes the same row only when the
-// register does not hold the batch when the unit of work runs it: a second
-// program that recorded the batch meanwhile, or is recording it in a unit
-// not yet committed, is no failure. Not checked (it changes no row then).
+// Appends the same INSERT without looking first: it writes the row only when
+// the register does not hold the batch when the unit of work runs it; a
+// second program that recorded the batch meanwhile, or is recording it in a
+// unit not yet committed, is no failure. Not checked (it changes no row then).
 void PstdGLBatchInsertIfAbsentSQL(TSQLLines &Lines, const TPstdGLBatchInsertValues &v);
 // Adds `Amount` to the batch's Total (a missing Total counts as 0), rounded
 // to cents. Checked: the batch must be recorded.
