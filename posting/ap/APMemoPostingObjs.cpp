@@ -196,7 +196,7 @@ Money TCustomAPUNBatch::VerifyItem(const TApplyLine &item, bool credit)
 }
 
 // Payables date the rows today and match the invoice by number too.
-void TCustomAPUNBatch::AddApplicationSQL(TSQLLines &lines, const TApplyLine &item, bool credit)
+void TCustomAPUNBatch::AddApplicationSQL(TSQLLines &lines, const TApplyLine &item, bool credit, const QDate &today)
 {
     const auto &line = static_cast<const TAPLine &>(item);
     const QString party = PartyID().trimmed();
@@ -215,7 +215,7 @@ void TCustomAPUNBatch::AddApplicationSQL(TSQLLines &lines, const TApplyLine &ite
     lines.AddStatusFmt(QStringLiteral("Added %s record for : %m for %s : %s."), {type, M(amount), label_, party});
     TSQLStatement st;
     APInsertSQL({vendorID_, line.InvNo, line.Reference, {}, QStringLiteral("Unapplied Credit Applied"), type, Batch(),
-                 line.Entity, {}, QDate::currentDate(), {}, {}, {}, Money(), amount, Money(), Money(), customerID_},
+                 line.Entity, {}, today, {}, {}, {}, Money(), amount, Money(), Money(), customerID_},
                 st);
     lines.AddSQL(st);
 }

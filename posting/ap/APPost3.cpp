@@ -2,7 +2,6 @@
 
 #include "APPostingText.h"
 #include "zarn/base/StrUtil.h"
-#include "zarn/common/Format.h"
 #include "zarn/posting/PickBankAcct.h"
 
 namespace zarn::posting {
@@ -11,12 +10,14 @@ using namespace appost;
 
 namespace {
 
-QString apPeriod(db::Connection &con)
+QString apPeriod(TdmCustomDataAccess &da)
 {
-    return con.scalar(QStringLiteral("SELECT APPERIOD FROM Sys")).toString();
+    QString period;
+    da.GetAPPeriod(period);
+    return period;
 }
 
-const TMemoPostKind kAPMemos{QStringLiteral("SELECT APPERIOD FROM Sys"),
+const TMemoPostKind kAPMemos{&TdmCustomDataAccess::GetAPPeriod,
                              QStringLiteral("Accounts Payable Debit / Credit Batch."), 3, true, 35};
 
 } // namespace
@@ -112,7 +113,7 @@ bool TdmAPPreparedCheques::Confirm()
     TAdsAPChequeBatch &batch = *Posting();
     if (Silent()) {
         if (!prepared_) {
-            batch.SetPeriod(choices_.period.isEmpty() ? apPeriod(Connection()) : choices_.period);
+            batch.SetPeriod(choices_.period.isEmpty() ? apPeriod(DataAccess()) : choices_.period);
             batch.SetDate(QDateTime(choices_.date.isValid() ? choices_.date : QDate::currentDate(), QTime(0, 0)));
         }
         batch.SetByPayee(choices_.byPayee);
@@ -123,7 +124,7 @@ bool TdmAPPreparedCheques::Confirm()
                                                       BatchMoney(batch.Total()), batch.Period().trimmed()})))
             return false;
     } else {
-        const QString current = apPeriod(Connection());
+        const QString current = apPeriod(DataAccess());
         QString period = current;
         QDate date = QDate::currentDate();
         if (ShowDatePeriod(LoadZarnResString(9033), current, period, date, 3, 0, ConnectionPtr()) != QDialog::Accepted)

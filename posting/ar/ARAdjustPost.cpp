@@ -1,6 +1,5 @@
 #include "zarn/posting/ARAdjustPost.h"
 
-#include "zarn/common/Format.h"
 #include "zarn/db/DataSet.h"
 #include "zarn/posting/SysObj.h"
 
@@ -14,7 +13,7 @@ QString price(const TPostingBase &controller, Money m)
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), controller.Sys().GetPriceDisplayFormat());
 }
 
-const TMemoPostKind kARMemos{QStringLiteral("SELECT ARPERIOD FROM Sys"),
+const TMemoPostKind kARMemos{&TdmCustomDataAccess::GetARPeriod,
                              QStringLiteral("Accounts Receivable Debit / Credit Batch."), 2, false, 36};
 
 } // namespace

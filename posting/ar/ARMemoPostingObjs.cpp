@@ -1,13 +1,11 @@
 #include "zarn/posting/ARMemoPostingObjs.h"
 
 #include "ARPostingText.h"
-#include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/posting/ARBuckets.h"
 #include "zarn/posting/SQLHelpers.h"
-
 
 namespace zarn::posting {
 
@@ -241,7 +239,7 @@ Money TCustomARUNBatch::VerifyItem(const TApplyLine &item, bool payment)
 
 // Receivables date the rows by the application and move the customer's
 // buckets or credit with them.
-void TCustomARUNBatch::AddApplicationSQL(TSQLLines &lines, const TApplyLine &item, bool payment)
+void TCustomARUNBatch::AddApplicationSQL(TSQLLines &lines, const TApplyLine &item, bool payment, const QDate &)
 {
     const auto &line = static_cast<const TARLine &>(item);
     const QString id = line.ID.trimmed();

@@ -364,13 +364,14 @@ void TCustomApplyBatch::Post(TSQLLines &lines)
     (da.*ledger.period)(period);
     SetBatch(RightJustify(ledger.code + period.trimmed(), 8));
     da.AddPostedGLBatchSQL(lines, Batch(), ledger.description, ledger.code, period, Money());
+    const QDate today = QDate::currentDate();
     const int count = int(settling_.size() + invoices_.size());
     int position = 0;
     for (const bool settling : {true, false})
         for (const auto &item : settling ? settling_ : invoices_) {
             Progress(++position, count);
             Status(ZarnFormat(QStringLiteral("Processing %s for %m"), {Word(*item, settling), M(item->Marked())}));
-            AddApplicationSQL(lines, *item, settling);
+            AddApplicationSQL(lines, *item, settling, today);
         }
 }
 

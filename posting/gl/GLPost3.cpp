@@ -4,8 +4,6 @@
 
 namespace zarn::posting {
 
-TdmGLPost3::~TdmGLPost3() = default;
-
 bool TdmGLPost3::Ask()
 {
     const TADSGLBatch &batch = *Posting();

@@ -1,6 +1,5 @@
 #include "zarn/posting/IPPost3.h"
 
-#include "zarn/base/KvoUtil.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
@@ -8,7 +7,6 @@
 #include "zarn/db/Table.h"
 #include "zarn/picklists/PurchaseOrderPicks.h"
 #include "zarn/posting/DatePeriod.h"
-#include "zarn/posting/BatchSelect.h"
 #include "zarn/posting/SysObj.h"
 #include "zarn/ui/Prompt.h"
 

@@ -426,9 +426,22 @@ TEST_F(APApplyCredits, CreditsAgainstInvoicesTableOfCases)
                 (void)sign;
             }
         const bool ok = c.error.isEmpty();
+        const QDate before = QDate::currentDate();
         EXPECT_EQ(apply(vendor), ok);
+        const QDate after = QDate::currentDate();
         EXPECT_EQ(errorText(), c.error);
         const db::Params v{{QStringLiteral("v"), vendor}};
+        if (ok) {
+            // Every row of the run carries the one day it was posted on.
+            db::Query q(con, QStringLiteral("SELECT DISTINCT \"DATE\" FROM AP WHERE ID = :v AND \"TYPE\" IN ('DR', 'CR')"));
+            q.setParam(QStringLiteral("v"), vendor);
+            q.open();
+            ASSERT_FALSE(q.eof());
+            const QDate day = q[QStringLiteral("DATE")].asDate();
+            EXPECT_TRUE(day == before || day == after) << day.toString(Qt::ISODate).toStdString();
+            q.next();
+            EXPECT_TRUE(q.eof()) << "the rows of one run carry one day";
+        }
         EXPECT_DOUBLE_EQ(money(QStringLiteral("SELECT COALESCE(SUM(ABS(BAL)), 0) FROM AP WHERE ID = :v AND \"TYPE\" = 'IN'"), v),
                          ok ? 0 : [&] {
                              double s = 0;

@@ -130,7 +130,9 @@ TEST_F(APInvoicePosting, PurchaseOrderLinesTableOfCases)
         controller.Open();
         ASSERT_TRUE(controller.Loaded());
         ASSERT_TRUE(controller.APBatch()->Verify()) << errorText().toStdString();
+        // The unit as the controller builds it: the batch's claim first.
         TSQLLines lines;
+        controller.APBatch()->AddClaimSQL(lines);
         controller.APBatch()->Post(lines);
         int closes = 0;
         for (int i = 0; i < lines.Count(); ++i)

@@ -415,7 +415,9 @@ TEST_F(ARPaymentPostingRows, AVerifiedBatchIsBuiltOnTheInvoicesItsVerificationRe
     ASSERT_TRUE(payments.Verify());
     payments.Payment(0)->Detail(0)->SetARRef(QStringLiteral("W99999"));
     payments.Payment(0)->Detail(0)->SetInvNo(QStringLiteral("WI99999"));
+    // The unit as the controller builds it: the batch's claim first.
     TSQLLines lines;
+    payments.AddClaimSQL(lines);
     payments.Post(lines);
     ASSERT_TRUE(RunPostingSQL(lines, *con, f));
     EXPECT_EQ(count(QStringLiteral("AR"), QStringLiteral("\"TYPE\" = 'IN' AND REFERENCE = 'W99999' AND BAL = 0")), 1);

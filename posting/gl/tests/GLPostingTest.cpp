@@ -346,8 +346,11 @@ TEST_F(GLPosting, AFailingLastStatementLeavesEveryTableAsItWas)
         batch.SetUserName(QStringLiteral("ADMIN"));
         batch.SetBatch(QStringLiteral("   94001"));
         batch.SetConnection(con);
+        batch.SetStored(true);
         batch.Load();
+        // The unit as the controller builds it: the batch's claim first.
         TSQLLines lines;
+        batch.AddClaimSQL(lines);
         batch.Post(lines);
         lines.AddSQL(QStringLiteral("UPDATE PstdGLBatch SET Total = 0 WHERE Batch = 'NONE'"));
         EXPECT_FALSE(RunPostingSQL(lines, *con, f));

@@ -372,7 +372,9 @@ TEST_F(IPAdjustPosting, StockTakenAfterTheBatchWasReadRollsTheWholeBatchBack)
     TdmIPPostAD c(b, QStringLiteral("ADMIN"), ds.path(), true, &newForm(), con);
     c.Open();
     ASSERT_TRUE(c.Loaded());
+    // The unit as the controller builds it: the batch's claim first.
     TSQLLines lines;
+    c.AdjustBatch()->AddClaimSQL(lines);
     c.AdjustBatch()->Post(lines);
     // Another program takes one from the older layer meanwhile.
     exec(QStringLiteral("UPDATE ItemCost SET Qty = 3 WHERE [Key] = :K"), {{"K", keys[0]}});
@@ -458,7 +460,9 @@ TEST_F(IPAdjustPosting, StockTakenMeanwhileIsCheckedAtEveryLineNotOnlyAtTheEnd)
         TdmIPPostAD controller(b, QStringLiteral("ADMIN"), ds.path(), true, &newForm(), con);
         controller.Open();
         ASSERT_TRUE(controller.Loaded());
+        // The unit as the controller builds it: the batch's claim first.
         TSQLLines lines;
+        controller.AdjustBatch()->AddClaimSQL(lines);
         controller.AdjustBatch()->Post(lines);
         exec(QStringLiteral("UPDATE ITEM SET ONHAND = 1 WHERE ITEM = :I"), {{"I", track}});
         EXPECT_EQ(RunPostingSQL(lines, *con, *form), c.posts);

@@ -6,11 +6,13 @@
 // Contract (memos): every waiting memo is posted at once under a new batch
 // number: a "DR" or "CR" row, the invoice balance raised by a debit or
 // lowered by a credit, the memo account and the AP control account in the
-// GL. The run first claims each memo it loaded as it was loaded, so that a
-// second program posting them meanwhile, or a memo changed meanwhile,
-// refuses the run (16037) and nothing is posted twice; exactly the memo rows
-// loaded are removed (by record number), so a memo added while the run is
-// in progress waits for the next.
+// GL. The run first claims each memo it loaded by its record number,
+// Reference, DRCR and Amt as loaded, so that a second program posting them
+// meanwhile, or a memo removed or given another document, side or amount
+// meanwhile, refuses the run (16037) and nothing is posted twice; a change
+// to any other column is not seen. Exactly the memo rows loaded are
+// removed (by record number), so a memo added while the run is in progress
+// waits for the next.
 // Contract (applications): the marked credits and invoices must balance
 // (6222), none past its balance (6220) or of the wrong sign (6221); each
 // balance is lowered by its ToApply (guarded, so none passes 0), ToApply
@@ -64,14 +66,13 @@ public:
     const QString &VendorID() const { return vendorID_; }
     const QString &CustomerID() const { return customerID_; }
     QString PartyID() const { return vendorID_.isEmpty() ? customerID_ : vendorID_; }
-    const std::vector<std::unique_ptr<TApplyLine>> &Credits() const { return Settling(); }
-    TAPLine *AddCredit() { return AddSettling(); }
     const TApplyLedger &Ledger() const override;
 
 protected:
     QString Word(const TApplyLine &item, bool credit) const override;
     Money VerifyItem(const TApplyLine &item, bool credit) override;
-    void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool credit) override;
+    void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool credit,
+                           const QDate &today) override;
 
 private:
     QString vendorID_, customerID_, label_;

@@ -9,9 +9,11 @@
 // lowers a payment's, a credit the other way), a "DR" or "CR" row, the
 // customer's aged balance (or credit, for a payment) moved, the memo
 // account and the AR control account in the GL. The run first claims each
-// memo it loaded as it was loaded, so that a second program posting them
-// meanwhile, or a memo changed meanwhile, refuses the run (16037) and
-// nothing is posted twice; exactly the memo rows loaded are removed (by
+// memo it loaded by its record number, Reference, DRCR and Amt as loaded,
+// so that a second program posting them meanwhile, or a memo removed or
+// given another document, side or amount meanwhile, refuses the run (16037)
+// and nothing is posted twice; a change to any other column is not seen.
+// Exactly the memo rows loaded are removed (by
 // record number), so a memo added while the run is in progress waits for
 // the next.
 // Contract (applications): the marked payments and invoices must balance
@@ -76,8 +78,6 @@ public:
     // The application date.
     void SetApplicationDate(const QDate &v) { date_ = v; }
     const QDate &ApplicationDate() const { return date_; }
-    const std::vector<std::unique_ptr<TApplyLine>> &Payments() const { return Settling(); }
-    TARLine *AddPayment() { return AddSettling(); }
     // Also empties the customer and the application date.
     void Clear() override;
     const TApplyLedger &Ledger() const override;
@@ -86,7 +86,8 @@ protected:
     void VerifyApplicationDate(TdmCustomDataAccess &da, const QString &period) override;
     QString Word(const TApplyLine &item, bool payment) const override;
     Money VerifyItem(const TApplyLine &item, bool payment) override;
-    void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool payment) override;
+    void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool payment,
+                           const QDate &) override;
 
 private:
     QString customerID_;

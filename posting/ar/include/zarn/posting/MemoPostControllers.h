@@ -21,7 +21,8 @@ namespace zarn::posting {
 
 // What the memo postings of one ledger differ in.
 struct TMemoPostKind {
-    QString periodSql;       // the ledger's current period
+    // The ledger's current period.
+    void (TdmCustomDataAccess::*period)(QString &);
     QString periodCaption;   // of the "Period / Date" dialog
     int periodDialogKind;    // the dialog's module
     bool periodOnlyWithGL;   // without GL no period is asked
@@ -40,7 +41,6 @@ public:
           period_(period), date_(date)
     {
     }
-    Batch *MemoBatch() const { return this->Posting(); }
 
 protected:
     // A memo's amount in the confirmation.
@@ -49,7 +49,8 @@ protected:
     void SelectBatch(QString &batch) override
     {
         batch = QStringLiteral("BATCH");
-        const QString current = this->Connection().scalar(kind_.periodSql).toString();
+        QString current;
+        (this->DataAccess().*kind_.period)(current);
         if (period_.isEmpty())
             period_ = current;
         if (!date_.isValid())

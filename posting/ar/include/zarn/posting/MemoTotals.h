@@ -113,9 +113,11 @@ void AddMemoRemovalSQL(sqlstatements::TSQLLines &lines, const QString &table, co
 // a new batch number: each memo's document balance moved, a "DR" or "CR"
 // ledger row, a GL line on the memo's account, the control account's lines
 // that balance them, and exactly the memo rows loaded removed. The run
-// claims each memo as it was loaded first in the unit, so that a second
-// program posting the same memos meanwhile, or a memo changed meanwhile,
-// refuses the run (16037) and nothing is posted twice.
+// claims each memo first in the unit by its record number, Reference, DRCR
+// and Amt as loaded, so that a second program posting the same memos
+// meanwhile, or a memo removed or given another document, side or amount
+// meanwhile, refuses the run (16037) and nothing is posted twice; a change
+// to any other column is not seen.
 class TCustomDRCRBatch : public TCustomBatchWithGL {
 public:
     TCustomDRCRBatch();
@@ -179,10 +181,6 @@ private:
 // A memo run whose memos are `TLine`s.
 template <class TLine>
 class TMemoRunOf : public TCustomDRCRBatch {
-public:
-    TLine *Memo(int i) const { return static_cast<TLine *>(Line(i)); }
-    TLine *AddMemo() { return static_cast<TLine *>(AddLine()); }
-
 protected:
     std::unique_ptr<TBatchDetLine> LineClass() override { return std::make_unique<TLine>(this); }
 };
@@ -209,7 +207,6 @@ public:
 class TCustomApplyBatch : public TCustomBatch {
 public:
     ~TCustomApplyBatch() override;
-    const std::vector<std::unique_ptr<TApplyLine>> &Invoices() const { return invoices_; }
     // The connection the marked items are loaded from.
     void SetConnection(db::ConnectionPtr con) { con_ = std::move(con); }
     void Clear() override;
@@ -226,7 +223,6 @@ public:
     virtual const TApplyLedger &Ledger() const = 0;
 
 protected:
-    const std::vector<std::unique_ptr<TApplyLine>> &Settling() const { return settling_; }
     TApplyLine *AddItem(bool settling);
     virtual std::unique_ptr<TApplyLine> ItemClass() = 0;
     bool DoVerify() override;
@@ -238,8 +234,10 @@ protected:
     // Checks one item; answers its mark as the two sums count it: what a
     // settling item settles, what an invoice is settled by.
     virtual db::Money VerifyItem(const TApplyLine &item, bool settling) = 0;
-    // The item moved by its mark, its mark cleared, its row.
-    virtual void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool settling) = 0;
+    // The item moved by its mark, its mark cleared, its row; `today` is
+    // the day the run posts, taken once for all its items.
+    virtual void AddApplicationSQL(sqlstatements::TSQLLines &lines, const TApplyLine &item, bool settling,
+                                   const QDate &today) = 0;
 
     // Adds the marked items of both lists: `sql(settling)` selects them by
     // :Party, the shared columns are read here and the ledger's own by
@@ -255,11 +253,7 @@ private:
 // An application whose items are `TItem`s.
 template <class TItem>
 class TApplyOf : public TCustomApplyBatch {
-public:
-    TItem *AddInvoice() { return static_cast<TItem *>(AddItem(false)); }
-
 protected:
-    TItem *AddSettling() { return static_cast<TItem *>(AddItem(true)); }
     std::unique_ptr<TApplyLine> ItemClass() override { return std::make_unique<TItem>(this); }
 };
 

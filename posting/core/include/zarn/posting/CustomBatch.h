@@ -112,12 +112,15 @@ public:
 
     // Whether the object is a batch stored in BATCHTTL, said by whoever
     // loads it (a posting controller of a stored kind). Clear keeps it.
-    bool Stored() const { return stored_; }
     void SetStored(bool v) { stored_ = v; }
     // The claim that opens the posting's unit of work, appended before Post
     // appends anything: a stored batch, once loaded, claims its header
-    // (AddStoredBatchClaimSQL); any other object claims nothing. A kind whose
-    // work is claimed another way overrides it.
+    // (AddStoredBatchClaimSQL); any other object claims nothing here. Only
+    // the memo run overrides it (its memos are not a stored batch). Kinds
+    // that claim rows of their own (the purchase order, wastage, value
+    // adjustment, roll change and payment confirmation runs) append those
+    // claims inside their own Post, and the order posting's controller
+    // claims its documents in its own Post.
     virtual void AddClaimSQL(sqlstatements::TSQLLines &lines);
 
     // Runs the rules and keeps their answer as Verified.

@@ -77,8 +77,6 @@ protected:
     }
     // Whether only printed batches (cheques) are offered.
     virtual bool PrintedOnly() const { return false; }
-    // Whether the object is a stored batch, claimed first in the unit.
-    virtual bool StoredBatch() const { return !BatchType().isEmpty(); }
     // The window's caption and the boxes it shows.
     virtual QString Caption() const { return {}; }
     virtual int InfoItems() const
@@ -110,7 +108,7 @@ protected:
         object_ = std::make_unique<Object>();
         Wire(*object_);
         object_->SetConnection(ConnectionPtr());
-        object_->SetStored(StoredBatch());
+        object_->SetStored(!BatchType().isEmpty());
         Prepare(*object_);
         LoadPosting(*object_);
         AfterLoad(*object_);

@@ -15,7 +15,6 @@ namespace zarn::posting {
 class TdmGLPost3 : public TPostingFrame<TADSGLBatch> {
 public:
     using TPostingFrame::TPostingFrame;
-    ~TdmGLPost3() override;
     TADSGLBatch *GLBatch() const { return Posting(); }
 
 protected:
