@@ -14,7 +14,9 @@
 // PstdGLBatchInsertSQL reads first: it appends its statement to the list
 // only for a batch the posted-batch register does not hold yet.
 // AddToItemCostSQL answers the call of the database procedure that adds a
-// cost layer, with its six arguments bound.
+// cost layer, with its six arguments bound. What builds more than one row
+// (GL rows with their account sums, an instant cheque, an expired discount)
+// has a header of its own beside this one.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
