@@ -99,7 +99,7 @@ void LedgerBalanceMoveSQL(const TLedgerBalanceMoveValues &v, TSQLStatement &Stat
         text += QStringLiteral("REFERENCE = :Reference AND \"TYPE\" = :Type");
         params.insert(QStringLiteral("Reference"), v.Reference);
         params.insert(QStringLiteral("Type"), v.Type);
-        if (!v.InvNo.isEmpty()) {
+        if (v.InvNoAlways || !v.InvNo.isEmpty()) {
             text += QStringLiteral(" AND INVNO = :InvNo");
             params.insert(QStringLiteral("InvNo"), v.InvNo);
         }

@@ -16,6 +16,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Schema.h"
 #include "zarn/db/Table.h"
+#include "zarn/posting/GLRowsSQL.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/sqlstatements/LedgerSQL.h"
 
@@ -178,8 +179,9 @@ void PostJobAssignments(const db::ConnectionPtr &con, const QList<NoJobPurchase>
                                  TPstdGLBatchInsertValues{holdBatch, t("Correct AP Holding Account."), t("AP"), apPeriod, {}});
             batchChecked = true;
         }
+        std::vector<TGLInsertValues> gl;
         for (bool debit : {true, false}) {
-            TGLInsertValues g;
+            TGLInsertValues &g = gl.emplace_back();
             g.ID = r.id;
             g.Acct = debit ? hold : r.acct;
             g.InvC = r.invNo;
@@ -191,10 +193,8 @@ void PostJobAssignments(const db::ConnectionPtr &con, const QList<NoJobPurchase>
             g.Date = entryDate;
             (debit ? g.Debit : g.Credit) = r.amount;
             g.Ref = SysNumbers().NextGLReference();
-            TSQLStatement st;
-            GLInsertSQL(g, st);
-            lines.AddSQL(st);
         }
+        AddGLRowsSQL(lines, *con, gl);
         lines.AddSQL(sqlstatements::PstdGLBatchAddTotalSQL(holdBatch, r.amount));
     }
     try {

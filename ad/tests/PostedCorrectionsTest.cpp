@@ -13,6 +13,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Query.h"
+#include "zarn/test/AccountSumsFollowGL.h"
 #include "zarn/test/LikeFindCases.h"
 #include "zarn/ui/FitCheck.h"
 #include "zarn/ui/Prompt.h"
@@ -518,10 +519,16 @@ TEST_F(MissingJobNumbers, OneStockOrderOnTwoLinesRollsTheWholePostBack)
 
 // Stock bought on expense accounts moves to the holding account in the
 // period's correction batch, whose total grows by each amount moved, counting
-// a batch recorded without a total as 0.
+// a batch recorded without a total as 0; the sums the trial balance reads
+// move as the rows, on the expense accounts and the holding account.
 TEST_F(MissingJobNumbers, TheHoldingBatchTotalGrowsByEachLineMoved)
 {
-    const QString batch = RightJustify(s("AP") + con().scalar(s("SELECT APPERIOD FROM Sys")).toString().trimmed(), 8);
+    const QString period = con().scalar(s("SELECT APPERIOD FROM Sys")).toString();
+    const QString batch = RightJustify(s("AP") + period.trimmed(), 8);
+    for (const char *natural : {"5400", "5500"})
+        con().execute(s("INSERT INTO ACCT (ACCT, [DESC], HEADER) SELECT :A, 'Expenses', FALSE "
+                        "WHERE NOT EXISTS (SELECT 1 FROM ACCT WHERE ACCT = :A)"),
+                      {{s("A"), acct(natural)}});
     stockOrder("PO81");
     stockOrder("PO82");
     const struct Case {
@@ -549,7 +556,9 @@ TEST_F(MissingJobNumbers, TheHoldingBatchTotalGrowsByEachLineMoved)
         QMap<qint64, JobAssignment> orders;
         for (int i = 0; i < 2; ++i)
             orders.insert(rows.at(i).recNo, {QString(), s(i ? "PO82" : "PO81")});
+        test::TAccountSumsFollowGL sums(con(), period);
         PostJobAssignments(conp(), rows, orders, s("ADMIN"));
+        EXPECT_EQ(sums.Check().size(), 3);
         const QVariantList b = con().row(s("SELECT [Desc], Total FROM PstdGLBatch WHERE Batch = :B"), {{s("B"), batch}});
         ASSERT_EQ(b.size(), 2);
         EXPECT_EQ(b[0].toString(), c.earlier.isValid() ? s("Earlier") : s("Correct AP Holding Account."));

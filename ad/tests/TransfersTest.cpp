@@ -7,6 +7,7 @@
 #include "zarn/base/StrUtil.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/AccountSumsFollowGL.h"
 #include "zarn/test/Racers.h"
 #include "zarn/ui/Prompt.h"
 
@@ -380,6 +381,23 @@ TEST_F(APTransfersTest, AnInvoiceMovesWithOneBatchItsRowsAndReversedGLLines)
     EXPECT_TRUE(all.contains(rs("Accounts Payable transactions.")));
     EXPECT_TRUE(all.contains(rs("General Ledger transactions.")));
     EXPECT_TRUE(all.contains(rs("|CR")));
+}
+
+// The reversal and the copy of a GL line fall on one account: its debits
+// and its credits both grow, and the sums the trial balance reads show it.
+TEST_F(APTransfersTest, AnInvoicesMovedGLLinesMoveTheAccountsSumsAndThePeriodsSnapshotAsTheirRows)
+{
+    ex("INSERT INTO ACCT (ACCT, \"DESC\", HEADER) SELECT '5000', 'Purchases', FALSE "
+       "WHERE NOT EXISTS (SELECT 1 FROM ACCT WHERE ACCT = '5000')");
+    apRow("   501", "IN", 100, 100);
+    glRow(80, 0);
+    glRow(0, 50);
+    test::TAccountSumsFollowGL sums(con(), rs("2603"));
+    sqlstatements::TSQLLines lines;
+    ad::TransferJournal j;
+    ad::BuildAPTransfer(*dm, input(), lines, j);
+    ad::RunTransferLines(lines, con());
+    EXPECT_EQ(sums.Check(), QStringList{rs("5000")});
 }
 
 // The moved item's old row keeps its balance less the amount moved, rounded

@@ -13,6 +13,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
+#include "zarn/posting/GLRowsSQL.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/sqlstatements/APInsertSQL.h"
 #include "zarn/sqlstatements/LedgerSQL.h"
@@ -179,8 +180,9 @@ void moveBalance(TSQLLines &lines, const sqlstatements::TLedgerBalanceMoveValues
 }
 
 // The reversal on the From side and the copy for `to` of one GL line.
-void moveGLLine(TSQLLines &lines, TSysNumbers &numbers, const TransferGLRow &g, const QString &to,
-                const QString &batch, const QString &period, const QString &userName, TransferJournal &journal)
+void moveGLLine(std::vector<posting::TGLInsertValues> &rows, TSysNumbers &numbers, const TransferGLRow &g,
+                const QString &to, const QString &batch, const QString &period, const QString &userName,
+                TransferJournal &journal)
 {
     posting::TGLInsertValues v;
     v.ID = g.ID;
@@ -195,17 +197,25 @@ void moveGLLine(TSQLLines &lines, TSysNumbers &numbers, const TransferGLRow &g, 
     v.Debit = g.Credit;
     v.Credit = g.Debit;
     v.Ref = numbers.NextGLReference();
-    TSQLStatement s;
-    posting::GLInsertSQL(v, s);
-    lines.AddSQL(s);
+    rows.push_back(v);
     journal.GL.push_back({g.ID, g.InvC, g.Date, g.Credit, g.Debit, period, transferDesc(g.Desc, 40), g.Acct});
     v.ID = to;
     v.Debit = g.Debit;
     v.Credit = g.Credit;
     v.Ref = numbers.NextGLReference();
-    posting::GLInsertSQL(v, s);
-    lines.AddSQL(s);
+    rows.push_back(v);
     journal.GL.push_back({to, g.InvC, g.Date, g.Debit, g.Credit, period, transferDesc(g.Desc, 40), g.Acct});
+}
+
+// Every GL line of the transfer moved, and what the rows add to the sums.
+void moveGLLines(TSQLLines &lines, TdmSys &dm, TSysNumbers &numbers, const std::vector<TransferGLRow> &gl,
+                 const QString &to, const QString &batch, const QString &period, const QString &userName,
+                 TransferJournal &journal)
+{
+    std::vector<posting::TGLInsertValues> rows;
+    for (const TransferGLRow &g : gl)
+        moveGLLine(rows, numbers, g, to, batch, period, userName, journal);
+    posting::AddGLRowsSQL(lines, *dm.MainCon(), rows);
 }
 
 } // namespace
@@ -387,16 +397,19 @@ void BuildARTransfer(TdmSys &dm, const ARTransferInput &in, TSQLLines &lines, Tr
         lines.AddSQL(s);
         journal.Ledger.push_back({in.to, row.InvNo, row.Date, transferDesc(row.Desc, 40), row.Bal, row.Bal, row.Type});
         moveBuckets(dm, lines, row, in.from, in.to);
-        moveBalance(lines, {sqlstatements::TOpenItemLedger::AR, 0, row.Reference, row.Type, {}, -row.Bal, std::nullopt});
+        moveBalance(lines, {.Ledger = sqlstatements::TOpenItemLedger::AR,
+                            .Reference = row.Reference,
+                            .Type = row.Type,
+                            .InvNo = {},
+                            .Delta = -row.Bal,
+                            .WhenBal = std::nullopt});
     }
-    for (const TransferGLRow &g : in.gl) {
-        if (batch.isEmpty()) {
-            batch = numbers.NextBatchNumber(8);
-            period = g.Period;
-            addBatch(lines, dm, batch, period, rs("AR"), rs("AR Invoice Transfer"));
-        }
-        moveGLLine(lines, numbers, g, in.to, batch, period, in.userName, journal);
+    if (!in.gl.empty() && batch.isEmpty()) {
+        batch = numbers.NextBatchNumber(8);
+        period = in.gl.front().Period;
+        addBatch(lines, dm, batch, period, rs("AR"), rs("AR Invoice Transfer"));
     }
+    moveGLLines(lines, dm, numbers, in.gl, in.to, batch, period, in.userName, journal);
     journal.Batch = batch;
 }
 
@@ -532,10 +545,15 @@ void BuildAPTransfer(TdmSys &dm, const APTransferInput &in, TSQLLines &lines, Tr
         sqlstatements::APInsertSQL(n, s);
         lines.AddSQL(s);
         journal.Ledger.push_back({in.to, row.InvNo, row.Date, transferDesc(row.Desc, 40), row.Bal, row.Bal, row.Type});
-        moveBalance(lines, {sqlstatements::TOpenItemLedger::AP, 0, row.Reference, rs("IN"), row.InvNo, -row.Bal, std::nullopt});
+        moveBalance(lines, {.Ledger = sqlstatements::TOpenItemLedger::AP,
+                            .Reference = row.Reference,
+                            .Type = rs("IN"),
+                            .InvNo = row.InvNo,
+                            .Delta = -row.Bal,
+                            .WhenBal = std::nullopt,
+                            .InvNoAlways = true});
     }
-    for (const TransferGLRow &g : in.gl)
-        moveGLLine(lines, numbers, g, in.to, batch, period, in.userName, journal);
+    moveGLLines(lines, dm, numbers, in.gl, in.to, batch, period, in.userName, journal);
     journal.Batch = batch;
 }
 

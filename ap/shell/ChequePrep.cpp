@@ -19,7 +19,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/db/StatementList.h"
 #include "zarn/db/Transaction.h"
-#include "zarn/posting/SQLHelpers.h"
+#include "zarn/posting/ExpiredDiscountSQL.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/GridColumns.h"
 #include "zarn/ui/Prompt.h"
@@ -1001,13 +1001,16 @@ bool TfrmChkPrep::ExpireDiscount()
         // The references are counted out before the unit of work begins.
         v.Refs = TSysNumbers(sys_).NextGLReferences(int(v.Lines.size()));
         sqlstatements::TSQLLines unit;
-        posting::AddExpiredDiscountSQL(unit, con, v);
+        const int guard = posting::AddExpiredDiscountSQL(unit, con, v);
         try {
             sqlstatements::RunSQLLines(unit, con);
-        } catch (const db::StatementListError &) {
+        } catch (const db::StatementListError &e) {
             // The invoice's discount is checked again inside the unit:
-            // another program may have expired it meanwhile.
-            throw EZarnException(6001);
+            // another program may have expired it meanwhile. Any other
+            // failure is shown as what it is.
+            if (e.index() == guard)
+                throw EZarnException(6001);
+            throw;
         }
         done = true;
     });

@@ -413,6 +413,26 @@ TEST_F(ExpiredDiscount, AnExpiryAnotherProgramMadeMeanwhileIsRefusedWritingNothi
     EXPECT_EQ(discountLines(), 2);
 }
 
+// Only the invoice's own check means it expired meanwhile: any other failure
+// of the unit is shown as the error it is, and the unit writes nothing.
+TEST_F(ExpiredDiscount, AnotherFailureOfTheUnitShowsItsOwnErrorNotTheExpiredMeanwhileOne)
+{
+    ui::ScopedScriptedPrompter answers({qs("yes"), qs("ok")});
+    ap::TfrmChkPrep form(*dm, qs("  9003"), ap::TChqStart::Unchanged, false, batch);
+    ASSERT_TRUE(form.Locate(qs("E00001")));
+    // The unit's first statement, a GL row, cannot be written.
+    con().execute(qs("DROP TABLE GL"));
+    EXPECT_FALSE(form.ExpireDiscount());
+    EXPECT_EQ(shown(*answers), QList<int>{9006});
+    ASSERT_EQ(answers->records().size(), 2u);
+    const ui::PromptRecord &error = answers->records().back();
+    EXPECT_EQ(error.kind, ui::MessageKind::Error);
+    EXPECT_TRUE(error.text.contains(qs("GL"), Qt::CaseInsensitive)) << qPrintable(error.text);
+    EXPECT_TRUE(debitRows().isEmpty());
+    EXPECT_EQ(invoice(), QStringList{qs("95.00|5.00")});
+    EXPECT_EQ(discountLines(), 2);
+}
+
 // Two programs expiring the same discount at once, each preparing a batch of
 // its own and having listed the invoice with its discount: one expires it,
 // the other is refused with 6001, and the rows are written once.

@@ -11,6 +11,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/gl/GLMain.h"
 #include "zarn/gl/GLText.h"
+#include "zarn/posting/GLRowsSQL.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/ui/Prompt.h"
 
@@ -100,8 +101,9 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     sqlstatements::TSQLLines lines;
     size_t next = 0;
     Money taxDebit, taxCredit;
+    std::vector<posting::TGLInsertValues> gl;
     auto row = [&](const QString &account, const QString &desc, Money value, bool debit, const QString &code) {
-        posting::TGLInsertValues v;
+        posting::TGLInsertValues &v = gl.emplace_back();
         v.Acct = account;
         v.Batch = batch;
         v.Desc = desc;
@@ -112,9 +114,6 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
         v.Date = date;
         (debit ? v.Debit : v.Credit) = value;
         v.Ref = refs.at(next++);
-        sqlstatements::TSQLStatement s;
-        posting::GLInsertSQL(v, s);
-        lines.AddSQL(s);
         if (!code.isEmpty())
             (debit ? taxDebit : taxCredit) += value;
     };
@@ -125,6 +124,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
         row(taxAcct, a.desc2, tax, a.withdrawal, a.taxCode);
     if (!withTax || !net.isZero())
         row(offset, a.desc2, net, a.withdrawal, a.taxCode);
+    posting::AddGLRowsSQL(lines, *con, gl);
     if (withTax && !(taxDebit.isZero() && taxCredit.isZero())) {
         sqlstatements::TSQLStatement s;
         // The tax row's amount is the part posted as tax, on its own side.

@@ -7,6 +7,7 @@
 #include "zarn/db/Query.h"
 #include "zarn/gl/GLAdjust.h"
 #include "zarn/gl/GLText.h"
+#include "zarn/test/AccountSumsFollowGL.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -93,8 +94,11 @@ TEST_F(GLAdjust, AnEntryWritesItsRowsRegisterAndTaxTotals)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
+        // The trial balance reads the prepared sums: the rows move them.
+        test::TAccountSumsFollowGL sums(con(), period);
         const QString batch = gl::WriteGLAdjustment(dm->MainCon(), entry(c.amount, c.withdrawal, c.code), rs("ADMIN"));
         EXPECT_EQ(rows(batch), c.rows);
+        EXPECT_EQ(sums.Check().size(), c.rows.size());
         const QVariantList reg = con().row(rs("SELECT TOTAL, \"DESC\" FROM PstdGLBatch WHERE BATCH = :B"), {{rs("B"), batch}});
         ASSERT_EQ(reg.size(), 2);
         EXPECT_EQ(Money::fromDouble(reg[0].toDouble()), m(c.amount));

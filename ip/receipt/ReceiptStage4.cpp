@@ -16,6 +16,7 @@
 #include "zarn/ip/POTotals.h"
 #include "zarn/ip/StockSQL.h"
 #include "zarn/orders/PurchaseOrderRaise.h"
+#include "zarn/posting/GLRowsSQL.h"
 #include "zarn/posting/SQLHelpers.h"
 #include "zarn/sqlstatements/LedgerSQL.h"
 
@@ -235,16 +236,14 @@ void TReceiptRun::AddGLPair(TSQLLines &lines, const QString &invAcct, qint64 int
     v.Source = r4("IP");
     v.UserName = user;
     v.Ref = numbers.NextGLReference();
-    sqlstatements::TSQLStatement st;
-    posting::GLInsertSQL(v, st);
-    lines.AddSQL(st);
+    std::vector<posting::TGLInsertValues> rows{v};
     v.Debit = Money();
     v.Credit = amount;
     v.Acct = credit;
     v.Ref = numbers.NextGLReference();
     v.IntID1 = qint32(intID1);
-    posting::GLInsertSQL(v, st);
-    lines.AddSQL(st);
+    rows.push_back(v);
+    posting::AddGLRowsSQL(lines, con, rows);
 }
 
 void TReceiptRun::costCheck(TSQLLines &lines, qint64 ipDetID, Money unitCost, double factor, QMap<qint64, Money> &current)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <iostream>
+#include "zarn/test/AccountSumsFollowGL.h"
 #include "zarn/test/Racers.h"
 
 using namespace zarn;
@@ -174,6 +175,16 @@ TEST_F(ReceiptStock, ThreeRollsOfAProductBecomeThreeRollItemsEachWithItsLedgerPa
     // Ordered cost: the order line keeps its cost.
     EXPECT_FALSE(progress.contains(rs("Updating PO Details...")));
     EXPECT_EQ(count(rs("ItemAct"), rs("TRANSCODE = 'R'")) >= 3, true);
+}
+
+// The trial balance reads the prepared sums: the rolls' ledger pairs move
+// them as their rows, on the stock account and the holding account.
+TEST_F(ReceiptStock, TheRollsLedgerPairsMoveTheAccountsSumsAndThePeriodsSnapshotAsTheirRows)
+{
+    rolls({10, 12});
+    test::TAccountSumsFollowGL sums(con(), TReceiptRun(wiz).PeriodOfDate(QDate::currentDate()));
+    ASSERT_TRUE(run()) << error.toStdString();
+    EXPECT_EQ(sums.Check().size(), 2);
 }
 
 // Each roll received is one line of the stock history, in the period's

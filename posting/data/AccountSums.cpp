@@ -87,9 +87,10 @@ void TAccountSums::AddSQL(sqlstatements::TSQLLines &lines)
             where += QStringLiteral(" AND Period = :Period");
             p.insert(QStringLiteral("Period"), t.period);
         }
-        const bool hist = t.table == QLatin1String("GLHist");
+        // Read on a connection, a row found then may be gone by the time the
+        // unit runs (a preparation rebuilds the snapshot): no failure.
         lines.AddSQL(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + :Amount, 2) WHERE %3").arg(t.table, t.column, where),
-                     p, !hist && !accountsChecked_);
+                     p, !accountsChecked_);
     }
     sums_.clear();
     sumAt_.clear();

@@ -1,6 +1,6 @@
 #include "zarn/posting/InstantChequeSQL.h"
 
-#include "zarn/posting/AccountSums.h"
+#include "zarn/posting/GLRowsSQL.h"
 #include "zarn/posting/SQLHelpers.h"
 
 #include <stdexcept>
@@ -13,10 +13,9 @@ void AddInstantChequeSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, c
         throw std::invalid_argument("AddInstantChequeSQL: a GL reference is needed for every line");
     const QString source = QStringLiteral("AP");
     PstdGLBatchInsertSQL(Lines, con, {v.Batch, QStringLiteral("AP Instant Cheque"), source, v.Period, {}});
-    sqlstatements::TSQLStatement s;
-    TAccountSums sums(con);
+    std::vector<TGLInsertValues> rows;
     for (std::size_t i = 0; i < v.Lines.size(); ++i) {
-        TGLInsertValues g;
+        TGLInsertValues &g = rows.emplace_back();
         g.Date = v.Date;
         g.Period = v.Period;
         g.Source = source;
@@ -29,11 +28,9 @@ void AddInstantChequeSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, c
         g.Batch = v.Batch;
         g.Ref = v.Refs[i];
         g.UserName = v.UserName;
-        GLInsertSQL(g, s);
-        Lines.AddSQL(s);
-        sums.Add(g.Acct, g.Period, g.Debit, g.Credit);
     }
-    sums.AddSQL(Lines);
+    AddGLRowsSQL(Lines, con, rows);
+    sqlstatements::TSQLStatement s;
     TaxSummaryInsertSQL({v.TaxCode, v.Batch, v.Period, v.Amount, {}, v.Tax, {}}, s);
     Lines.AddSQL(s);
 }

@@ -1,16 +1,9 @@
 #include "zarn/posting/SQLHelpers.h"
 
-#include "zarn/posting/AccountSums.h"
-
-#include "zarn/sqlstatements/APInsertSQL.h"
 #include "zarn/sqlstatements/InsertRow.h"
-
-#include <stdexcept>
 
 namespace zarn::posting {
 
-using sqlstatements::TSQLInsert;
-using sqlstatements::TSQLLines;
 using sqlstatements::TSQLStatement;
 
 namespace {
@@ -381,61 +374,6 @@ void ItemDetInsertSQL(const TItemDetInsertValues &v, TSQLStatement &Statement)
         r.moneyIfNotZero(col, *value);
     r.dateIfSet("InDate", v.InDate).dateIfSet("OutDate", v.OutDate).dateIfSet("AdjDate", v.AdjDate);
     r.into(Statement);
-}
-
-void AddExpiredDiscountSQL(TSQLLines &Lines, db::Connection &con, const TExpiredDiscountValues &v)
-{
-    if (v.Refs.size() < v.Lines.size())
-        throw std::invalid_argument("AddExpiredDiscountSQL: a GL reference is needed for every discount line");
-    Money sum;
-    TSQLStatement s;
-    TAccountSums sums(con);
-    for (size_t i = 0; i < v.Lines.size(); ++i) {
-        const TExpiredDiscountLine &l = v.Lines[i];
-        const bool debitLine = l.DRCR.trimmed().toUpper() == QLatin1String("D");
-        const bool positive = l.Amount >= Money();
-        const Money size = positive ? l.Amount : -l.Amount;
-        TGLInsertValues g;
-        // A debit line's amount goes to the debit side, a credit line's to
-        // the credit side; a negative amount to the other.
-        (debitLine == positive ? g.Debit : g.Credit) = size;
-        if (debitLine) {
-            sum += l.Amount;
-            g.ID = v.ID.trimmed().isEmpty() ? v.CustID : v.ID;
-        }
-        g.InvC = v.InvNo;
-        g.Date = v.Today;
-        g.Period = v.Period;
-        g.Batch = v.Batch;
-        g.Desc = debitLine ? QStringLiteral("Expird Disc ") + l.Desc : l.Desc;
-        g.Acct = l.Acct;
-        g.Source = QStringLiteral("AP");
-        g.TaxCode = l.TaxCode;
-        g.Ref = v.Refs[i];
-        g.UserName = v.UserName.left(10);
-        GLInsertSQL(g, s);
-        Lines.AddSQL(s);
-        sums.Add(g.Acct, g.Period, g.Debit, g.Credit);
-    }
-    sums.AddSQL(Lines);
-    Lines.AddSQL(QStringLiteral("DELETE FROM APPromptPay WHERE REFERENCE = :R"), {{QStringLiteral("R"), v.Reference}},
-                 true);
-    Lines.AddSQL(QStringLiteral("UPDATE AP SET BAL = BAL + :S, DISCOUNT = 0 WHERE REFERENCE = :R AND \"TYPE\" = 'IN' "
-                                "AND DISCOUNT <> 0"),
-                 {{QStringLiteral("S"), QVariant::fromValue(sum)}, {QStringLiteral("R"), v.Reference}});
-    sqlstatements::TAPInsertValues dr;
-    dr.ID = v.ID;
-    dr.CustID = v.CustID;
-    dr.Reference = v.Reference;
-    dr.InvNo = v.InvNo;
-    dr.Date = v.Date;
-    dr.Desc = (QStringLiteral("Expired Discount for ") + v.Desc).left(40);
-    dr.Amt = sum;
-    dr.Type = QStringLiteral("DR");
-    dr.Entity = v.Entity;
-    dr.Batch = v.Batch;
-    sqlstatements::APInsertSQL(dr, s);
-    Lines.AddSQL(s);
 }
 
 } // namespace zarn::posting

@@ -129,6 +129,8 @@ TEST_F(LedgerStatements, ABalanceMoveChangesOnlyTheRowsItNamesCountingAMissingBa
     addAR("R2", "IN", "A2", Money()); // BAL left NULL
     addAP("P1", "A", m(50));
     addAP("P1", "B", m(70));
+    addAP("P2", "", m(10));
+    addAP("P2", "C", m(20));
 
     TSQLStatement s;
     LedgerBalanceMoveSQL({TOpenItemLedger::AR, 0, q("R1"), q("IN"), {}, m(-33.3333), std::nullopt}, s);
@@ -137,12 +139,25 @@ TEST_F(LedgerStatements, ABalanceMoveChangesOnlyTheRowsItNamesCountingAMissingBa
     run(*con, s);
     LedgerBalanceMoveSQL({TOpenItemLedger::AP, 0, q("P1"), q("IN"), q("A"), m(-20), std::nullopt}, s);
     run(*con, s);
+    // Keyed on its empty invoice number: the other row of the reference
+    // keeps its balance.
+    LedgerBalanceMoveSQL({.Ledger = TOpenItemLedger::AP,
+                          .Reference = q("P2"),
+                          .Type = q("IN"),
+                          .InvNo = q(""),
+                          .Delta = m(-4),
+                          .WhenBal = std::nullopt,
+                          .InvNoAlways = true},
+                         s);
+    run(*con, s);
 
     EXPECT_EQ(bal("AR", "R1", "IN", "A1"), q("66.67")); // rounded to cents
     EXPECT_EQ(bal("AR", "R1", "CR", "A1"), q("5.00"));
     EXPECT_EQ(bal("AR", "R2", "IN", "A2"), q("12.50"));
     EXPECT_EQ(bal("AP", "P1", "IN", "A"), q("30.00"));
     EXPECT_EQ(bal("AP", "P1", "IN", "B"), q("70.00"));
+    EXPECT_EQ(bal("AP", "P2", "IN", ""), q("6.00"));
+    EXPECT_EQ(bal("AP", "P2", "IN", "C"), q("20.00"));
     // The move of a row that is not there fails its unit.
     LedgerBalanceMoveSQL({TOpenItemLedger::AP, 0, q("P9"), q("IN"), {}, m(1), std::nullopt}, s);
     EXPECT_THROW(run(*con, s), db::StatementListError);

@@ -107,4 +107,29 @@ TEST_F(AccountSums, AnAccountMissingFromTheChartFailsOnlyTheEnginesUnit)
     }
 }
 
+// A preparation may rebuild the snapshot between the read and the unit: read
+// on a connection, a snapshot row gone since moves nothing and fails nothing.
+TEST_F(AccountSums, ASnapshotRowRemovedSinceTheReadFailsOnlyTheEnginesUnit)
+{
+    for (const bool engine : {true, false}) {
+        SCOPED_TRACE(engine ? "the engine's" : "read on the connection");
+        con->execute(as("DELETE FROM GLHist WHERE ACCT = :A"), {{as("A"), acct}});
+        con->execute(as("INSERT INTO GLHist (Acct, Period, CurDR, CurCR, OldDR, OldCR) VALUES (:A, '2606', 1, 0, 0, 0)"),
+                     {{as("A"), acct}});
+        std::unique_ptr<TAccountSums> moves =
+            engine ? std::make_unique<TAccountSums>(as("2606"), [](const QString &, const QString &) { return true; })
+                   : std::make_unique<TAccountSums>(*con);
+        moves->Add(acct, as("2606"), Money::fromDouble(5), Money());
+        sqlstatements::TSQLLines lines;
+        moves->AddSQL(lines);
+        con->execute(as("DELETE FROM GLHist WHERE ACCT = :A"), {{as("A"), acct}});
+        const Money before = sums()[0];
+        if (engine)
+            EXPECT_THROW(sqlstatements::RunSQLLines(lines, *con), db::StatementListError);
+        else
+            sqlstatements::RunSQLLines(lines, *con);
+        EXPECT_EQ(sums()[0] - before, engine ? Money() : Money::fromDouble(5));
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "zarn/sqlstatements/SQLBuilders.h"
 #include "zarn/posting/SQLHelpers.h"
+#include "zarn/posting/ExpiredDiscountSQL.h"
 #include "zarn/sqlstatements/APInsertSQL.h"
 
 #include "zarn/db/DataSet.h"

@@ -71,7 +71,8 @@ TSQLStatement PstdGLBatchAddTotalSQL(const QString &Batch, Money Amount);
 // Moves an open item's balance: BAL becomes BAL + Delta (a missing BAL
 // counts as 0), rounded to cents. The row is named by its record number when
 // RecNo is set, else by Reference and Type, and InvNo too when it is not
-// empty. With WhenBal the row moves only while its BAL is still that amount:
+// empty or InvNoAlways is set (an empty InvNo then names the rows without
+// one, not every row of the reference). With WhenBal the row moves only while its BAL is still that amount:
 // the value read to decide the move, checked again inside the unit of work.
 enum class TOpenItemLedger { AR, AP };
 struct TLedgerBalanceMoveValues {
@@ -80,6 +81,7 @@ struct TLedgerBalanceMoveValues {
     QString Reference, Type, InvNo;
     Money Delta;
     std::optional<Money> WhenBal;
+    bool InvNoAlways = false;
 };
 void LedgerBalanceMoveSQL(const TLedgerBalanceMoveValues &v, TSQLStatement &Statement);
 

@@ -2,7 +2,8 @@
 // What a posting adds to the accounts' sums as it writes GL rows: the
 // prepared totals of the chart (Acct) and the period's snapshot (GLHist),
 // which the trial balance and the year-ago figures read without going back
-// to the GL. Every writer of GL rows moves them through this one class, so
+// to the GL. The engine's GL batch moves them through this one class, and
+// every other writer of GL rows through AddGLRowsSQL, which uses it too, so
 // a row reaches the same sums whichever program wrote it.
 //
 // Contract: Add takes one GL row's account, period and amounts. A period
@@ -13,8 +14,9 @@
 // in the order first met, and starts again empty. The engine's batches
 // verify every account first, so an account missing from the chart fails
 // their unit; the writers that read on a connection post rows whose
-// accounts were checked when entered, and an account removed since moves no
-// sum (the preparation drops its rows too) rather than refusing the unit.
+// accounts were checked when entered, and an account removed since, or a
+// snapshot row a preparation removed since, moves no sum (the preparation
+// rebuilds them from the GL) rather than refusing the unit.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"

@@ -13,10 +13,10 @@
 //
 // PstdGLBatchInsertSQL reads first: it appends its statement to the list
 // only for a batch the posted-batch register does not hold yet.
-// AddExpiredDiscountSQL appends a whole unit of work, not one row, and reads
-// which account sums its GL rows move.
 // AddToItemCostSQL answers the call of the database procedure that adds a
-// cost layer, with its six arguments bound.
+// cost layer, with its six arguments bound. What builds more than one row
+// (GL rows with their account sums, an instant cheque, an expired discount)
+// has a header of its own beside this one.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Money.h"
@@ -277,31 +277,5 @@ struct TItemDetInsertValues {
     QDate InDate, OutDate, AdjDate;
 };
 void ItemDetInsertSQL(const TItemDetInsertValues &v, sqlstatements::TSQLStatement &Statement);
-
-// A payables invoice's prompt-payment discount lost at its due date, as one
-// unit of work: per discount line (APPromptPay) a GL row, its sign deciding
-// the side, dated Today in Period on the invoice's batch, source "AP" (a
-// debit line names the supplier, or the customer when there is none, and
-// says "Expird Disc " before its description), and what they add to the
-// accounts' sums as every posting moves them (read on `con`); the discount
-// lines removed;
-// the invoice's BAL raised by the sum of the debit lines and its DISCOUNT
-// cleared, checked again inside the unit (DISCOUNT still not 0: another
-// program may have expired it); and a DR row "Expired Discount for " the
-// invoice's description, of that sum. When the invoice update changes no
-// row the unit fails on it (db::StatementListError) and writes nothing.
-struct TExpiredDiscountLine {
-    Money Amount;
-    QString Desc, Acct, DRCR, TaxCode; // DRCR "D" for a debit line
-};
-struct TExpiredDiscountValues {
-    QString Reference, ID, CustID, InvNo, Batch, Entity, Desc; // the invoice's
-    QDate Date;                                                // the invoice's
-    QDate Today;
-    QString Period, UserName;
-    std::vector<TExpiredDiscountLine> Lines;
-    std::vector<Money> Refs; // a GL reference per line, taken before the unit
-};
-void AddExpiredDiscountSQL(sqlstatements::TSQLLines &Lines, db::Connection &con, const TExpiredDiscountValues &v);
 
 } // namespace zarn::posting
