@@ -9,6 +9,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Settings.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/test/PasswordHash.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ using systest::ScopedEnv;
 inline void setPassword(db::Connection &con, const QString &user, const QString &password)
 {
     con.execute(QStringLiteral("UPDATE NAMES SET PASSWORD = :P WHERE USERNAME = :U"),
-                {{QStringLiteral("P"), EncodePassword(password.toUpper())}, {QStringLiteral("U"), user}});
+                {{QStringLiteral("P"), test::passwordHash(password.toUpper())}, {QStringLiteral("U"), user}});
 }
 
 inline QList<int> messageNumbers(const ui::ScriptedPrompter &p)

@@ -7,11 +7,11 @@
 
 #include "RaisedNumber.h"
 
-#include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/db/Query.h"
 #include "zarn/orders/OverrideGates.h"
+#include "zarn/test/PasswordHash.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QComboBox>
@@ -37,7 +37,7 @@ protected:
         con = sys->MainCon();
         con->execute(QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM, ACLEVEL, PASSWORD, InActive) "
                                     "VALUES ('ZMGR', 'Zelda Manager', '9', :P, :F)"),
-                     {{"P", EncodePassword(QStringLiteral("SECRET"))}, {"F", false}});
+                     {{"P", zarn::test::passwordHash(QStringLiteral("SECRET"))}, {"F", false}});
         con->execute(QStringLiteral("INSERT INTO CUST (ID, PRICE_CODE) VALUES ('ZC', 'B')"));
         con->execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, PRICE, PRICE_B, COST_B, BUFFCOST_B) "
                                     "VALUES ('ZSALE', 'Sale carpet', 0, 120, 100, 50, 55)"));

@@ -7,11 +7,11 @@
 
 #include "RaisedNumber.h"
 
-#include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/DocTypes.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/test/PasswordHash.h"
 #include "zarn/test/ShopDataset.h"
 
 #include <QComboBox>
@@ -36,7 +36,7 @@ protected:
         con = sys->MainCon();
         const QString add = QStringLiteral("INSERT INTO NAMES (USERNAME, DISPLAYNM, ACLEVEL, PASSWORD, InActive) "
                                            "VALUES (:U, :D, :L, :P, :I)");
-        const QString hash = EncodePassword(QStringLiteral("SECRET"));
+        const QString hash = zarn::test::passwordHash(QStringLiteral("SECRET"));
         con->execute(add, {{"U", "ZMGR"}, {"D", "Zelda Manager"}, {"L", "9"}, {"P", hash}, {"I", false}});
         con->execute(add, {{"U", "ZOLD"}, {"D", "Zed Former"}, {"L", "9"}, {"P", hash}, {"I", true}});
         con->execute(add, {{"U", "ZCLERK"}, {"D", "Zoe Clerk"}, {"L", "8"}, {"P", hash}, {"I", false}});
