@@ -4,6 +4,7 @@
 #include "zarn/base/ModuleStart.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,6 +26,7 @@ TfrmSplash::TfrmSplash(int minimumMs)
     setWindowTitle(kLauncherTitle);
     setFixedSize(picture().size());
     timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &TfrmSplash::shownLongEnough);
     timer_->start(minimumMs);
 }
 
@@ -78,11 +80,11 @@ void TfrmSplash::paintEvent(QPaintEvent *)
     QPainter(this).drawPixmap(0, 0, picture());
 }
 
-void ShowSplash()
+void ShowSplash(int minimumMs)
 {
     if (g_splash)
         return;
-    g_splash = new TfrmSplash;
+    g_splash = new TfrmSplash(minimumMs);
     CenterFormOnScreen(g_splash);
     g_splash->show();
     g_splash->repaint();
@@ -93,8 +95,14 @@ void HideSplash()
 {
     if (!g_splash)
         return;
-    while (g_splash && g_splash->waiting())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // A loop of its own, which sleeps between events: processEvents with a
+    // time limit never waits for them, and kept a core busy all the while.
+    if (g_splash->waiting()) {
+        QEventLoop wait;
+        QObject::connect(g_splash.data(), &TfrmSplash::shownLongEnough, &wait, &QEventLoop::quit);
+        QObject::connect(g_splash.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     DropSplash();
 }
 

@@ -17,6 +17,10 @@ public:
 
     static QPixmap picture();
 
+signals:
+    // The minimum time is over.
+    void shownLongEnough();
+
 protected:
     void paintEvent(QPaintEvent *e) override;
 
@@ -24,10 +28,10 @@ private:
     QTimer *timer_;
 };
 
-// Shows the splash once.
-void ShowSplash();
-// Waits (handling events) until the splash has been up for its minimum time,
-// then frees it.
+// Shows the splash once, for at least `minimumMs`.
+void ShowSplash(int minimumMs = 2000);
+// Waits (handling events, the processor left idle) until the splash has been
+// up for its minimum time, then frees it.
 void HideSplash();
 // Frees the splash at once (the launcher is ending).
 void DropSplash();

@@ -1,0 +1,57 @@
+#include "zarn/launcher/Splash.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace zarn::launcher;
+
+namespace {
+
+int splashesShown()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += w->objectName() == QLatin1String("TfrmSplash") ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// The splash stays up for its minimum time, and the launcher waits it out
+// asleep between events: a loop that never blocks would keep a core busy
+// for the two seconds of every start.
+TEST(Splash, StaysUpForItsMinimumTimeWaitingAsleepThenIsFreed)
+{
+    constexpr int minimumMs = 300;
+    QElapsedTimer up;
+    up.start();
+    ShowSplash(minimumMs);
+    ASSERT_EQ(splashesShown(), 1);
+
+    int blocked = 0;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    const QMetaObject::Connection counting =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&blocked] { ++blocked; });
+    HideSplash();
+    QObject::disconnect(counting);
+
+    // A timer may end a twentieth early.
+    EXPECT_GE(up.elapsed(), minimumMs * 95 / 100);
+    EXPECT_GT(blocked, 0) << "the wait never slept";
+    EXPECT_EQ(splashesShown(), 0);
+}
+
+// Hiding a splash whose time is over, or when none is shown, does not wait
+// for a time that has already ended.
+TEST(Splash, ASplashWhoseTimeIsOverIsFreedWithoutWaiting)
+{
+    HideSplash();
+    ShowSplash(0);
+    QApplication::processEvents();
+    HideSplash();
+    EXPECT_EQ(splashesShown(), 0);
+}
