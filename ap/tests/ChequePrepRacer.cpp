@@ -20,7 +20,6 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 using namespace zarn;
 using zarn::test::describe;
@@ -78,10 +77,7 @@ int main(int argc, char **argv)
             invoices.edit();
             invoices[QStringLiteral("PDTODAY")].setAsMoney(*amount);
             zarn::test::readyThenWaitForGo();
-            QElapsedTimer held;
-            held.start();
-            while (held.elapsed() < args.value(7).toInt())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            zarn::test::holdWithEvents(args.value(7).toInt());
             built = form->SetToPay(*amount) && form->OKClick();
         } else {
             zarn::test::readyThenWaitForGo();

@@ -16,7 +16,6 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <csignal>
@@ -46,10 +45,7 @@ protected:
     int doRunModal(QDialog &dialog) override
     {
         if (auto *numbers = qobject_cast<ap::TfrmCkNumDateDc *>(&dialog)) {
-            QElapsedTimer held;
-            held.start();
-            while (held.elapsed() < holdMs_)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            zarn::test::holdWithEvents(holdMs_);
             numbers->OKClick();
             return numbers->result();
         }

@@ -8,7 +8,9 @@
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Connection.h"
 
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -62,6 +64,16 @@ inline void readyThenWaitForGo(const QString &more = {})
     std::string go;
     std::getline(std::cin, go);
     sayWhenWaiting();
+}
+
+// Holds for `ms` with events let through, as a user sitting in a form while
+// another program goes on, asleep between them: a loop of processEvents
+// would keep a core busy that the other program needs.
+inline void holdWithEvents(int ms)
+{
+    QEventLoop hold;
+    QTimer::singleShot(ms, &hold, &QEventLoop::quit);
+    hold.exec();
 }
 
 } // namespace zarn::test
