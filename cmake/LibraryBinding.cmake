@@ -11,11 +11,13 @@
 # static variables) stays one copy per process, bound as before. A function
 # that is not inline and is built into two of these libraries binds to each
 # library's own copy, statics and all: the static on-demand loader is such
-# code (in every library that loads a system library on its first use), and
-# it keeps no statics, so its copies cannot differ. No program links it.
+# code (in every library that loads a library on its first use), and it
+# keeps no statics, so its copies cannot differ. No program but its own test
+# links it.
 # A library that nothing links is loaded on demand (the posting library, its
-# stand-ins and probes): it is left as it was, and the posting library keeps
-# what it takes from our static libraries to itself (hidden, not exported).
+# stand-ins and probes): it is left as it was. The posting library keeps
+# what it takes from our static libraries to itself, hidden and not
+# exported, so its calls bind to its own copies, not to the program's.
 
 function(zarn_bind_library_functions)
   zarn__collect_targets(${CMAKE_SOURCE_DIR} targets)
