@@ -15,6 +15,7 @@
 #include "Args.h"
 #include "BenchSetup.h"
 #include "ModuleStarts.h"
+#include "zarn/launcher/LogOn.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,8 @@ int main(int argc, char **argv)
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString minimal = bin.filePath(QStringLiteral("zarn-bench-minimal-qt"));
     const QMap<QString, QString> offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    // The launcher's log-on question, as its prompt log writes it.
+    const QByteArray logOnQuestion = "input\t" + QByteArray::number(zarn::launcher::kUserNameQuestion) + '\t';
     for (const char *name : {"kvomain", "kvocm", "kvooe", "kvoad", "kvoip", "kvosd", "kvoap", "kvoar", "kvogl", "kvorp"}) {
         if (!wanted(name))
             continue;
@@ -41,7 +44,7 @@ int main(int argc, char **argv)
         const bench::StartFigures f = bench::timeStarts(
             starts, bin.filePath(QLatin1String(name)), kStarts,
             [&](bool sample) { return bench::runProcess(minimal, {}, offscreen, sample); },
-            launcher ? QByteArray("input\t16000\t") : QByteArray());
+            launcher ? logOnQuestion : QByteArray());
         const double ours = f.ours.seconds(), floor = f.floor.seconds();
         const long oursKb = f.oursKb, floorKb = f.floorKb;
         std::printf("%s start: %.4f %.4f %.2f\n", name, ours, floor, ours / floor);

@@ -3,10 +3,10 @@
 #include "zarn/charts/ChartDrawing.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/DataSet.h"
+#include "zarn/ondemand/OnDemandLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -24,24 +24,23 @@ QString formatted(double value, const QString &format)
 // The size a chart is laid out at when it has none of its own (not shown).
 constexpr QSize kUnshownSize{800, 560};
 
-// The drawing library, beside the program; loaded once and kept.
-constexpr const char *kDrawingLibraryFile = "libzarn_chartdrawing.so";
+// The drawing library's one function.
+struct ChartDrawingFunctions {
+    MakeChartDrawingFn make = nullptr;
+};
 
 } // namespace
 
 std::unique_ptr<TChartDrawing> MakeChartDrawing(QWidget *host)
 {
-    static const MakeChartDrawingFn make = [] {
-        QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kDrawingLibraryFile)));
-        if (!library.load())
-            throw EZarnException(QStringLiteral("The chart drawing library could not be loaded: %1").arg(library.errorString()));
-        const auto fn = reinterpret_cast<MakeChartDrawingFn>(library.resolve(kMakeChartDrawingExport));
-        if (!fn)
-            throw EZarnException(QStringLiteral("The chart drawing library could not be loaded: %1 is missing")
-                                     .arg(QLatin1String(kMakeChartDrawingExport)));
-        return fn;
-    }();
-    return std::unique_ptr<TChartDrawing>(make(host));
+    // Beside the program; loaded by the first chart and kept.
+    static const ondemand::OnDemandFunctions<ChartDrawingFunctions> loaded(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libzarn_chartdrawing.so")),
+        [](ondemand::OnDemandLibrary &library, ChartDrawingFunctions &functions) {
+            library.resolve(functions.make, kMakeChartDrawingExport);
+        });
+    return std::unique_ptr<TChartDrawing>(
+        loaded.orThrow<EZarnException>(QStringLiteral("The chart drawing library")).make(host));
 }
 
 QString MarkText(TMarkStyle style, const TChartPoint &point, double total, const QString &valueFormat,
@@ -172,9 +171,9 @@ TChartWidget::TChartWidget(QWidget *parent) : QWidget(parent), drawing_(MakeChar
 
 TChartWidget::~TChartWidget() = default;
 
-QChart *TChartWidget::chart() const
+QString TChartWidget::shownTitle() const
 {
-    return drawing_->chart();
+    return drawing_->title();
 }
 
 void TChartWidget::setTitle(const QString &title)

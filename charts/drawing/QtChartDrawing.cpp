@@ -19,6 +19,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <type_traits>
 
 namespace zarn::charts {
 
@@ -207,7 +208,6 @@ public:
 
     QWidget *view() const override { return view_; }
     QSize viewportSize() const override { return view_->viewport()->size(); }
-    QChart *chart() const override { return chart_; }
 
     std::unique_ptr<TSeriesDrawing> addSeries(TChartKind kind, const QString &name) override
     {
@@ -217,6 +217,7 @@ public:
     }
 
     void setTitle(const QString &rich) override { chart_->setTitle(rich); }
+    QString title() const override { return chart_->title(); }
     void setLegendVisible(bool visible) override { chart_->legend()->setVisible(visible); }
     bool legendVisible() const override { return chart_->legend()->isVisible(); }
 
@@ -270,3 +271,5 @@ extern "C" __attribute__((visibility("default"))) zarn::charts::TChartDrawing *Z
 {
     return new zarn::charts::TQtChartDrawing(host);
 }
+// The program resolves the export by name and calls it as this type.
+static_assert(std::is_same_v<decltype(&ZarnMakeChartDrawing), zarn::charts::MakeChartDrawingFn>);

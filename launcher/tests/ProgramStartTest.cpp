@@ -172,7 +172,7 @@ TEST(SecondLauncher, BringsTheFirstForwardOnlyForTheSameInstallationAndSettings)
         QThread::msleep(50);
     ASSERT_FALSE(ReadIniDataSet(settingsA).path.isEmpty()) << first.process.readAllStandardError().toStdString();
 
-    const QString logOn = QStringLiteral("\t16000\t"); // asked for the user name
+    const QString logOn = QStringLiteral("\t%1\t").arg(launcher::kUserNameQuestion); // asked for the user name
     const QString place = QStringLiteral("Shop A (%1)").arg(db::displayPath(data.ds.path()));
     struct Case {
         const char *name;

@@ -11,9 +11,11 @@ using namespace zarn::launcher;
 TEST(Splash, StaysUpForNoLessThanItsMinimumTime)
 {
     constexpr int kMinimumMs = 600;
+    TfrmSplash splash(kMinimumMs);
+    // Started after the splash's own timer, so the time counted is never more
+    // than the splash's: reaching the minimum proves it did not end early.
     QElapsedTimer shown;
     shown.start();
-    TfrmSplash splash(kMinimumMs);
     splash.show();
     while (splash.waiting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

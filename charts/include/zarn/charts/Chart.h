@@ -22,8 +22,6 @@
 class QPainter;
 class QRectF;
 
-class QChart;
-
 namespace zarn::db {
 class DataSet;
 }
@@ -127,6 +125,8 @@ public:
     void setTitle(const QString &title);
     void setTitle(const QStringList &lines);
     QStringList titleLines() const { return title_; }
+    // The title as the chart draws it (rich text), read from the drawing.
+    QString shownTitle() const;
 
     // Adds a series, shown when it is the first.
     TChartSeries &addSeries(TChartKind kind, const QString &name = {});
@@ -159,8 +159,6 @@ public:
     QImage toImage(const QSize &size = {});
     // Writes it as a PNG file; false when the file cannot be written.
     bool savePng(const QString &path, const QSize &size = {});
-
-    QChart *chart() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

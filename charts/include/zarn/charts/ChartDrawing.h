@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class QChart;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -47,10 +46,11 @@ public:
     virtual QWidget *view() const = 0;
     // The size of the view's drawing area.
     virtual QSize viewportSize() const = 0;
-    virtual QChart *chart() const = 0;
     virtual std::unique_ptr<TSeriesDrawing> addSeries(TChartKind kind, const QString &name) = 0;
     // `rich` is the title as rich text.
     virtual void setTitle(const QString &rich) = 0;
+    // The title as drawn, rich text.
+    virtual QString title() const = 0;
     virtual void setLegendVisible(bool visible) = 0;
     virtual bool legendVisible() const = 0;
     // The legend's entries of the shown series, in order.
