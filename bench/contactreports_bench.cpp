@@ -7,8 +7,8 @@
 // interface (CInterface.h) as "quote conversion gathered N: ours floor
 // ratio": the same two reads (the lineage of every document and of the old
 // orders, then the period's documents by salesman) and the same summaries
-// counted in plain C++, the quotes of the lineage kept in a hash by number
-// and type; and
+// counted in plain C++, the lineage's quotes dated before the period kept in
+// a hash by number and type; and
 // "quote conversion floor ratio: 100k/10k" for the floor's growth.
 
 #include "BenchSetup.h"
@@ -73,25 +73,31 @@ QString floorKey(const QString &number, const QString &type)
 // period's documents counted per salesman, the salesmen sorted by name.
 std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start, const QDate &end)
 {
-    // Only quotes are ever looked up, so only they are kept.
+    // Only quotes dated before the period are ever looked up, so only they
+    // are kept (a later row of the same key standing for it).
+    const QString from = start.toString(Qt::ISODate);
     const auto quoteKind = [](const bench::CFloor::Row &r, int column) {
         const std::string_view t = r.bytes(column);
         const size_t at = t.find_first_not_of(' ');
         return at != std::string_view::npos && t.find_first_not_of(' ', at + 1) == std::string_view::npos
                && std::string_view("QqGg").find(t[at]) != std::string_view::npos;
     };
-    QHash<QString, QString> quotes; // the date as ISO text, which orders as the dates do
+    QSet<QString> quotes;
     QSet<QString> madeFrom;
     // Each row used as it is read, its amount read as a number.
     cfloor.each("SELECT o.numberfrom, o.typefrom, o.\"date\", o.number, o.type FROM oe o UNION ALL "
                 "SELECT r.numberfrom, r.typefrom, r.\"date\", r.number, r.type FROM oeoldorders r",
                 {}, [&](const bench::CFloor::Row &r) {
-                    if (quoteKind(r, 4))
-                        quotes.insert(floorKey(r.text(3), r.text(4)), r.text(2).left(10));
+                    if (quoteKind(r, 4)) {
+                        const std::string_view day = r.bytes(2);
+                        if (!day.empty() && QString::fromLatin1(day.substr(0, 10)) < from)
+                            quotes.insert(floorKey(r.text(3), r.text(4)));
+                        else if (!quotes.isEmpty())
+                            quotes.remove(floorKey(r.text(3), r.text(4)));
+                    }
                     if (!r.bytes(0).empty() && quoteKind(r, 1))
                         madeFrom.insert(floorKey(r.text(0), r.text(1)));
                 });
-    const QString from = start.toString(Qt::ISODate);
     std::vector<FloorSummary> list;
     QHash<QString, size_t> byName;
     cfloor.each("SELECT o.id, o.type, o.number, o.salesman, o.numberfrom, o.typefrom, o.entity, o.subtotal FROM oe o "
@@ -113,7 +119,7 @@ std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start,
                             s.scratchAmount += amount;
                         } else {
                             const auto source = quotes.constFind(floorKey(r.text(4), r.text(5)));
-                            if (source != quotes.cend() && !source->isEmpty() && *source < from) {
+                            if (source != quotes.cend()) {
                                 ++s.previous;
                                 s.previousAmount += amount;
                             }

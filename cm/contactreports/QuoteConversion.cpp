@@ -181,11 +181,13 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     const size_t unknown = entities.size();
     entities.push_back({QString(), QStringLiteral("Entity : (Unknown)"), {}});
 
-    // The lineage, read once and kept by key: the date of each quote (or
-    // quote group) by its number and type, and the quotes some document was
-    // made from. Only quotes are ever looked up, so only they are kept: the
-    // tables stay a fraction of the documents' size.
-    QHash<QString, QDate> quotes;
+    // The lineage, read once and kept by number and type: the quotes (and
+    // quote groups) dated before the period, and the quotes some document
+    // was made from. Only these are ever looked up (a sale of the period
+    // counts as made from an earlier quote), so only they are kept: the
+    // sets stay a fraction of the documents' size.
+    const QDate start = dates_->Start();
+    QSet<QString> quotes;
     QSet<QString> madeFrom;
     db::Query lineage(con_, QStringList{QStringLiteral("SELECT o.NUMBERFROM, o.TYPEFROM, o.\"DATE\", o.NUMBER, o.TYPE"),
                                         QStringLiteral("FROM OE o"), QStringLiteral("UNION ALL"),
@@ -195,8 +197,15 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     lineage.setRequestLive(false);
     for (lineage.open(); !lineage.eof(); lineage.next()) {
         const QString type = lineage.fields().at(4)->asString();
-        if (quoteKind(type))
-            quotes.insert(key(lineage.fields().at(3)->asString(), type), lineage.fields().at(2)->asDate());
+        if (quoteKind(type)) {
+            // A later row of the same number and type stands for it, as
+            // the one read last always did.
+            const QDate date = lineage.fields().at(2)->asDate();
+            if (date.isValid() && date < start)
+                quotes.insert(key(lineage.fields().at(3)->asString(), type));
+            else if (!quotes.isEmpty())
+                quotes.remove(key(lineage.fields().at(3)->asString(), type));
+        }
         const db::Field &numberFrom = *lineage.fields().at(0);
         if (!numberFrom.isNull()) {
             const QString typeFrom = lineage.fields().at(1)->asString();
@@ -212,7 +221,6 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     if (oneEntity)
         sql << QStringLiteral("AND O.ENTITY = :ENTITY");
     db::Query q(con_, sql.join(QLatin1Char('\n')));
-    const QDate start = dates_->Start();
     q.setParam(QStringLiteral("START"), start);
     q.setParam(QStringLiteral("END"), dates_->End());
     if (oneEntity)
@@ -240,8 +248,7 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
                 ++s.scratch;
                 s.scratchAmount += amount;
             } else {
-                const auto source = quotes.constFind(key(q[QStringLiteral("NUMBERFROM")].asString(), q[QStringLiteral("TYPEFROM")].asString()));
-                if (source != quotes.cend() && source->isValid() && *source < start) {
+                if (quotes.contains(key(q[QStringLiteral("NUMBERFROM")].asString(), q[QStringLiteral("TYPEFROM")].asString()))) {
                     ++s.previous;
                     s.previousAmount += amount;
                 }
