@@ -35,13 +35,15 @@ constexpr int kPreparing = 5001;
 
 // A reference stays while any of its rows is dated on or after the cut-off
 // or carries a balance (or lacks either); a reference that goes lists each
-// of its invoices. Grouped in one pass along the reference index (a lookup
-// of every invoice's other rows grows faster than the rows); rows without
-// a reference each stand alone, as they share none.
+// of its invoices (every row of it being settled, an invoice needs no test
+// of its own). Grouped in one pass along the reference index (a lookup of
+// every invoice's other rows grows faster than the rows); rows without a
+// reference each stand alone, as they share none.
 const char *const kCandidates =
-    "SELECT A.REFERENCE, SUM(CASE WHEN A.\"TYPE\" = 'IN' AND A.BAL = 0 AND A.\"DATE\" < :Cut THEN 1 ELSE 0 END) AS INVOICES "
+    "SELECT A.REFERENCE, SUM(CASE WHEN A.\"TYPE\" = 'IN' THEN CASE WHEN A.REFERENCE IS NOT NULL THEN 1 "
+    "WHEN A.BAL = 0 AND A.\"DATE\" < :Cut THEN 1 ELSE 0 END ELSE 0 END) AS INVOICES "
     "FROM AP A GROUP BY A.REFERENCE "
-    "HAVING A.REFERENCE IS NULL OR MAX(CASE WHEN A.\"DATE\" IS NULL OR A.\"DATE\" >= :Cut OR A.BAL IS NULL OR A.BAL <> 0 "
+    "HAVING A.REFERENCE IS NULL OR MAX(CASE WHEN A.BAL <> 0 OR A.\"DATE\" >= :Cut OR A.\"DATE\" IS NULL OR A.BAL IS NULL "
     "THEN 1 ELSE 0 END) = 0 "
     "ORDER BY A.REFERENCE";
 
