@@ -26,6 +26,9 @@ TfrmSplash::TfrmSplash(int minimumMs)
     setWindowTitle(kLauncherTitle);
     setFixedSize(picture().size());
     timer_->setSingleShot(true);
+    // A coarse timer may fire up to a twentieth early, which would take the
+    // splash down before its minimum.
+    timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &TfrmSplash::shownLongEnough);
     timer_->start(minimumMs);
 }

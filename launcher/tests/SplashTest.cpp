@@ -1,8 +1,13 @@
+// The splash window stays up at least its minimum time, and the launcher
+// waits it out asleep: a timer that may fire early would take it down before
+// the time the launcher promises, and a loop that never blocks would keep a
+// core busy for the two seconds of every start.
 #include "zarn/launcher/Splash.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -20,9 +25,22 @@ int splashesShown()
 
 } // namespace
 
-// The splash stays up for its minimum time, and the launcher waits it out
-// asleep between events: a loop that never blocks would keep a core busy
-// for the two seconds of every start.
+TEST(Splash, StaysUpForNoLessThanItsMinimumTime)
+{
+    constexpr int kMinimumMs = 600;
+    TfrmSplash splash(kMinimumMs);
+    // Started after the splash's own timer, so the time counted is never more
+    // than the splash's: reaching the minimum proves it did not end early.
+    QElapsedTimer shown;
+    shown.start();
+    splash.show();
+    QEventLoop wait;
+    QObject::connect(&splash, &TfrmSplash::shownLongEnough, &wait, &QEventLoop::quit);
+    if (splash.waiting())
+        wait.exec();
+    EXPECT_GE(shown.elapsed(), kMinimumMs);
+}
+
 TEST(Splash, StaysUpForItsMinimumTimeWaitingAsleepThenIsFreed)
 {
     constexpr int minimumMs = 300;
@@ -39,8 +57,7 @@ TEST(Splash, StaysUpForItsMinimumTimeWaitingAsleepThenIsFreed)
     HideSplash();
     QObject::disconnect(counting);
 
-    // A timer may end a twentieth early.
-    EXPECT_GE(up.elapsed(), minimumMs * 95 / 100);
+    EXPECT_GE(up.elapsed(), minimumMs);
     EXPECT_GT(blocked, 0) << "the wait never slept";
     EXPECT_EQ(splashesShown(), 0);
 }
