@@ -11,8 +11,8 @@
 // ratio": the recompute's reads, the same aging of each customer's rows and
 // its balance row written in a unit of its own, as ours writes it; the
 // agings' reads per block of a thousand parties and writes per party, a
-// block to a unit as ours; the
-// payment batch opened as its rows and total read, merged as one update.
+// block to a unit as ours; the payment batch opened as its rows and total
+// read, merged as one update.
 #include "BestOf.h"
 #include "CInterface.h"
 #include "BenchSetup.h"

@@ -11,8 +11,8 @@
 // batch header read and its lock row written and deleted, the payees' names
 // and the holds read, the held count, every balance marked to pay in one
 // unit, then the open invoices read with each row's payee name and hold
-// mark made in plain C++, and the totals. Like
-// ours it reads the grid's first screen of invoices only; the grid's count
+// mark made in plain C++, and the totals. Like ours it reads the grid's
+// first screen of invoices only; the grid's count
 // of rows, which ours asks for apart, it takes from the totals, and it
 // builds no window. The cheque-build floor runs the build's statements
 // in one unit and groups the invoices into cheques in plain C++; it writes

@@ -7,9 +7,8 @@
 // interface (CInterface.h) as "quote conversion gathered N: ours floor
 // ratio": the same two reads (the lineage of every document and of the old
 // orders, then the period's documents by salesman) and the same summaries
-// counted in plain C++, the lineage's quotes dated before the period kept in
-// a hash by number and type; and
-// "quote conversion floor ratio: 100k/10k" for the floor's growth.
+// counted in plain C++, the lineage's quotes dated before the period kept
+// in a hash by number and type; and "quote conversion floor ratio: 100k/10k" for the floor's growth.
 
 #include "BenchSetup.h"
 #include "CInterface.h"

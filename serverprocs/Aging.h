@@ -51,7 +51,9 @@ void AgeAmount(Brackets &b, const AgingDates &d, const QDate &itemDate, db::Mone
 // CurrentEnd + 30 days, over 30 up to + 60, over 60 up to + 90, else over 90.
 void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money amount);
 
-// Ages the parties of `ids` (in the order read), `age` writing the rows of
+// Ages the parties of `ids`, which must be in ascending order as the
+// database compares them (as ORDER BY ID reads them; a block's rows are read
+// as those with an id between its first and last), `age` writing the rows of
 // the i-th, in units of work of whole parties: a failure leaves the parties
 // of the units committed before it and no party half written. A unit ends
 // after kPartiesPerUnit parties, or after every party while `progress` keeps

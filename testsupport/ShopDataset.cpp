@@ -152,8 +152,9 @@ std::shared_ptr<ShopDataset::Hold> holdMade()
 }
 
 // The made dataset `name` of the hold, made by `make` (from `from`) when
-// missing. A run starts with its first making, which removes what earlier
-// runs left; a program started by hand removes only its own earlier datasets.
+// missing. A run, or a new day of it, starts with its first making, which
+// removes what earlier runs and days left and no process holds; a program
+// started by hand removes only its own earlier datasets.
 QString madeDataset(ShopDataset::Hold &held, const QString &name, const std::function<void(const QString &)> &make,
                     const QString &from = {})
 {

@@ -660,6 +660,8 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     addAction(mnuNone);
     connect(mnuAll, &QAction::triggered, this, [this] { SelectAll(); });
     connect(mnuNone, &QAction::triggered, this, [this] { SelectNone(); });
+    // The counts were shown before the menu existed: All and None take theirs now.
+    showCounts();
     cbFindBy = new QComboBox;
     cbFindBy->setObjectName(prs("cbFindBy"));
     cbFindBy->addItems({LoadZarnResString(3078), LoadZarnResString(customer_ ? 3026 : 3015), LoadZarnResString(3036),

@@ -225,6 +225,9 @@ TEST_F(ChequeRun, BalanceDueMarksTheInvoicesBeforeTheListIsReadAndTheListIsReadO
     EXPECT_EQ(grid->data(grid->index(1, 5)).toString(), grid->data(grid->index(1, 4)).toString());
     EXPECT_FALSE(grid->data(grid->index(1, 5)).toString().isEmpty());
     EXPECT_EQ(form.Selected(), 2);
+    // Every invoice is marked: the popup offers None, not All.
+    EXPECT_FALSE(form.mnuAll->isEnabled());
+    EXPECT_TRUE(form.mnuNone->isEnabled());
 }
 
 TEST_F(ChequeRun, ToPayFollowsTheBalanceRulesToTheCent)
