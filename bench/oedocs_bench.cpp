@@ -96,7 +96,8 @@ double timeRun(TdmSys &sys, const QString &prefix, const QString &pdf, int repet
 // PostgreSQL); the notes read for the documents of the header table; then
 // the working tables read back in print order and drawn, the header and the
 // totals boxed. The working tables are made once on the connection
-// (`tablesMade` tells) and emptied after each run, as ours keeps its own.
+// (`tablesMade` tells) and emptied after each run (truncated on
+// PostgreSQL), as ours keeps its own.
 double floorRun(bench::CFloor &c, bool &tablesMade, const QString &prefix, const QString &pdf, int repetitions)
 {
     const auto makeTables = [&] {
@@ -270,8 +271,13 @@ double floorRun(bench::CFloor &c, bool &tablesMade, const QString &prefix, const
                 out.row({QString(), QStringLiteral("Payments"), head.value(9)});
                 out.row({QString(), QStringLiteral("Balance"), head.value(10)});
             }
-            for (const char *empty : {"DELETE FROM fh", "DELETE FROM fp", "DELETE FROM fl", "DELETE FROM fn"})
-                c.run(empty);
+            // PostgreSQL keeps a temporary table's deleted rows until a vacuum
+            // that never comes, so there the tables are truncated.
+            if (c.postgres())
+                c.run("TRUNCATE TABLE fh, fp, fl, fn");
+            else
+                for (const char *empty : {"DELETE FROM fh", "DELETE FROM fp", "DELETE FROM fl", "DELETE FROM fn"})
+                    c.run(empty);
         },
         repetitions);
 }

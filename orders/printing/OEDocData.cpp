@@ -442,11 +442,12 @@ struct TOEDocData::Impl {
 
     // The working tables taken, by name: the kind each is of, to give it
     // back as that kind.
-    std::map<QString, const void *> taken;
+    std::map<QString, docwork::WorkTableKind> taken;
 
     std::unique_ptr<db::Table> create(const std::vector<Col> &cols, bool numberIndex, const QString &order = {})
     {
-        const QString name = docwork::TakeWorkTable(con, &cols, [&] {
+        const docwork::WorkTableKind kind{&cols, numberIndex};
+        const QString name = docwork::TakeWorkTable(con, kind, [&] {
             const QString made = sys.NextTempTableName();
             QStringList defs;
             for (const Col &c : cols)
@@ -459,7 +460,7 @@ struct TOEDocData::Impl {
                     con->execute(QStringLiteral("CREATE INDEX %1_NUMBER ON %1 ([%2])").arg(made, QLatin1String(c.name)));
             return made;
         });
-        taken.emplace(name, &cols);
+        taken.emplace(name, kind);
         declare(name, cols);
         auto t = std::make_unique<db::Table>(con, name);
         if (!order.isEmpty())

@@ -11,17 +11,26 @@
 #include "zarn/db/Connection.h"
 
 #include <QString>
+#include <compare>
 #include <functional>
 
 namespace zarn::orders::docwork {
 
-// The name of an empty working table of `shape` (any address that tells
-// one kind of table from another) on `con`: one given back earlier, else
-// the one `make` creates and names.
-QString TakeWorkTable(const db::ConnectionPtr &con, const void *shape, const std::function<QString()> &make);
+// What one kind of working table is made of: its columns (any address that
+// tells one list of columns from another) and whether it has an index on
+// the document number. Tables of one kind are interchangeable.
+struct WorkTableKind {
+    const void *columns = nullptr;
+    bool numberIndex = false;
+    friend auto operator<=>(const WorkTableKind &, const WorkTableKind &) = default;
+};
+
+// The name of an empty working table of `kind` on `con`: one given back
+// earlier, else the one `make` creates and names.
+QString TakeWorkTable(const db::ConnectionPtr &con, const WorkTableKind &kind, const std::function<QString()> &make);
 
 // Gives the table back to its connection, emptied; one that cannot be
 // emptied is dropped.
-void GiveBackWorkTable(const db::ConnectionPtr &con, const void *shape, const QString &name);
+void GiveBackWorkTable(const db::ConnectionPtr &con, const WorkTableKind &kind, const QString &name);
 
 } // namespace zarn::orders::docwork

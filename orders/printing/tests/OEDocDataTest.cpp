@@ -2,6 +2,7 @@
 // sentence and line values as plain rules, then header, line, cut, kit and
 // payment rows built from a real invoice on the dataset.
 #include "../../picks/tests/OutputFixture.h"
+#include "../WorkTables.h"
 
 #include "zarn/layout/LayoutRun.h"
 #include "zarn/orders/OEDocData.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -149,17 +151,32 @@ protected:
                                          {"Taxable", tax}, {"Cost", price / 2}, {"SalesCost", price / 2}});
     }
 
-    // Invoice 124 of one bedroom carpet line.
-    void secondInvoice(bool posted)
+    // An invoice (124 unless named) of one bedroom carpet line.
+    void oneLineInvoice(bool posted, const QString &number = QStringLiteral("     124"))
     {
         insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
-                                      {"NUMBER", QStringLiteral("     124")}, {"LAYDATE", QDate(2026, 1, 12)},
+                                      {"NUMBER", number}, {"LAYDATE", QDate(2026, 1, 12)},
                                       {"SUBTOTAL", 50.0}, {"FEDTAX", 5.0}, {"POSTED", posted}, {"PRINTED", false}});
-        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")},
+        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", number},
                                          {"RecordNo", 1.0}, {"ParentRec", 0.0}, {"ListOrder", 1}, {"Item", carpet},
                                          {"Desc", QStringLiteral("Bedroom carpet")}, {"QtyShip", 1.0}, {"QtyOrder", 1.0},
                                          {"Price", 50.0}, {"Extend", 50.0}, {"Rounding", 0.0},
                                          {"Taxable", QStringLiteral("T10")}, {"Cost", 20.0}, {"SalesCost", 20.0}});
+    }
+
+    // The working tables of a print of the invoices `numbers`, built as a
+    // print run builds them.
+    std::unique_ptr<TOEDocData> build(const QStringList &numbers, bool payments, const QString &setText = {})
+    {
+        auto data = std::make_unique<TOEDocData>(*dm);
+        data->BuildHeaders(TDocSelection::Picked(dtInvoice, numbers));
+        if (payments)
+            data->BuildPayments();
+        data->OpenNotes();
+        data->BuildLines(pkStandard);
+        if (!setText.isEmpty())
+            data->AddSetText(numbers.first(), {QStringLiteral("Supply and lay")}, {setText});
+        return data;
     }
 
     struct Row {
@@ -230,7 +247,7 @@ TEST_F(OEDocDataTest, StandardDocumentRows)
 // its invoice's reference.
 TEST_F(OEDocDataTest, ARunReadsEachKindOfRowOnceAndGivesEachDocumentItsOwn)
 {
-    secondInvoice(true);
+    oneLineInvoice(true);
     insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")}, {"Item", carpet},
                                         {"Quantity", 1.0}, {"ParentRec", 1.0}, {"LocnDesc", QStringLiteral("Bedroom")},
                                         {"CutID", 3.0}});
@@ -453,29 +470,19 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
 }
 
 // Print after print on one connection, each shows its own documents alone:
-// one printed while another is being built, one built in a unit of work
-// that was rolled back, one that builds no payment rows after runs that
-// had some, and set texts given after others.
+// a set text after a run given back inside a unit of work that was rolled
+// back, one printed while another is being built, one built in a unit of
+// work that was rolled back, one that builds no payment rows after runs
+// that had some, and set texts given after others.
 TEST_F(OEDocDataTest, EachPrintOnAConnectionShowsItsOwnDocumentsAlone)
 {
-    secondInvoice(false);
+    oneLineInvoice(false);
     insert(QStringLiteral("AR"), {{"ID", QStringLiteral("C1")}, {"INVNO", QStringLiteral("     124")},
                                   {"OEDT", QStringLiteral("I")}, {"TYPE", QStringLiteral("UN")},
                                   {"DATE", QDate(2026, 1, 11)}, {"DESC", QStringLiteral("Second payment")}, {"AMT", 20.0},
                                   {"BAL", 20.0}, {"REFERENCE", QStringLiteral("R2")}});
     EnsureOEDocLayouts();
     QTemporaryDir dir;
-    const auto build = [&](const QStringList &numbers, bool payments, const QString &setText = {}) {
-        auto data = std::make_unique<TOEDocData>(*dm);
-        data->BuildHeaders(TDocSelection::Picked(dtInvoice, numbers));
-        if (payments)
-            data->BuildPayments();
-        data->OpenNotes();
-        data->BuildLines(pkStandard);
-        if (!setText.isEmpty())
-            data->AddSetText(numbers.first(), {QStringLiteral("Supply and lay")}, {setText});
-        return data;
-    };
     int printed = 0;
     const auto print = [&](TOEDocData &data, const QString &report = kReportStandard) {
         const QString pdf = dir.filePath(QStringLiteral("run%1.pdf").arg(++printed));
@@ -495,6 +502,20 @@ TEST_F(OEDocDataTest, EachPrintOnAConnectionShowsItsOwnDocumentsAlone)
         QStringList shows, hides;
     };
     std::vector<Shown> shown;
+    const QString earlier = QStringLiteral("Laid over the old boards"), later = QStringLiteral("Laid on new ply");
+    // First, while the connection has one table of each kind: a run given
+    // back inside a unit of work whose rollback undid the emptying, then one
+    // handed the same tables whose set text is added to the table as it
+    // finds it.
+    {
+        auto before = build({one}, false, earlier);
+        {
+            db::Transaction unit(*dm->MainCon());
+            before.reset();
+        }
+        shown.push_back({"after a run given back in a unit of work that was rolled back",
+                         print(*build({one}, false, later), kReportSetText), {later}, {earlier}});
+    }
     {
         const auto held = build({one}, true);
         const auto built = build({two}, true);
@@ -512,7 +533,6 @@ TEST_F(OEDocDataTest, EachPrintOnAConnectionShowsItsOwnDocumentsAlone)
     shown.push_back({"both with payments", print(*build({one, two}, true)), first + second, {}});
     shown.push_back({"both without payments after runs with them", print(*build({one, two}, false)),
                      {first[0], second[0]}, {first[1], second[1]}});
-    const QString earlier = QStringLiteral("Laid over the old boards"), later = QStringLiteral("Laid on new ply");
     shown.push_back({"a set text", print(*build({one}, false, earlier), kReportSetText), {earlier}, {later}});
     shown.push_back({"another set text after it", print(*build({one}, false, later), kReportSetText), {later}, {earlier}});
     for (const Shown &s : shown) {
@@ -521,6 +541,56 @@ TEST_F(OEDocDataTest, EachPrintOnAConnectionShowsItsOwnDocumentsAlone)
         for (const QString &t : s.hides)
             EXPECT_FALSE(s.text.contains(t)) << s.what << ": " << t.toStdString() << "\n" << s.text.toStdString();
     }
+}
+
+// A connection open all day prints over and over into the same working
+// tables: each print leaves them the room the one before had, no more.
+TEST_F(OEDocDataTest, PrintAfterPrintKeepsTheWorkingTablesTheirSize)
+{
+    // Enough documents that each print's rows fill pages of their own.
+    QStringList all{QStringLiteral("     123")};
+    for (int number = 200; number < 230; ++number) {
+        all << QStringLiteral("%1").arg(number, 8);
+        oneLineInvoice(false, all.last());
+    }
+    const db::ConnectionPtr con = dm->MainCon();
+    const auto size = [&] {
+        QSqlQuery q = con->execDirect(con->backend() == db::Backend::PostgreSQL
+                                          ? QStringLiteral("SELECT sum(pg_total_relation_size(oid)) FROM pg_class "
+                                                           "WHERE relnamespace = pg_my_temp_schema() AND relkind = 'r'")
+                                          : QStringLiteral("PRAGMA temp.page_count"),
+                                      {});
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    build(all, true);
+    build(all, true);
+    const qint64 settled = size();
+    ASSERT_GT(settled, 0);
+    for (int run = 0; run < 3; ++run)
+        build(all, true);
+    EXPECT_EQ(size(), settled);
+}
+
+// Tables of the same columns with and without the number index are of two
+// kinds: a run is never handed one of the other kind.
+TEST_F(OEDocDataTest, AWorkingTableIsHandedOnlyToARunOfItsKind)
+{
+    const db::ConnectionPtr con = dm->MainCon();
+    static const int columns = 0;
+    int made = 0;
+    const auto make = [&] {
+        const QString name = QStringLiteral("#KindOfTable%1").arg(++made);
+        con->execute(QStringLiteral("CREATE TABLE %1 (NUMBER Char(8))").arg(name));
+        return name;
+    };
+    const docwork::WorkTableKind indexed{&columns, true}, plain{&columns, false};
+    const QString first = docwork::TakeWorkTable(con, indexed, make);
+    docwork::GiveBackWorkTable(con, indexed, first);
+    const QString other = docwork::TakeWorkTable(con, plain, make);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(docwork::TakeWorkTable(con, indexed, make), first);
+    EXPECT_EQ(made, 2);
 }
 
 // ---- print runs and the print type dialog ------------------------------------------
