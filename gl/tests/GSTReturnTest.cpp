@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 
 using namespace zarn;
@@ -530,17 +531,23 @@ TEST_F(GSTDemo, TheDemoReturnsBoxesAreItsGSTAccountsMovementsForEveryPeriod)
     gl::TfrmGSTReturn w(*dm);
     EXPECT_EQ(w.StartPeriod(), periods.last());
     EXPECT_EQ(w.lbCreditBy9Caption->text(), QStringLiteral("Times 3/23 :"));
-    // This period's order-entry sales collect more GST than its purchases paid.
-    EXPECT_EQ(w.gbTotals->title(), QStringLiteral("Totals : GST to pay of 1,018.44"));
+    // This period's order-entry sales collect more GST than its purchases
+    // paid: the return asks for the difference of the GST accounts' movements.
+    const Money due = movement("FEDTXACCT", "COALESCE(G.CREDIT, 0) - COALESCE(G.DEBIT, 0)", periods.last(), periods.last()) -
+                      movement("FEDTXACCTI", "COALESCE(G.DEBIT, 0) - COALESCE(G.CREDIT, 0)", periods.last(), periods.last());
+    ASSERT_GT(due, Money());
+    EXPECT_EQ(w.gbTotals->title(),
+              QStringLiteral("Totals : GST to pay of ") + QLocale(QLocale::English).toString(due.toDouble(), 'f', 2));
 }
 
 // The demo posted as it leaves its batches and invoices (GL journals, AR
-// invoices and payments, supplier invoices, order-entry invoices), then its
-// December return printed and read back: box 10 and box 14 are the period's
+// invoices and payments, supplier invoices, order-entry invoices), then the
+// return of its current period printed and read back: box 10 and box 14 are the period's
 // movements on the GST collected and paid accounts.
-TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAccountsMovements)
+TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsItsPeriodsReturnWhoseGSTIsItsGSTAccountsMovements)
 {
     const QString path = made.path();
+    const QString demoPeriod = con().scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
     const auto run = [&](posting::TPostingBase &controller) {
         controller.Open();
         return controller.Loaded() && controller.Execute();
@@ -575,8 +582,12 @@ TEST_F(GSTDemo, TheDemoPostedAsItLeavesPrintsADecemberReturnWhoseGSTIsItsGSTAcco
         ui::ScopedScriptedPrompter confirm({QStringLiteral("do bbnOK")});
         EXPECT_TRUE(pick.Run(posting::TdmOEPostPick::AllPostable)) << "order-entry invoices";
     }
-    const QString period = con().scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
-    ASSERT_EQ(period, QStringLiteral("2612"));
+    // The return of the period the demo's documents went into, whichever day
+    // it was made for; the postings leave it as it was.
+    EXPECT_EQ(con().scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString(), demoPeriod);
+    const QString period = demoPeriod;
+    ASSERT_TRUE(con().scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"),
+                             {{QStringLiteral("P"), period}}).toDate().isValid()) << qPrintable(period);
     const auto movement = [&](const char *field, const char *sign) {
         return QString::number(con().scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM GL G, Sys S "
                                                            "WHERE G.ACCT = S.%2 AND G.PERIOD = :P")

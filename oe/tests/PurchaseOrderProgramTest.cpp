@@ -42,6 +42,15 @@ TEST_F(OEPurchaseOrderProgram, ProcessPOOrdersTheDemoOrdersTickedLinesFromBothVe
     ASSERT_FALSE(number.isEmpty());
     const QString customer =
         con->scalar(QStringLiteral("SELECT ID FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), number}}).toString();
+    // Found by its job: the customer's other documents may share its number
+    // (an invoice of the same day, on some days the demo is made for), never
+    // its job.
+    const QString job =
+        con->scalar(QStringLiteral("SELECT JOBNO FROM OE WHERE NUMBER = :N AND TYPE = 'O'"), {{QStringLiteral("N"), number}}).toString();
+    ASSERT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE WHERE ID = :C AND UPPER(JOBNO) LIKE :J"),
+                          {{QStringLiteral("C"), customer}, {QStringLiteral("J"), QStringLiteral("%") + job.trimmed() + QStringLiteral("%")}})
+                  .toInt(),
+              1);
     // Printing is left for later; the demo orders post at once.
     con->execute(QStringLiteral("UPDATE Sys SET POOPTPRINT = FALSE"));
     const int before = con->scalar(QStringLiteral("SELECT COUNT(*) FROM IP")).toInt();
@@ -57,8 +66,9 @@ TEST_F(OEPurchaseOrderProgram, ProcessPOOrdersTheDemoOrdersTickedLinesFromBothVe
         QStringLiteral("focus dbedCustID"),
         QStringLiteral("type ") + customer.trimmed(),
         QStringLiteral("key Return"),
+        QStringLiteral("do rbFind2"), // by job
         QStringLiteral("focus edFind"),
-        QStringLiteral("type ") + number.trimmed(),
+        QStringLiteral("type ") + job.trimmed(),
         QStringLiteral("do actFind"),
         QStringLiteral("do tsDetails"),
         QStringLiteral("do actAging"), // Process PO

@@ -1,4 +1,4 @@
-// The demo's December sales as three sales reports print them: one summing
+// The demo's sales of its current month as three sales reports print them: one summing
 // the documents' sub-totals, one listing every line, one summing the lines'
 // amounts by item class. They give one total; and the month's completed
 // documents, posted, bring the sales accounts what their lines add up to.
@@ -19,7 +19,7 @@ namespace {
 
 using db::Money;
 
-class DemoDecemberSales : public ReportUnitTest {};
+class DemoMonthSales : public ReportUnitTest {};
 
 // The amount `index` (from 0, past a count in brackets) after `label` on
 // the report's line that starts with it.
@@ -37,13 +37,19 @@ Money totalAfter(const QString &text, const QString &label, int index)
     return Money::fromDouble(-1e9);
 }
 
-TEST_F(DemoDecemberSales, TheThreeSalesReportsOfTheMonthGiveOneTotalAndThePostedDocumentsLinesAreWhatTheLedgerTakes)
+TEST_F(DemoMonthSales, TheThreeSalesReportsOfTheMonthGiveOneTotalAndThePostedDocumentsLinesAreWhatTheLedgerTakes)
 {
-    const QDate start(QDate::currentDate().year(), 12, 1), end(QDate::currentDate().year(), 12, 31);
+    // The month is the demo's current period, whichever day it was made for.
     const QString period = con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString();
-    ASSERT_EQ(con->scalar(QStringLiteral("SELECT [START] FROM PERIODS WHERE PERIOD = :P"), {{QStringLiteral("P"), period}})
-                  .toDate(),
-              start);
+    const auto bound = [&](const char *field) {
+        return con->scalar(QStringLiteral("SELECT [%1] FROM PERIODS WHERE PERIOD = :P").arg(QLatin1String(field)),
+                           {{QStringLiteral("P"), period}})
+            .toDate();
+    };
+    const QDate start = bound("START"), end = bound("END");
+    ASSERT_TRUE(start.isValid()) << qPrintable(period);
+    ASSERT_EQ(start.day(), 1);
+    ASSERT_EQ(end, start.addMonths(1).addDays(-1));
     // Every line of the month's invoices and credits adds up to its document.
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE O WHERE O.TYPE IN ('I', 'C') AND O.[DATE] BETWEEN :S AND :E "
                                          "AND ABS(O.SUBTOTAL - (SELECT COALESCE(SUM(D.EXTEND), 0) FROM OEDet D WHERE "
@@ -135,7 +141,7 @@ TEST_F(DemoDecemberSales, TheThreeSalesReportsOfTheMonthGiveOneTotalAndThePosted
 // debits, GST apart) are the month's posted sales as the sales report prints
 // them. Invoices typed straight into the receivables are no order-entry
 // documents, and the report does not list them.
-TEST_F(DemoDecemberSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPrints)
+TEST_F(DemoMonthSales, EachMonthsSalesInTheLedgerAreThePostedSalesTheReportPrints)
 {
     {
         auto sys = TdmSys::Create(ds.path());

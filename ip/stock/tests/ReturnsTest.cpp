@@ -78,23 +78,32 @@ protected:
 TEST_F(Returns, EachKindOfOrderOffersItsReturnableStockAsTheRulesSay)
 {
     ASSERT_FALSE(keys.stockPO.isEmpty());
-    const QList<int> layers = [&] {
-        QList<int> k;
-        db::Query q(dm->MainCon(), QStringLiteral("SELECT [Key] FROM ItemCost WHERE Item = :I AND IPDetID IS NOT NULL ORDER BY [Key]"));
+    // The laminate's two layers and what each still holds: the demo's sales
+    // of its month may have taken from the newer one, as the costing order
+    // says, depending on the day the demo was made for.
+    QList<int> layers;
+    QStringList held;
+    {
+        db::Query q(dm->MainCon(), QStringLiteral("SELECT [Key], Qty FROM ItemCost WHERE Item = :I AND IPDetID IS NOT NULL ORDER BY [Key]"));
         q.setParam(QStringLiteral("I"), kLaminate);
         q.open();
-        for (q.first(); !q.eof(); q.next())
-            k << q[QStringLiteral("Key")].asInteger();
-        return k;
-    }();
+        for (q.first(); !q.eof(); q.next()) {
+            layers << q[QStringLiteral("Key")].asInteger();
+            held << qty(q[QStringLiteral("Qty")].asFloat()).toString();
+        }
+    }
     ASSERT_EQ(layers.size(), 2);
+    // Bought as 5 and 7.
+    EXPECT_EQ(held[0], QStringLiteral("5.00"));
+    EXPECT_GT(held[1].toDouble(), 0);
+    EXPECT_LE(held[1].toDouble(), 7);
     using Lines = QList<std::tuple<QString, QString, int>>;
     {
         // Two layers, each with its key; the Aspen roll at what came in (10
         // of 30 on hand); the Tasman roll sold down to 25.5 of the 40.
         auto r = rules(keys.stockPO);
-        EXPECT_EQ(lines(*r), (Lines{{QStringLiteral("LAM-OAK8"), QStringLiteral("5.00"), layers[0]},
-                                    {QStringLiteral("LAM-OAK8"), QStringLiteral("7.00"), layers[1]},
+        EXPECT_EQ(lines(*r), (Lines{{QStringLiteral("LAM-OAK8"), held[0], layers[0]},
+                                    {QStringLiteral("LAM-OAK8"), held[1], layers[1]},
                                     {QStringLiteral("R-ASPEN-01"), QStringLiteral("10.00"), 0},
                                     {QStringLiteral("R-TASMAN-01"), QStringLiteral("25.50"), 0}}));
     }
@@ -109,8 +118,8 @@ TEST_F(Returns, EachKindOfOrderOffersItsReturnableStockAsTheRulesSay)
          {{QStringLiteral("R-ASPEN-01"), QStringLiteral("8.00"), 0}, {QStringLiteral("R-VINOAK-01"), QStringLiteral("8.00"), 0}}},
         {"a received roll whose stock row is gone", keys.stockPO,
          QStringLiteral("UPDATE Receipted SET Item = '   R-GONE-01' WHERE Item = '     R-ASPEN-01' AND PONumber = :P"),
-         {{QStringLiteral("LAM-OAK8"), QStringLiteral("5.00"), layers[0]},
-          {QStringLiteral("LAM-OAK8"), QStringLiteral("7.00"), layers[1]},
+         {{QStringLiteral("LAM-OAK8"), held[0], layers[0]},
+          {QStringLiteral("LAM-OAK8"), held[1], layers[1]},
           {QStringLiteral("R-GONE-01"), QStringLiteral("-"), 0},
           {QStringLiteral("R-TASMAN-01"), QStringLiteral("25.50"), 0}}},
         {"a customer line still on the ordered product", keys.customerPO,

@@ -13,6 +13,11 @@ QString q(const char *text)
 // ---- the memo window: vendor 2001's items (TRV001, TRV002 ...) ----------------------------
 
 const QStringList kMemos{q("do mnuChkCRDREnter"), q("focus dbgItems")};
+// Vendor 2002's paid invoice of last year (SC-19022) dated at the dataset's
+// first period, so it lists first whatever day the demo was made for: on a
+// January day the demo's last December is younger than its other items.
+const QString kHistoryFirst =
+    q("UPDATE AP SET \"DATE\" = (SELECT MIN([START]) FROM PERIODS) WHERE REFERENCE = 'DAP103'");
 
 const GridKeysRow kMemoRows[] = {
     {"EnterWalksTheItemsToTheNextCell", "kvoap", kMemos, q("1 Date"), {q("key Return")},
@@ -24,7 +29,8 @@ const GridKeysRow kMemoRows[] = {
      q("SELECT AMT, DRCR, \"DESC\", ACCT FROM APMemo WHERE REFERENCE = 'TRV001'"),
      q("60 | C | Short delivery | 01-01-5000")},
     {"PickInTheIDBoxChoosesTheVendorWhoseItemsAreListed", "kvoap", kMemos, q("1 Invoice #"),
-     {q("focus edID"), q("do bbnPick"), q("pick   2002"), q("focus dbgItems")}, q("SC-19022"), {}, {}, {}},
+     {q("focus edID"), q("do bbnPick"), q("pick   2002"), q("focus dbgItems")}, q("SC-19022"), {}, {}, {},
+     kHistoryFirst},
     {"EscInTheMemoDialogStoresNoMemo", "kvoap", kMemos, q("1 Invoice #"),
      {q("do bbnAdd"), q("focus dbeAmount"), q("type 40"), q("esc")}, {}, {}, q("SELECT COUNT(*) FROM APMemo"), q("0")},
 };
@@ -32,21 +38,27 @@ INSTANTIATE_TEST_SUITE_P(APMemoWindow, GridKeys, ::testing::ValuesIn(kMemoRows),
 
 // The receivables program's memo window: customer 1001's items (DAR101 ...).
 const QStringList kARMemos{q("do mnuPayCRDRMemos"), q("focus dbgItems")};
+// DAR101's invoice dated at the dataset's first period, so it lists before
+// the customer's payments whatever day the demo was made for: on the first
+// of a month the demo dates both on that day.
+const QString kInvoiceFirst =
+    q("UPDATE AR SET \"DATE\" = (SELECT MIN([START]) FROM PERIODS) WHERE REFERENCE = 'DAR101' AND \"TYPE\" = 'IN'");
 
 const GridKeysRow kARMemoRows[] = {
     {"EnterWalksTheItemsToTheNextCell", "kvoar", kARMemos, q("1 Date"), {q("key Return")},
-     q("Carpet supplied and laid, lounge"), {}, {}, {}},
+     q("Carpet supplied and laid, lounge"), {}, {}, {}, kInvoiceFirst},
     // DAR101 has the demo's credit memo of 15.00.
     {"F5InTheMemosAmountPutsTheCalculatorsResultWhichIsStored", "kvoar", kARMemos, q("1 Invoice #"),
      {q("do bbnEdit"), q("focus dbeAmount"), q("key F5"), q("do btnTimes"), q("do btn4"), q("do btnEquals"),
       q("do btnPut"), q("focus dbeAmount")},
-     q("60"), {q("do bbnOK")}, q("SELECT AMT, DRCR, \"TYPE\" FROM ARMemo WHERE REFERENCE = 'DAR101'"), q("60 | C | IN")},
+     q("60"), {q("do bbnOK")}, q("SELECT AMT, DRCR, \"TYPE\" FROM ARMemo WHERE REFERENCE = 'DAR101'"), q("60 | C | IN"),
+     kInvoiceFirst},
     {"PickInTheIDBoxChoosesTheCustomerWhoseItemsAreListed", "kvoar", kARMemos, q("1 Invoice #"),
      {q("focus edID"), q("do bbnPick"), q("pick   1002"), q("focus dbgItems")}, q("AR0901"), {}, {}, {}},
     {"EscInTheMemoDialogLeavesTheStoredMemo", "kvoar", kARMemos, q("1 Invoice #"),
      {q("do bbnEdit"), q("focus dbeAmount"), q("key F5"), q("do btnTimes"), q("do btn4"), q("do btnEquals"),
       q("do btnPut"), q("esc")},
-     {}, {}, q("SELECT AMT FROM ARMemo WHERE REFERENCE = 'DAR101'"), q("15")},
+     {}, {}, q("SELECT AMT FROM ARMemo WHERE REFERENCE = 'DAR101'"), q("15"), kInvoiceFirst},
 };
 INSTANTIATE_TEST_SUITE_P(ARMemoWindow, GridKeys, ::testing::ValuesIn(kARMemoRows), gridKeysRowName);
 
