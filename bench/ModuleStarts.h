@@ -93,8 +93,11 @@ struct StartFigures {
     long oursKb = 0, floorKb = 0;
 };
 
+// `waitsAt` is the start of the prompt-log line of the question at which the
+// program waits for the user in place of its main window (the launcher's
+// log-on question), empty for a program that waits at its main window.
 inline StartFigures timeStarts(ModuleStarts &starts, const QString &program, int count,
-                               const std::function<ProcessRun(bool sample)> &floor)
+                               const std::function<ProcessRun(bool sample)> &floor, const QByteArray &waitsAt = {})
 {
     StartFigures f;
     const QByteArray name = QFileInfo(program).fileName().toUtf8();
@@ -115,9 +118,21 @@ inline StartFigures timeStarts(ModuleStarts &starts, const QString &program, int
             f.floor.take(r.seconds);
         }
     }
-    // A start that showed a message did not reach its main window alone.
-    if (const QByteArray shown = starts.shown(); !shown.isEmpty())
-        std::fprintf(stderr, "%s showed: %s\n", name.constData(), shown.constData());
+    // A start that showed a message did not reach its main window alone; the
+    // question it waits at is its main window's place, asked once a start.
+    int waited = 0;
+    QByteArrayList others;
+    for (const QByteArray &line : starts.shown().split('\n')) {
+        if (!waitsAt.isEmpty() && line.startsWith(waitsAt))
+            ++waited;
+        else if (!line.isEmpty())
+            others.append(line);
+    }
+    if (!waitsAt.isEmpty() && waited != count + kMemorySamples)
+        std::fprintf(stderr, "%s asked its first question in %d of %d starts\n", name.constData(), waited,
+                     count + kMemorySamples);
+    if (!others.isEmpty())
+        std::fprintf(stderr, "%s showed: %s\n", name.constData(), others.join('\n').constData());
     return f;
 }
 

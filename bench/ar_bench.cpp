@@ -10,7 +10,8 @@
 // its floor on SQLite's own C interface (CInterface.h) as "name: ours floor
 // ratio": the recompute's reads, the same aging of each customer's rows and
 // its balance row written in a unit of its own, as ours writes it; the
-// agings' reads and writes per party, a thousand parties to a unit as ours; the
+// agings' reads per block of a thousand parties and writes per party, a
+// block to a unit as ours; the
 // payment batch opened as its rows and total read, merged as one update.
 #include "BestOf.h"
 #include "CInterface.h"
@@ -251,14 +252,16 @@ void floorRecompute(bench::CFloor &c, const ar::ARAgingBounds &bounds)
     }
 }
 
-// The parties an aging writes in one unit, as the procedures do.
+// The parties an aging writes in one unit, and reads the rows of at once,
+// as the procedures do.
 constexpr int kFloorPartiesPerUnit = 1000;
 
-// The floor of an aging procedure: the aging tables emptied, then per party
-// (a thousand parties to a unit) its open documents and what is applied to them
-// read as the procedure reads them, and its aging row with a line per
-// document written (and for the receivables its statement with a line per
-// row read); the amounts summed only, not aged.
+// The floor of an aging procedure: the aging tables emptied, then per block
+// of a thousand parties (a unit each) their open documents and what is
+// applied to them read in one statement each, as the procedure reads them,
+// and per party its aging row with a line per document written (and for the
+// receivables its statement with a line per row read); the amounts summed
+// only, not aged.
 void floorAging(bench::CFloor &c, bool payables)
 {
     c.begin();
@@ -269,64 +272,83 @@ void floorAging(bench::CFloor &c, bool payables)
     c.commit();
     std::vector<QStringList> parties;
     c.run(payables ? "SELECT id, company FROM vend ORDER BY id" : "SELECT id, company FROM cust ORDER BY id", {}, &parties);
-    int statement = 0, inUnit = 0;
-    for (const QStringList &party : parties) {
-        const QString &id = party.value(0);
-        std::vector<QStringList> docs, applied;
-        if (inUnit == 0)
-            c.begin();
-        if (payables) {
-            c.run("SELECT reference, invno, \"date\", \"desc\", amt FROM ap WHERE type IN ('IN') AND id = ? "
-                  "ORDER BY \"date\", reference",
-                  {id}, &docs);
-            c.run("SELECT reference, type, invno, \"desc\", amt, \"date\" FROM ap WHERE type IN ('PA', 'CR', 'DR') AND "
-                  "reference IN (SELECT reference FROM ap WHERE type IN ('IN') AND id = ?) ORDER BY reference, \"date\"",
-                  {id}, &applied);
-        } else {
-            c.run("SELECT reference, invno, \"date\", \"desc\", amt, type FROM ar WHERE id = ? AND type IN ('IN', 'LC', 'UN') "
-                  "ORDER BY \"date\", reference",
-                  {id}, &docs);
-            c.run("SELECT reference, type, amt, \"date\", invno, \"desc\" FROM ar WHERE type IN ('PA', 'CR', 'DR', 'PP') AND "
-                  "reference IN (SELECT reference FROM ar WHERE id = ? AND type IN ('IN', 'LC', 'UN')) "
-                  "ORDER BY reference, \"date\"",
-                  {id}, &applied);
+    // A block's rows by party (documents) and by reference (applied lines).
+    QHash<QString, std::vector<QStringList>> docsOf, appliedTo;
+    const auto keep = [](QHash<QString, std::vector<QStringList>> &by, std::vector<QStringList> &&rows) {
+        by.clear();
+        for (QStringList &r : rows) {
+            const QString key = r.value(0);
+            by[key].push_back(std::move(r));
         }
-        if (!docs.empty()) {
+    };
+    int statement = 0;
+    for (size_t block = 0; block < parties.size(); block += kFloorPartiesPerUnit) {
+        const size_t end = std::min(parties.size(), block + kFloorPartiesPerUnit);
+        const QStringList range{parties[block].value(0), parties[end - 1].value(0)};
+        std::vector<QStringList> docs, applied;
+        c.begin();
+        if (payables) {
+            c.run("SELECT id, reference, invno, \"date\", \"desc\", amt FROM ap WHERE type IN ('IN') AND id BETWEEN ? AND ? "
+                  "ORDER BY id, \"date\", reference",
+                  range, &docs);
+            c.run("SELECT reference, type, invno, \"desc\", amt, \"date\" FROM ap WHERE type IN ('PA', 'CR', 'DR') AND "
+                  "reference IN (SELECT reference FROM ap WHERE type IN ('IN') AND id BETWEEN ? AND ?) ORDER BY reference, \"date\"",
+                  range, &applied);
+        } else {
+            c.run("SELECT id, reference, invno, \"date\", \"desc\", amt, type FROM ar WHERE id BETWEEN ? AND ? "
+                  "AND type IN ('IN', 'LC', 'UN') ORDER BY id, \"date\", reference",
+                  range, &docs);
+            c.run("SELECT reference, type, amt, \"date\", invno, \"desc\" FROM ar WHERE type IN ('PA', 'CR', 'DR', 'PP') AND "
+                  "reference IN (SELECT reference FROM ar WHERE id BETWEEN ? AND ? AND type IN ('IN', 'LC', 'UN')) "
+                  "ORDER BY reference, \"date\"",
+                  range, &applied);
+        }
+        keep(docsOf, std::move(docs));
+        keep(appliedTo, std::move(applied));
+        for (size_t i = block; i < end; ++i) {
+            const QStringList &party = parties[i];
+            const QString &id = party.value(0);
+            const auto found = docsOf.constFind(id);
+            if (found == docsOf.cend())
+                continue;
             double balance = 0;
-            for (const QStringList &d : docs)
-                balance += d.value(4).toDouble();
-            for (const QStringList &a : applied)
-                balance -= a.value(payables ? 4 : 2).toDouble();
+            std::vector<const QStringList *> lines;
+            for (const QStringList &d : *found) {
+                balance += d.value(5).toDouble();
+                const auto to = appliedTo.constFind(d.value(1));
+                if (to == appliedTo.cend())
+                    continue;
+                for (const QStringList &a : *to) {
+                    balance -= a.value(payables ? 4 : 2).toDouble();
+                    lines.push_back(&a);
+                }
+            }
             const QString total = QString::number(balance, 'f', 2);
             if (payables) {
                 std::vector<QStringList> numbered;
                 c.run("INSERT INTO apaging (id, balance, \"current\") VALUES (?, ?, ?) RETURNING zrecno", {id, total, total},
                       &numbered);
                 const QString parent = numbered.empty() ? QString() : numbered.front().value(0);
-                for (const QStringList &d : docs)
+                for (const QStringList &d : *found)
                     c.run("INSERT INTO apagingdet (parentrec, invno, \"desc\", \"date\", amt, reference) VALUES (?, ?, ?, ?, ?, ?)",
-                          {parent, d.value(1), d.value(3), d.value(2), d.value(4), d.value(0)});
+                          {parent, d.value(2), d.value(4), d.value(3), d.value(5), d.value(1)});
             } else {
                 c.run("INSERT INTO araging (id, ytdsls, balance, \"current\") VALUES (?, 0, ?, ?)", {id, total, total});
-                for (const QStringList &d : docs)
+                for (const QStringList &d : *found)
                     c.run("INSERT INTO aragingdet (id, invno, \"desc\", \"date\", amt) VALUES (?, ?, ?, ?, ?)",
-                          {id, d.value(1), d.value(3), d.value(2), d.value(4)});
+                          {id, d.value(2), d.value(4), d.value(3), d.value(5)});
                 const QString number = QString::number(++statement);
                 c.run("INSERT INTO stmt (stmtno, company, id, balance) VALUES (?, ?, ?, ?)", {number, party.value(1), id, total});
-                for (const auto *rows : {&docs, &applied})
-                    for (const QStringList &r : *rows)
-                        c.run("INSERT INTO stmtdet (stmtno, reference, \"date\", \"desc\", debit, credit) VALUES (?, ?, ?, ?, ?, 0)",
-                              {number, r.value(0), r.value(rows == &docs ? 2 : 3), r.value(rows == &docs ? 3 : 5),
-                               r.value(rows == &docs ? 4 : 2)});
+                for (const QStringList &d : *found)
+                    c.run("INSERT INTO stmtdet (stmtno, reference, \"date\", \"desc\", debit, credit) VALUES (?, ?, ?, ?, ?, 0)",
+                          {number, d.value(1), d.value(3), d.value(4), d.value(5)});
+                for (const QStringList *a : lines)
+                    c.run("INSERT INTO stmtdet (stmtno, reference, \"date\", \"desc\", debit, credit) VALUES (?, ?, ?, ?, ?, 0)",
+                          {number, a->value(0), a->value(3), a->value(5), a->value(2)});
             }
         }
-        if (++inUnit == kFloorPartiesPerUnit) {
-            c.commit();
-            inUnit = 0;
-        }
-    }
-    if (inUnit > 0)
         c.commit();
+    }
 }
 
 // One late-charge run over every customer (all marked LATE, their invoices
@@ -401,6 +423,22 @@ void fillStatements(db::Connection &con, int from, int to, const QDate &day)
     tx.commit();
 }
 
+// Both agings over `parties` parties, each beside its floor.
+void benchAgings(db::Connection &con, const QString &path, const ar::ARAgingBounds &bounds, int parties, int runs,
+                 double &smallAR, double &smallAP)
+{
+    const double araging = bench::bestOf([&] { age(con, "PrepARAging", bounds.s0, false); }, runs);
+    report("araging", parties, araging, smallAR);
+    const double apaging = bench::bestOf([&] { age(con, "PrepAPAging", bounds.s0, true); }, runs);
+    report("apaging", parties, apaging, smallAP);
+    bench::CFloor cfloor(path);
+    const double arFloor = bench::bestOf([&] { floorAging(cfloor, false); }, runs);
+    std::printf("araging %d parties: %.4f %.4f %.1f\n", parties, araging, arFloor, araging / arFloor);
+    const double apFloor = bench::bestOf([&] { floorAging(cfloor, true); }, runs);
+    std::printf("apaging %d parties: %.4f %.4f %.1f\n", parties, apaging, apFloor, apaging / apFloor);
+    std::fflush(stdout);
+}
+
 int main(int argc, char **argv)
 {
     bench::BenchDataset shop(argc, argv, {.demo = false, .quiet = false, .logOn = false});
@@ -454,6 +492,21 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // "agings" times the receivables and payables agings alone.
+    if (argc > 1 && QByteArray(argv[1]) == "agings") {
+        constexpr int kRuns = 3;
+        bench::printRepetitions(kRuns);
+        double smallAR = 0, smallAP = 0;
+        int filled = 0;
+        for (const int customers : {10000, 100000}) {
+            fill(con, filled + 1, customers, bounds.s0);
+            fillPayables(con, filled + 1, customers, bounds.s0);
+            filled = customers;
+            benchAgings(con, shop.path, bounds, customers, kRuns, smallAR, smallAP);
+        }
+        return 0;
+    }
+
     constexpr int kRuns = 3; // a run at 100,000 customers writes 100,000 rows
     bench::printRepetitions(kRuns);
     double small = 0, smallAR = 0, smallAP = 0, smallLate = 0;
@@ -474,17 +527,7 @@ int main(int argc, char **argv)
             small = best;
         else
             std::printf("recompute: %.3f %.3f %.1f\n", small, best, best / small);
-        const double araging = bench::bestOf([&] { age(con, "PrepARAging", bounds.s0, false); }, kRuns);
-        report("araging", customers, araging, smallAR);
-        const double apaging = bench::bestOf([&] { age(con, "PrepAPAging", bounds.s0, true); }, kRuns);
-        report("apaging", customers, apaging, smallAP);
-        {
-            bench::CFloor cfloor(shop.path);
-            const double arFloor = bench::bestOf([&] { floorAging(cfloor, false); }, kRuns);
-            std::printf("araging %d parties: %.4f %.4f %.1f\n", customers, araging, arFloor, araging / arFloor);
-            const double apFloor = bench::bestOf([&] { floorAging(cfloor, true); }, kRuns);
-            std::printf("apaging %d parties: %.4f %.4f %.1f\n", customers, apaging, apFloor, apaging / apFloor);
-        }
+        benchAgings(con, shop.path, bounds, customers, kRuns, smallAR, smallAP);
         report("latecharges", customers, lateCharges(*sys, kRuns), smallLate);
     }
     benchPaymentBatches(*sys, shop.path, period);

@@ -9,9 +9,9 @@
 // with ours, as "name, N invoices: ours floor ratio". The balance-due floor
 // runs the form's statements: the pay marks cleared as ours clears them, the
 // batch header read and its lock row written and deleted, the payees' names
-// and the holds read, the open invoices read with each row's payee name and
-// hold mark made in plain C++, the totals, the held count, every balance
-// marked to pay in one unit and the invoices and totals read again. Like
+// and the holds read, the held count, every balance marked to pay in one
+// unit, then the open invoices read with each row's payee name and hold
+// mark made in plain C++, and the totals. Like
 // ours it reads the grid's first screen of invoices only; the grid's count
 // of rows, which ours asks for apart, it takes from the totals, and it
 // builds no window. The cheque-build floor runs the build's statements
@@ -136,8 +136,7 @@ int floorBalanceDue(bench::CFloor &c, const QString &batch)
     QSet<QString> holds;
     for (const QStringList &r : rows)
         holds.insert(r.value(0));
-    floorList(c, batch, vendors, customers, holds);
-    floorRecount(c, batch);
+    // The marks are made before the list is first read, as the form makes them.
     c.run("SELECT COUNT(*) FROM ap" FLOOR_LISTED " AND reference IN (SELECT reference FROM aphold)", {batch});
     c.begin();
     c.run("UPDATE ap SET pdtoday = bal, ckbatch = ?" FLOOR_LISTED

@@ -7,7 +7,8 @@
 // interface (CInterface.h) as "quote conversion gathered N: ours floor
 // ratio": the same two reads (the lineage of every document and of the old
 // orders, then the period's documents by salesman) and the same summaries
-// counted in plain C++, the lineage kept in a hash by number and type; and
+// counted in plain C++, the lineage's quotes dated before the period kept in
+// a hash by number and type; and
 // "quote conversion floor ratio: 100k/10k" for the floor's growth.
 
 #include "BenchSetup.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 using namespace zarn;
@@ -71,22 +73,31 @@ QString floorKey(const QString &number, const QString &type)
 // period's documents counted per salesman, the salesmen sorted by name.
 std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start, const QDate &end)
 {
-    struct Source {
-        QString type;
-        QString date; // ISO text, which orders as the dates do
+    // Only quotes dated before the period are ever looked up, so only they
+    // are kept (a later row of the same key standing for it).
+    const QString from = start.toString(Qt::ISODate);
+    const auto quoteKind = [](const bench::CFloor::Row &r, int column) {
+        const std::string_view t = r.bytes(column);
+        const size_t at = t.find_first_not_of(' ');
+        return at != std::string_view::npos && t.find_first_not_of(' ', at + 1) == std::string_view::npos
+               && std::string_view("QqGg").find(t[at]) != std::string_view::npos;
     };
-    QHash<QString, Source> documents;
+    QSet<QString> quotes;
     QSet<QString> madeFrom;
     // Each row used as it is read, its amount read as a number.
     cfloor.each("SELECT o.numberfrom, o.typefrom, o.\"date\", o.number, o.type FROM oe o UNION ALL "
                 "SELECT r.numberfrom, r.typefrom, r.\"date\", r.number, r.type FROM oeoldorders r",
                 {}, [&](const bench::CFloor::Row &r) {
-                    const QString type = r.text(4);
-                    documents.insert(floorKey(r.text(3), type), {type.trimmed().toUpper(), r.text(2).left(10)});
-                    if (!r.bytes(0).empty())
+                    if (quoteKind(r, 4)) {
+                        const std::string_view day = r.bytes(2);
+                        if (!day.empty() && QString::fromLatin1(day.substr(0, 10)) < from)
+                            quotes.insert(floorKey(r.text(3), r.text(4)));
+                        else if (!quotes.isEmpty())
+                            quotes.remove(floorKey(r.text(3), r.text(4)));
+                    }
+                    if (!r.bytes(0).empty() && quoteKind(r, 1))
                         madeFrom.insert(floorKey(r.text(0), r.text(1)));
                 });
-    const QString from = start.toString(Qt::ISODate);
     std::vector<FloorSummary> list;
     QHash<QString, size_t> byName;
     cfloor.each("SELECT o.id, o.type, o.number, o.salesman, o.numberfrom, o.typefrom, o.entity, o.subtotal FROM oe o "
@@ -107,10 +118,8 @@ std::vector<FloorSummary> floorGather(bench::CFloor &cfloor, const QDate &start,
                             ++s.scratch;
                             s.scratchAmount += amount;
                         } else {
-                            const auto source = documents.constFind(floorKey(r.text(4), r.text(5)));
-                            if (source != documents.cend()
-                                && (source->type == QLatin1String("Q") || source->type == QLatin1String("G"))
-                                && !source->date.isEmpty() && source->date < from) {
+                            const auto source = quotes.constFind(floorKey(r.text(4), r.text(5)));
+                            if (source != quotes.cend()) {
                                 ++s.previous;
                                 s.previousAmount += amount;
                             }

@@ -95,30 +95,37 @@ double timeRun(TdmSys &sys, const QString &prefix, const QString &pdf, int repet
 // without) written by one prepared insert each, in one unit (pipelined on
 // PostgreSQL); the notes read for the documents of the header table; then
 // the working tables read back in print order and drawn, the header and the
-// totals boxed.
-double floorRun(bench::CFloor &c, const QString &prefix, const QString &pdf, int repetitions)
+// totals boxed. The working tables are made once on the connection
+// (`tablesMade` tells) and emptied after each run, as ours keeps its own.
+double floorRun(bench::CFloor &c, bool &tablesMade, const QString &prefix, const QString &pdf, int repetitions)
 {
+    const auto makeTables = [&] {
+        c.run("CREATE TEMP TABLE fh (number char(8), type char(1), id char(6), dsp_name char(75), bill_1 char(75), "
+              "bill_2 char(35), bill_3 char(75), laydate date, due date, terms char(35), subtotal numeric(19,4), "
+              "fedtax numeric(19,4), total numeric(19,4), totalpayments numeric(19,4), balance numeric(19,4), "
+              "receipts text, products text)");
+        c.run("CREATE INDEX fh_number ON fh (number)");
+        c.run("CREATE TEMP TABLE fp (number char(8), type char(2), \"date\" date, \"desc\" char(40), "
+              "amt numeric(19,4), reference char(6))");
+        c.run("CREATE INDEX fp_number ON fp (number)");
+        for (const char *create :
+             {"CREATE TEMP TABLE fl (number char(8), seq integer, item char(15), \"desc\" char(35), qtyship double "
+              "precision, price numeric(19,4), extend numeric(19,4), extendinc numeric(19,4), iscut boolean, "
+              "locndesc char(30))",
+              "CREATE TEMP TABLE fn (number char(8), seq integer, item char(15), \"desc\" char(35), qtyship double "
+              "precision, price numeric(19,4), extend numeric(19,4), extendinc numeric(19,4), iscut boolean, "
+              "locndesc char(30))"})
+            c.run(create);
+        c.run("CREATE INDEX fl_number ON fl (number)");
+        c.run("CREATE INDEX fn_number ON fn (number)");
+    };
     return bench::bestOf(
         [&] {
+            if (!tablesMade) {
+                makeTables();
+                tablesMade = true;
+            }
             const QString like = QLatin1Char('%') + prefix + QLatin1Char('%');
-            c.run("CREATE TEMP TABLE fh (number char(8), type char(1), id char(6), dsp_name char(75), bill_1 char(75), "
-                  "bill_2 char(35), bill_3 char(75), laydate date, due date, terms char(35), subtotal numeric(19,4), "
-                  "fedtax numeric(19,4), total numeric(19,4), totalpayments numeric(19,4), balance numeric(19,4), "
-                  "receipts text, products text)");
-            c.run("CREATE INDEX fh_number ON fh (number)");
-            c.run("CREATE TEMP TABLE fp (number char(8), type char(2), \"date\" date, \"desc\" char(40), "
-                  "amt numeric(19,4), reference char(6))");
-            c.run("CREATE INDEX fp_number ON fp (number)");
-            for (const char *create :
-                 {"CREATE TEMP TABLE fl (number char(8), seq integer, item char(15), \"desc\" char(35), qtyship double "
-                  "precision, price numeric(19,4), extend numeric(19,4), extendinc numeric(19,4), iscut boolean, "
-                  "locndesc char(30))",
-                  "CREATE TEMP TABLE fn (number char(8), seq integer, item char(15), \"desc\" char(35), qtyship double "
-                  "precision, price numeric(19,4), extend numeric(19,4), extendinc numeric(19,4), iscut boolean, "
-                  "locndesc char(30))"})
-                c.run(create);
-            c.run("CREATE INDEX fl_number ON fl (number)");
-            c.run("CREATE INDEX fn_number ON fn (number)");
 
             std::map<QString, std::pair<int, int>> terms; // by description: mode, day
             c.each("SELECT \"desc\", mode, day FROM terms", {}, [&](const bench::CFloor::Row &r) {
@@ -263,8 +270,8 @@ double floorRun(bench::CFloor &c, const QString &prefix, const QString &pdf, int
                 out.row({QString(), QStringLiteral("Payments"), head.value(9)});
                 out.row({QString(), QStringLiteral("Balance"), head.value(10)});
             }
-            for (const char *drop : {"DROP TABLE fh", "DROP TABLE fp", "DROP TABLE fl", "DROP TABLE fn"})
-                c.run(drop);
+            for (const char *empty : {"DELETE FROM fh", "DELETE FROM fp", "DELETE FROM fl", "DELETE FROM fn"})
+                c.run(empty);
         },
         repetitions);
 }
@@ -296,8 +303,11 @@ int main(int argc, char **argv)
     std::printf("standard document 1000 invoices: %.4f\n", s1000);
     std::printf("ratio: %.1f\n", s1000 / s100);
     bench::CFloor cfloor(dataset.path());
-    const double f100 = floorRun(cfloor, QStringLiteral("BS"), dir.filePath(QStringLiteral("fs.pdf")), repetitions);
-    const double f1000 = floorRun(cfloor, QStringLiteral("BL"), dir.filePath(QStringLiteral("fl.pdf")), repetitions);
+    bool floorTables = false;
+    const double f100 =
+        floorRun(cfloor, floorTables, QStringLiteral("BS"), dir.filePath(QStringLiteral("fs.pdf")), repetitions);
+    const double f1000 =
+        floorRun(cfloor, floorTables, QStringLiteral("BL"), dir.filePath(QStringLiteral("fl.pdf")), repetitions);
     std::printf("standard document 100 invoices: %.4f %.4f %.1f\n", s100, f100, s100 / f100);
     std::printf("standard document 1000 invoices: %.4f %.4f %.1f\n", s1000, f1000, s1000 / f1000);
     return 0;

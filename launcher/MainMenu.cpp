@@ -259,10 +259,10 @@ void TfrmMainMenu::setStatusText(const QString &text)
 void TfrmMainMenu::LogOn()
 {
     LogOff();
-    const QString user = LogOnPrompt(16000, 16002, false).left(kUserNameLength);
+    const QString user = LogOnPrompt(kUserNameQuestion, kLogOnCaption, false).left(kUserNameLength);
     if (user.isEmpty())
         return;
-    const QString password = LogOnPrompt(16001, 16002, true).left(kPasswordLength);
+    const QString password = LogOnPrompt(kPasswordQuestion, kLogOnCaption, true).left(kPasswordLength);
     if (password.isEmpty())
         return;
     LogOnUser result;

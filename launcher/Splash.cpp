@@ -25,6 +25,9 @@ TfrmSplash::TfrmSplash(int minimumMs)
     setWindowTitle(kLauncherTitle);
     setFixedSize(picture().size());
     timer_->setSingleShot(true);
+    // A coarse timer may fire up to a twentieth early, which would take the
+    // splash down before its minimum.
+    timer_->setTimerType(Qt::PreciseTimer);
     timer_->start(minimumMs);
 }
 

@@ -537,6 +537,19 @@ private:
         return it->second;
     }
 
+    // The width of `s` in `font`, in the sheet's units. Row after row
+    // prints the same texts (descriptions, prices, captions), and shaping
+    // one costs far more than looking it up, so each is measured once per
+    // font.
+    double advance(quint16 font, const QString &s) const
+    {
+        QHash<QString, double> &known = advances_[font];
+        auto it = known.constFind(s);
+        if (it == known.constEnd())
+            it = known.insert(s, metrics(font).horizontalAdvance(s));
+        return it.value();
+    }
+
     // The memo's text in lines that fit its width. A run prints the same
     // texts on row after row (and a memo is wrapped to size its band, then to
     // draw it), so each text is wrapped once per font and width.
@@ -545,10 +558,9 @@ private:
         QHash<QString, QStringList> &wrapped = wrapped_[{font, width}];
         auto it = wrapped.constFind(text);
         if (it == wrapped.constEnd()) {
-            const QFontMetricsF &fm = metrics(font);
             const double limit = width * TLayoutDocument::kUnitsPerInch;
             it = wrapped.insert(text, WrapToFit(text, [&](const QString &line) {
-                                    return limit <= 0 || fm.horizontalAdvance(line) <= limit;
+                                    return limit <= 0 || advance(font, line) <= limit;
                                 }));
         }
         return it.value();
@@ -583,7 +595,7 @@ private:
         p.font = font;
         p.align = quint8(justify);
         if (width <= 0)
-            width = metrics(font).horizontalAdvance(s) / TLayoutDocument::kUnitsPerInch;
+            width = advance(font, s) / TLayoutDocument::kUnitsPerInch;
         p.rect = QRectF(x, y, width, lineHeight(font));
         p.text = s;
         doc_.CurrentPage().prims.push_back(std::move(p));
@@ -596,7 +608,7 @@ private:
         const TLayoutItem &item = L_.bands[b].items[i];
         if (item.width <= 0)
             return;
-        const double needed = metrics(fonts_[b][i]).horizontalAdvance(s);
+        const double needed = advance(fonts_[b][i], s);
         const double room = item.width * TLayoutDocument::kUnitsPerInch;
         if (needed <= room + 0.5)
             return;
@@ -621,10 +633,12 @@ private:
             const double iy = y + item.y;
             switch (item.kind) {
             case TItemKind::Text:
-            case TItemKind::DataText:
-                addText(ix, iy, item.width, itemText(b, i), fonts_[b][i], item.justify);
-                checkFit(b, i, itemText(b, i));
+            case TItemKind::DataText: {
+                const QString s = itemText(b, i);
+                addText(ix, iy, item.width, s, fonts_[b][i], item.justify);
+                checkFit(b, i, s);
                 break;
+            }
             case TItemKind::Memo: {
                 const quint16 font = fonts_[b][i];
                 const double lh = lineHeight(font);
@@ -743,6 +757,7 @@ private:
     std::vector<std::vector<int>> masterCols_, detailCols_;
     QHash<quint16, double> lineHeights_;
     mutable std::map<quint16, QFontMetricsF> metrics_;
+    mutable std::map<quint16, QHash<QString, double>> advances_;
     mutable std::map<std::pair<quint16, double>, QHash<QString, QStringList>> wrapped_;
 
     bool pageOpen_ = false;

@@ -2,8 +2,9 @@
 // vendor, or of every customer with payables entries, from the open
 // invoices and what is applied to them, as the receivables aging does
 // without statements. Vendor rows and customer rows are replaced apart, each
-// kind with its own lines. The applied lines of a party's invoices are read
-// in one query; the parties' rows are written in units of whole parties.
+// kind with its own lines. The invoices of a block of parties, and the lines
+// applied to them, are read in one query each; the parties' rows are
+// written in units of whole parties.
 
 #include "Aging.h"
 #include "zarn/serverprocs/ProcedureFrame.h"
@@ -11,7 +12,6 @@
 #include "zarn/db/Schema.h"
 #include "zarn/db/Transaction.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace zarn::aep::payables {
@@ -53,47 +53,56 @@ public:
         }
         const auto parties = ReadRows(
             con_, QStringLiteral("SELECT ID, COMPANY FROM %1 ORDER BY ID").arg(customers_ ? QStringLiteral("Cust") : QStringLiteral("Vend")));
+        QStringList ids;
+        ids.reserve(qsizetype(parties.size()));
+        for (const QVariantList &r : parties)
+            ids << r[0].toString();
         ProgressRow progress(con_, progressId);
-        AgeParties(con_, progress, int(parties.size()), [&](int i) { AgeParty(parties[size_t(i)][0].toString()); });
+        AgeParties(con_, progress, ids, [this](const QString &first, const QString &last) { ReadBlock(first, last); },
+                   [&](int i) { AgeParty(ids[i]); });
     }
 
 private:
-    void AgeParty(const QString &id)
+    // The invoices of the parties from `first` to `last` by party, each's in
+    // date order, and the lines applied to them by reference.
+    void ReadBlock(const QString &first, const QString &last)
     {
-        current_ = {};
-        future_ = {};
-        lines_.clear();
-        db::Params p{{QStringLiteral("ID"), id}};
+        db::Params p{{QStringLiteral("First"), first}, {QStringLiteral("Last"), last}};
         QString from = QStringLiteral("FROM AP A WHERE 0=0");
         if (fromHistory_) {
             from = QStringLiteral("FROM APAGEHIST A WHERE A.PERIOD = :PD");
             p.insert(QStringLiteral("PD"), historyPD_);
         }
-        const QString invoices = from + QStringLiteral(" AND A.Type IN ('IN') AND A.%1 = :ID")
-                                            .arg(customers_ ? QStringLiteral("CustID") : QStringLiteral("ID"));
-        const auto rows = ReadRows(con_,
-                                   QStringLiteral("SELECT A.Reference, A.InvNo, A.[Date], A.[Desc], A.Amt ") + invoices +
-                                       QStringLiteral(" ORDER BY A.[Date], A.Reference"),
-                                   p);
-        if (rows.empty())
-            return;
-        QHash<QString, std::vector<AppliedLine>> applied;
-        for (const QVariantList &l :
-             ReadRows(con_,
+        const QString kind = customers_ ? QStringLiteral("CustID") : QStringLiteral("ID");
+        const QString invoices = from + QStringLiteral(" AND A.Type IN ('IN') AND A.%1 BETWEEN :First AND :Last").arg(kind);
+        invoices_.Read(con_,
+                       QStringLiteral("SELECT A.%1, A.Reference, A.InvNo, A.[Date], A.[Desc], A.Amt ").arg(kind) + invoices +
+                           QStringLiteral(" ORDER BY A.%1, A.[Date], A.Reference").arg(kind),
+                       p);
+        applied_.Read(con_,
                       QStringLiteral("SELECT L.Reference, L.Type, L.InvNo, L.[Desc], L.Amt, L.[Date] FROM AP L "
                                      "WHERE L.Type IN ('PA', 'CR', 'DR') AND L.Reference IN (SELECT A.Reference ") +
                           invoices + QStringLiteral(") ORDER BY L.Reference, L.[Date]"),
-                      p))
-            applied[l[0].toString()].push_back(
-                {l[1].toString().trimmed(), l[2].toString(), l[3].toString(), MoneyOf(l[4]), DateOf(l[5])});
+                      p);
+    }
 
+    void AgeParty(const QString &id)
+    {
+        current_ = {};
+        future_ = {};
+        lines_.clear();
+        const std::vector<QVariantList> &rows = invoices_.Of(id);
+        if (rows.empty())
+            return;
         for (const QVariantList &r : rows) {
-            const QString reference = r[0].toString();
-            const QString invNo = r[1].toString();
-            const QDate date = DateOf(r[2]);
-            const QString desc = r[3].toString();
-            Money amount = MoneyOf(r[4]);
-            const std::vector<AppliedLine> &lines = applied[reference];
+            const QString reference = r[1].toString();
+            const QString invNo = r[2].toString();
+            const QDate date = DateOf(r[3]);
+            const QString desc = r[4].toString();
+            Money amount = MoneyOf(r[5]);
+            std::vector<AppliedLine> lines;
+            for (const QVariantList &l : applied_.Of(reference))
+                lines.push_back({l[1].toString().trimmed(), l[2].toString(), l[3].toString(), MoneyOf(l[4]), DateOf(l[5])});
             if (date > d_.currentEnd) {
                 future_.NoteSale(date, amount);
                 AgeFuture(future_.brackets, d_, date, amount);
@@ -170,6 +179,7 @@ private:
     bool fromHistory_;
     QString historyPD_;
     bool customers_;
+    RowsByKey invoices_, applied_;
     AgingFigures current_, future_;
     std::vector<AgingLine> lines_;
 };

@@ -2,7 +2,8 @@
 // statements (Stmt, STMTDET) of every customer from the open invoices, late
 // charges and unapplied payments and what is applied to them. Each item is
 // aged by its own date; what is dated after CurrentEnd goes into the future
-// brackets. The applied lines of a customer's items are read in one query.
+// brackets. The items of a block of customers, and the lines applied to
+// them, are read in one query each.
 // The old rows go in one unit of work, the customers' rows in units of whole
 // customers (AgeParties), so a failure leaves whole customers.
 
@@ -11,8 +12,6 @@
 
 #include "zarn/base/StrUtil.h"
 #include "zarn/db/Transaction.h"
-
-#include <QHash>
 
 namespace zarn::aep::receivables {
 namespace {
@@ -50,14 +49,19 @@ public:
         }
         const auto customers = ReadRows(con_, QStringLiteral("SELECT ID, Company, FirstName, BusRes, Addr1, Addr2, City, Zip, "
                                                              "Contact, Terms, StmtOBal, Title FROM Cust ORDER BY ID"));
+        QStringList ids;
+        ids.reserve(qsizetype(customers.size()));
+        for (const QVariantList &r : customers)
+            ids << r[0].toString();
         ProgressRow progress(con_, progressId);
-        AgeParties(con_, progress, int(customers.size()), [&](int i) {
-            const QVariantList &r = customers[size_t(i)];
-            Customer c{r[0].toString(), r[1].toString(), r[2].toString(), r[4].toString(), r[5].toString(),
-                       r[6].toString(), r[7].toString(), r[8].toString(), r[9].toString(), r[11].toString()};
-            c.business = r[3].toBool();
-            AgeCustomer(c);
-        });
+        AgeParties(con_, progress, ids, [this](const QString &first, const QString &last) { ReadBlock(first, last); },
+                   [&](int i) {
+                       const QVariantList &r = customers[size_t(i)];
+                       Customer c{r[0].toString(), r[1].toString(), r[2].toString(), r[4].toString(), r[5].toString(),
+                                  r[6].toString(), r[7].toString(), r[8].toString(), r[9].toString(), r[11].toString()};
+                       c.business = r[3].toBool();
+                       AgeCustomer(c);
+                   });
     }
 
 private:
@@ -68,6 +72,24 @@ private:
             return QStringLiteral("FROM AR A WHERE 0=0");
         p.insert(QStringLiteral("PD"), historyPD_);
         return QStringLiteral("FROM ARAGEHIST A WHERE A.PERIOD = :PD");
+    }
+
+    // The items of the customers from `first` to `last` by customer, each's
+    // in date order, and the lines applied to them by reference.
+    void ReadBlock(const QString &first, const QString &last)
+    {
+        db::Params p{{QStringLiteral("First"), first}, {QStringLiteral("Last"), last}};
+        const QString from = ItemsFrom(p);
+        const QString items = QStringLiteral("AND A.ID BETWEEN :First AND :Last AND A.Type IN ('IN', 'LC', 'UN')");
+        items_.Read(con_,
+                    QStringLiteral("SELECT A.ID, A.Reference, A.InvNo, A.[Date], A.[Desc], A.Amt, A.Type ") + from +
+                        QLatin1Char(' ') + items + QStringLiteral(" ORDER BY A.ID, A.[Date], A.Reference"),
+                    p);
+        applied_.Read(con_,
+                      QStringLiteral("SELECT L.Reference, L.Type, L.Amt, L.[Date], L.InvNo, L.[Desc] FROM AR L "
+                                     "WHERE L.Type IN ('PA', 'CR', 'DR', 'PP') AND L.Reference IN (SELECT A.Reference ") +
+                          from + QLatin1Char(' ') + items + QStringLiteral(") ORDER BY L.Reference, L.[Date]"),
+                      p);
     }
 
     void AgeCustomer(const Customer &c)
@@ -81,32 +103,18 @@ private:
         stmtLines_.clear();
         hasStatement_ = false;
 
-        db::Params p{{QStringLiteral("ID"), c.id}};
-        const QString from = ItemsFrom(p);
-        const QString items = QStringLiteral("AND A.ID = :ID AND A.Type IN ('IN', 'LC', 'UN')");
-        const auto rows = ReadRows(con_,
-                                   QStringLiteral("SELECT A.Reference, A.InvNo, A.[Date], A.[Desc], A.Amt, A.Type ") + from +
-                                       QLatin1Char(' ') + items + QStringLiteral(" ORDER BY A.[Date], A.Reference"),
-                                   p);
+        const std::vector<QVariantList> &rows = items_.Of(c.id);
         if (rows.empty())
             return;
-        QHash<QString, std::vector<AppliedLine>> applied;
-        for (const QVariantList &l :
-             ReadRows(con_,
-                      QStringLiteral("SELECT L.Reference, L.Type, L.Amt, L.[Date], L.InvNo, L.[Desc] FROM AR L "
-                                     "WHERE L.Type IN ('PA', 'CR', 'DR', 'PP') AND L.Reference IN (SELECT A.Reference ") +
-                          from + QLatin1Char(' ') + items + QStringLiteral(") ORDER BY L.Reference, L.[Date]"),
-                      p))
-            applied[l[0].toString()].push_back(
-                {l[1].toString().trimmed(), MoneyOf(l[2]), DateOf(l[3]), l[4].toString(), l[5].toString()});
-
         for (const QVariantList &r : rows) {
-            const std::vector<AppliedLine> &lines = applied[r[0].toString()];
-            const QString invNo = r[1].toString();
-            const QDate date = DateOf(r[2]);
-            const QString desc = r[3].toString();
-            const Money amount = MoneyOf(r[4]);
-            const QString type = r[5].toString().trimmed();
+            std::vector<AppliedLine> lines;
+            for (const QVariantList &l : applied_.Of(r[1].toString()))
+                lines.push_back({l[1].toString().trimmed(), MoneyOf(l[2]), DateOf(l[3]), l[4].toString(), l[5].toString()});
+            const QString invNo = r[2].toString();
+            const QDate date = DateOf(r[3]);
+            const QString desc = r[4].toString();
+            const Money amount = MoneyOf(r[5]);
+            const QString type = r[6].toString().trimmed();
             if (type == QLatin1String("UN"))
                 Unapplied(invNo, desc, date, amount, lines);
             else
@@ -282,6 +290,7 @@ private:
     AgingDates d_;
     bool fromHistory_;
     QString historyPD_;
+    RowsByKey items_, applied_;
     AgingFigures aging_, future_;
     Brackets stmt_;
     Money credit_, broughtForward_;

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <optional>
 
 namespace zarn::aep {
@@ -37,8 +38,11 @@ void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money am
         b.over90 += amount;
 }
 
-void AgeParties(db::Connection &con, ProgressRow &progress, int parties, const std::function<void(int)> &age)
+void AgeParties(db::Connection &con, ProgressRow &progress, const QStringList &ids,
+                const std::function<void(const QString &first, const QString &last)> &readBlock,
+                const std::function<void(int)> &age)
 {
+    const int parties = int(ids.size());
     progress.Start(parties);
     // A commit per party costs more the larger the dataset; a unit of many
     // keeps the run growing with the parties.
@@ -47,6 +51,17 @@ void AgeParties(db::Connection &con, ProgressRow &progress, int parties, const s
     for (int i = 0; i < parties; ++i) {
         if (!unit)
             unit.emplace(con);
+        if (i % kPartiesPerUnit == 0) {
+            // A party without an id has no rows (equal to nothing), so it
+            // bounds no block.
+            int first = i, last = std::min(i + kPartiesPerUnit, parties) - 1;
+            while (first <= last && ids[first].isNull())
+                ++first;
+            while (last >= first && ids[last].isNull())
+                --last;
+            if (first <= last)
+                readBlock(ids[first], ids[last]);
+        }
         age(i);
         if (progress.Reports() || ++inUnit == kPartiesPerUnit) {
             unit->commit();
@@ -57,6 +72,25 @@ void AgeParties(db::Connection &con, ProgressRow &progress, int parties, const s
     }
     if (unit)
         unit->commit();
+}
+
+void RowsByKey::Read(db::Connection &con, const QString &sql, const db::Params &params)
+{
+    rows_.clear();
+    for (QVariantList &row : ReadRows(con, sql, params)) {
+        const QString key = row.value(0).toString();
+        if (!key.isNull())
+            rows_[key].push_back(std::move(row));
+    }
+}
+
+const std::vector<QVariantList> &RowsByKey::Of(const QString &key) const
+{
+    static const std::vector<QVariantList> none;
+    if (key.isNull())
+        return none;
+    const auto found = rows_.constFind(key);
+    return found == rows_.cend() ? none : *found;
 }
 
 std::vector<QVariantList> ReadRows(db::Connection &con, const QString &sql, const db::Params &params)

@@ -7,6 +7,8 @@
 #include "zarn/serverprocs/ProcedureFrame.h"
 
 #include <QDate>
+#include <QHash>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <vector>
@@ -49,14 +51,31 @@ void AgeAmount(Brackets &b, const AgingDates &d, const QDate &itemDate, db::Mone
 // CurrentEnd + 30 days, over 30 up to + 60, over 60 up to + 90, else over 90.
 void AgeFuture(Brackets &b, const AgingDates &d, const QDate &date, db::Money amount);
 
-// Ages `parties` parties, `age` writing the rows of one, in units of work
-// of whole parties: a failure leaves the parties of the units committed
-// before it and no party half written. A unit ends after kPartiesPerUnit
-// parties, or after every party while `progress` keeps a Progress row, so
-// that the caller's other connection sees each step. Starts the progress at
-// `parties` and steps it after each party.
+// Ages the parties of `ids` (in the order read), `age` writing the rows of
+// the i-th, in units of work of whole parties: a failure leaves the parties
+// of the units committed before it and no party half written. A unit ends
+// after kPartiesPerUnit parties, or after every party while `progress` keeps
+// a Progress row, so that the caller's other connection sees each step.
+// Before the first party of each block of kPartiesPerUnit, `readBlock` is
+// given the block's first and last ids, so that the rows of the block's
+// parties are read in a few statements for the lot rather than a few per
+// party (a lookup per party grows faster than the parties do). Starts the
+// progress at the count of parties and steps it after each party.
 inline constexpr int kPartiesPerUnit = 1000;
-void AgeParties(db::Connection &con, ProgressRow &progress, int parties, const std::function<void(int)> &age);
+void AgeParties(db::Connection &con, ProgressRow &progress, const QStringList &ids,
+                const std::function<void(const QString &first, const QString &last)> &readBlock,
+                const std::function<void(int)> &age);
+
+// Rows kept by the text of their first column, each group in the order read.
+class RowsByKey {
+public:
+    void Read(db::Connection &con, const QString &sql, const db::Params &params);
+    // The rows of `key`, empty when none.
+    const std::vector<QVariantList> &Of(const QString &key) const;
+
+private:
+    QHash<QString, std::vector<QVariantList>> rows_;
+};
 
 // Every row of a SELECT (old dialect, values bound), read to the end before
 // anything is written.

@@ -239,14 +239,16 @@ QString DatasetCache::dataset(const QString &name, Sweep sweep, const std::funct
 
 QString DatasetCache::keyOf(const QString &run, const QString &program, const QDate &today)
 {
+    // The day comes last, always eight digits, so that no run and day give
+    // the key of another.
+    const QString day = today.toString(QStringLiteral("yyyyMMdd"));
     if (!run.isEmpty()) {
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,40}$"));
-        return QStringLiteral("run_") + (plain.match(run).hasMatch() ? run : textDigest(run));
+        return QStringLiteral("run_%1_%2").arg(plain.match(run).hasMatch() ? run : textDigest(run), day);
     }
     const QFileInfo file(program);
     return QStringLiteral("p_%1_%2_%3")
-        .arg(QString::number(file.size(), 36), QString::number(file.lastModified().toMSecsSinceEpoch(), 36),
-             today.toString(QStringLiteral("yyyyMMdd")));
+        .arg(QString::number(file.size(), 36), QString::number(file.lastModified().toMSecsSinceEpoch(), 36), day);
 }
 
 } // namespace zarn::test

@@ -25,6 +25,7 @@ namespace zarn::test {
 // under it: a made dataset stays as long as its key is held.
 struct ShopDataset::Hold {
     QString place;
+    QDate day; // the demo's day: of the key, not of the clock when it is made
     QString key;
     std::unique_ptr<DatasetCache> cache;
     std::map<QString, QString> sources;
@@ -85,10 +86,10 @@ QString command()
 // The dataset as the dataset command makes it for a shop, with what this
 // build's programs declare and no more; the password given on its input, so
 // that no process list shows it.
-void makeWithCommand(const QString &path, ShopDataset::Kind kind)
+void makeWithCommand(const QString &path, ShopDataset::Kind kind, const QDate &day)
 {
     QStringList args{QStringLiteral("create"), path, QStringLiteral("--admin-password-file"), QStringLiteral("-"),
-                     QStringLiteral("--today"), QDate::currentDate().toString(Qt::ISODate)};
+                     QStringLiteral("--today"), day.toString(Qt::ISODate)};
     if (kind == ShopDataset::Kind::Shop)
         args << QStringLiteral("--demo");
     QProcess p;
@@ -127,17 +128,21 @@ QString place()
         : QDir(binDir()).filePath(QStringLiteral("test-datasets"));
 }
 
-// Within a run of the suite, its made datasets, whatever the day; else this
-// program's, of this build and day. The main thread holds them until the
-// application ends, so that each test's copy neither holds them anew nor
-// looks them up again; a test on another thread holds them for itself.
+// Today's made datasets of the run of the suite, or else of this program's
+// build. The main thread holds them until the application ends or the day
+// changes, so that each test's copy neither holds them anew nor looks them up
+// again; a test on another thread holds them for itself. A test started after
+// midnight gets the new day's, as a program started then would; the day
+// before's stay while a copy of them lives.
 std::shared_ptr<ShopDataset::Hold> holdMade()
 {
     const QString where = place();
-    const QString key = DatasetCache::keyOf(suiteRun(), QCoreApplication::applicationFilePath(), QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    const QString key = DatasetCache::keyOf(suiteRun(), QCoreApplication::applicationFilePath(), today);
     const auto hold = [&] {
         auto held = std::make_shared<ShopDataset::Hold>();
         held->place = where;
+        held->day = today;
         held->key = key;
         held->cache = std::make_unique<DatasetCache>(where, key);
         return held;
@@ -175,7 +180,7 @@ QString source(ShopDataset::Hold &held, ShopDataset::Kind kind)
         held,
         QStringLiteral("command_") +
             textDigest(QStringLiteral("%1 %2").arg(tool.size()).arg(tool.lastModified().toMSecsSinceEpoch())) + kindText,
-        [kind](const QString &path) { makeWithCommand(path, kind); });
+        [kind, day = held.day](const QString &path) { makeWithCommand(path, kind, day); });
     return madeDataset(held, programName() + kindText, addOwnDeclarations, base);
 }
 

@@ -17,6 +17,7 @@
 #include "zarn/ui/Prompt.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace zarn::ap {
 
@@ -33,11 +34,17 @@ constexpr int kReportFailed = 6005;
 constexpr int kPreparing = 5001;
 
 // A reference stays while any of its rows is dated on or after the cut-off
-// or carries a balance (or lacks either).
+// or carries a balance (or lacks either); a reference that goes lists each
+// of its invoices (every row of it being settled, an invoice needs no test
+// of its own). Grouped in one pass along the reference index (a lookup of
+// every invoice's other rows grows faster than the rows); rows without a
+// reference each stand alone, as they share none.
 const char *const kCandidates =
-    "SELECT A.REFERENCE FROM AP A WHERE A.\"TYPE\" = 'IN' AND A.BAL = 0 AND A.\"DATE\" < :Cut "
-    "AND NOT EXISTS (SELECT 1 FROM AP B WHERE B.REFERENCE = A.REFERENCE "
-    "AND (B.\"DATE\" IS NULL OR B.\"DATE\" >= :Cut OR B.BAL IS NULL OR B.BAL <> 0)) "
+    "SELECT A.REFERENCE, SUM(CASE WHEN A.\"TYPE\" = 'IN' THEN CASE WHEN A.REFERENCE IS NOT NULL THEN 1 "
+    "WHEN A.BAL = 0 AND A.\"DATE\" < :Cut THEN 1 ELSE 0 END ELSE 0 END) AS INVOICES "
+    "FROM AP A GROUP BY A.REFERENCE "
+    "HAVING A.REFERENCE IS NULL OR MAX(CASE WHEN A.BAL <> 0 OR A.\"DATE\" >= :Cut OR A.\"DATE\" IS NULL OR A.BAL IS NULL "
+    "THEN 1 ELSE 0 END) = 0 "
     "ORDER BY A.REFERENCE";
 
 const TWidths &widths()
@@ -63,8 +70,11 @@ QStringList APPurgeCandidates(db::Connection &con, const QDate &cutOff)
     q.setParam(rs("Cut"), cutOff);
     q.open();
     QStringList refs;
-    for (; !q.eof(); q.next())
-        refs << q[rs("REFERENCE")].asString();
+    for (; !q.eof(); q.next()) {
+        const QString ref = q[rs("REFERENCE")].asString();
+        for (int n = q[rs("INVOICES")].asInteger(); n > 0; --n)
+            refs << ref;
+    }
     return refs;
 }
 
@@ -79,7 +89,8 @@ int PurgeAPInvoices(db::Connection &con, const QStringList &references, const QD
     {
         db::Transaction tx(con);
         // What was listed is checked again inside the unit that deletes.
-        const QStringList still = APPurgeCandidates(con, cutOff);
+        const QStringList candidates = APPurgeCandidates(con, cutOff);
+        const QSet<QString> still(candidates.cbegin(), candidates.cend());
         for (const QString &ref : references) {
             if (!still.contains(ref))
                 continue;

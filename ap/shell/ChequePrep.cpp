@@ -643,6 +643,7 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
 
     loadNames();
     loadHolds();
+    const int skipped = markStart(start);
     refresh();
     dbgInvoices->bind(qryAP_.get());
     dbgInvoices->setEditing(true);
@@ -673,7 +674,7 @@ TfrmChkPrep::TfrmChkPrep(TdmSys &sys, const QString &payee, TChqStart start, boo
     dbgInvoices->dataSetModel()->rowColour = [this](const ui::DataSetModel &m, int row) {
         return held_.contains(m.fieldValueAt(row, prs("REFERENCE")).toString()) ? QColor(Qt::red) : QColor();
     };
-    applyStart(start);
+    sayStart(start, skipped);
 
     connect(qryAP_.get(), &db::DataSet::scrolled, this, [this] {
         const db::DataSet &q = *qryAP_;
@@ -819,10 +820,10 @@ void TfrmChkPrep::showCounts()
     }
 }
 
-void TfrmChkPrep::applyStart(TChqStart start)
+int TfrmChkPrep::markStart(TChqStart start)
 {
     if (start != TChqStart::Zero && start != TChqStart::BalanceDue)
-        return;
+        return 0;
     loading_ = true;
     const auto done = qScopeGuard([this] { loading_ = false; });
     TChqInvoiceFilter f{batch_, payee_, customer_};
@@ -836,9 +837,11 @@ void TfrmChkPrep::applyStart(TChqStart start)
                   .toInt()
             : 0;
     payListed(start == TChqStart::BalanceDue);
-    qryAP_->refresh();
-    dbgInvoices->dataSetModel()->reload();
-    recount();
+    return skipped;
+}
+
+void TfrmChkPrep::sayStart(TChqStart start, int skipped)
+{
     if (skipped > 0)
         prepSay(ui::MessageKind::Info, 9000);
     // Another preparation that took every invoice first leaves nothing to

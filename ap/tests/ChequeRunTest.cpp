@@ -18,6 +18,7 @@
 #include "zarn/test/PdfPrinter.h"
 #include "zarn/test/Racers.h"
 #include "zarn/test/Readable.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDeadlineTimer>
@@ -200,6 +201,30 @@ TEST_F(ChequeRun, SixteenInvoicesOfOnePayeeMakeFifteenAndOneChequesWithLaserForm
         EXPECT_EQ(got, want) << "laser " << laser;
         EXPECT_DOUBLE_EQ(value(qs("SELECT TOTAL FROM BATCHTTL WHERE BATCH = :B"), {{qs("B"), batch}}).toDouble(), 204.10);
     }
+}
+
+TEST_F(ChequeRun, BalanceDueMarksTheInvoicesBeforeTheListIsReadAndTheListIsReadOnce)
+{
+    addInvoice(qs("D00001"), qs("  9001"), 12.50, 3);
+    addInvoice(qs("D00002"), qs("  9001"), 30.00, 5);
+    const QString batch = qs("     776");
+    addChequeBatch(batch);
+    ui::ScopedScriptedPrompter answers(QStringList(5, qs("ok")));
+    int listReads = 0;
+    dm->MainCon()->watchStatements([&](const QString &sql) {
+        if (sql.contains(qs("ORDER BY DUEDATE, INVNO, REFERENCE")))
+            ++listReads;
+    });
+    ap::TfrmChkPrep form(*dm, qs("  9001"), ap::TChqStart::BalanceDue, false, batch);
+    dm->MainCon()->watchStatements({});
+    EXPECT_EQ(listReads, 1);
+    // The grid shows each invoice's balance to pay as the list was read.
+    ui::DataSetModel *grid = form.dbgInvoices->dataSetModel();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->data(grid->index(0, 5)).toString(), grid->data(grid->index(0, 4)).toString());
+    EXPECT_EQ(grid->data(grid->index(1, 5)).toString(), grid->data(grid->index(1, 4)).toString());
+    EXPECT_FALSE(grid->data(grid->index(1, 5)).toString().isEmpty());
+    EXPECT_EQ(form.Selected(), 2);
 }
 
 TEST_F(ChequeRun, ToPayFollowsTheBalanceRulesToTheCent)

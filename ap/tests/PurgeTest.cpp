@@ -65,6 +65,25 @@ TEST_F(Purge, OnlyInvoicesWhoseEveryRowIsSettledBeforeTheCutOffAreCandidates)
     EXPECT_TRUE(ap::APPurgeCandidates(con(), QDate(2024, 3, 15)).isEmpty()) << "the payment is after this cut-off";
 }
 
+TEST_F(Purge, AReferenceIsListedOnceForEachOfItsInvoicesAndRowsWithoutOneStandAlone)
+{
+    ledger();
+    // Two invoices of one reference, both paid.
+    row("P00003", "IN", QDate(2024, 6, 1), 40, 0);
+    row("P00003", "IN", QDate(2024, 6, 2), 60, 0);
+    row("P00003", "PA", QDate(2024, 6, 3), -100, 0);
+    // A row of no date keeps its reference.
+    row("S00004", "IN", QDate(2024, 6, 1), 30, 0);
+    row("S00004", "PA", QDate(), -30, 0);
+    // Rows without a reference share none: an owed one keeps nothing else.
+    for (const auto &[balance, day] : {std::pair{0, QDate(2024, 7, 1)}, std::pair{25, QDate(2024, 7, 2)}})
+        con().execute(QStringLiteral("INSERT INTO AP (ID, \"TYPE\", \"DATE\", AMT, BAL) VALUES ('  2001', 'IN', :D, 25, :B)"),
+                      {{QStringLiteral("D"), day}, {QStringLiteral("B"), balance}});
+    QStringList candidates = ap::APPurgeCandidates(con(), cutOff);
+    EXPECT_EQ(candidates.removeAll(QString()), 1) << "the settled row without a reference, where the backend orders none";
+    EXPECT_EQ(candidates, (QStringList{"P00001", "P00002", "P00003", "P00003"}));
+}
+
 TEST_F(Purge, TheReportListsEachInvoiceWithItsRowsAndCountsInvoices)
 {
     ledger();

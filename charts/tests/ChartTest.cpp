@@ -8,8 +8,6 @@
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 
-#include <QBarSet>
-#include <QChart>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -113,7 +111,7 @@ TEST(ChartTitle, ATitleOfTwoLinesKeepsBoth)
     TChartWidget chart;
     chart.setTitle(QStringLiteral(" Sales ($$) by Salesperson\n 01/12/2026 to 17/12/2026"));
     EXPECT_EQ(chart.titleLines(), (QStringList{" Sales ($$) by Salesperson", " 01/12/2026 to 17/12/2026"}));
-    EXPECT_TRUE(chart.chart()->title().contains(QStringLiteral("<br>")));
+    EXPECT_TRUE(chart.shownTitle().contains(QStringLiteral("<br>")));
 }
 
 // ---- colours ------------------------------------------------------------------------

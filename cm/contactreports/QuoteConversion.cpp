@@ -62,6 +62,15 @@ QString key(const QString &number, const QString &type)
     return number.trimmed().toUpper() + QLatin1Char('/') + type.trimmed().toUpper();
 }
 
+// Whether a type names a quote or a quote group, the only sources the
+// summaries count, tested without making a string.
+bool quoteKind(QStringView type)
+{
+    type = type.trimmed();
+    return type.size() == 1 && (type.front() == QLatin1Char('Q') || type.front() == QLatin1Char('q')
+                                || type.front() == QLatin1Char('G') || type.front() == QLatin1Char('g'));
+}
+
 void sortByName(std::vector<TConversionSummary> &list)
 {
     std::stable_sort(list.begin(), list.end(),
@@ -172,13 +181,13 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     const size_t unknown = entities.size();
     entities.push_back({QString(), QStringLiteral("Entity : (Unknown)"), {}});
 
-    // The lineage, read once and kept by key: each document's type and date
-    // by its number and type, and the sources some document names.
-    struct Source {
-        QString type;
-        QDate date;
-    };
-    QHash<QString, Source> documents;
+    // The lineage, read once and kept by number and type: the quotes (and
+    // quote groups) dated before the period, and the quotes some document
+    // was made from. Only these are ever looked up (a sale of the period
+    // counts as made from an earlier quote), so only they are kept: the
+    // sets stay a fraction of the documents' size.
+    const QDate start = dates_->Start();
+    QSet<QString> quotes;
     QSet<QString> madeFrom;
     db::Query lineage(con_, QStringList{QStringLiteral("SELECT o.NUMBERFROM, o.TYPEFROM, o.\"DATE\", o.NUMBER, o.TYPE"),
                                         QStringLiteral("FROM OE o"), QStringLiteral("UNION ALL"),
@@ -188,9 +197,21 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     lineage.setRequestLive(false);
     for (lineage.open(); !lineage.eof(); lineage.next()) {
         const QString type = lineage.fields().at(4)->asString();
-        documents.insert(key(lineage.fields().at(3)->asString(), type), {type.trimmed().toUpper(), lineage.fields().at(2)->asDate()});
-        if (!lineage.fields().at(0)->isNull())
-            madeFrom.insert(key(lineage.fields().at(0)->asString(), lineage.fields().at(1)->asString()));
+        if (quoteKind(type)) {
+            // A later row of the same number and type stands for it, as
+            // the one read last always did.
+            const QDate date = lineage.fields().at(2)->asDate();
+            if (date.isValid() && date < start)
+                quotes.insert(key(lineage.fields().at(3)->asString(), type));
+            else if (!quotes.isEmpty())
+                quotes.remove(key(lineage.fields().at(3)->asString(), type));
+        }
+        const db::Field &numberFrom = *lineage.fields().at(0);
+        if (!numberFrom.isNull()) {
+            const QString typeFrom = lineage.fields().at(1)->asString();
+            if (quoteKind(typeFrom))
+                madeFrom.insert(key(numberFrom.asString(), typeFrom));
+        }
     }
 
     QStringList sql = {QStringLiteral("SELECT O.ID, O.TYPE, O.NUMBER, O.SALESMAN, O.NUMBERFROM, o.TYPEFROM, O.ENTITY, O.SUBTOTAL"),
@@ -200,7 +221,6 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     if (oneEntity)
         sql << QStringLiteral("AND O.ENTITY = :ENTITY");
     db::Query q(con_, sql.join(QLatin1Char('\n')));
-    const QDate start = dates_->Start();
     q.setParam(QStringLiteral("START"), start);
     q.setParam(QStringLiteral("END"), dates_->End());
     if (oneEntity)
@@ -228,9 +248,7 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
                 ++s.scratch;
                 s.scratchAmount += amount;
             } else {
-                const auto source = documents.constFind(key(q[QStringLiteral("NUMBERFROM")].asString(), q[QStringLiteral("TYPEFROM")].asString()));
-                if (source != documents.cend() && (source->type == QLatin1String("Q") || source->type == QLatin1String("G"))
-                    && source->date.isValid() && source->date < start) {
+                if (quotes.contains(key(q[QStringLiteral("NUMBERFROM")].asString(), q[QStringLiteral("TYPEFROM")].asString()))) {
                     ++s.previous;
                     s.previousAmount += amount;
                 }

@@ -172,7 +172,7 @@ TEST(SecondLauncher, BringsTheFirstForwardOnlyForTheSameInstallationAndSettings)
         QThread::msleep(50);
     ASSERT_FALSE(ReadIniDataSet(settingsA).path.isEmpty()) << first.process.readAllStandardError().toStdString();
 
-    const QString logOn = QStringLiteral("\t16000\t"); // asked for the user name
+    const QString logOn = QStringLiteral("\t%1\t").arg(launcher::kUserNameQuestion); // asked for the user name
     const QString place = QStringLiteral("Shop A (%1)").arg(db::displayPath(data.ds.path()));
     struct Case {
         const char *name;
@@ -424,7 +424,8 @@ TEST(ModuleRight, EachModuleProgramStartsOnlyForAUserWithTheLaunchersRightToIt)
 // window on SQLite neither is loaded, so neither costs every start its
 // memory; nor is Qt's network module, whose one use (the one-copy socket)
 // is made without it, nor the password library, which a start with a
-// ticket does not need. The dynamic loader's own log of every library it
+// ticket does not need, nor Qt Charts, which the first chart a report dialog
+// draws loads. The dynamic loader's own log of every library it
 // loads, dlopen included, is read after the program ends at its main window.
 TEST(StartCost, EveryModuleProgramReachesItsMainWindowWithoutTheClientsItDoesNotUse)
 {
@@ -459,6 +460,7 @@ TEST(StartCost, EveryModuleProgramReachesItsMainWindowWithoutTheClientsItDoesNot
         EXPECT_FALSE(loaded.contains("libcurl.so")) << "the mail client is loaded at start";
         EXPECT_FALSE(loaded.contains("libQt6Network.so")) << "Qt's network module is loaded at start";
         EXPECT_FALSE(loaded.contains("libsodium.so")) << "the password library is loaded for a ticket's start";
+        EXPECT_FALSE(loaded.contains("libQt6Charts.so")) << "Qt Charts is loaded at start";
         if (!made.isPostgres()) {
             EXPECT_FALSE(loaded.contains("libpq.so")) << "the PostgreSQL client is loaded at start on SQLite";
         }

@@ -3,6 +3,7 @@
 #include "zarn/orders/OEDocData.h"
 #include <QSet>
 
+#include "WorkTables.h"
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ItemTypes.h"
@@ -198,7 +199,7 @@ const std::vector<Col> kFileInfoRollCols = {
     {"SupplyLot", "Char(25)", "DyeBatch"},    {"SEQ", "Integer", ""},
 };
 
-std::vector<Col> lineCols(bool withCuts)
+std::vector<Col> makeLineCols(bool withCuts)
 {
     std::vector<Col> c = {
         {"TYPE", "Char(1)", "TYPE"}, {"NUMBER", "Char(8)", "NUMBER"}, {"ITEM", "Char(15)", "ITEM"},
@@ -228,6 +229,12 @@ std::vector<Col> lineCols(bool withCuts)
     // Ordering column: rows print in the order they were built.
     c.push_back({"SEQ", "Integer", ""});
     return c;
+}
+
+const std::vector<Col> &lineCols(bool withCuts)
+{
+    static const std::vector<Col> with = makeLineCols(true), without = makeLineCols(false);
+    return withCuts ? with : without;
 }
 
 layout::TAliasMap aliasesOf(const std::vector<Col> &cols)
@@ -433,18 +440,26 @@ struct TOEDocData::Impl {
     // Picking slips: the ticked record numbers by document (number + type).
     std::map<QString, QSet<int>> picking;
 
+    // The working tables taken, by name: the kind each is of, to give it
+    // back as that kind.
+    std::map<QString, const void *> taken;
+
     std::unique_ptr<db::Table> create(const std::vector<Col> &cols, bool numberIndex, const QString &order = {})
     {
-        const QString name = sys.NextTempTableName();
-        QStringList defs;
-        for (const Col &c : cols)
-            defs << QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.sqlType));
-        con->execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
-        // A real index on the document number: each document's rows are
-        // looked up and updated by it, once per document of the run.
-        for (const Col &c : cols)
-            if (numberIndex && QLatin1String(c.name).compare(QLatin1String("NUMBER"), Qt::CaseInsensitive) == 0)
-                con->execute(QStringLiteral("CREATE INDEX %1_NUMBER ON %1 ([%2])").arg(name, QLatin1String(c.name)));
+        const QString name = docwork::TakeWorkTable(con, &cols, [&] {
+            const QString made = sys.NextTempTableName();
+            QStringList defs;
+            for (const Col &c : cols)
+                defs << QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.sqlType));
+            con->execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(made, defs.join(QStringLiteral(", "))));
+            // A real index on the document number: each document's rows are
+            // looked up and updated by it, once per document of the run.
+            for (const Col &c : cols)
+                if (numberIndex && QLatin1String(c.name).compare(QLatin1String("NUMBER"), Qt::CaseInsensitive) == 0)
+                    con->execute(QStringLiteral("CREATE INDEX %1_NUMBER ON %1 ([%2])").arg(made, QLatin1String(c.name)));
+            return made;
+        });
+        taken.emplace(name, &cols);
         declare(name, cols);
         auto t = std::make_unique<db::Table>(con, name);
         if (!order.isEmpty())
@@ -582,7 +597,7 @@ TOEDocData::~TOEDocData()
         if (!t)
             continue;
         t->close();
-        d->con->executeIgnoringError(QStringLiteral("DROP TABLE %1").arg(t->tableName()));
+        docwork::GiveBackWorkTable(d->con, d->taken.at(t->tableName()), t->tableName());
     }
 }
 

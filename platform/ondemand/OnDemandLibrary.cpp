@@ -4,6 +4,16 @@ namespace zarn::ondemand {
 
 OnDemandLibrary::OnDemandLibrary(const QString &name, int version) : library_(name, version)
 {
+    load();
+}
+
+OnDemandLibrary::OnDemandLibrary(const QString &path) : library_(path)
+{
+    load();
+}
+
+void OnDemandLibrary::load()
+{
     if (!library_.load())
         error_ = library_.errorString();
 }

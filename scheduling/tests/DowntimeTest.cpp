@@ -17,8 +17,6 @@
 namespace zarn::scheduling::test {
 namespace {
 
-const QDate today = QDate::currentDate();
-
 void choose(QComboBox *combo, const QString &text)
 {
     const int i = combo->findText(text);
@@ -37,6 +35,9 @@ QList<int> shownNumbers(ui::ScopedScriptedPrompter &p)
 
 class DowntimeTest : public SchedulingTest {
 protected:
+    // The test's own day, read as it starts: a test run after midnight in a
+    // program started before expects the new day, as the code under test does.
+    const QDate today = QDate::currentDate();
     void SetUp() override
     {
         SchedulingTest::SetUp();

@@ -1,6 +1,6 @@
 // The made datasets test processes share: a making removes only what no
-// process holds, a run keeps its key whatever the day, and each key's
-// dataset is made once. Another holder is a real second process.
+// process holds, a run's key changes with the day, and each key's dataset is
+// made once. Another holder is a real second process.
 
 #include "CacheMarker.h"
 #include "zarn/test/DatasetCache.h"
@@ -73,20 +73,32 @@ protected:
 
 TEST_F(DatasetCacheTest, AMakingRemovesTheOtherKeysDatasetsThatNoProcessHoldsAndNoneThatOneHolds)
 {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString run = QStringLiteral("4242_77_1798761599"), nextRun = QStringLiteral("4243_77_1798847999");
+    const QDate lastDay(2026, 12, 31), nextDay(2027, 1, 1);
     const struct {
+        const char *what;
         DatasetCache::Sweep sweep;
         bool otherNameGoes;
+        QString left, held, mine, later; // left behind, held elsewhere, made here, made after the holder ends
     } cases[] = {
-        {DatasetCache::Sweep::EveryKey, true}, // a run starts
-        {DatasetCache::Sweep::SameName, false}, // a program started by hand
+        {"a run starts", DatasetCache::Sweep::EveryKey, true, QStringLiteral("run_1"), QStringLiteral("run_2"),
+         QStringLiteral("run_3"), QStringLiteral("run_4")},
+        {"a program started by hand", DatasetCache::Sweep::SameName, false, QStringLiteral("run_1"),
+         QStringLiteral("run_2"), QStringLiteral("run_3"), QStringLiteral("run_4")},
+        // A program of the run started before midnight still holds the day
+        // before; the one started after makes the new day's.
+        {"a run's next day starts", DatasetCache::Sweep::EveryKey, true,
+         DatasetCache::keyOf(run, program, lastDay.addDays(-1)), DatasetCache::keyOf(run, program, lastDay),
+         DatasetCache::keyOf(run, program, nextDay), DatasetCache::keyOf(nextRun, program, nextDay)},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.sweep));
+        SCOPED_TRACE(c.what);
         const QString place = newPlace();
         QProcess holder;
-        const QString held = holdElsewhere(holder, place, QStringLiteral("run_2"), QStringLiteral("shop"));
-        const QString oldShop = leftBehind(place, QStringLiteral("run_1"), QStringLiteral("shop"));
-        const QString oldFirst = leftBehind(place, QStringLiteral("run_1"), QStringLiteral("first"));
+        const QString held = holdElsewhere(holder, place, c.held, QStringLiteral("shop"));
+        const QString oldShop = leftBehind(place, c.left, QStringLiteral("shop"));
+        const QString oldFirst = leftBehind(place, c.left, QStringLiteral("first"));
         ASSERT_TRUE(exists(oldShop) && exists(oldFirst) && exists(held));
 
         int made = 0;
@@ -94,7 +106,7 @@ TEST_F(DatasetCacheTest, AMakingRemovesTheOtherKeysDatasetsThatNoProcessHoldsAnd
             ++made;
             makeMarker(path);
         };
-        DatasetCache mine(place, QStringLiteral("run_3"));
+        DatasetCache mine(place, c.mine);
         const QString own = mine.dataset(QStringLiteral("shop"), c.sweep, make);
         EXPECT_EQ(made, 1);
         EXPECT_TRUE(exists(own));
@@ -103,7 +115,7 @@ TEST_F(DatasetCacheTest, AMakingRemovesTheOtherKeysDatasetsThatNoProcessHoldsAnd
         EXPECT_TRUE(exists(held));
 
         // Another process of the same key finds it made.
-        DatasetCache same(place, QStringLiteral("run_3"));
+        DatasetCache same(place, c.mine);
         EXPECT_EQ(same.dataset(QStringLiteral("shop"), c.sweep, make), own);
         EXPECT_EQ(made, 1);
 
@@ -111,7 +123,7 @@ TEST_F(DatasetCacheTest, AMakingRemovesTheOtherKeysDatasetsThatNoProcessHoldsAnd
         // one's, still held, stays.
         holder.write("\n");
         ASSERT_TRUE(holder.waitForFinished(60000));
-        DatasetCache(place, QStringLiteral("run_4")).dataset(QStringLiteral("shop"), c.sweep, make);
+        DatasetCache(place, c.later).dataset(QStringLiteral("shop"), c.sweep, make);
         EXPECT_EQ(made, 2);
         EXPECT_FALSE(exists(held));
         EXPECT_TRUE(exists(own));
@@ -145,17 +157,36 @@ TEST_F(DatasetCacheTest, ADatasetMadeFromAnotherStartsAsItsCopyAndLeavesItAsItWa
     EXPECT_EQ(marks(base), 1);
 }
 
-TEST_F(DatasetCacheTest, ARunKeepsItsKeyWhenTheDayChangesAProgramByHandDoesNot)
+TEST(DatasetCacheKey, ARunOrAProgramByHandHasOneKeyADayAndAnotherTheNextDay)
 {
     const QString program = QCoreApplication::applicationFilePath();
+    const QString run = QStringLiteral("4242_77_1798761599");
+    const QString oddRun = QStringLiteral("my run/../x"); // any characters
     const QDate lastDay(2026, 12, 31), nextDay(2027, 1, 1);
-    EXPECT_EQ(DatasetCache::keyOf(QStringLiteral("4242_77_1798761599"), program, lastDay),
-              DatasetCache::keyOf(QStringLiteral("4242_77_1798761599"), program, nextDay));
-    EXPECT_NE(DatasetCache::keyOf(QStringLiteral("4242_77_1798761599"), program, lastDay),
-              DatasetCache::keyOf(QStringLiteral("4243_77_1798761599"), program, lastDay));
-    // A run named with any characters still gives a key that names a folder.
-    EXPECT_FALSE(DatasetCache::keyOf(QStringLiteral("my run/../x"), program, lastDay).contains(QLatin1Char('/')));
-    EXPECT_NE(DatasetCache::keyOf({}, program, lastDay), DatasetCache::keyOf({}, program, nextDay));
+    const struct {
+        const char *what;
+        QString run;
+        QDate day;
+        QString otherRun;
+        QDate otherDay;
+        bool same;
+    } cases[] = {
+        {"a run, the same day", run, lastDay, run, lastDay, true},
+        {"a run, after midnight", run, lastDay, run, nextDay, false},
+        {"another run, the same day", run, lastDay, QStringLiteral("4243_77_1798761599"), lastDay, false},
+        {"a run of any characters, the same day", oddRun, lastDay, oddRun, lastDay, true},
+        {"a run of any characters, after midnight", oddRun, lastDay, oddRun, nextDay, false},
+        {"a program by hand, the same day", {}, lastDay, {}, lastDay, true},
+        {"a program by hand, after midnight", {}, lastDay, {}, nextDay, false},
+        {"a program by hand and a run", {}, lastDay, run, lastDay, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = DatasetCache::keyOf(c.run, program, c.day);
+        EXPECT_EQ(key == DatasetCache::keyOf(c.otherRun, program, c.otherDay), c.same) << key.toStdString();
+        // It names a folder.
+        EXPECT_FALSE(key.contains(QLatin1Char('/'))) << key.toStdString();
+    }
 }
 
 } // namespace

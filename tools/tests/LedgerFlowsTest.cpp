@@ -10,8 +10,9 @@
 // A row is shown without its record number; a row the flow added or removed
 // lists its columns that are not NULL, a row it changed the columns that
 // changed. Dates are shown from today (<today>, <today-35>), the ledgers'
-// current period as <period>. ZARN_LEDGER_FLOWS_WRITE=1 writes the files
-// anew instead of comparing.
+// current period as <period>, a GL reference number from the highest before
+// the flow (<ref+1>), since how many the demo wrote depends on its day.
+// ZARN_LEDGER_FLOWS_WRITE=1 writes the files anew instead of comparing.
 
 #include "zarn/ap/APJournals.h"
 #include "zarn/ap/ApplyCredits.h"
@@ -77,12 +78,17 @@ public:
         for (const QVariant &p : periods)
             if (!p.toString().trimmed().isEmpty())
                 periods_ << p.toString();
+        lastRef_ = con.scalar(fl("SELECT MAX(REF) FROM GL")).toDouble();
     }
 
-    QString value(const db::Field &f, const db::FieldDef &def) const
+    QString value(const QString &table, const db::Field &f, const db::FieldDef &def) const
     {
         if (f.isNull())
             return {};
+        if (table.compare(fl("GL"), Qt::CaseInsensitive) == 0 && def.name.compare(fl("REF"), Qt::CaseInsensitive) == 0) {
+            const double n = f.asFloat() - lastRef_;
+            return fl("<ref%1%2>").arg(n >= 0 ? fl("+") : QString(), number(n));
+        }
         switch (def.type) {
         case db::FieldType::String:
         case db::FieldType::Memo: {
@@ -147,6 +153,7 @@ private:
         return n == 0 ? fl("<today>") : fl("<today%1%2>").arg(n > 0 ? fl("+") : QString()).arg(n);
     }
     QStringList periods_;
+    double lastRef_ = 0;
 };
 
 TableRows readTable(const db::ConnectionPtr &ptr, const Renderer &render, const QString &table)
@@ -173,7 +180,7 @@ TableRows readTable(const db::ConnectionPtr &ptr, const Renderer &render, const 
     for (; !q.eof(); q.next()) {
         QStringList values;
         for (const db::FieldDef &f : def->fields)
-            values << render.value(q[f.name], f);
+            values << render.value(table, q[f.name], f);
         out.rows.emplace(q[fl("ROWNUMBER")].asLargeInt(), values);
     }
     return out;

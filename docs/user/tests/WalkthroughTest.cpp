@@ -6,6 +6,7 @@
 // (scripts/guide-screenshots), else in the test's own folder, and each must
 // be made.
 
+#include "zarn/launcher/LogOn.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
 
@@ -162,7 +163,9 @@ TEST_F(Walkthrough, TheAdministratorLogsOnAndTheModuleButtonsAreOn)
     QStringList asked;
     for (const QString &l : r.log)
         asked << l.section(QLatin1Char('\t'), 0, 1);
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("input\t16000"), QStringLiteral("input\t16001")})) << qPrintable(said(r));
+    const QString question = QStringLiteral("input\t%1");
+    EXPECT_EQ(asked, (QStringList{question.arg(launcher::kUserNameQuestion), question.arg(launcher::kPasswordQuestion)}))
+        << qPrintable(said(r));
 }
 
 // Administration adds KIM; at the launcher she logs on with the one-time

@@ -15,8 +15,6 @@
 namespace zarn::orders {
 namespace {
 
-const QDate today = QDate::currentDate();
-
 QString num(int n)
 {
     return RightJustify(QString::number(n), 8);
@@ -109,6 +107,10 @@ protected:
     int documents() { return scalar(QStringLiteral("SELECT COUNT(*) FROM OE")).toInt(); }
 
     zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
+    // The test's own day, read as it starts (after its dataset is held): a
+    // test run after midnight in a program started before expects the new
+    // day, as the code under test does.
+    const QDate today = QDate::currentDate();
     QString path;
     db::ConnectionPtr con;
     std::unique_ptr<TdmSys> sys;

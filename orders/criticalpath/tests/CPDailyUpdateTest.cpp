@@ -10,8 +10,6 @@
 namespace zarn::orders::test {
 namespace {
 
-const QDate today = QDate::currentDate();
-
 class CPDailyTest : public CPTest {
 protected:
     // Three top-level stages; the first planned to end on `end`.

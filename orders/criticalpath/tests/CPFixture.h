@@ -33,6 +33,10 @@ protected:
     void nonWorking(const QDate &d);
 
     zarn::test::ShopDataset ds{zarn::test::ShopDataset::Kind::FirstStart};
+    // The test's own day, read as it starts (after its dataset is held): a
+    // test run after midnight in a program started before expects the new
+    // day, as the code under test does.
+    const QDate today = QDate::currentDate();
     QString path;
     db::ConnectionPtr con;
     std::unique_ptr<ui::ScopedScriptedPrompter> prompts;

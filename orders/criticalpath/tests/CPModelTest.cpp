@@ -10,10 +10,8 @@
 namespace zarn::orders::test {
 namespace {
 
-const QDate today = QDate::currentDate();
-
 // 1, 2 (a branch of 3 and 4), 5.
-std::vector<Stage> branchPath(int leafDays = 2)
+std::vector<Stage> branchPath(const QDate &today, int leafDays = 2)
 {
     return {{1, 0, 1, 3, today.addDays(-20)},
             {2, 0, 2, leafDays + 2, today.addDays(-10)},
@@ -40,7 +38,7 @@ void write(db::Connection &con, const TCPRoot &root)
 
 TEST_F(CPTest, ALeafDoneLateIsDelayedAndItsBranchGrowsByTheOverrunAndIsDelayedToo)
 {
-    auto stages = branchPath(3);
+    auto stages = branchPath(today, 3);
     stages[2].asDate = today.addDays(-5); // five working days ago
     const QString number = addOrder(1, stages, 3);
     TCPRoot root(con);
@@ -66,7 +64,7 @@ TEST_F(CPTest, ALeafDoneLateIsDelayedAndItsBranchGrowsByTheOverrunAndIsDelayedTo
 
 TEST_F(CPTest, CompletingABranchsLastLeafCompletesUpwardsAndTheRootWritesNothing)
 {
-    const QString number = addOrder(1, branchPath(), 4);
+    const QString number = addOrder(1, branchPath(today), 4);
     TCPRoot root(con);
     root.Load(number, QStringLiteral("O"));
     root.FindNode(4)->SetComplete(true);
@@ -91,7 +89,7 @@ TEST_F(CPTest, ANewPlannedStartOnTheFirstStageMovesEveryLaterPlanOverWorkingDays
     const std::set<QDate> off = {QDate(2031, 3, 4), QDate(2031, 3, 8), QDate(2031, 3, 9), QDate(2031, 3, 12)};
     for (const QDate &d : off)
         nonWorking(d);
-    const QString number = addOrder(1, branchPath(), 1);
+    const QString number = addOrder(1, branchPath(today), 1);
     TCPRoot root(con);
     root.Load(number, QStringLiteral("O"));
     root.FindNode(1)->SetPSDate(start);
@@ -118,7 +116,7 @@ TEST_F(CPTest, ANewPlannedStartOnTheFirstStageMovesEveryLaterPlanOverWorkingDays
 
 TEST_F(CPTest, SettersGivenTheStoredValuesProduceNoStatement)
 {
-    const QString number = addOrder(1, branchPath(), 1);
+    const QString number = addOrder(1, branchPath(today), 1);
     TCPRoot root(con);
     root.Load(number, QStringLiteral("O"));
     for (int i = 0; i < root.GetCount(); ++i) {
@@ -134,7 +132,7 @@ TEST_F(CPTest, SettersGivenTheStoredValuesProduceNoStatement)
 
 TEST_F(CPTest, TreeIsBuiltFromRowsAndALeafTakingAChildBecomesABranchWithItsValues)
 {
-    const QString number = addOrder(1, branchPath(), 1);
+    const QString number = addOrder(1, branchPath(today), 1);
     TCPRoot root(con);
     root.Load(number, QStringLiteral("O"));
     ASSERT_EQ(root.GetCount(), 5);

@@ -13,10 +13,8 @@
 namespace zarn::orders::test {
 namespace {
 
-const QDate today = QDate::currentDate();
-
-// Seven top-level stages of ten days; the first started today.
-std::vector<Stage> sevenStages()
+// Seven top-level stages of ten days; the first started `today`.
+std::vector<Stage> sevenStages(const QDate &today)
 {
     std::vector<Stage> s;
     for (int id = 1; id <= 7; ++id)
@@ -60,11 +58,11 @@ protected:
 TEST_F(CPEventTest, EventsOnDocumentsWithoutAPathOrOnDoneStagesAreRefusedOrAppendNothing)
 {
     const QString plain = addOrder(1, {}, 0);
-    const QString quote = addOrder(2, sevenStages(), 1, QStringLiteral("Q"));
-    auto done = sevenStages();
+    const QString quote = addOrder(2, sevenStages(today), 1, QStringLiteral("Q"));
+    auto done = sevenStages(today);
     done[2].complete = true;
     const QString order = addOrder(3, done, 1);
-    const QString finished = addOrder(4, sevenStages(), -1);
+    const QString finished = addOrder(4, sevenStages(today), -1);
     const struct {
         QString number, type;
         int stage, raised;
@@ -85,7 +83,7 @@ TEST_F(CPEventTest, EventsOnDocumentsWithoutAPathOrOnDoneStagesAreRefusedOrAppen
 
 TEST_F(CPEventTest, AStageFiveOnCompletesEveryStageBetweenAndMovesTheCurrentStage)
 {
-    const QString number = addOrder(1, sevenStages(), 1);
+    const QString number = addOrder(1, sevenStages(today), 1);
     sqlstatements::TSQLLines lines;
     complete(number, 6, lines);
     sqlstatements::RunSQLLines(lines, *con);
@@ -103,7 +101,7 @@ TEST_F(CPEventTest, AStageFiveOnCompletesEveryStageBetweenAndMovesTheCurrentStag
 
 TEST_F(CPEventTest, AnOverrunAsksForTheDelayAndAddsItsRecordToTheList)
 {
-    auto stages = sevenStages();
+    auto stages = sevenStages(today);
     stages[0].sDays = 1;
     stages[0].asDate = today.addDays(-4);
     const QString number = addOrder(1, stages, 1);
@@ -137,7 +135,7 @@ void choose(ui::DBLookupCombo *combo, int index)
 TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
 {
     fillLists(*con);
-    const QString number = addOrder(1, sevenStages(), 1);
+    const QString number = addOrder(1, sevenStages(today), 1);
     sqlstatements::TSQLLines lines;
     TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Set Delayed Critical Path for Order : 1"));
@@ -166,7 +164,7 @@ TEST_F(CPEventTest, TheDelayFormStaysOpenUntilReasonActionAndBlameAreChosen)
 TEST_F(CPEventTest, TypedTextsChooseTheListsInTurn)
 {
     fillLists(*con);
-    const QString number = addOrder(1, sevenStages(), 1);
+    const QString number = addOrder(1, sevenStages(today), 1);
     sqlstatements::TSQLLines lines;
     TfrmCPDelayed form(lines, number, QStringLiteral("O"), con, 6, 1);
     form.enterText(QStringLiteral("Customer's change"));
@@ -183,7 +181,7 @@ TEST_F(CPEventTest, TypedTextsChooseTheListsInTurn)
 TEST_F(CPEventTest, TheDirectDelayFormWritesTheDelayAndItsHistoryAndTheViewShowsIt)
 {
     fillLists(*con);
-    auto stages = sevenStages();
+    auto stages = sevenStages(today);
     const QString number = addOrder(1, stages, 1);
     con->execute(QStringLiteral("UPDATE CPOEDetails SET ADays = 9 WHERE ID = 1"));
     {
@@ -209,7 +207,7 @@ TEST_F(CPEventTest, TheDirectDelayFormWritesTheDelayAndItsHistoryAndTheViewShows
 TEST_F(CPEventTest, TheThreeDelayFormsRenderToImages)
 {
     fillLists(*con);
-    const QString number = addOrder(1, sevenStages(), 1);
+    const QString number = addOrder(1, sevenStages(today), 1);
     con->execute(QStringLiteral("INSERT INTO cpDelays (OENUMBER, OEDT, CPID, DAYS, REASON, ACTION, BLAME, NOTES) "
                                 "VALUES (:N, 'O', 1, 4, 'Late delivery', 'Rebooked', 'Supplier', 'Roll came a week late')"),
                  {{QStringLiteral("N"), number}});

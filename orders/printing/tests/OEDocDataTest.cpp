@@ -20,6 +20,7 @@
 #include "zarn/base/Print.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/ui/Prompt.h"
 
@@ -148,6 +149,19 @@ protected:
                                          {"Taxable", tax}, {"Cost", price / 2}, {"SalesCost", price / 2}});
     }
 
+    // Invoice 124 of one bedroom carpet line.
+    void secondInvoice(bool posted)
+    {
+        insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
+                                      {"NUMBER", QStringLiteral("     124")}, {"LAYDATE", QDate(2026, 1, 12)},
+                                      {"SUBTOTAL", 50.0}, {"FEDTAX", 5.0}, {"POSTED", posted}, {"PRINTED", false}});
+        insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")},
+                                         {"RecordNo", 1.0}, {"ParentRec", 0.0}, {"ListOrder", 1}, {"Item", carpet},
+                                         {"Desc", QStringLiteral("Bedroom carpet")}, {"QtyShip", 1.0}, {"QtyOrder", 1.0},
+                                         {"Price", 50.0}, {"Extend", 50.0}, {"Rounding", 0.0},
+                                         {"Taxable", QStringLiteral("T10")}, {"Cost", 20.0}, {"SalesCost", 20.0}});
+    }
+
     struct Row {
         QString desc;
         Money price, extend, priceInc, extendInc, extendGST;
@@ -216,14 +230,7 @@ TEST_F(OEDocDataTest, StandardDocumentRows)
 // its invoice's reference.
 TEST_F(OEDocDataTest, ARunReadsEachKindOfRowOnceAndGivesEachDocumentItsOwn)
 {
-    insert(QStringLiteral("OE"), {{"ID", QStringLiteral("C1")}, {"TYPE", QStringLiteral("I")},
-                                  {"NUMBER", QStringLiteral("     124")}, {"LAYDATE", QDate(2026, 1, 12)},
-                                  {"SUBTOTAL", 50.0}, {"FEDTAX", 5.0}, {"POSTED", true}, {"PRINTED", false}});
-    insert(QStringLiteral("OEDet"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")},
-                                     {"RecordNo", 1.0}, {"ParentRec", 0.0}, {"ListOrder", 1}, {"Item", carpet},
-                                     {"Desc", QStringLiteral("Bedroom carpet")}, {"QtyShip", 1.0}, {"QtyOrder", 1.0},
-                                     {"Price", 50.0}, {"Extend", 50.0}, {"Rounding", 0.0}, {"Taxable", QStringLiteral("T10")},
-                                     {"Cost", 20.0}, {"SalesCost", 20.0}});
+    secondInvoice(true);
     insert(QStringLiteral("ItemCuts"), {{"Type", QStringLiteral("I")}, {"Number", QStringLiteral("     124")}, {"Item", carpet},
                                         {"Quantity", 1.0}, {"ParentRec", 1.0}, {"LocnDesc", QStringLiteral("Bedroom")},
                                         {"CutID", 3.0}});
@@ -443,6 +450,77 @@ TEST_F(OEDocDataTest, StandardDocumentReadsBackFromItsPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("Kit carpet\n"))) << "kit children stay off the document";
     if (!qEnvironmentVariableIsEmpty("ZARN_ARTEFACTS"))
         QFile::copy(pdf, qEnvironmentVariable("ZARN_ARTEFACTS") + QStringLiteral("/standard-document.pdf"));
+}
+
+// Print after print on one connection, each shows its own documents alone:
+// one printed while another is being built, one built in a unit of work
+// that was rolled back, one that builds no payment rows after runs that
+// had some, and set texts given after others.
+TEST_F(OEDocDataTest, EachPrintOnAConnectionShowsItsOwnDocumentsAlone)
+{
+    secondInvoice(false);
+    insert(QStringLiteral("AR"), {{"ID", QStringLiteral("C1")}, {"INVNO", QStringLiteral("     124")},
+                                  {"OEDT", QStringLiteral("I")}, {"TYPE", QStringLiteral("UN")},
+                                  {"DATE", QDate(2026, 1, 11)}, {"DESC", QStringLiteral("Second payment")}, {"AMT", 20.0},
+                                  {"BAL", 20.0}, {"REFERENCE", QStringLiteral("R2")}});
+    EnsureOEDocLayouts();
+    QTemporaryDir dir;
+    const auto build = [&](const QStringList &numbers, bool payments, const QString &setText = {}) {
+        auto data = std::make_unique<TOEDocData>(*dm);
+        data->BuildHeaders(TDocSelection::Picked(dtInvoice, numbers));
+        if (payments)
+            data->BuildPayments();
+        data->OpenNotes();
+        data->BuildLines(pkStandard);
+        if (!setText.isEmpty())
+            data->AddSetText(numbers.first(), {QStringLiteral("Supply and lay")}, {setText});
+        return data;
+    };
+    int printed = 0;
+    const auto print = [&](TOEDocData &data, const QString &report = kReportStandard) {
+        const QString pdf = dir.filePath(QStringLiteral("run%1.pdf").arg(++printed));
+        layout::TLayoutRun run(dm.get());
+        data.Bind(run);
+        run.SetDestination(layout::TLayoutDestination::File);
+        run.SetOutputFile(pdf);
+        EXPECT_TRUE(run.Execute(report));
+        return PdfText(pdf);
+    };
+    const QStringList first{QStringLiteral("Wool carpet"), QStringLiteral("Deposit")};
+    const QStringList second{QStringLiteral("Bedroom carpet"), QStringLiteral("Second payment")};
+    const QString one = QStringLiteral("     123"), two = QStringLiteral("     124");
+    struct Shown {
+        const char *what;
+        QString text;
+        QStringList shows, hides;
+    };
+    std::vector<Shown> shown;
+    {
+        const auto held = build({one}, true);
+        const auto built = build({two}, true);
+        shown.push_back({"the second while the first is held", print(*built), second, first});
+        shown.push_back({"the first while the second is held", print(*held), first, second});
+    }
+    {
+        db::Transaction unit(*dm->MainCon());
+        const auto held = build({one}, true);
+        const auto again = build({one}, true);
+        const auto built = build({two}, true);
+        shown.push_back({"inside a unit of work", print(*built), second, first});
+    }
+    shown.push_back({"after the unit was rolled back", print(*build({one}, true)), first, second});
+    shown.push_back({"both with payments", print(*build({one, two}, true)), first + second, {}});
+    shown.push_back({"both without payments after runs with them", print(*build({one, two}, false)),
+                     {first[0], second[0]}, {first[1], second[1]}});
+    const QString earlier = QStringLiteral("Laid over the old boards"), later = QStringLiteral("Laid on new ply");
+    shown.push_back({"a set text", print(*build({one}, false, earlier), kReportSetText), {earlier}, {later}});
+    shown.push_back({"another set text after it", print(*build({one}, false, later), kReportSetText), {later}, {earlier}});
+    for (const Shown &s : shown) {
+        for (const QString &t : s.shows)
+            EXPECT_TRUE(s.text.contains(t)) << s.what << ": " << t.toStdString() << "\n" << s.text.toStdString();
+        for (const QString &t : s.hides)
+            EXPECT_FALSE(s.text.contains(t)) << s.what << ": " << t.toStdString() << "\n" << s.text.toStdString();
+    }
 }
 
 // ---- print runs and the print type dialog ------------------------------------------

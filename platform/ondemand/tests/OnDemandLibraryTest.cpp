@@ -3,6 +3,7 @@
 #include "zarn/ondemand/OnDemandLibrary.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <zlib.h>
 
 using namespace zarn::ondemand;
@@ -32,21 +33,26 @@ TEST(OnDemandLibrary, AFailureNamesTheLibraryOrTheFunctionThatIsMissing)
 {
     struct Case {
         const char *library;
-        int version;
+        int version; // 0: the library is named by its file's path
         const char *symbol;
         const char *named; // in the error
     };
     const Case cases[] = {
         {"zarn-no-such-library", 1, "zlibVersion", "zarn-no-such-library"},
         {"z", 1, "zarnNoSuchFunction", "zarnNoSuchFunction"},
+        {"/zarn-no-such-folder/libzarn-no-such-library.so", 0, "zlibVersion", "libzarn-no-such-library.so"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.symbol);
-        OnDemandLibrary library(QString::fromLatin1(c.library), c.version);
+        std::optional<OnDemandLibrary> library;
+        if (c.version)
+            library.emplace(QString::fromLatin1(c.library), c.version);
+        else
+            library.emplace(QString::fromLatin1(c.library));
         decltype(&::zlibVersion) slot = nullptr;
-        library.resolve(slot, c.symbol);
+        library->resolve(slot, c.symbol);
         EXPECT_EQ(slot, nullptr);
-        EXPECT_TRUE(library.error().contains(QLatin1String(c.named))) << library.error().toStdString();
+        EXPECT_TRUE(library->error().contains(QLatin1String(c.named))) << library->error().toStdString();
     }
 }
 

@@ -410,6 +410,12 @@ TEST_F(WeekViewTest, TheInformationWindowShowsALongCompanyAndShipToWholeAndWiden
     info.ShowDocBookingInfo(540, 630, {10, 10}, QStringLiteral("  1005"), company, QStringLiteral("O"),
                             QStringLiteral("    5001"), QStringLiteral("7002"), {street, QStringLiteral("Auckland")});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    // On a display the window system may answer the first showing's size
+    // after the new one was asked for, and the widget takes it until the
+    // answer to the new one comes: wait for the size the window fixed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.size() == info.minimumSize(); }))
+        << info.width() << " x " << info.height() << ", fixed at " << info.minimumWidth() << " x "
+        << info.minimumHeight();
     EXPECT_EQ(info.lbDSPCustomer->text(), QStringLiteral("1005 - ") + company);
     EXPECT_GT(info.width(), 250);
     QStringList found;

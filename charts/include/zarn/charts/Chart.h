@@ -4,8 +4,9 @@
 // colour) are added by code in the order given and never sorted, or read
 // from a query, one point per row in its order. Each point carries a mark,
 // the text the chosen mark style makes of it; the legend names the points.
-// Drawn with Qt Charts; the look (gradient background, bar gradients) is
-// ours, the data and the texts are the caller's.
+// Drawn with Qt Charts, through the drawing library the first chart loads
+// (ChartDrawing.h); the look (gradient background, bar gradients) is ours,
+// the data and the texts are the caller's.
 
 #include "zarn/charts/ChartColours.h"
 
@@ -20,15 +21,6 @@
 
 class QPainter;
 class QRectF;
-
-class QChart;
-class QChartView;
-class QPieSeries;
-class QStackedBarSeries;
-class QBarCategoryAxis;
-class QValueAxis;
-class QGraphicsSimpleTextItem;
-class QGraphicsRectItem;
 
 namespace zarn::db {
 class DataSet;
@@ -65,6 +57,8 @@ QString MarkText(TMarkStyle style, const TChartPoint &point, double total, const
                  const QString &percentFormat);
 
 class TChartWidget;
+class TChartDrawing;
+class TSeriesDrawing;
 
 // One series of a chart; made and owned by the chart.
 class TChartSeries {
@@ -101,6 +95,8 @@ public:
     // The colour point `i` is drawn with.
     QColor shownColour(int i) const;
 
+    ~TChartSeries();
+
 private:
     friend class TChartWidget;
     TChartSeries(TChartWidget &chart, TChartKind kind, const QString &name);
@@ -116,13 +112,7 @@ private:
     QString valueFormat_ = QStringLiteral(",0");
     QString percentFormat_ = QStringLiteral("0.00 %");
     bool shown_ = true;
-
-    QPieSeries *pie_ = nullptr;
-    QStackedBarSeries *bar_ = nullptr;
-    QBarCategoryAxis *axisX_ = nullptr;
-    QValueAxis *axisY_ = nullptr;
-    QGraphicsRectItem *markLayer_ = nullptr;
-    std::vector<QGraphicsSimpleTextItem *> barMarks_;
+    std::unique_ptr<TSeriesDrawing> drawing_;
 };
 
 class TChartWidget : public QWidget {
@@ -135,6 +125,8 @@ public:
     void setTitle(const QString &title);
     void setTitle(const QStringList &lines);
     QStringList titleLines() const { return title_; }
+    // The title as the chart draws it (rich text), read from the drawing.
+    QString shownTitle() const;
 
     // Adds a series, shown when it is the first.
     TChartSeries &addSeries(TChartKind kind, const QString &name = {});
@@ -168,8 +160,6 @@ public:
     // Writes it as a PNG file; false when the file cannot be written.
     bool savePng(const QString &path, const QSize &size = {});
 
-    QChart *chart() const { return chart_; }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -177,8 +167,7 @@ private:
     friend class TChartSeries;
     void placeMarks();
 
-    QChartView *view_ = nullptr;
-    QChart *chart_ = nullptr;
+    std::unique_ptr<TChartDrawing> drawing_;
     QStringList title_;
     std::vector<std::unique_ptr<TChartSeries>> series_;
     TChartColours colours_;

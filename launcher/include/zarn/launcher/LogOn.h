@@ -25,6 +25,11 @@ inline constexpr int kUserNameLength = 10;
 inline constexpr int kDisplayNameLength = 30;
 // The level of nobody logged on.
 inline constexpr QChar kLoggedOff = QLatin1Char('X');
+// The log-on's two questions (message numbers), asked in this order under
+// the caption kLogOnCaption; a scripted run or a test waits for the first.
+inline constexpr int kUserNameQuestion = 16000;
+inline constexpr int kPasswordQuestion = 16001;
+inline constexpr int kLogOnCaption = 16002;
 
 // The prompt dialog "System Logon": one edit under the prompt, OK and Cancel.
 class TfrmLogOn : public QDialog {

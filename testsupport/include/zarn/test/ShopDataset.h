@@ -2,18 +2,20 @@
 // A dataset made by the dataset command, for one test, on the backend chosen
 // by ZARN_TEST_DB. The dataset command (the program zarn-dataset beside the
 // test programs) makes it once per run of the suite (ZARN_TEST_DATASET_RUN,
-// set by ./test), or for a program started by hand once per build and day;
-// a program then adds to a copy of it what only it declares (its tests' own
-// tables and menus), and every test gets a copy of that: a file copy on
-// SQLite, a database made from a template on PostgreSQL. So each test runs
-// on the tables and rows a real shop has, at the price of a copy.
+// set by ./test) and day, or for a program started by hand once per build
+// and day, with the demo dated around that day; a program then adds to a
+// copy of it what only it declares (its tests' own tables and menus), and
+// every test gets a copy of that: a file copy on SQLite, a database made from
+// a template on PostgreSQL. So each test runs on the tables and rows a real
+// shop has, at the price of a copy.
 //
 // The made datasets are kept beside the test programs (SQLite) or as
 // template databases on the server (PostgreSQL), see DatasetCache: within a
-// run, every program shares the command's made dataset of each kind, those
-// that declare the same tables and menus share one completed copy, and the
-// run's first making removes what earlier runs left, but nothing a process
-// still holds. Tests that need an empty dataset keep TestDataset.
+// run's day, every program shares the command's made dataset of each kind,
+// those that declare the same tables and menus share one completed copy, and
+// the first making of a run (or of its next day) removes what earlier ones
+// left, but nothing a process still holds. Tests that need an empty dataset
+// keep TestDataset.
 
 #include "zarn/test/TestDataset.h"
 

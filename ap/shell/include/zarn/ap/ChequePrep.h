@@ -165,7 +165,13 @@ private:
     void showCounts();
     void loadNames();
     void loadHolds();
-    void applyStart(TChqStart start);
+    // Sets To Pay of the listed invoices as `start` asks, before the list
+    // is first read (so that it is read once, not again after the marks);
+    // answers how many held invoices Balance Due passed over.
+    int markStart(TChqStart start);
+    // What the marks leave to say: the held invoices passed over, or that
+    // another preparation took every invoice first.
+    void sayStart(TChqStart start, int skipped);
     // The lowest other cheque batch holding an open invoice of the payee
     // (of every payee of the kind when none); empty when none does.
     QString otherBatchHolding() const;

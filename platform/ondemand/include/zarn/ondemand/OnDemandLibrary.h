@@ -4,6 +4,8 @@
 // on a SQLite dataset, the mail client until a mail is sent, the zip and
 // workbook libraries until a file is read or written): loading them with the
 // program maps them and their own dependencies into every program's start.
+// One of our own libraries that brings such dependencies (the chart drawing,
+// over Qt Charts) is loaded the same way, from its file beside the program.
 // The library stays loaded once loaded; loading one that is already in the
 // process gives that same copy.
 //
@@ -28,6 +30,8 @@ class OnDemandLibrary {
 public:
     // Loads lib<name>.so.<version>.
     OnDemandLibrary(const QString &name, int version);
+    // Loads the library file at `path` (one of our own, beside the program).
+    explicit OnDemandLibrary(const QString &path);
 
     // Sets `slot` to the library's function `symbol`, or notes the failure.
     template <class Function>
@@ -41,6 +45,7 @@ public:
     const QString &error() const { return error_; }
 
 private:
+    void load();
     QFunctionPointer find(const char *symbol);
 
     QLibrary library_;
@@ -55,8 +60,13 @@ public:
     OnDemandFunctions(const QString &name, int version, void (*resolveAll)(OnDemandLibrary &, Functions &))
     {
         OnDemandLibrary library(name, version);
-        resolveAll(library, functions_);
-        error_ = library.error();
+        take(library, resolveAll);
+    }
+    // The functions of the library file at `path`.
+    OnDemandFunctions(const QString &path, void (*resolveAll)(OnDemandLibrary &, Functions &))
+    {
+        OnDemandLibrary library(path);
+        take(library, resolveAll);
     }
 
     bool loaded() const { return error_.isEmpty(); }
@@ -74,6 +84,12 @@ public:
     }
 
 private:
+    void take(OnDemandLibrary &library, void (*resolveAll)(OnDemandLibrary &, Functions &))
+    {
+        resolveAll(library, functions_);
+        error_ = library.error();
+    }
+
     Functions functions_;
     QString error_;
 };
