@@ -12,7 +12,8 @@
 #   compiles its files ZARN_UNITY_BATCH at a time as one translation unit.
 #   At 64 nearly every target is one unit: each unit more loads the
 #   precompiled header and parses the target's shared headers again, which
-#   cost the targets of more than 16 files about a seventh of their compile.
+#   cost the targets of more than 16 files about 6% of their compile (32
+#   does as well, within the spread).
 #   Files whose file-local names clash with a neighbour's stay out
 #   (ZARN_UNITY_SKIP). -DZARN_UNITY=OFF builds every area file by file, to
 #   check that an area's tests pass both ways before it joins the list.
