@@ -10,10 +10,10 @@
 #   -Winvalid-pch makes such a drop show in the build log.
 # - Unity builds for the areas listed in ZARN_UNITY_AREAS: each target there
 #   compiles its files ZARN_UNITY_BATCH at a time as one translation unit.
-#   At 64 nearly every target is one unit: each unit more loads the
+#   At 32 all but three targets are one unit: each unit more loads the
 #   precompiled header and parses the target's shared headers again, which
-#   cost the targets of more than 16 files about 6% of their compile (32
-#   does as well, within the spread).
+#   cost the targets of more than 16 files about 6% of their compile at 16
+#   (64 does no better, and a change to one file recompiles twice as many).
 #   Files whose file-local names clash with a neighbour's stay out
 #   (ZARN_UNITY_SKIP). -DZARN_UNITY=OFF builds every area file by file, to
 #   check that an area's tests pass both ways before it joins the list.
@@ -74,7 +74,7 @@
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
-set(ZARN_UNITY_BATCH 64 CACHE STRING "Files per unity unit")
+set(ZARN_UNITY_BATCH 32 CACHE STRING "Files per unity unit")
 option(ZARN_QUICK_TESTS "Compile test code without optimisation and with line tables only" ON)
 set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
 option(ZARN_LINE_TABLES "Compile product code with line tables as its only debug information" ON)
