@@ -10,6 +10,10 @@
 #   -Winvalid-pch makes such a drop show in the build log.
 # - Unity builds for the areas listed in ZARN_UNITY_AREAS: each target there
 #   compiles its files ZARN_UNITY_BATCH at a time as one translation unit.
+#   At 32 all but three targets are one unit: each unit more loads the
+#   precompiled header and parses the target's shared headers again, which
+#   cost the targets of more than 16 files about 6% of their compile at 16
+#   (64 does no better, and a change to one file recompiles twice as many).
 #   Files whose file-local names clash with a neighbour's stay out
 #   (ZARN_UNITY_SKIP). -DZARN_UNITY=OFF builds every area file by file, to
 #   check that an area's tests pass both ways before it joins the list.
@@ -45,6 +49,11 @@
 # - No moc step for a target none of whose files declares a Qt meta-object
 #   (zarn__needs_moc): its generated moc file would be empty, yet still cost
 #   a compile against the precompiled header and a scan of its own.
+# - moc runs without the compiler's own include folders (zarn__moc_wrapper):
+#   AUTOMOC hands it every folder the compiler searches, so moc read the
+#   whole standard library each Qt header includes, which changes nothing it
+#   writes (moc skips an include it cannot find) and was more than half of
+#   its time. A target's own and Qt's folders stay.
 # - The test printers (testsupport/include/zarn/test/Printers.h) head every
 #   file that compiles against GoogleTest: through the test precompiled
 #   header, or put first on its own where a target has none.
@@ -65,7 +74,7 @@
 
 option(ZARN_PCH "Precompile the common Qt and standard headers" ON)
 option(ZARN_UNITY "Unity build for the areas whose tests pass built both ways" ON)
-set(ZARN_UNITY_BATCH 16 CACHE STRING "Files per unity unit")
+set(ZARN_UNITY_BATCH 32 CACHE STRING "Files per unity unit")
 option(ZARN_QUICK_TESTS "Compile test code without optimisation and with line tables only" ON)
 set(ZARN_TEST_COMPILE_OPTIONS -O0 -g1)
 option(ZARN_LINE_TABLES "Compile product code with line tables as its only debug information" ON)
@@ -275,6 +284,43 @@ function(zarn__linker_option out)
   set(${out} "${chosen}" PARENT_SCOPE)
 endfunction()
 
+# A program in the build folder that runs Qt's moc with the arguments it is
+# given, less the compiler's implicit include folders; `out` names it, empty
+# when moc is not known.
+function(zarn__moc_wrapper out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  if(NOT moc)
+    return()
+  endif()
+  set(drop "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    list(APPEND drop "'-I${dir}'")
+  endforeach()
+  if(NOT drop)
+    return()
+  endif()
+  list(JOIN drop "|" drop)
+  set(wrapper ${CMAKE_BINARY_DIR}/zarn_moc/moc)
+  file(CONFIGURE OUTPUT ${wrapper}.in CONTENT "#!/bin/sh
+# Qt's moc without the compiler's own include folders (cmake/BuildSpeed.cmake).
+for a do
+  shift
+  case \"$a\" in
+    ${drop}) ;;
+    *) set -- \"$@\" \"$a\" ;;
+  esac
+done
+exec '${moc}' \"$@\"
+" @ONLY)
+  file(COPY_FILE ${wrapper}.in ${wrapper} ONLY_IF_DIFFERENT)
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${out} ${wrapper} PARENT_SCOPE)
+endfunction()
+
 # The moc output of a unity target compiled within its unity units: AUTOMOC's
 # own compilation file stays a header, and a source of the target's includes
 # it (it exists once AUTOMOC has run, which every compile of the target
@@ -334,6 +380,7 @@ function(zarn_apply_build_speed)
   endif()
 
   zarn__linker_option(linker)
+  zarn__moc_wrapper(moc_wrapper)
 
   set(run_targets "")
   foreach(t ${targets})
@@ -363,6 +410,8 @@ function(zarn_apply_build_speed)
       zarn__needs_moc(${t} moc)
       if(NOT moc)
         set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+      elseif(moc_wrapper)
+        set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${moc_wrapper})
       endif()
     endif()
 

@@ -9,7 +9,7 @@ namespace zarn::tools {
 
 namespace {
 
-QString t(const char *s) { return QString::fromLatin1(s); }
+QString bankText(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -20,16 +20,16 @@ void AddDemoBanking(TdmSys &sys, const QDate &today)
     // the other demo rows expect.
     QStringList ids;
     {
-        db::Query q(sys.MainCon(), t("SELECT C.ID FROM CUST C WHERE C.BUSRES = TRUE AND NOT EXISTS (SELECT 1 FROM PAYMENTS P "
+        db::Query q(sys.MainCon(), bankText("SELECT C.ID FROM CUST C WHERE C.BUSRES = TRUE AND NOT EXISTS (SELECT 1 FROM PAYMENTS P "
                                      "WHERE P.ID = C.ID) AND NOT EXISTS (SELECT 1 FROM REFUNDS R WHERE R.ID = C.ID) ORDER BY C.ID"));
         q.open();
         for (; !q.eof() && ids.size() < 4; q.next())
-            ids << q[t("ID")].asString();
+            ids << q[bankText("ID")].asString();
     }
     // The customer banking to its own account has no ledger, document or
     // payment of its own: what other demo rows post stays on the shop's
     // cash account.
-    const QString ownCustomer = con.scalar(t("SELECT MAX(C.ID) FROM CUST C WHERE NOT EXISTS (SELECT 1 FROM AR A WHERE A.ID = C.ID) "
+    const QString ownCustomer = con.scalar(bankText("SELECT MAX(C.ID) FROM CUST C WHERE NOT EXISTS (SELECT 1 FROM AR A WHERE A.ID = C.ID) "
                                              "AND NOT EXISTS (SELECT 1 FROM OE O WHERE O.ID = C.ID) "
                                              "AND NOT EXISTS (SELECT 1 FROM PAYMENTS P WHERE P.ID = C.ID) "
                                              "AND NOT EXISTS (SELECT 1 FROM REFUNDS R WHERE R.ID = C.ID)"))
@@ -40,15 +40,15 @@ void AddDemoBanking(TdmSys &sys, const QDate &today)
     if (ids.size() < 3)
         return;
     ids = ids.mid(0, 3) << ownCustomer;
-    const QString cash = sys.Sys()[t("CSHACCT")].asString();
-    const QString own = cash.left(cash.size() - 4) + t("1020");
+    const QString cash = sys.Sys()[bankText("CSHACCT")].asString();
+    const QString own = cash.left(cash.size() - 4) + bankText("1020");
     db::Transaction tx(con);
-    if (con.scalar(t("SELECT COUNT(*) FROM ACCT WHERE Acct = :A"), {{t("A"), own}}).toInt() == 0)
-        con.execute(t("INSERT INTO ACCT (Acct, [Desc], [Type], Class, Header, InvAcct) VALUES (:A, 'Bank - Trust Account', 'AS', 'C', FALSE, FALSE)"),
-                    {{t("A"), own}});
-    con.execute(t("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('02', :A, 'Customer bank')"), {{t("A"), own}});
-    con.execute(t("UPDATE Sys SET AllowCustCashAccts = TRUE"));
-    con.execute(t("UPDATE CUST SET UseDiffCashAcct = TRUE, CashAcct = '02' WHERE ID = :I"), {{t("I"), ids[3]}});
+    if (con.scalar(bankText("SELECT COUNT(*) FROM ACCT WHERE Acct = :A"), {{bankText("A"), own}}).toInt() == 0)
+        con.execute(bankText("INSERT INTO ACCT (Acct, [Desc], [Type], Class, Header, InvAcct) VALUES (:A, 'Bank - Trust Account', 'AS', 'C', FALSE, FALSE)"),
+                    {{bankText("A"), own}});
+    con.execute(bankText("INSERT INTO BankList (BankNo, CshAcct, BankName) VALUES ('02', :A, 'Customer bank')"), {{bankText("A"), own}});
+    con.execute(bankText("UPDATE Sys SET AllowCustCashAccts = TRUE"));
+    con.execute(bankText("UPDATE CUST SET UseDiffCashAcct = TRUE, CashAcct = '02' WHERE ID = :I"), {{bankText("I"), ids[3]}});
     const struct {
         int customer;
         const char *batch, *ref, *receipt, *method, *acc, *accName, *name, *expiry;
@@ -60,21 +60,21 @@ void AddDemoBanking(TdmSys &sys, const QDate &today)
         {3, "    9702", "BK9704", "DB-1004", "Cash", "", "", "", "", 3500},
     };
     for (const auto &r : rows)
-        con.execute(t("INSERT INTO Banking (ID, REFERENCE, INVNO, [DATE], [DESC], AMT, BATCH, PAYREF, [TYPE], BAL, ENTITY, "
+        con.execute(bankText("INSERT INTO Banking (ID, REFERENCE, INVNO, [DATE], [DESC], AMT, BATCH, PAYREF, [TYPE], BAL, ENTITY, "
                       "ACC, ACCNAME, EXPYDATE, PAYMETHOD, NAME, RECEIPT, OEDT) VALUES (:I, :R, '', :D, :X, :A, :B, :R, 'UN', 0, "
                       "'', :C, :N, :E, :M, :K, :T, '')"),
-                    {{t("I"), ids[r.customer]},
-                     {t("R"), QLatin1String(r.ref)},
-                     {t("D"), today},
-                     {t("X"), t("Payment Ref ") + QLatin1String(r.receipt)},
-                     {t("A"), QVariant::fromValue(db::Money::fromRaw(r.cents * (db::Money::Scale / 100)))},
-                     {t("B"), QLatin1String(r.batch)},
-                     {t("C"), QLatin1String(r.acc)},
-                     {t("N"), QLatin1String(r.accName)},
-                     {t("E"), QLatin1String(r.expiry)},
-                     {t("M"), QLatin1String(r.method)},
-                     {t("K"), QLatin1String(r.name)},
-                     {t("T"), QLatin1String(r.receipt)}});
+                    {{bankText("I"), ids[r.customer]},
+                     {bankText("R"), QLatin1String(r.ref)},
+                     {bankText("D"), today},
+                     {bankText("X"), bankText("Payment Ref ") + QLatin1String(r.receipt)},
+                     {bankText("A"), QVariant::fromValue(db::Money::fromRaw(r.cents * (db::Money::Scale / 100)))},
+                     {bankText("B"), QLatin1String(r.batch)},
+                     {bankText("C"), QLatin1String(r.acc)},
+                     {bankText("N"), QLatin1String(r.accName)},
+                     {bankText("E"), QLatin1String(r.expiry)},
+                     {bankText("M"), QLatin1String(r.method)},
+                     {bankText("K"), QLatin1String(r.name)},
+                     {bankText("T"), QLatin1String(r.receipt)}});
     tx.commit();
 }
 

@@ -11,7 +11,7 @@
 namespace zarn::tools {
 
 namespace {
-QString t(const char *text) { return QString::fromLatin1(text); }
+QString listText(const char *text) { return QString::fromLatin1(text); }
 
 // The demo's vendor of broadloom carpet.
 const char *const kVendor = "  2001";
@@ -80,29 +80,29 @@ void WriteLoadWorkbook(const QString &path, const QString &sheetName, const QLis
 
 void AddDemoPriceLists(db::Connection &con, const QString &folder, const QDate &today)
 {
-    QList<QVariantList> list{{t("Tasman Carpet Mills Ltd - trade price list")},
-                             {t(""), t("Item #"), t("Product"), t("Retail"), t("Level A"), t("Level B"),
-                              t("Level C"), t("Level D"), t("Level E"), t("Cost A"), t("Cost B"), t("Cost C"),
-                              t("Cost D"), t("Cost E"), t("Buffered A"), t("Buffered B"), t("Buffered C"),
-                              t("Buffered D"), t("Buffered E")}};
+    QList<QVariantList> list{{listText("Tasman Carpet Mills Ltd - trade price list")},
+                             {listText(""), listText("Item #"), listText("Product"), listText("Retail"), listText("Level A"), listText("Level B"),
+                              listText("Level C"), listText("Level D"), listText("Level E"), listText("Cost A"), listText("Cost B"), listText("Cost C"),
+                              listText("Cost D"), listText("Cost E"), listText("Buffered A"), listText("Buffered B"), listText("Buffered C"),
+                              listText("Buffered D"), listText("Buffered E")}};
     for (const DemoProduct &p : kProducts) {
-        con.execute(t("UPDATE ITEM SET REALLDESC = :R WHERE ITEM = :I AND VENDOR = :V"),
-                    {{t("R"), t(p.realDesc)}, {t("I"), t(p.item).rightJustified(15)}, {t("V"), t(kVendor)}});
+        con.execute(listText("UPDATE ITEM SET REALLDESC = :R WHERE ITEM = :I AND VENDOR = :V"),
+                    {{listText("R"), listText(p.realDesc)}, {listText("I"), listText(p.item).rightJustified(15)}, {listText("V"), listText(kVendor)}});
         if (p.listName)
-            list << (QVariantList{QVariant(), QVariant(), t(p.listName)} + listNumbers(p.price));
+            list << (QVariantList{QVariant(), QVariant(), listText(p.listName)} + listNumbers(p.price));
     }
     // A new product of the mill, for "&New Items".
-    list << (QVariantList{QVariant(), QVariant(), t("Kauri SD Nylon Loop Stone")} + listNumbers(82.50));
+    list << (QVariantList{QVariant(), QVariant(), listText("Kauri SD Nylon Loop Stone")} + listNumbers(82.50));
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    WriteLoadWorkbook(QDir(folder).filePath(t(kDemoPriceListFile)), t("Price List"), list);
-    WriteLoadWorkbook(QDir(folder).filePath(t(kDemoOpeningStockFile)), t("Opening Stock"),
-                      {{t("Status"), t("Product"), t("New Item #"), t("Description"), t("Entity"), t("Location"),
-                        t("Quantity"), t("Date"), t("Cost"), t("Buffered"), t("Dye Batch"), t("Roll #"), t("Bin")},
-                       {QVariant(), t("ASPEN-OAT"), QVariant(), t("Aspen Wool Loop 3.66m Oatmeal"), QVariant(),
-                        QVariant(), 42.5, today, 78.50, 82.43, t("DL4520"), t("TCM-119001"), t("A1")},
-                       {QVariant(), t("KAURI-SAND"), QVariant(), QVariant(), QVariant(), QVariant(), 30.0, today,
-                        36.50, 38.33, t("DL5102"), t("TCM-119044"), t("B2")}});
+    WriteLoadWorkbook(QDir(folder).filePath(listText(kDemoPriceListFile)), listText("Price List"), list);
+    WriteLoadWorkbook(QDir(folder).filePath(listText(kDemoOpeningStockFile)), listText("Opening Stock"),
+                      {{listText("Status"), listText("Product"), listText("New Item #"), listText("Description"), listText("Entity"), listText("Location"),
+                        listText("Quantity"), listText("Date"), listText("Cost"), listText("Buffered"), listText("Dye Batch"), listText("Roll #"), listText("Bin")},
+                       {QVariant(), listText("ASPEN-OAT"), QVariant(), listText("Aspen Wool Loop 3.66m Oatmeal"), QVariant(),
+                        QVariant(), 42.5, today, 78.50, 82.43, listText("DL4520"), listText("TCM-119001"), listText("A1")},
+                       {QVariant(), listText("KAURI-SAND"), QVariant(), QVariant(), QVariant(), QVariant(), 30.0, today,
+                        36.50, 38.33, listText("DL5102"), listText("TCM-119044"), listText("B2")}});
 }
 
 } // namespace zarn::tools

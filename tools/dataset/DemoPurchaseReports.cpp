@@ -9,12 +9,12 @@ namespace zarn::tools {
 
 namespace {
 
-QVariant money(double v)
+QVariant purchaseMoney(double v)
 {
     return QVariant::fromValue(db::Money::fromDouble(v));
 }
 
-QString item(const char *code)
+QString purchaseItem(const char *code)
 {
     return RightJustify(QLatin1String(code), 15);
 }
@@ -36,7 +36,7 @@ struct TOrder {
 void purchaseOrder(db::Connection &con, const TOrder &o)
 {
     QVariantMap h{{"NUMBER", o.number},      {"ID", o.vendor},          {"DATE", o.date},
-                  {"RequiredDate", o.required}, {"COST", money(o.cost)}, {"FEDTAX", money(o.cost * 0.15)},
+                  {"RequiredDate", o.required}, {"COST", purchaseMoney(o.cost)}, {"FEDTAX", purchaseMoney(o.cost * 0.15)},
                   {"POSTED", true},          {"PORECEIPT", o.received}, {"CLOSED", o.closed},
                   {"APDOCKET", o.docketed},  {"CANCELED", o.cancelled}, {"PRINTED", true},
                   {"GRPCUTS", false},        {"RaisedBy", QStringLiteral("ADMIN")}};
@@ -53,9 +53,9 @@ void purchaseOrder(db::Connection &con, const TOrder &o)
 void poLine(db::Connection &con, const QString &po, const char *code, const char *desc, double qty, double cost,
             const QVariant &received, const QVariantMap &more = {})
 {
-    QVariantMap l{{"NUMBER", po},       {"ITEM", item(code)},          {"DESC", QLatin1String(desc)},
-                  {"QTY", qty},         {"COST", money(cost)},         {"EXTEND", money(qty * cost)},
-                  {"FEDTAX", money(qty * cost * 0.15)}, {"UOfM", QStringLiteral("MTR")}, {"Factor", 1.0},
+    QVariantMap l{{"NUMBER", po},       {"ITEM", purchaseItem(code)},          {"DESC", QLatin1String(desc)},
+                  {"QTY", qty},         {"COST", purchaseMoney(cost)},         {"EXTEND", purchaseMoney(qty * cost)},
+                  {"FEDTAX", purchaseMoney(qty * cost * 0.15)}, {"UOfM", QStringLiteral("MTR")}, {"Factor", 1.0},
                   {"CANCELLED", false}, {"QtyRec", received}};
     for (auto it = more.begin(); it != more.end(); ++it)
         l.insert(it.key(), it.value());
@@ -67,7 +67,7 @@ void receipt(db::Connection &con, const QString &po, const char *code, double qt
 {
     // Shaped as the receipt wizard writes them in a shop of one location;
     // the labels went out with the goods.
-    QVariantMap r{{"Item", item(code)}, {"PONumber", po}, {"Qty", qty}, {"Receipted", day}, {"LABELPRNT", true},
+    QVariantMap r{{"Item", purchaseItem(code)}, {"PONumber", po}, {"Qty", qty}, {"Receipted", day}, {"LABELPRNT", true},
                   {"ItemLoc", 0}, {"OENumber", oeNumber}, {"OEType", oeNumber.isEmpty() ? QString() : QStringLiteral("O")}};
     if (!oeNumber.isEmpty())
         r.insert(QStringLiteral("OERecordNo"), record);
@@ -90,7 +90,7 @@ void orderLine(db::Connection &con, const QString &number, double record, const 
 {
     orders::InsertRow(con, QStringLiteral("OEDet"),
                       {{"NUMBER", number}, {"TYPE", QStringLiteral("O")}, {"RECORDNO", record}, {"ListOrder", record},
-                       {"ITEM", item(code)}, {"DESC", QLatin1String(desc)}, {"QTYSHIP", qty}, {"PONUMBER", po},
+                       {"ITEM", purchaseItem(code)}, {"DESC", QLatin1String(desc)}, {"QTYSHIP", qty}, {"PONUMBER", po},
                        {"POSTATUS", QLatin1String(status)}});
 }
 
@@ -136,7 +136,7 @@ DemoPurchaseReportKeys AddDemoPurchaseReports(db::Connection &con, const QDate &
     orderLine(con, k.order, 1, "TASMAN-SLATE", "Tasman Wool Twist 3.66m Slate", 20, k.customerPO, "R");
     purchaseOrder(con, {k.customerPO, QStringLiteral("P"), tasman, k.order, mcallister, back(5), today.addDays(5), 20 * 66.0});
     poLine(con, k.customerPO, "R-TASMAN-01", "Tasman Wool Twist 3.66m Slate", 20, 66, 8.0,
-           {{"OldCost", money(64)}, {"CostChange", back(1)}, {"PONumber", k.order}, {"POType", QStringLiteral("O")},
+           {{"OldCost", purchaseMoney(64)}, {"CostChange", back(1)}, {"PONumber", k.order}, {"POType", QStringLiteral("O")},
             {"PORecordNo", 1.0}});
     receipt(con, k.customerPO, "R-TASMAN-01", 8, today);
 
@@ -178,11 +178,11 @@ DemoPurchaseReportKeys AddDemoPurchaseReports(db::Connection &con, const QDate &
     double cutId = 9291;
     for (const auto &[length, room] : {std::pair{4.2, "Lounge"}, std::pair{6.1, "Hall"}, std::pair{8.2, "Main bedroom"}})
         orders::InsertRow(con, QStringLiteral("ItemCuts"),
-                          {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", item("TASMAN-SLATE")},
+                          {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", purchaseItem("TASMAN-SLATE")},
                            {"QUANTITY", length}, {"PARENTREC", 1.0}, {"CUTID", cutId++}, {"TrackID", 0},
                            {"LocnDesc", QLatin1String(room)}});
     orders::InsertRow(con, QStringLiteral("OEDTNote"),
-                      {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", item("TASMAN-SLATE")},
+                      {{"TYPE", QStringLiteral("O")}, {"NUMBER", k.awaitingOrder}, {"ITEM", purchaseItem("TASMAN-SLATE")},
                        {"PARENTREC", 1.0},
                        {"PODESC", QStringLiteral("Pile towards the lounge window.\nDeliver before 10am, side gate.")}});
     return k;

@@ -43,7 +43,7 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-QString key(const char *item)
+QString sampleKey(const char *item)
 {
     return QString::fromLatin1(item).rightJustified(15);
 }
@@ -53,7 +53,7 @@ double num(const QVariant &v)
     return db::coerceToField(db::FieldType::Double, 0, v).toDouble();
 }
 
-int raisedBy(const std::function<void()> &work)
+int numberRaisedBy(const std::function<void()> &work)
 {
     try {
         work();
@@ -96,11 +96,11 @@ protected:
     {
         con->execute(s("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, PARENTITEM, PRICE_A, COST_A, BUFFCOST_A, TAXABLE, "
                        "UOFMSALES) VALUES (:I, :D, :T, :O, :P, :A, :C, :C, 'G15', 'EA')"),
-                     {{s("I"), key(code)},
+                     {{s("I"), sampleKey(code)},
                       {s("D"), s("%1 desc").arg(QLatin1String(code))},
                       {s("T"), type},
                       {s("O"), onHand},
-                      {s("P"), QString(*parent ? key(parent) : QString())},
+                      {s("P"), QString(*parent ? sampleKey(parent) : QString())},
                       {s("A"), QVariant::fromValue(db::Money::fromDouble(priceA))},
                       {s("C"), QVariant::fromValue(db::Money::fromDouble(cost))}});
     }
@@ -112,7 +112,7 @@ protected:
                        "NULL, 1)"),
                      {{s("C"), *cust ? QVariant(QString::fromLatin1(cust)) : QVariant()},
                       {s("R"), *prospect ? QVariant(QString::fromLatin1(prospect)) : QVariant()},
-                      {s("I"), key(code)},
+                      {s("I"), sampleKey(code)},
                       {s("D"), s("%1 lent").arg(QLatin1String(code))},
                       {s("O"), QDate::currentDate().addDays(-3)},
                       {s("U"), QDate::currentDate().addDays(4)},
@@ -123,7 +123,7 @@ protected:
     }
     double onHand(const char *code)
     {
-        return con->scalar(s("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{s("I"), key(code)}}).toDouble();
+        return con->scalar(s("SELECT ONHAND FROM ITEM WHERE ITEM = :I"), {{s("I"), sampleKey(code)}}).toDouble();
     }
     int count(const char *sql) { return con->scalar(QString::fromLatin1(sql)).toInt(); }
     cm::samples::TSampleProcessor processor(const char *cust)
@@ -138,9 +138,9 @@ protected:
 
 TEST_F(Samples, ProcessingRefusesAnEmptyIdAndABorrowerWhoIsNoCustomer)
 {
-    EXPECT_EQ(raisedBy([&] { processor("  "); }), 6105);
-    EXPECT_EQ(raisedBy([&] { processor("  3001"); }), 6006);
-    EXPECT_EQ(raisedBy([&] { processor("  2001"); }), 0);
+    EXPECT_EQ(numberRaisedBy([&] { processor("  "); }), 6105);
+    EXPECT_EQ(numberRaisedBy([&] { processor("  3001"); }), 6006);
+    EXPECT_EQ(numberRaisedBy([&] { processor("  2001"); }), 0);
 }
 
 TEST_F(Samples, AQuoteOfTwoLoansOfOneSampleMakesTwoLinesOfItsProductAndOpensTheEditor)
@@ -182,7 +182,7 @@ TEST_F(Samples, AQuoteOfTwoLoansOfOneSampleMakesTwoLinesOfItsProductAndOpensTheE
     lines.open();
     int n = 0;
     for (; !lines.eof(); lines.next(), ++n) {
-        EXPECT_EQ(lines[s("Item")].asString(), key("CARPET"));
+        EXPECT_EQ(lines[s("Item")].asString(), sampleKey("CARPET"));
         EXPECT_DOUBLE_EQ(num(lines[s("QtyOrder")].value()), 1.0);
         EXPECT_DOUBLE_EQ(num(lines[s("Price")].value()), 50.0);
         EXPECT_FALSE(lines[s("Rounding")].isNull()) << "a tax-inclusive quote's lines carry their rounding";
@@ -219,20 +219,20 @@ TEST_F(Samples, InvoicingLostSamplesMarksOnlyTheTickedLoanSoldAtCostWithWorkInPr
 TEST_F(Samples, InvoicingOthersTakesTheUnitOffTheItemAndItsLocation)
 {
     ex("UPDATE Sys SET MULTILOC = TRUE");
-    ex("UPDATE ITEM SET TYPE = 1 WHERE ITEM = :I", {{s("I"), key("RUG")}});
-    ex("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES (:I, 1, 2)", {{s("I"), key("RUG")}});
+    ex("UPDATE ITEM SET TYPE = 1 WHERE ITEM = :I", {{s("I"), sampleKey("RUG")}});
+    ex("INSERT INTO ItemDet (Item, ItemLoc, Onhand) VALUES (:I, 1, 2)", {{s("I"), sampleKey("RUG")}});
     const qint64 loan = lend("  2001", "RUG", true);
     {
         ui::ScopedScriptedPrompter script({s("yes"), s("no"), s("pick    900")});
         EXPECT_FALSE(processor("  2001").Process(TSampleMake::InvoiceOthers, {loan}).isEmpty());
     }
     EXPECT_DOUBLE_EQ(onHand("RUG"), 1.0);
-    EXPECT_DOUBLE_EQ(con->scalar(s("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = 1"), {{s("I"), key("RUG")}}).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(con->scalar(s("SELECT Onhand FROM ItemDet WHERE Item = :I AND ItemLoc = 1"), {{s("I"), sampleKey("RUG")}}).toDouble(), 1.0);
 }
 
 TEST_F(Samples, ATypedCostIsAskedAgainWhenNegativeAndTakenWithoutTaxForATaxInclusiveCustomer)
 {
-    ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), sampleKey("CARPET")}});
     const qint64 loan = lend("  2002", "BOARD");
     QString number;
     {
@@ -251,7 +251,7 @@ TEST_F(Samples, ATypedCostIsAskedAgainWhenNegativeAndTakenWithoutTaxForATaxInclu
 
 TEST_F(Samples, APriceListPriceIsTakenWithoutTaxAndAZeroOneFallsBackToTheLevelPrice)
 {
-    ex("UPDATE ITEM SET USEXL = TRUE, XLPRICELST = 'carpet.xlsx', XLDISCOUNT = 40 WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    ex("UPDATE ITEM SET USEXL = TRUE, XLPRICELST = 'carpet.xlsx', XLDISCOUNT = 40 WHERE ITEM = :I", {{s("I"), sampleKey("CARPET")}});
     const struct {
         double picked;
         double price, rrp, cost;
@@ -259,7 +259,7 @@ TEST_F(Samples, APriceListPriceIsTakenWithoutTaxAndAZeroOneFallsBackToTheLevelPr
     for (const auto &c : cases) {
         orders::OrderDialogAnswers().excelPrice = [&](const QString &file, const QString &item, const QString &) {
             EXPECT_EQ(file, s("carpet.xlsx"));
-            EXPECT_EQ(item, key("CARPET"));
+            EXPECT_EQ(item, sampleKey("CARPET"));
             return db::Money::fromDouble(c.picked);
         };
         const qint64 loan = lend("  2002", "BOARD");
@@ -280,12 +280,12 @@ TEST_F(Samples, APriceListPriceIsTakenWithoutTaxAndAZeroOneFallsBackToTheLevelPr
 
 TEST_F(Samples, AReservedProductTellsItsReservationsOrThatNoneAreRecorded)
 {
-    ex("UPDATE ITEM SET RESERVED = 3 WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    ex("UPDATE ITEM SET RESERVED = 3 WHERE ITEM = :I", {{s("I"), sampleKey("CARPET")}});
     for (const bool recorded : {false, true}) {
         if (recorded)
             ex("INSERT INTO IPReserve (RESERVENO, ITEM, QUANTITY, RESDATE, EXPIRYDATE, NOTES, UserName) "
                "VALUES (1, :I, 3, :D, :D, 'Hold for Rimu', 'CLERK')",
-               {{s("I"), key("CARPET")}, {s("D"), QDate::currentDate()}});
+               {{s("I"), sampleKey("CARPET")}, {s("D"), QDate::currentDate()}});
         const qint64 loan = lend("  2001", "BOARD");
         ui::ScopedScriptedPrompter script({s("yes"), s("no"), s("pick    900"), s("ok")});
         EXPECT_FALSE(processor("  2001").Process(TSampleMake::Quote, {loan}).isEmpty());
@@ -297,7 +297,7 @@ TEST_F(Samples, AReservedProductTellsItsReservationsOrThatNoneAreRecorded)
 
 TEST_F(Samples, AStoppedProcessingWritesNothing)
 {
-    ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), key("CARPET")}});
+    ex("UPDATE ITEM SET POPUP = TRUE WHERE ITEM = :I", {{s("I"), sampleKey("CARPET")}});
     const qint64 loan = lend("  2001", "BOARD");
     const struct {
         const char *what;
@@ -311,7 +311,7 @@ TEST_F(Samples, AStoppedProcessingWritesNothing)
     for (const auto &c : cases) {
         ui::ScopedScriptedPrompter script(c.answers);
         QString number;
-        EXPECT_EQ(raisedBy([&] { number = processor("  2001").Process(TSampleMake::Quote, {loan}); }), c.refusal) << c.what;
+        EXPECT_EQ(numberRaisedBy([&] { number = processor("  2001").Process(TSampleMake::Quote, {loan}); }), c.refusal) << c.what;
         EXPECT_TRUE(number.isEmpty()) << c.what;
         EXPECT_EQ(count("SELECT COUNT(*) FROM OE"), 0) << c.what;
         EXPECT_EQ(count("SELECT COUNT(*) FROM OEDet"), 0) << c.what;
@@ -501,9 +501,9 @@ TEST_F(Samples, WithoutAPrinterANewDocketIsRefusedAndTakesNoNumber)
 TEST_F(Samples, SampleInformationShowsTheProductASampleStandsForAndRefusesWrongNumbers)
 {
     item("NOPARENT", 2, 0, "", 0, 0);
-    ex("UPDATE ITEM SET PARENTITEM = NULL WHERE ITEM = :I", {{s("I"), key("NOPARENT")}});
+    ex("UPDATE ITEM SET PARENTITEM = NULL WHERE ITEM = :I", {{s("I"), sampleKey("NOPARENT")}});
     ex("INSERT INTO SALE (ITEM, STARTDT, ENDDT, SALEDESC, PRICE_A) VALUES (:I, :S, :E, 'Winter', 40)",
-       {{s("I"), key("CARPET")}, {s("S"), QDate::currentDate().addDays(-1)}, {s("E"), QDate::currentDate().addDays(5)}});
+       {{s("I"), sampleKey("CARPET")}, {s("S"), QDate::currentDate().addDays(-1)}, {s("E"), QDate::currentDate().addDays(5)}});
     cm::samples::TfrmSampleInfo form(con);
     const struct {
         const char *typed;
@@ -515,7 +515,7 @@ TEST_F(Samples, SampleInformationShowsTheProductASampleStandsForAndRefusesWrongN
     for (const auto &c : cases) {
         (c.items ? form.rbItems : form.rbSamples)->setChecked(true);
         form.dbeItem->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(raisedBy([&] { form.Confirm(); }), c.refusal) << c.typed;
+        EXPECT_EQ(numberRaisedBy([&] { form.Confirm(); }), c.refusal) << c.typed;
     }
     EXPECT_EQ(form.detail(s("ITEM"))->text(), s("CARPET"));
     EXPECT_TRUE(form.detail(s("DSP_SPECIAL"))->text().startsWith(s("Winter from "))) << form.detail(s("DSP_SPECIAL"))->text().toStdString();
@@ -566,7 +566,7 @@ TEST_F(SamplesOnShop, TheDemoCustomersTwoOatmealBoardsQuoteAsTwoCarpetLinesAndIt
     }
     ASSERT_FALSE(number.isEmpty());
     EXPECT_EQ(con->scalar(s("SELECT COUNT(*) FROM OEDet WHERE Type = 'Q' AND Number = :N AND Item = :I"),
-                          {{s("N"), number}, {s("I"), key("ASPEN-OAT")}})
+                          {{s("N"), number}, {s("I"), sampleKey("ASPEN-OAT")}})
                   .toInt(),
               2);
     EXPECT_EQ(con->scalar(s("SELECT J.\"DESC\" FROM JOBS J INNER JOIN OE O ON O.JOBNO = J.JOBNO WHERE O.TYPE = 'Q' AND O.NUMBER = :N"),
