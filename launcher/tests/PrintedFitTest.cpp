@@ -21,6 +21,7 @@
 #include "zarn/orders/DemoPurchaseOrders.h"
 #include "zarn/test/ModuleProgramTest.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -82,6 +83,13 @@ const char *const kWorkOrderWhy = "the work order is of one invoice and its cont
 const QStringList kOpenPayments = {QStringLiteral("focus dbebatch"), QStringLiteral("type %paybatch%"),
                                    QStringLiteral("key Tab"), QStringLiteral("do bbnOK"), QStringLiteral("do bbnPrint")};
 const char *const kOpenPaymentsWhy = "the report is of one payment batch";
+// A report whose range starts with the month: on the 1st that is one day,
+// with none of the demo's rows, so its start is typed back to the first of
+// last month, which holds the demo's days before today whatever day it is.
+const QStringList kSinceLastMonth = {QStringLiteral("focus edStart"), QStringLiteral("key Ctrl+A"),
+                                     QStringLiteral("type %lastmonth%"), QStringLiteral("focus edEnd"),
+                                     QStringLiteral("do bbnOK"),        QStringLiteral("do bbnPrint")};
+const char *const kSinceLastMonthWhy = "its range is typed to start with last month, which holds the demo's rows";
 
 const std::vector<PrintedProgram> &printedPrograms()
 {
@@ -184,6 +192,7 @@ const std::vector<PrintedProgram> &printedPrograms()
              {"mnuRptOpenPurchaseOrderReport", kPrintAtOnce, kPrintsAtOnce},
              {"mniRptItemHistDetails", {"focus edItem", "type %product%", "key Tab", "do bbnOK", "do bbnPrint"},
               "the report is of one item"},
+             {"mniReportsDispatch", kSinceLastMonth, kSinceLastMonthWhy},
          },
          {
              {"mnuInvPrintAllPurchaseOrders", {"pick %povendor%", "%poprints%"},
@@ -228,6 +237,8 @@ const std::vector<PrintedProgram> &printedPrograms()
          {
              {"mniRptUninvociedBookings", kNoRows, kEmptyOnDemo},
              {"mniRptNoStockAssigned", kNoRows, kEmptyOnDemo},
+             {"mniBookingswithoutOEDocuments", kSinceLastMonth, kSinceLastMonthWhy},
+             {"mniProspectsWithBookings", kSinceLastMonth, kSinceLastMonthWhy},
              {"mniReportsLWOVendor", kWorkOrder, kWorkOrderWhy},
              {"mniReportsLWOStdPrices", kWorkOrder, kWorkOrderWhy},
              {"mniReportsLWONoPrices", kWorkOrder, kWorkOrderWhy},
@@ -389,6 +400,7 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
     const QString currentYear =
         con->scalar(QStringLiteral("SELECT SUBSTR(P.REALPERIOD, 1, 4) FROM PERIODS P, Sys S WHERE P.PERIOD = S.ARPERIOD"))
             .toString();
+    const QDate today = QDate::currentDate();
     const std::map<QString, QString> values = {
         {QStringLiteral("invoice"), orders::DemoContractorsInvoice(*con).trimmed()},
         {QStringLiteral("product"),
@@ -404,6 +416,7 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
         {QStringLiteral("credit"), firstDocument(QStringLiteral("C"))},
         {QStringLiteral("oeinvoice"), firstDocument(QStringLiteral("I"))},
         {QStringLiteral("quote"), firstDocument(QStringLiteral("Q"))},
+        {QStringLiteral("lastmonth"), QDate(today.year(), today.month(), 1).addMonths(-1).toString(QStringLiteral("d/MM/yyyy"))},
         // The variance's first year is the current period's; the second the
         // year of the periods before it, else after it.
         {QStringLiteral("year2"),
@@ -420,7 +433,16 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
     QElapsedTimer clock;
     clock.start();
     const Run r = run({QStringLiteral("9"), QStringLiteral("ADMIN")}, issueTicket(), s.script);
-    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << "\nlast messages:\n"
+    QFile f(logFile);
+    QStringList logLines;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+        logLines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The run a failing script stopped in, by its menu command.
+    QString lastRun;
+    for (const QString &line : logLines)
+        if (line.startsWith(QLatin1String("mark\t")))
+            lastRun = line.mid(5);
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors) << "\nin the run of " << qPrintable(lastRun) << "\nlast messages:\n"
                              << qPrintable(r.log.mid(std::max<qsizetype>(0, r.log.size() - 5)).join(QLatin1Char('\n')));
 
     std::map<QString, const char *> known;
@@ -428,7 +450,6 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
     for (const KnownFault &k : knownFaults())
         if (latin(k.key).startsWith(prefix))
             known[latin(k.key).mid(prefix.size())] = k.why;
-    QFile f(logFile);
     QStringList titles;
     int laidOut = 0;
     QStringList found;
@@ -436,25 +457,24 @@ TEST_P(PrintedFit, EveryReportOfTheMenusPrintsEachValueWholeInItsColumnOnTheDemo
     // The layouts of each run: those after its mark and before the next.
     std::map<QString, int> laidOutBy;
     QString mark;
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text))
-        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.first() == QLatin1String("mark")) {
-                mark = parts.mid(1).join(QLatin1Char('\t'));
-                laidOutBy[mark];
-                continue;
-            }
-            if (parts.first() == QLatin1String("printed")) {
-                titles << parts.value(1);
-                ++laidOut;
-                ++laidOutBy[mark];
-                continue;
-            }
-            const QString key = parts.mid(0, 2).join(QLatin1Char('\t'));
-            seen.insert(key);
-            if (!known.count(key) && !found.contains(line))
-                found << line;
+    for (const QString &line : logLines) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.first() == QLatin1String("mark")) {
+            mark = parts.mid(1).join(QLatin1Char('\t'));
+            laidOutBy[mark];
+            continue;
         }
+        if (parts.first() == QLatin1String("printed")) {
+            titles << parts.value(1);
+            ++laidOut;
+            ++laidOutBy[mark];
+            continue;
+        }
+        const QString key = parts.mid(0, 2).join(QLatin1Char('\t'));
+        seen.insert(key);
+        if (!known.count(key) && !found.contains(line))
+            found << line;
+    }
     titles.removeDuplicates();
     // The count and the time, for the record of what the check covers.
     std::printf("[ printed  ] %s: %d reports printed (%d more with nothing to print), %d documents printed, %lld layouts laid "

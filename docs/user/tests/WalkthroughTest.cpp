@@ -6,6 +6,7 @@
 // (scripts/guide-screenshots), else in the test's own folder, and each must
 // be made.
 
+#include "zarn/db/Query.h"
 #include "zarn/launcher/LogOn.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ModuleProgramTest.h"
@@ -14,9 +15,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 using namespace zarn;
 
@@ -86,6 +91,37 @@ protected:
             EXPECT_TRUE(QFileInfo(p).size() > 0) << qPrintable(name) << ": no picture " << qPrintable(p);
         return r;
     }
+
+    // Last year, the one before the current GL period's, as the demo's
+    // ledger holds it: its two digits, its final period, and the movement
+    // (credits less debits) of each sales, cost and expense account in it,
+    // which its closing batch reverses, with their sum, the profit.
+    struct LastYear {
+        QString digits;
+        QString finalPeriod;
+        std::map<QString, double> movements;
+        double profit = 0;
+    };
+    LastYear lastYear()
+    {
+        LastYear y;
+        const int year = value(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString().left(2).toInt() - 1;
+        y.digits = QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
+        y.finalPeriod = y.digits + QStringLiteral("12");
+        db::Query q(con, QStringLiteral("SELECT G.ACCT, SUM(COALESCE(G.CREDIT, 0)) - SUM(COALESCE(G.DEBIT, 0)) AS MOVEMENT "
+                                        "FROM GL G, ACCT A WHERE G.ACCT = A.ACCT AND A.\"TYPE\" IN ('EX', 'IN', 'CS') "
+                                        "AND G.PERIOD BETWEEN :S AND :E GROUP BY G.ACCT"));
+        q.setParam(QStringLiteral("S"), y.digits + QStringLiteral("01"));
+        q.setParam(QStringLiteral("E"), y.finalPeriod);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const double movement = q[QStringLiteral("MOVEMENT")].asFloat();
+            y.movements[q[QStringLiteral("ACCT")].asString()] = movement;
+            y.profit += movement;
+        }
+        return y;
+    }
+    static QString amount(double a) { return QLocale(QLocale::English).toString(std::abs(a), 'f', 2); }
 
     static QString said(const Run &r) { return r.log.join(QLatin1Char('\n')) + QLatin1Char('\n') + r.errors; }
     QVariant value(const QString &sql, const db::Params &params = {}) { return con->scalar(sql, params); }
@@ -499,47 +535,74 @@ TEST_F(Walkthrough, TheFreightIsPostedAndTheGSTReturnPrinted)
 }
 
 // The General Ledger's guide: last year's closing batch made, waiting, its
-// journal printed: the sales and costs reversed and the profit to retained
+// journal printed in last year's final period: each sales and cost account
+// reversed by its movement in the ledger and the profit to retained
 // earnings, balanced.
 TEST_F(Walkthrough, LastYearsClosingBatchIsMadeAndPrinted)
 {
     ASSERT_EQ(value(QStringLiteral("SELECT NEXTBATCH FROM Sys")).toInt(), 38) << "the batch the guide names";
+    const LastYear year = lastYear();
+    ASSERT_TRUE(year.movements.count(QStringLiteral("01-01-4000"))) << "the demo's floor sales of last year";
+    ASSERT_NE(year.profit, 0.0);
     const Run r = walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-close-the-year"));
     EXPECT_TRUE(r.log.contains(QStringLiteral("info\t13041\tClosing batch 38 has been created."))) << qPrintable(said(r));
     const QString journal = printed();
-    for (const char *shown : {"General Journal", "Batch # : 38", "Retained Earnings", "5,000.00", "2,000.00"})
-        EXPECT_TRUE(journal.contains(QLatin1String(shown))) << shown << "\n" << qPrintable(journal);
+    for (const QString &shown : {QStringLiteral("General Journal"), QStringLiteral("Batch # : 38"),
+                                 QStringLiteral("Period : ") + year.finalPeriod})
+        EXPECT_TRUE(journal.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(journal);
+    const QString reAcct = value(QStringLiteral("SELECT REACCT FROM Sys")).toString();
+    std::map<QString, double> lines = year.movements;
+    lines[reAcct] = -year.profit;
+    for (const auto &[account, movement] : lines) {
+        // The account's closing line: its number, then its reversing amount.
+        const QRegularExpression line(QRegularExpression::escape(account) + QStringLiteral("\\s.*\\s") +
+                                      QRegularExpression::escape(amount(movement)) + QStringLiteral("\\s"));
+        EXPECT_TRUE(line.match(journal).hasMatch()) << qPrintable(account) << " " << qPrintable(amount(movement)) << "\n"
+                                                    << qPrintable(journal);
+    }
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM BatchDet WHERE BATCH = '      38'")).toDouble(), 0.0);
 }
 
-// Administration's guide: last year's period 12, closed on the demo, is
+// Administration's guide: last year's final period, closed on the demo, is
 // open again.
 TEST_F(Walkthrough, LastYearsFinalPeriodIsOpenedAgain)
 {
-    const QString closed = QStringLiteral("SELECT CLOSED FROM PERIODS WHERE PERIOD = '2512'");
+    const LastYear year = lastYear();
+    const QString closed = QStringLiteral("SELECT CLOSED FROM PERIODS WHERE PERIOD = '%1'").arg(year.finalPeriod);
     ASSERT_EQ(value(closed).toString(), QStringLiteral("Y"));
-    const Run r = walk(QStringLiteral("kvoad"), QStringLiteral("administration-open-a-closed-period"));
+    const Run r = walk(QStringLiteral("kvoad"), QStringLiteral("administration-open-a-closed-period"),
+                       {{QStringLiteral("year"), year.digits}});
     EXPECT_TRUE(r.log.isEmpty()) << qPrintable(said(r));
     EXPECT_NE(value(closed).toString(), QStringLiteral("Y"));
 }
 
 // The General Ledger's guide, the year end whole: the period opened in
-// Administration, the closing batch made, then posted: the ledger holds the
-// sales and costs reversed in 2512 and the profit in retained earnings.
+// Administration, the closing batch made, then posted: the ledger holds in
+// last year's final period each sales and cost account's movement of the
+// year reversed, and the profit in retained earnings.
 TEST_F(Walkthrough, TheClosingBatchIsPostedIntoLastYearsReopenedPeriod)
 {
-    walk(QStringLiteral("kvoad"), QStringLiteral("administration-open-a-closed-period"));
+    const LastYear year = lastYear();
+    ASSERT_FALSE(year.movements.empty());
+    walk(QStringLiteral("kvoad"), QStringLiteral("administration-open-a-closed-period"), {{QStringLiteral("year"), year.digits}});
     walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-close-the-year"));
     const Run r = walk(QStringLiteral("kvogl"), QStringLiteral("general-ledger-post-the-closing-batch"));
     EXPECT_TRUE(r.log.contains(QStringLiteral("info\t5092\tGeneral Ledger posting completed."))) << qPrintable(said(r));
-    const auto posted = [this](const char *column, const char *account) {
-        return value(QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM GL WHERE BATCH = '      38' AND PERIOD = '2512' AND ACCT = '%2'")
-                         .arg(QLatin1String(column), QLatin1String(account)))
+    // Debits less credits of the batch on an account, in the final period.
+    const auto posted = [&](const QString &account) {
+        return value(QStringLiteral("SELECT SUM(COALESCE(DEBIT, 0)) - SUM(COALESCE(CREDIT, 0)) FROM GL WHERE BATCH = '      38' "
+                                    "AND PERIOD = :P AND ACCT = :A"),
+                     {{QStringLiteral("P"), year.finalPeriod}, {QStringLiteral("A"), account}})
             .toDouble();
     };
-    EXPECT_DOUBLE_EQ(posted("DEBIT", "01-01-4000"), 5000.0);
-    EXPECT_DOUBLE_EQ(posted("CREDIT", "01-01-5000"), 3000.0);
-    EXPECT_DOUBLE_EQ(posted("CREDIT", "01-01-3000"), 2000.0) << "the profit to retained earnings";
+    for (const auto &[account, movement] : year.movements)
+        EXPECT_NEAR(posted(account), movement, 0.005) << qPrintable(account);
+    EXPECT_NEAR(posted(value(QStringLiteral("SELECT REACCT FROM Sys")).toString()), -year.profit, 0.005)
+        << "the profit to retained earnings";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM GL WHERE BATCH = '      38' AND PERIOD <> :P"),
+                    {{QStringLiteral("P"), year.finalPeriod}})
+                  .toInt(),
+              0);
 }
 
 // Administration's guide: KIM at level 3 under her name, in "Sales
