@@ -51,7 +51,9 @@ public:
     }
 
     // One start of `program` (a path) with `arguments`, its memory sampled
-    // as it runs when asked.
+    // as it runs when asked. ZARN_START_WRAPPER, when set, is a command
+    // (words split at spaces) each start runs under: scripts/start-order
+    // records what a start executes that way.
     ProcessRun start(const QString &program, const QStringList &arguments, bool sampleMemory)
     {
         QTemporaryDir runtime;
@@ -60,7 +62,11 @@ public:
         QProcessEnvironment handed;
         HandLogonTicket(handed, IssueLogonTicket(con_, QStringLiteral("ADMIN"), QStringLiteral("9"), std::chrono::hours(1)));
         env[QString::fromLatin1(kLogonTicketFileVariable)] = handed.value(QString::fromLatin1(kLogonTicketFileVariable));
-        return runProcess(program, arguments, env, sampleMemory);
+        const QStringList wrapper =
+            qEnvironmentVariable("ZARN_START_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (wrapper.isEmpty())
+            return runProcess(program, arguments, env, sampleMemory);
+        return runProcess(wrapper.first(), wrapper.mid(1) + QStringList{program} + arguments, env, sampleMemory);
     }
 
     // What the programs showed since the last call: a start that showed a
