@@ -111,9 +111,9 @@ TestDataset::TestDataset(const QString &source)
         nameDatabase();
         const QString name = QUrl(source).path().mid(1);
         // Names come from the fixture, never from outside; quoted all the same.
-        // A copy of the files costs the server about two thirds of what a
-        // copy through its write-ahead log does (the default since 15), on
-        // the throwaway test cluster whose writes are not kept anyway.
+        // A copy of the files costs the server about a third of what a copy
+        // through its write-ahead log does (the default since 15), on the
+        // throwaway test cluster whose writes are not kept anyway.
         adminExec(adminUri_,
                   QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(dbName_, name));
     } else {
