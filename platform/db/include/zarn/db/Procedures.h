@@ -19,6 +19,10 @@ struct ProcedureResult {
 using Procedure = std::function<ProcedureResult(Connection &con, const QVariantList &args)>;
 
 void registerProcedure(const QString &name, Procedure proc);
+// The library file whose loading registers procedures (the server's): it is
+// loaded on the first look-up of a name not registered, not at the
+// program's start. Empty (the default): no library is loaded.
+void setProcedureLibrary(const QString &file);
 bool hasProcedure(const QString &name);
 // The procedure registered under `name`; empty when none is (tests put a
 // stand-in in its place and the procedure back afterwards).
