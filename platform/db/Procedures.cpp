@@ -19,6 +19,8 @@ QHash<QString, Procedure> &registry()
 
 // The procedure library, loaded at most once; its loading registers its
 // procedures, so it is loaded without g_mutex held.
+thread_local ProcedureProgress t_progress;
+
 QMutex g_libraryMutex;
 QString g_libraryFile;
 bool g_libraryTried = false;
@@ -127,6 +129,19 @@ void setProcedureLibrary(const QString &file)
         g_libraryTried = false;
         g_libraryError.clear();
     }
+}
+
+ProcedureProgress setProcedureProgress(ProcedureProgress callback)
+{
+    ProcedureProgress old = std::move(t_progress);
+    t_progress = std::move(callback);
+    return old;
+}
+
+void reportProcedureProgress(int current, int max)
+{
+    if (t_progress)
+        t_progress(current, max);
 }
 
 bool hasProcedure(const QString &name)
