@@ -8,8 +8,6 @@ namespace zarn::aep {
 
 namespace {
 
-thread_local ProgressCallback t_progress;
-
 [[noreturn]] void badInput(const QString &procedure, const char *column, const QString &why)
 {
     throw db::DbError(QStringLiteral("%1: the input column %2 %3.").arg(procedure, QLatin1String(column), why), {}, 1);
@@ -161,13 +159,6 @@ void RegisterProcedure(const char *name, std::vector<InputColumn> columns, Proce
     });
 }
 
-ProgressCallback SetProgressCallback(ProgressCallback callback)
-{
-    ProgressCallback old = std::move(t_progress);
-    t_progress = std::move(callback);
-    return old;
-}
-
 ProgressRow::ProgressRow(db::Connection &con, const QVariant &id) : con_(con), id_(id)
 {
     if (!id_.isNull())
@@ -207,8 +198,7 @@ void ProgressRow::Write()
     if (found_)
         con_.execute(QStringLiteral("UPDATE Progress SET [Current] = :C, [Max] = :M WHERE ID = :ID"),
                      {{QStringLiteral("C"), current_}, {QStringLiteral("M"), max_}, {QStringLiteral("ID"), id_}});
-    if (t_progress)
-        t_progress(current_, max_);
+    db::reportProcedureProgress(current_, max_);
 }
 
 } // namespace zarn::aep

@@ -7,6 +7,7 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/SecMenu.h"
 #include "zarn/common/ZarnException.h"
+#include "zarn/db/Procedures.h"
 #include "zarn/ui/Prompt.h"
 
 #include "zarn/base/WindowState.h"
@@ -15,6 +16,7 @@
 #include "zarn/ui/DataControls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QPointer>
 #include <QToolBar>
@@ -164,6 +166,11 @@ void SetProgramVersion()
                                                 .arg(kBuiltInVersion.update));
 }
 
+void LoadServerProceduresOnFirstCall()
+{
+    db::setProcedureLibrary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libZarnAep.so")));
+}
+
 void RestoreMainWindowState(QMainWindow &window)
 {
     const bool toolbar = LoadToolbarState();
@@ -206,6 +213,7 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
     // than its display name it is not appended to every window's caption.
     QCoreApplication::setApplicationName(module.title);
     SetProgramVersion();
+    LoadServerProceduresOnFirstCall();
     // An unattended run's script drives the program even when no question
     // is asked first.
     ui::prompter();

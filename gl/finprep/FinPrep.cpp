@@ -6,11 +6,11 @@
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/db/Errors.h"
+#include "zarn/db/Procedures.h"
 #include "zarn/gl/GLDialogs.h"
 #include "zarn/gl/GLText.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
 #include "zarn/reports/ProgressPackage.h"
-#include "zarn/serverprocs/ProcedureFrame.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -157,16 +157,16 @@ void TfrmFinPrepDlg2::StartPreparation()
         key = con_->scalar(rs("SELECT ID FROM Progress WHERE ID = :ID"), {{rs("ID"), at}});
         if (key.isNull())
             key = at;
-        const aep::ProgressCallback before =
-            aep::SetProgressCallback([this](int current, int max) { ProgressChanged(current, max); });
+        const db::ProcedureProgress before =
+            db::setProcedureProgress([this](int current, int max) { ProgressChanged(current, max); });
         try {
             con_->execute(rs("EXECUTE PROCEDURE GLFinPrep(:Start, :End, :ProgressID)"),
                           {{rs("Start"), dbeStart->text().trimmed()}, {rs("End"), dbeEnd->text().trimmed()}, {rs("ProgressID"), key}});
         } catch (...) {
-            aep::SetProgressCallback(before);
+            db::setProcedureProgress(before);
             throw;
         }
-        aep::SetProgressCallback(before);
+        db::setProcedureProgress(before);
     } catch (const std::exception &e) {
         const auto *db = dynamic_cast<const db::DbError *>(&e);
         failure = db ? db->message() : QString::fromUtf8(e.what());

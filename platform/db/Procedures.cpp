@@ -1,5 +1,7 @@
 #include "zarn/db/Procedures.h"
 
+#include "zarn/ondemand/OnDemandLibrary.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -13,6 +15,38 @@ QHash<QString, Procedure> &registry()
 {
     static QHash<QString, Procedure> r;
     return r;
+}
+
+// The procedure library, loaded at most once; its loading registers its
+// procedures, so it is loaded without g_mutex held.
+thread_local ProcedureProgress t_progress;
+
+QMutex g_libraryMutex;
+QString g_libraryFile;
+bool g_libraryTried = false;
+QString g_libraryError;
+
+// The procedure registered under `name`, after loading the procedure
+// library when the name is not registered yet; `why` says why the library
+// could not be loaded, when it could not.
+Procedure lookUp(const QString &name, QString *why = nullptr)
+{
+    const QString key = name.toLower();
+    {
+        QMutexLocker l(&g_mutex);
+        if (const auto it = registry().constFind(key); it != registry().constEnd())
+            return *it;
+    }
+    QMutexLocker loading(&g_libraryMutex);
+    if (!g_libraryTried && !g_libraryFile.isEmpty()) {
+        g_libraryTried = true;
+        ondemand::OnDemandLibrary library(g_libraryFile);
+        g_libraryError = library.error();
+    }
+    if (why)
+        *why = g_libraryError;
+    QMutexLocker l(&g_mutex);
+    return registry().value(key);
 }
 
 // Splits the argument text at top-level commas, keeping quoted text whole.
@@ -87,16 +121,37 @@ void registerProcedure(const QString &name, Procedure proc)
     registry().insert(name.toLower(), std::move(proc));
 }
 
+void setProcedureLibrary(const QString &file)
+{
+    QMutexLocker loading(&g_libraryMutex);
+    if (file != g_libraryFile) {
+        g_libraryFile = file;
+        g_libraryTried = false;
+        g_libraryError.clear();
+    }
+}
+
+ProcedureProgress setProcedureProgress(ProcedureProgress callback)
+{
+    ProcedureProgress old = std::move(t_progress);
+    t_progress = std::move(callback);
+    return old;
+}
+
+void reportProcedureProgress(int current, int max)
+{
+    if (t_progress)
+        t_progress(current, max);
+}
+
 bool hasProcedure(const QString &name)
 {
-    QMutexLocker l(&g_mutex);
-    return registry().contains(name.toLower());
+    return bool(lookUp(name));
 }
 
 Procedure findProcedure(const QString &name)
 {
-    QMutexLocker l(&g_mutex);
-    return registry().value(name.toLower());
+    return lookUp(name);
 }
 
 bool parseProcedureCall(const QString &sql, QString &name, QStringList &argTexts)
@@ -125,13 +180,12 @@ ProcedureResult callProcedure(Connection &con, const QString &sql, const Params 
     QStringList argTexts;
     if (!parseProcedureCall(sql, name, argTexts))
         throw DbError(QStringLiteral("Not a procedure call."), sql);
-    Procedure proc;
-    {
-        QMutexLocker l(&g_mutex);
-        proc = registry().value(name.toLower());
-    }
+    QString why;
+    const Procedure proc = lookUp(name, &why);
     if (!proc)
-        throw DbError(QStringLiteral("The procedure %1 does not exist.").arg(name), sql);
+        throw DbError(why.isEmpty() ? QStringLiteral("The procedure %1 does not exist.").arg(name)
+                                    : QStringLiteral("The procedure %1 does not exist: %2").arg(name, why),
+                      sql);
     QVariantList args;
     for (const QString &t : argTexts)
         args << argValue(t, params);

@@ -49,14 +49,14 @@ TEST_F(ProcedureFrame, TheProgressRowEndsWithEveryCustomerCountedAndAnotherConne
     auto other = con->clone();
     QList<QPair<int, int>> seen;
     QList<int> seenElsewhere;
-    const ProgressCallback before = SetProgressCallback([&](int current, int max) {
+    const db::ProcedureProgress before = db::setProcedureProgress([&](int current, int max) {
         seen.append({current, max});
         seenElsewhere.append(other->scalar(QStringLiteral("SELECT [Current] FROM Progress WHERE ID = :ID"),
                                            {{QStringLiteral("ID"), key}})
                                  .toInt());
     });
     ageReceivables(false, {}, key);
-    SetProgressCallback(before);
+    db::setProcedureProgress(before);
     const QVariantList row = progress(key);
     ASSERT_EQ(row.size(), 2);
     EXPECT_EQ(row[0].toInt(), customers);

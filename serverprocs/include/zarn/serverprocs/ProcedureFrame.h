@@ -12,8 +12,8 @@
 // Long procedures keep a row of table Progress up to date (Current of Max)
 // when their ProgressID names one, each change committed at once so that
 // the caller's other connection sees it; the caller may also install a
-// callback, called in the caller's thread at every step, to keep its window
-// turning.
+// callback (db::setProcedureProgress), called in the caller's thread at
+// every step, to keep its window turning.
 
 #include "zarn/db/Connection.h"
 #include "zarn/db/Procedures.h"
@@ -60,11 +60,6 @@ using ProcedureBody = std::function<int(db::Connection &con, const InputRow &inp
 // and turns any failure into the caller's database error. A procedure that
 // reports no rows answers 0 (`reportsRows` false).
 void RegisterProcedure(const char *name, std::vector<InputColumn> columns, ProcedureBody body, bool reportsRows);
-
-// Called with (Current, Max) at the start and after every step of a long
-// procedure on this thread. Answers the callback it replaces.
-using ProgressCallback = std::function<void(int current, int max)>;
-ZARN_AEP_EXPORT ProgressCallback SetProgressCallback(ProgressCallback callback);
 
 // The progress of one run: the Progress row named by the run's ProgressID
 // (none for an invalid one, or when no row has that ID) and the callback.

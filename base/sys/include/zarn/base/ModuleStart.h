@@ -85,6 +85,11 @@ int RunModuleProgram(int argc, char **argv, const ModuleInfo &module,
 // The program's version ("5.4.9.1") from the built-in version record, as the
 // About box reads it; every program sets it at start-up.
 void SetProgramVersion();
+// The server's procedures (their library, beside the program) loaded by the
+// data layer on the first call of one rather than with the program: most
+// starts call none. RunModuleProgram does it; a program of its own calls it
+// once it has its QApplication.
+void LoadServerProceduresOnFirstCall();
 
 // A module main window takes its saved toolbar state and "MAIN" position,
 // or is fitted to the desktop when none is saved; it saves both when it ends.

@@ -19,7 +19,19 @@ struct ProcedureResult {
 using Procedure = std::function<ProcedureResult(Connection &con, const QVariantList &args)>;
 
 void registerProcedure(const QString &name, Procedure proc);
+// The library file whose loading registers procedures (the server's): it is
+// loaded on the first look-up of a name not registered, not at the
+// program's start. Empty (the default): no library is loaded.
+void setProcedureLibrary(const QString &file);
 bool hasProcedure(const QString &name);
+
+// Called with (current, max) by a long procedure at its start and after
+// every step, on the caller's thread (the caller's progress window). Answers
+// the callback it replaces.
+using ProcedureProgress = std::function<void(int current, int max)>;
+ProcedureProgress setProcedureProgress(ProcedureProgress callback);
+// What a procedure calls at each step: the callback set on this thread, if any.
+void reportProcedureProgress(int current, int max);
 // The procedure registered under `name`; empty when none is (tests put a
 // stand-in in its place and the procedure back afterwards).
 Procedure findProcedure(const QString &name);
