@@ -414,7 +414,7 @@ int main(int argc, char **argv)
         ++index;
     }
 
-    double open[2] = {}, set[2] = {};
+    double open[2] = {}, set[2] = {}, openFloors[2] = {}, setFloors[2] = {};
     index = 0;
     int stored = 10000;
     for (const int size : {10000, 100000}) {
@@ -442,6 +442,7 @@ int main(int argc, char **argv)
             bench::bestOfTurns(reopen, [&] { page = floorOpenList(cfloor, floorBatch, floorRow); }, kQuickSamples,
                                kQuickSeconds, inARowFor(reopen));
         open[index] = opened;
+        openFloors[index] = openFloor;
         if (page != kListPage || oursRead != oursOpens * kListPage) {
             std::fprintf(stderr, "a list open read other than %d rows: the floor %d, ours %.1f\n", kListPage, page,
                          double(oursRead) / double(oursOpens));
@@ -460,6 +461,7 @@ int main(int argc, char **argv)
             count, [&] { floorSet(cfloor, floorShop, floorBatch, floorRow, 48 - floorCounted++ % 2); }, kQuickSamples,
             kQuickSeconds, setsInARow);
         set[index] = setOurs;
+        setFloors[index] = setFloor;
         for (const QString &b : {batch, floorBatch})
             if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), b}}).toInt() != 1) {
                 std::fprintf(stderr, "the counts of batch %s left other than one line\n", qPrintable(b));
@@ -475,5 +477,9 @@ int main(int argc, char **argv)
     std::printf("sheet load ratio: %.2f\n", load[0] > 0 ? load[1] / load[0] : 0.0);
     std::printf("list open ratio: %.2f\n", open[0] > 0 ? open[1] / open[0] : 0.0);
     std::printf("set ratio: %.2f\n", set[0] > 0 ? set[1] / set[0] : 0.0);
+    // The floors' own growth: where it is well above 1, the machine was
+    // slower while the larger size was timed, and ours's growth says so too.
+    std::printf("list open floor ratio: %.2f\n", openFloors[0] > 0 ? openFloors[1] / openFloors[0] : 0.0);
+    std::printf("set floor ratio: %.2f\n", setFloors[0] > 0 ? setFloors[1] / setFloors[0] : 0.0);
     return 0;
 }

@@ -293,9 +293,13 @@ void TfrmPhysicalCount::reopen()
             f->displayLabel = QLatin1String(title);
     if (db::Field *f = list.findField(QStringLiteral("OnHand")))
         f->displayFormat = sys.GetQtyDisplayFormat();
-    // Set again once the titles are, so that the widths follow them.
+    // Set once the titles are, so that the widths follow them; the fields
+    // keep their titles when the list opens again.
     const QStringList columns = countColumns(sys);
-    dbgCount->dataSetModel()->setColumns(columns);
+    if (!columnsSet_) {
+        dbgCount->dataSetModel()->setColumns(columns);
+        columnsSet_ = true;
+    }
     dbgCount->setColumnHidden(int(columns.size()) - 1, true);
     showCount();
     refresh();
