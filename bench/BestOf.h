@@ -78,17 +78,18 @@ std::pair<double, double> bestOfTurns(Ours &&ours, Floor &&floor, int repetition
     return {oursBest.seconds(), floorBest.seconds()};
 }
 
-// One figure of a sized run: "name size: seconds".
-inline void printSized(const char *name, int size, double seconds)
+// One figure of a sized run: "name size: seconds", with more `decimals`
+// where a step takes a fraction of a millisecond.
+inline void printSized(const char *name, int size, double seconds, int decimals = 4)
 {
-    std::printf("%s %d: %.4f\n", name, size, seconds);
+    std::printf("%s %d: %.*f\n", name, size, decimals, seconds);
     std::fflush(stdout);
 }
 
 // One figure against its floor: "name: ours floor ours/floor".
-inline void printAgainst(const char *name, double ours, double floor)
+inline void printAgainst(const char *name, double ours, double floor, int decimals = 4)
 {
-    std::printf("%s: %.4f %.4f %.2f\n", name, ours, floor, floor > 0 ? ours / floor : 0.0);
+    std::printf("%s: %.*f %.*f %.2f\n", name, decimals, ours, decimals, floor, floor > 0 ? ours / floor : 0.0);
     std::fflush(stdout);
 }
 

@@ -7,7 +7,8 @@
 // dataset made by the dataset command (SQLite, offscreen). Prints
 // "name size: seconds" and "name ratio: large/small", and per size
 // "name size floor: ours floor ratio" against a floor on SQLite's own
-// interface (CInterface.h), run by turns with ours:
+// interface (CInterface.h), run by turns with ours (the list's open and a
+// Set many in a row per timing, both sides alike):
 // - sheet load: a batch header of its own written (its date from the
 //   period), the batch's first lines read as the lines grid opens, the
 //   sheet read straight from its package with libzip and QXmlStreamReader,
@@ -16,12 +17,15 @@
 //   the line written (each shrinkage account checked once per load). Its
 //   lines are deleted after each load, not measured, so that ours meets the
 //   pending lines it met before.
-// - list open: the list's statement, written for the C interface, stepped
-//   for the first page ours reads (64 rows) and let go.
-// - set: on a batch and item of its own (the list's second row), the same
-//   reads and writes in one unit (the first count writes a line and a mark,
-//   a later one sums the item's line and changes it), then the list
-//   statement stepped again to the item, as ours refreshes its list.
+// - list open (ours: the count window's list opened again, its grid on the
+//   first page, its buttons set): the list's statement, written for the C
+//   interface, stepped for the first page ours reads (64 rows) and let go,
+//   then the batch's lines counted.
+// - set (ours: the count typed on the window's first row and Set pressed):
+//   on a batch and item of its own (the list's second row), the same reads
+//   and writes in one unit (the first count writes a line and a mark, a
+//   later one sums the item's line and changes it), then the list's first
+//   page and the lines counted again, as ours shows its list again.
 
 #include "BenchSetup.h"
 #include "BestOf.h"
@@ -34,11 +38,13 @@
 #include "zarn/db/Table.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/AdjustRules.h"
+#include "zarn/ip/IPCount.h"
 #include "zarn/ip/StockTake.h"
 
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -51,9 +57,18 @@ using namespace zarn;
 namespace {
 
 constexpr int kRuns = 3;
-// The list's open and a Set take a fraction of a millisecond: each is run
-// by turns with its floor for this long, so that its quickest run is true.
-constexpr double kQuickSteps = 0.5;
+// The list's open and a Set take a fraction of a millisecond, too short for
+// one timing to be true: a sample times as many of them one after the other
+// as last about kSampleSeconds (giving the time of one), ours and its floor
+// the same number, and samples are taken by turns, at least kQuickSamples
+// of each and for at least kQuickSeconds, the quickest counting. A sample
+// stays well inside the slice the machine gives a program before another on
+// the same core may run: samples of ten milliseconds were each shared with
+// other work on a busy machine, and none came out clean.
+constexpr double kSampleSeconds = 0.001;
+constexpr int kQuickSamples = 10;
+constexpr double kQuickSeconds = 1.5;
+constexpr int kQuickDecimals = 7; // their seconds to a tenth of a microsecond
 
 QString benchItem(int n)
 {
@@ -269,10 +284,28 @@ int floorReadList(bench::CFloor &c, int rows, ListRow &kept)
         rows);
 }
 
+// Rows of the floor's batch, as the count window's buttons ask.
+int floorLines(bench::CFloor &c, const QString &batch)
+{
+    int lines = 0;
+    c.each("SELECT COUNT(*) FROM ipadjust WHERE batch = ?", {batch}, [&](const Row &r) { lines = int(r.integer(0)); });
+    return lines;
+}
+
+// The list opened as the count window opens it: its first page read, then
+// the batch's lines counted for the buttons.
+int floorOpenList(bench::CFloor &c, const QString &batch, ListRow &kept)
+{
+    const int rows = floorReadList(c, kListPage, kept);
+    floorLines(c, batch);
+    return rows;
+}
+
 // A count typed on the floor's row of the list: its line summed when it has
 // one, then in one unit the line written and the item marked, or the line
-// changed; then the list stepped again to the row. `row` is the list's row
-// as last read, and is read again.
+// changed; then the list's first page read again and the batch's lines
+// counted, as the count window shows its list and sets its buttons. `row` is
+// the list's row as last read, and is read again.
 void floorSet(bench::CFloor &c, const FloorShop &shop, const QString &batch, ListRow &row, double typed)
 {
     const QString item = row.item;
@@ -308,7 +341,18 @@ void floorSet(bench::CFloor &c, const FloorShop &shop, const QString &batch, Lis
         c.run("UPDATE item SET ipbatch = ? WHERE item = ?", {batch, item});
     }
     c.commit();
-    floorReadList(c, kFloorRow + 1, row);
+    floorOpenList(c, batch, row);
+}
+
+// How many of `work` one sample times: as many as last about
+// kSampleSeconds by one run of it, one at least.
+template <class Work>
+int inARowFor(Work &&work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return std::clamp(int(kSampleSeconds / std::max(bench::seconds(t), 1e-9)), 1, 1000);
 }
 
 } // namespace
@@ -370,7 +414,7 @@ int main(int argc, char **argv)
         ++index;
     }
 
-    double open[2] = {}, set[2] = {};
+    double open[2] = {}, set[2] = {}, openFloors[2] = {}, setFloors[2] = {};
     index = 0;
     int stored = 10000;
     for (const int size : {10000, 100000}) {
@@ -378,40 +422,64 @@ int main(int argc, char **argv)
         stored = size;
         const QString batch = newBatch(con, *sys, ++batches, "PC");
         const QString floorBatch = newBatch(con, *sys, 50000 + ++floorBatches, "PC");
-        ip::TStockTake take(*sys, batch, QStringLiteral("ADMIN"));
+        // The list as the user has it: the count window of the batch, whose
+        // list is opened again (its grid showing the first rows, its
+        // buttons set) and whose Set is the count typed and the button
+        // pressed on the list's first row.
+        ip::TfrmPhysicalCount form(batch, QStringLiteral("ADMIN"));
         ListRow floorRow;
         int page = 0;
+        // Both sides read the same rows per open, ours into its grid's first
+        // page, the floor as many: checked below.
+        quint64 oursRead = 0, oursOpens = 0;
+        const auto reopen = [&] {
+            const quint64 before = con.rowsRead();
+            form.reopen();
+            oursRead += con.rowsRead() - before;
+            ++oursOpens;
+        };
         const auto [opened, openFloor] =
-            bench::bestOfTurns([&] { take.OpenList({}); }, [&] { page = floorReadList(cfloor, kListPage, floorRow); }, kRuns,
-                               kQuickSteps);
+            bench::bestOfTurns(reopen, [&] { page = floorOpenList(cfloor, floorBatch, floorRow); }, kQuickSamples,
+                               kQuickSeconds, inARowFor(reopen));
         open[index] = opened;
-        take.OpenList({});
-        take.List().first();
-        if (page != kListPage) {
-            std::fprintf(stderr, "the floor's list page held %d rows\n", page);
+        openFloors[index] = openFloor;
+        if (page != kListPage || oursRead != oursOpens * kListPage) {
+            std::fprintf(stderr, "a list open read other than %d rows: the floor %d, ours %.1f\n", kListPage, page,
+                         double(oursRead) / double(oursOpens));
             return 1;
         }
         // Counts of 48 and 47 by turns: the first writes the line and the
         // mark, each later one changes the line.
         int counted = 0, floorCounted = 0;
-        const auto [setOurs, setFloor] =
-            bench::bestOfTurns([&] { take.Set(db::Money::fromDouble(48 - counted++ % 2)); },
-                               [&] { floorSet(cfloor, floorShop, floorBatch, floorRow, 48 - floorCounted++ % 2); }, kRuns,
-                               kQuickSteps);
+        const auto count = [&] {
+            form.edNewQty->setText(QString::number(48 - counted++ % 2));
+            form.bbnSet->click();
+        };
+        // The first count writes the line: the samples time the changes.
+        const int setsInARow = inARowFor(count);
+        const auto [setOurs, setFloor] = bench::bestOfTurns(
+            count, [&] { floorSet(cfloor, floorShop, floorBatch, floorRow, 48 - floorCounted++ % 2); }, kQuickSamples,
+            kQuickSeconds, setsInARow);
         set[index] = setOurs;
-        if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), floorBatch}}).toInt() != 1) {
-            std::fprintf(stderr, "the floor's counts left other than one line\n");
-            return 1;
-        }
-        bench::printSized("list open", size, open[index]);
-        bench::printSized("set", size, set[index]);
+        setFloors[index] = setFloor;
+        for (const QString &b : {batch, floorBatch})
+            if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM IPAdjust WHERE BATCH = :B"), {{QStringLiteral("B"), b}}).toInt() != 1) {
+                std::fprintf(stderr, "the counts of batch %s left other than one line\n", qPrintable(b));
+                return 1;
+            }
+        bench::printSized("list open", size, open[index], kQuickDecimals);
+        bench::printSized("set", size, set[index], kQuickDecimals);
         const QByteArray sized = QByteArray::number(size);
-        bench::printAgainst(("list open " + sized + " floor").constData(), open[index], openFloor);
-        bench::printAgainst(("set " + sized + " floor").constData(), set[index], setFloor);
+        bench::printAgainst(("list open " + sized + " floor").constData(), open[index], openFloor, kQuickDecimals);
+        bench::printAgainst(("set " + sized + " floor").constData(), set[index], setFloor, kQuickDecimals);
         ++index;
     }
     std::printf("sheet load ratio: %.2f\n", load[0] > 0 ? load[1] / load[0] : 0.0);
     std::printf("list open ratio: %.2f\n", open[0] > 0 ? open[1] / open[0] : 0.0);
     std::printf("set ratio: %.2f\n", set[0] > 0 ? set[1] / set[0] : 0.0);
+    // The floors' own growth: where it is well above 1, the machine was
+    // slower while the larger size was timed, and ours's growth says so too.
+    std::printf("list open floor ratio: %.2f\n", openFloors[0] > 0 ? openFloors[1] / openFloors[0] : 0.0);
+    std::printf("set floor ratio: %.2f\n", setFloors[0] > 0 ? setFloors[1] / setFloors[0] : 0.0);
     return 0;
 }

@@ -58,6 +58,17 @@ private:
     QString batch_;
 };
 
+// The grid's columns; the last, the mark, is not shown.
+QStringList countColumns(TdmSys &sys)
+{
+    QStringList columns{QStringLiteral("Class"), QStringLiteral("Item"), QStringLiteral("Desc"), QStringLiteral("UOfMSales")};
+    if (sys.MultiLoc())
+        columns << QStringLiteral("ItemLoc");
+    columns << QStringLiteral("OnHand") << QStringLiteral("BinLocation") << QStringLiteral("SupplyLot")
+            << QStringLiteral("LocalRefNo") << QStringLiteral("Mark");
+    return columns;
+}
+
 } // namespace
 
 void ShowPhysicalCount()
@@ -189,6 +200,17 @@ void TfrmPhysicalCount::buildForm()
     dbgCount = new ui::DBGrid(QStringLiteral("Stock"), this);
     dbgCount->setObjectName(QStringLiteral("dbgCount"));
     dbgCount->setMinimumWidth(760);
+    // Bound before the list opens and for good: the list holds every stock
+    // item, so its rows are counted as they are read, a page at a time as
+    // the grid scrolls, and opening it costs its first page only.
+    dbgCount->bind(&list);
+    dbgCount->dataSetModel()->setCountAsRead(true);
+    // The mark decides the colour of its row; it is not shown itself.
+    auto *delegate = new TCountDelegate(dbgCount, Batch());
+    delegate->markColumn = int(countColumns(sys).size()) - 1;
+    QAbstractItemDelegate *previous = dbgCount->itemDelegate();
+    dbgCount->setItemDelegate(delegate);
+    delete previous;
     left->addWidget(dbgCount, 1);
     connect(&list, &db::DataSet::scrolled, this, [this] { showCount(); });
 
@@ -271,22 +293,14 @@ void TfrmPhysicalCount::reopen()
             f->displayLabel = QLatin1String(title);
     if (db::Field *f = list.findField(QStringLiteral("OnHand")))
         f->displayFormat = sys.GetQtyDisplayFormat();
-    dbgCount->bind(&list);
-    QStringList columns{QStringLiteral("Class"), QStringLiteral("Item"), QStringLiteral("Desc"), QStringLiteral("UOfMSales")};
-    if (sys.MultiLoc())
-        columns << QStringLiteral("ItemLoc");
-    columns << QStringLiteral("OnHand") << QStringLiteral("BinLocation") << QStringLiteral("SupplyLot")
-            << QStringLiteral("LocalRefNo") << QStringLiteral("Mark");
-    dbgCount->dataSetModel()->setColumns(columns);
-    // The mark decides the colour of its row; it is not shown itself.
-    const int mark = int(columns.size()) - 1;
-    dbgCount->setColumnHidden(mark, true);
-    auto *delegate = new TCountDelegate(dbgCount, Batch());
-    delegate->markColumn = mark;
-    QAbstractItemDelegate *previous = dbgCount->itemDelegate();
-    dbgCount->setItemDelegate(delegate);
-    if (previous)
-        previous->deleteLater();
+    // Set once the titles are, so that the widths follow them; the fields
+    // keep their titles when the list opens again.
+    const QStringList columns = countColumns(sys);
+    if (!columnsSet_) {
+        dbgCount->dataSetModel()->setColumns(columns);
+        columnsSet_ = true;
+    }
+    dbgCount->setColumnHidden(int(columns.size()) - 1, true);
     showCount();
     refresh();
 }

@@ -943,18 +943,31 @@ void DBGrid::applyColumnWidths()
     // wide as its stored width, and never narrower than its title.
     const QFontMetrics fm = fontMetrics();
     const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+    // A grid measures again at every reset of its rows, and measuring a
+    // text shapes it: a width is kept by its font and what was measured, for
+    // every grid of the thread (a few fonts, sizes and titles).
+    thread_local QHash<QString, int> kept;
+    const QString cellFont = font().key() + QLatin1Char('\n'), titleFont = horizontalHeader()->font().key() + QLatin1Char('\n');
+    const auto measured = [](const QString &key, const auto &measure) {
+        auto at = kept.constFind(key);
+        if (at == kept.cend())
+            at = kept.insert(key, measure());
+        return *at;
+    };
     for (int c = 0; c < model_->columnCount(); ++c) {
         const Field *f = model_->fieldAt(c);
         if (!f)
             continue;
-        if (const auto set = textWidths_.constFind(f->name()); set != textWidths_.cend())
+        if (const auto set = textWidths_.constFind(f->name()); set != textWidths_.cend()) {
             ui::setColumnTextWidth(*this, c, *set);
-        else if (f->displayWidth > 0)
+        } else if (f->displayWidth > 0) {
             setColumnWidth(c, digit * f->displayWidth + kCellPadding);
-        else if (f->type() == FieldType::String && f->size() > 0)
-            setColumnWidth(c, std::max(textWidthForChars(fm, f->size()),
-                                       titleWidth(*horizontalHeader(), model_->headerData(c, Qt::Horizontal).toString())) +
-                                  kCellPadding);
+        } else if (f->type() == FieldType::String && f->size() > 0) {
+            const QString title = model_->headerData(c, Qt::Horizontal).toString();
+            const int text = measured(cellFont + QString::number(f->size()), [&] { return textWidthForChars(fm, f->size()); });
+            const int titled = measured(titleFont + title, [&] { return titleWidth(*horizontalHeader(), title); });
+            setColumnWidth(c, std::max(text, titled) + kCellPadding);
+        }
     }
 }
 

@@ -3,18 +3,22 @@
 #include "StockFixture.h"
 
 #include "zarn/db/Query.h"
+#include "zarn/db/Transaction.h"
 #include "zarn/ip/IPCount.h"
 #include "zarn/ip/StockCleanUp.h"
 #include "zarn/ip/StockTake.h"
 #include "zarn/ip/StockUpdate.h"
 #include "zarn/ip/VarianceRpt.h"
 #include "zarn/test/QueryPlan.h"
+#include "zarn/ui/DataControls.h"
+#include "zarn/ui/DataSetModel.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 
 namespace zarn::iptest {
@@ -175,6 +179,92 @@ TEST_F(StockTake, TheListIsReadAlongTheItemOrderIndexNotSorted)
         const QRegularExpression wholeSort(pg ? QStringLiteral("(^|->)\\s*Sort\\s+\\(") : QStringLiteral("TEMP B-TREE FOR ORDER BY"),
                                            QRegularExpression::MultilineOption);
         EXPECT_FALSE(plan.contains(wholeSort)) << plan.toStdString();
+    }
+}
+
+// The count window's grid shows the list in its order a page at a time, as
+// the user takes it: open, it holds the first page and nothing past it is
+// counted; taken to its end from the keyboard it reads on to the list's last
+// row; Find takes it to a row not read yet, and a count Set there leaves it
+// on that row, the row marked and the mark kept from sight.
+TEST_F(StockTake, TheCountWindowsGridShowsTheListAPageAtATimeAsItIsTaken)
+{
+    const QString invAcct = con().scalar(QStringLiteral("SELECT INVACCT FROM ITEM WHERE ITEM = :K"),
+                                         {{QStringLiteral("K"), QStringLiteral("     UND-FOAM10")}})
+                                .toString();
+    // Samples: a row each, with locations or without.
+    {
+        db::Transaction tx(con());
+        for (int n = 0; n < 200; ++n)
+            con().execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, CLASS, INVACCT, UOFMSALES) "
+                                         "VALUES (:K, :D, 2, 10, 'FLR', :A, 'EACH')"),
+                          {{QStringLiteral("K"), QStringLiteral("GRID-%1").arg(n, 3, 10, QLatin1Char('0')).rightJustified(15)},
+                           {QStringLiteral("D"), QStringLiteral("Grid stock %1").arg(n, 3, 10, QLatin1Char('0'))},
+                           {QStringLiteral("A"), invAcct}});
+        tx.commit();
+    }
+    constexpr int page = ui::DataSetModel::PageSize;
+    for (const bool perLocation : {false, true}) {
+        SCOPED_TRACE(perLocation);
+        if (perLocation)
+            multiLoc();
+        // The whole list read to its end: item and location of each row.
+        QStringList listed;
+        {
+            ip::TStockTake take(*dm, newBatch(QStringLiteral("PC")), QStringLiteral("ADMIN"));
+            take.OpenList({});
+            for (db::Query &list = take.List(); !list.eof(); list.next())
+                listed << list[QStringLiteral("Item")].asString().trimmed() + QLatin1Char('|')
+                              + QString::number(list[QStringLiteral("ItemLoc")].asInteger());
+        }
+        ASSERT_GT(listed.size(), 3 * page);
+
+        ip::TfrmPhysicalCount f(QStringLiteral("NEW"), QStringLiteral("ADMIN"));
+        f.show();
+        ui::DBGrid &grid = *f.dbgCount;
+        ui::DataSetModel &model = *grid.dataSetModel();
+        int itemColumn = -1;
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.fieldAt(c)->name().compare(QLatin1String("Item"), Qt::CaseInsensitive) == 0)
+                itemColumn = c;
+        ASSERT_GE(itemColumn, 0);
+        const int markColumn = model.columnCount() - 1;
+        const auto shown = [&] {
+            QStringList rows;
+            for (int r = 0; r < model.rowCount(); ++r)
+                rows << model.data(model.index(r, itemColumn)).toString().trimmed() + QLatin1Char('|')
+                            + QString::number(model.fieldValueAt(r, QStringLiteral("ItemLoc")).toInt());
+            return rows;
+        };
+        EXPECT_EQ(shown(), listed.mid(0, page));
+        EXPECT_TRUE(model.canFetchMore());
+        EXPECT_TRUE(grid.isColumnHidden(markColumn));
+
+        for (int presses = 0; presses < 2 * listed.size() / page && model.canFetchMore(); ++presses) {
+            QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(shown(), listed);
+        EXPECT_FALSE(model.canFetchMore());
+        EXPECT_EQ(grid.currentIndex().row(), listed.size() - 1);
+        EXPECT_EQ(f.Take().List()[QStringLiteral("Item")].asString().trimmed(), listed.constLast().section(QLatin1Char('|'), 0, 0));
+
+        f.reopen();
+        EXPECT_EQ(shown(), listed.mid(0, page));
+        const int far = int(listed.indexOf(QStringLiteral("GRID-150|0")));
+        ASSERT_GT(far, 2 * page);
+        f.edFind->setText(QStringLiteral("GRID-150"));
+        f.bbnFind->click();
+        EXPECT_EQ(grid.currentIndex().row(), far);
+        EXPECT_EQ(model.data(model.index(far, itemColumn)).toString().trimmed(), QStringLiteral("GRID-150"));
+        f.edNewQty->setText(QStringLiteral("7"));
+        f.bbnSet->click();
+        EXPECT_EQ(linesOf(f.Batch()), 1);
+        EXPECT_EQ(grid.currentIndex().row(), far);
+        EXPECT_EQ(model.fieldValueAt(far, QStringLiteral("Mark")).toString(), f.Batch());
+        EXPECT_EQ(shown().mid(0, far + 1), listed.mid(0, far + 1));
+        EXPECT_TRUE(grid.isColumnHidden(markColumn));
     }
 }
 

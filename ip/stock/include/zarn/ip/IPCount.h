@@ -74,6 +74,7 @@ private:
     QString userName_;
     std::unique_ptr<TStockTake> take_;
     bool done_ = false;
+    bool columnsSet_ = false;
 };
 
 } // namespace zarn::ip
