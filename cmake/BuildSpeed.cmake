@@ -65,6 +65,13 @@
 #   link the same libraries neither carry nor relink it (a test program was
 #   over 100 MB, nine tenths debug information). Debuggers read the .dwo
 #   files from the build tree. -DZARN_SPLIT_DWARF=OFF keeps it in the objects.
+# - GCC collects its own garbage later (ZARN_COMPILER_HEAP): by default it
+#   sweeps its heap once it passes 128 MB, which nearly every file passes
+#   once it has loaded a 180-200 MB precompiled header, and the sweeps were
+#   a tenth of a large unit's compile. From 512 MB most files never sweep:
+#   a cold build costs about 5% less CPU for 50-150 MB more memory per
+#   compile. The code produced is the same. -DZARN_COMPILER_HEAP= keeps
+#   GCC's own threshold.
 # - Product code and the benchmarks keep each inline function to the program
 #   or library that compiles it (-fvisibility-inlines-hidden): their symbol
 #   tables no longer list every inline function and template they
@@ -84,6 +91,11 @@ set(ZARN_PRODUCT_VISIBILITY -fvisibility-inlines-hidden)
 option(ZARN_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 set(ZARN_TEST_PRINTERS ${CMAKE_SOURCE_DIR}/testsupport/include/zarn/test/Printers.h)
 set(ZARN_LINKER "auto" CACHE STRING "Linker for programs and shared libraries: auto, mold, lld, gold, bfd or default")
+set(ZARN_COMPILER_HEAP 524288 CACHE STRING "KiB of heap GCC allocates before its first garbage collection (empty: its own default)")
+set(ZARN_HEAP_OPTIONS "")
+if(ZARN_COMPILER_HEAP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZARN_HEAP_OPTIONS --param=ggc-min-heapsize=${ZARN_COMPILER_HEAP})
+endif()
 
 # Areas built as unity builds; an area is a folder below the source root, and
 # a target belongs to the longest area that holds its folder.
@@ -97,37 +109,12 @@ set(ZARN_UNITY_AREAS
 
 # Files kept out of the unity build, each with its reason.
 set(ZARN_UNITY_SKIP
-  cm/pending/PendingReport.cpp  # text: also in cm/pending/PendingRules.cpp
-  common/ItemTypes.cpp  # kTypeCount: also in common/DocTypes.cpp
-  oe/cp/CPJobProgress.cpp  # A: also in oe/cp/CPJobReports.cpp
-  orders/criticalpath/tests/CPSystemUpdateTest.cpp  # today: also in orders/criticalpath/tests/CPModelTest.cpp
-  orders/criticalpath/tests/CPDailyUpdateTest.cpp  # today: also in orders/criticalpath/tests/CPModelTest.cpp
-  orders/editor/NewInvEditPage.cpp  # kCaption: also in orders/editor/NewInvForm.cpp
-  orders/editor/NewInvLineRules.cpp  # str: also in orders/editor/NewInvDetailsPage.cpp
-  orders/editor/NewInvLineMenu.cpp  # editingState, str: also in orders/editor/NewInvHeaderPage.cpp
-  orders/engine/NewInvLines.cpp  # round2: also in orders/engine/NewInvTotals.cpp
-  orders/printing/PickingSlipDetails.cpp  # Column: also in orders/printing/OEDocLayouts.cpp
-  picklists/OrderDocumentPicks.cpp  # documentChoices: also in picklists/PurchaseOrderPicks.cpp
-  orders/picks/DocTree.cpp  # openQuery (closes and clears the query first): also in orders/picks/ItemTree.cpp
   platform/db/tests/TransactionTest.cpp  # Case, ids: also in platform/db/tests/SqlTranslatorTest.cpp
-  reports/framework/ZarnReports.cpp  # registry: also in reports/framework/ReportOptions.cpp
-  tools/tests/DatasetCommandTest.cpp  # count: also in tools/tests/DemoDataTest.cpp
   picklists/tests_master/MasterData.cpp  # find, rows, shown: also in picklists/tests/PickBaseTest.cpp
   picklists/tests_master/MasterCallsTest.cpp  # Call, Case, Cases, Factory, FormCase, Forms, intoList, make: also in picklists/tests/PickCallsTest.cpp
   picklists/tests_master/MasterBehaviourTest.cpp  # rows(): MasterData.h's and PickBaseTest.cpp's file-local one are ambiguous
   testsupport/TestMain.cpp  # its main() must stay an object of its own: bench programs link the test datasets without it
-  ar/balances/UpdateARBalances.cpp  # kNotFound, kCurrentARPeriod: also in ar/balances/ARAgingBounds.cpp
-  gl/cashrec/GLAdjust.cpp  # kNotFound, kAccountText: also in gl/cashrec/ChkRecData.cpp
   gl/cashrec/ChkRecWindow.cpp  # its window's list holds its file-local model, which a unit of several files refuses
-  gl/cashrec/ChequeRecReport.cpp  # kWidths, kAligns: also in gl/cashrec/ChkRecReport.cpp
-  gl/sdjournal/SDBookingJournal.cpp  # kAccountText: also in gl/cashrec/ChkRecData.cpp
-  platform/docx/tests/SectionTest.cpp  # kDump: also in platform/docx/tests/BookmarkTest.cpp
-  platform/docx/tests/TableTest.cpp  # kDump: also in platform/docx/tests/BookmarkTest.cpp
-  scheduling/tests/BookingDialogTest.cpp  # today: also in scheduling/tests/DowntimeTest.cpp
-  scheduling/tests/DemoBookingTest.cpp  # demoLayer: also in scheduling/tests/DemoScheduleTest.cpp
-  gl/gst/GSTDetails.cpp  # kNoRecords: also in gl/gst/GSTReturnWindows.cpp
-  gl/cashrec/ChkRecData.cpp  # kNotFound: also in gl/gst/GSTReturnCalc.cpp
-  gl/trialbalance/TrialBalance.cpp  # amountText (a report's own format and zero text): also in gl/journal/GLJournals.cpp
 )
 
 # Targets kept out of the unity build whole, each with its reason.
@@ -364,7 +351,7 @@ function(zarn_apply_build_speed)
       target_compile_options(zarn_pch PRIVATE -ffunction-sections)
     endif()
     foreach(carrier zarn_pch zarn_pch_tests)
-      target_compile_options(${carrier} PRIVATE -Winvalid-pch)
+      target_compile_options(${carrier} PRIVATE -Winvalid-pch ${ZARN_HEAP_OPTIONS})
       if(ZARN_SPLIT_DWARF)
         target_compile_options(${carrier} PRIVATE -gsplit-dwarf)
       endif()
@@ -419,6 +406,7 @@ function(zarn_apply_build_speed)
       endif()
     endif()
 
+    target_compile_options(${t} PRIVATE ${ZARN_HEAP_OPTIONS})
     if(ZARN_SPLIT_DWARF)
       target_compile_options(${t} PRIVATE -gsplit-dwarf)
     endif()

@@ -9,7 +9,7 @@ namespace {
 // The names the New Item dialog shows, by code.
 const char *const kNames[] = {"Product",   "Roll Stock", "Sample",       "Labour",   "Non Inventory",
                               "Stock Item", "Kit",       "Expense Item", "Short End"};
-constexpr int kTypeCount = 9;
+constexpr int kItemTypeCount = 9;
 
 } // namespace
 
@@ -18,7 +18,7 @@ const TItemTypes ITInv{itProduct, itRollStock, itStockItem, itShortEnd};
 
 TItemType GetItemType(int code)
 {
-    return code >= 0 && code < kTypeCount ? TItemType(code) : itNone;
+    return code >= 0 && code < kItemTypeCount ? TItemType(code) : itNone;
 }
 
 bool IsInvProduct(int code) { return code == itProduct; }
@@ -67,7 +67,7 @@ QString GetItemTypeName(int codeOrType)
 TItemType GetItemTypeFromName(const QString &name)
 {
     const QString n = name.trimmed();
-    for (int i = 0; i < kTypeCount; ++i)
+    for (int i = 0; i < kItemTypeCount; ++i)
         if (n.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
             return TItemType(i);
     return itNone;

@@ -53,7 +53,7 @@ PickChoice dateChoice() { return Choice(3002, "O.[Date]", "O.[Date]", FindKind::
 
 // Company, type, job, job description, number and date; with a customer the
 // company is left out. Both start on the number.
-QList<PickChoice> documentChoices(bool byCustomer)
+QList<PickChoice> orderDocumentChoices(bool byCustomer)
 {
     QList<PickChoice> choices{Choice(3147, "O.Type", "UPPER(O.Type)"), jobChoice(), descChoice(), numberChoice(),
                               dateChoice()};
@@ -119,7 +119,7 @@ void TfrmPickOEDoc::ApplyDocumentDesign(const QList<PickChoice> &choices, int st
 void TfrmPickOEDoc::SetUpColumns()
 {
     const bool byCustomer = !custID_.trimmed().isEmpty();
-    ApplyDocumentDesign(documentChoices(byCustomer), byCustomer ? 3 : 4);
+    ApplyDocumentDesign(orderDocumentChoices(byCustomer), byCustomer ? 3 : 4);
 }
 
 void TfrmPickOEDoc::SetSQL()
@@ -173,7 +173,7 @@ TfrmPickMultiOEDocs::TfrmPickMultiOEDocs(db::ConnectionPtr conn, const QString &
 void TfrmPickMultiOEDocs::SetUpColumns()
 {
     const bool byCustomer = !custID_.trimmed().isEmpty();
-    ApplyDesign(documentDesign(custID_.isEmpty(), documentChoices(byCustomer), byCustomer ? 3 : 4, true));
+    ApplyDesign(documentDesign(custID_.isEmpty(), orderDocumentChoices(byCustomer), byCustomer ? 3 : 4, true));
     SetFieldFormat(QStringLiteral("Total"), PriceFormat);
 }
 

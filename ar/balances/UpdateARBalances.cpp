@@ -24,8 +24,8 @@ namespace zarn::ar {
 
 namespace {
 
-constexpr int kNotFound = 6102;
-constexpr int kCurrentARPeriod = 157;
+constexpr int kBalancesNotFound = 6102;
+constexpr int kBalancesPeriodText = 157;
 constexpr int kUpdateNow = 5091;
 constexpr int kDone = 5045;
 
@@ -276,7 +276,7 @@ void TfrmUpdateARBalances::bbnUpdateClick()
     TdmSys *dm = dmSys();
     const bool completed = ui::runGuarded([&] {
         if (!dm || !dm->MainCon())
-            throw EZarnException(kNotFound, QList<int>{kCurrentARPeriod});
+            throw EZarnException(kBalancesNotFound, QList<int>{kBalancesPeriodText});
         grpProgress_->setVisible(!silent_);
         RecomputeCustomerARBalances(*dm->MainCon(), [this](const QString &company, int done, int total) {
             if (silent_)

@@ -13,7 +13,7 @@ namespace {
 constexpr quint8 kCaptionWidth = 14;
 constexpr quint8 kValueWidth = 64;
 
-QString text(const db::DataSet &ds, const char *name)
+QString trimmedText(const db::DataSet &ds, const char *name)
 {
     const db::Field *f = ds.findField(QLatin1String(name));
     return f ? f->asString().trimmed() : QString();
@@ -23,7 +23,7 @@ QString dateTime(const db::DataSet &ds, const char *date, const char *time)
 {
     const db::Field *d = ds.findField(QLatin1String(date));
     const QString day = d && !d->isNull() ? d->asDate().toString(db::shortDateFormat()) : QString();
-    return (day + QLatin1Char(' ') + text(ds, time)).trimmed();
+    return (day + QLatin1Char(' ') + trimmedText(ds, time)).trimmed();
 }
 
 bool flag(const db::DataSet &ds, const char *name)
@@ -57,15 +57,15 @@ TCMMessagesReport::TCMMessagesReport(const db::DataSet &message, bool adminNotes
     Title = QStringLiteral("Pending Action");
     ReportWidth = kCaptionWidth + 1 + kValueWidth;
     ShowOptions = false;
-    row_.subject = text(message, "ACTION");
-    row_.from = text(message, "FROM_DSP");
-    row_.to = text(message, "TO_DSP");
-    row_.customer = text(message, "CUST_DSP");
-    row_.document = (text(message, "DOC_DSP") + QLatin1Char(' ') + text(message, "INVNO")).trimmed();
+    row_.subject = trimmedText(message, "ACTION");
+    row_.from = trimmedText(message, "FROM_DSP");
+    row_.to = trimmedText(message, "TO_DSP");
+    row_.customer = trimmedText(message, "CUST_DSP");
+    row_.document = (trimmedText(message, "DOC_DSP") + QLatin1Char(' ') + trimmedText(message, "INVNO")).trimmed();
     row_.created = dateTime(message, "CREATEDATE", "CREATETIME");
     row_.completed = dateTime(message, "COMPDATE", "COMPTIME");
-    row_.notes = text(message, "NOTES");
-    row_.adminNotes = text(message, "ADMINNOTES");
+    row_.notes = trimmedText(message, "NOTES");
+    row_.adminNotes = trimmedText(message, "ADMINNOTES");
     row_.complete = flag(message, "COMPLETE");
     row_.followUp = flag(message, "FOLLOWUP");
 }

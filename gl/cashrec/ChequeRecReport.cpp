@@ -36,8 +36,8 @@ const TWidths &columnWidths()
     static const TWidths widths{10, 8, 10, 4, TKvoReport::CodeWidth(8), 25, 14, 14, 1, 25};
     return widths;
 }
-const TAligns kAligns{taRightJustify, taRightJustify, taCenter,       taRightJustify, taRightJustify,
-                      taLeftJustify,  taRightJustify, taRightJustify, taCenter,       taLeftJustify};
+const TAligns kChequeRecAligns{taRightJustify, taRightJustify, taCenter,       taRightJustify, taRightJustify,
+                               taLeftJustify,  taRightJustify, taRightJustify, taCenter,       taLeftJustify};
 
 const char *showText(TChequeRecParams::Show s)
 {
@@ -90,7 +90,7 @@ TChequeRecReport::TChequeRecReport(db::ConnectionPtr con, TChequeRecParams param
 void TChequeRecReport::Header()
 {
     TKvoReport::Header();
-    AddColsFixedWidths(columnWidths(), kAligns,
+    AddColsFixedWidths(columnWidths(), kChequeRecAligns,
                        {rs("ID #"), rs("Inv. #"), rs("Date"), rs("PD"), rs("Batch #"), rs("Description"), rs("Debit"),
                         rs("Credit"), rs("R"), rs("User")},
                        true);
@@ -126,7 +126,7 @@ bool TChequeRecReport::MakeReport()
         Money debit, credit;
         for (; !q.eof(); q.next()) {
             const Money d = q[rs("DEBIT")].asMoney(), c = q[rs("CREDIT")].asMoney();
-            AddColsFixedWidths(columnWidths(), kAligns,
+            AddColsFixedWidths(columnWidths(), kChequeRecAligns,
                                {q[rs("ID")].asString(), q[rs("INVC")].asString(),
                                 db::formatValue(db::FieldType::Date, q[rs("DATE")].asDate(), {}), q[rs("PERIOD")].asString(),
                                 q[rs("BATCH")].asString(), q[rs("DESC")].asString().left(25), GLMoneyText(d), GLMoneyText(c),

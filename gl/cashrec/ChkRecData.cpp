@@ -13,7 +13,7 @@ using db::Money;
 
 namespace {
 
-constexpr int kNotFound = 6006;
+constexpr int kChkRecNotFound = 6006;
 constexpr int kAccountText = 82;
 
 const char *const kOpenRows = "FROM GL G WHERE G.REC IS NULL AND G.ACCT = :A AND G.\"DATE\" <= :D ";
@@ -33,7 +33,7 @@ TChkRecData::TChkRecData(db::ConnectionPtr con, QString cashAcct, QDate statemen
     : con_(std::move(con)), cashAcct_(std::move(cashAcct)), stmtDate_(statementDate)
 {
     if (con_->scalar(rs("SELECT COUNT(*) FROM ACCT WHERE ACCT = :A"), {{rs("A"), cashAcct_}}).toInt() == 0)
-        throw EZarnException(kNotFound, {kAccountText});
+        throw EZarnException(kChkRecNotFound, {kAccountText});
 }
 
 void TChkRecData::SetStatementDate(QDate date)

@@ -31,10 +31,10 @@ using db::Money;
 
 namespace {
 
-constexpr int kNotFound = 6006;
-constexpr int kAccountText = 82;
-constexpr int kPeriodText = 153;
-constexpr int kTaxCodeText = 258;
+constexpr int kAdjustNotFound = 6006;
+constexpr int kAdjustAccountText = 82;
+constexpr int kAdjustPeriodText = 153;
+constexpr int kAdjustTaxCodeText = 258;
 
 // amount x 100 / (100 + rate), to the four decimals of money.
 Money netOf(Money amount, double rate) { return amount.dividedBy(1.0 + rate / 100.0).rounded(4); }
@@ -58,7 +58,7 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     const QVariantList period =
         con->row(rs("SELECT PERIOD, CLOSED FROM PERIODS WHERE PERIOD = :P"), {{rs("P"), a.period.trimmed()}});
     if (period.isEmpty())
-        throw EZarnException(kNotFound, {kPeriodText});
+        throw EZarnException(kAdjustNotFound, {kAdjustPeriodText});
     if (period.value(1).toString().trimmed().toUpper() == rs("Y"))
         throw EZarnException(6120);
     const QDate date = QLocale().toDate(a.dateText.trimmed(), QLocale::ShortFormat);
@@ -69,14 +69,14 @@ QString WriteGLAdjustment(const db::ConnectionPtr &con, const TGLAdjustment &a, 
     const QString offset = BuildFullAccount(cashEntity, CostCentreOfAccount(a.acct2), AccountOfAccount(a.acct2));
     const QVariantList acct = con->row(rs("SELECT ACCT, HEADER FROM ACCT WHERE ACCT = :A"), {{rs("A"), offset}});
     if (acct.isEmpty())
-        throw EZarnException(kNotFound, {kAccountText});
+        throw EZarnException(kAdjustNotFound, {kAdjustAccountText});
     if (acct.value(1).toBool())
-        throw EZarnException(6062, {kAccountText});
+        throw EZarnException(6062, {kAdjustAccountText});
     double rate = 0;
     if (!a.taxCode.isEmpty()) {
         const QVariantList r = con->row(rs("SELECT RATE FROM GSTRates WHERE ID = :I"), {{rs("I"), a.taxCode}});
         if (r.isEmpty())
-            throw EZarnException(kNotFound, {kTaxCodeText});
+            throw EZarnException(kAdjustNotFound, {kAdjustTaxCodeText});
         rate = r.value(0).toDouble();
     }
 

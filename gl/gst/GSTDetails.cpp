@@ -27,10 +27,10 @@ using db::Money;
 
 namespace {
 
-constexpr int kNoRecords = 6002;
+constexpr int kDetailsNoRecords = 6002;
 constexpr int kReportFailed = 6005;
 
-QString moneyText(TdmSys &sys, Money m)
+QString detailMoneyText(TdmSys &sys, Money m)
 {
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(m), sys.GetPriceDisplayFormat());
 }
@@ -46,7 +46,7 @@ TfrmGSTDetails::TfrmGSTDetails(TdmSys &sys, QWidget *parent)
     setWindowTitle(rs("GST Detail Report"));
     const QString last = LastTaxSummaryPeriod(con_);
     if (last.trimmed().isEmpty())
-        throw EZarnException(kNoRecords);
+        throw EZarnException(kDetailsNoRecords);
 
     const TPeriodControls c = MakePeriodControls(this);
     cmbPeriod = c.cmbPeriod;
@@ -225,7 +225,7 @@ Money TGSTDetailsReport::PrintSide(const std::vector<TGSTDetailLine> &lines, con
     for (size_t i = 0; i < lines.size(); ++i) {
         const TGSTDetailLine &l = lines[i];
         AddColsWrapped(widths_, aligns_,
-                           {l.batch, l.period, l.date, l.desc, l.acct, l.acctDesc, moneyText(dialog_.Sys(), l.amount)});
+                           {l.batch, l.period, l.date, l.desc, l.acct, l.acctDesc, detailMoneyText(dialog_.Sys(), l.amount)});
         sum += l.amount;
         const bool last = i + 1 == lines.size();
         if (last || lines[i + 1].taxCode != l.taxCode) {
@@ -235,7 +235,7 @@ Money TGSTDetailsReport::PrintSide(const std::vector<TGSTDetailLine> &lines, con
             while (first > 0 && lines[first - 1].taxCode == l.taxCode)
                 --first;
             AddCols(totalWidths_, {taLeftJustify, taRightJustify},
-                    {totalLabel + lines[first].taxDesc, moneyText(dialog_.Sys(), sum)});
+                    {totalLabel + lines[first].taxDesc, detailMoneyText(dialog_.Sys(), sum)});
             if (!last) {
                 AddLine(QString());
                 AddLine(rs("Tax Rate : ") + lines[i + 1].taxDesc);
@@ -253,7 +253,7 @@ void TGSTDetailsReport::PrintRounding(const QString &label, Money rounding)
         return;
     AddLine(QString());
     AddCols(totalWidths_, {TAlignment::taLeftJustify, TAlignment::taRightJustify},
-            {label, moneyText(dialog_.Sys(), rounding)});
+            {label, detailMoneyText(dialog_.Sys(), rounding)});
 }
 
 bool TGSTDetailsReport::MakeReport()

@@ -54,8 +54,8 @@ namespace {
 
 QString res(int n) { return LoadZarnResString(n); }
 
-constexpr int kAccountText = 82;
-constexpr int kPeriodText = 153;
+constexpr int kJournalAccountText = 82;
+constexpr int kJournalPeriodText = 153;
 constexpr int kSuspenseControl = 4; // SUSPACCT among the control accounts
 constexpr int kAskAddJournal = 18300;
 constexpr int kUnableToCreate = 18301;
@@ -66,7 +66,7 @@ constexpr int kDateOutsidePeriod = 18304;
 enum Column { ColDate, ColDebit, ColCredit, ColBatch, ColDesc, ColTicked, ColumnCount };
 
 // A zero amount shows blank.
-QString moneyText(Money m) { return m.isZero() ? QString() : GLMoneyText(m); }
+QString journalMoneyText(Money m) { return m.isZero() ? QString() : GLMoneyText(m); }
 
 // What an edit holds: a masked account's value, else the text.
 QString editValue(const QLineEdit *e)
@@ -132,19 +132,19 @@ void CheckSDJournalAcct(const db::ConnectionPtr &con, const QString &acct)
         return;
     const QVariantList a = con->row(rs("SELECT ACCT, HEADER FROM ACCT WHERE ACCT = :A"), {{rs("A"), acct}});
     if (a.isEmpty())
-        throw EZarnException(6006, {kAccountText});
+        throw EZarnException(6006, {kJournalAccountText});
     if (a.value(1).toBool())
-        throw EZarnException(6062, {kAccountText});
+        throw EZarnException(6062, {kJournalAccountText});
     TdmSys *dm = dmSys();
     if (!dm)
         throw EZarnException(6017);
     if (dm->IsInventoryAccount(acct))
-        throw EZarnException(6576, {kAccountText});
+        throw EZarnException(6576, {kJournalAccountText});
     QList<int> leftOut;
     leftOut << kSuspenseControl;
     QString label;
     if (dm->IsControlAcct(acct, leftOut, label))
-        throw EZarnException(6202, {kAccountText}, {label});
+        throw EZarnException(6202, {kJournalAccountText}, {label});
 }
 
 bool SDJournalReady(const TSDJournalBatch &b, int ticked)
@@ -254,9 +254,9 @@ public:
         case ColDate:
             return r.date.toString(db::shortDateFormat());
         case ColDebit:
-            return moneyText(r.debit);
+            return journalMoneyText(r.debit);
         case ColCredit:
-            return moneyText(r.credit);
+            return journalMoneyText(r.credit);
         case ColBatch:
             return r.batch.trimmed();
         case ColDesc:
@@ -550,7 +550,7 @@ void TfrmSDBookingJournal::SetBatchPeriod(const QString &period)
         const QVariantList p =
             con_->row(rs("SELECT PERIOD, CLOSED FROM PERIODS WHERE PERIOD = :P"), {{rs("P"), period}});
         if (p.isEmpty())
-            throw EZarnException(6006, {kPeriodText});
+            throw EZarnException(6006, {kJournalPeriodText});
         if (p.value(1).toString().trimmed().toUpper() == rs("Y"))
             throw EZarnException(6120);
     }

@@ -32,7 +32,7 @@ namespace {
 // its zero: netting leaves one amount of every pair at zero.
 thread_local QString t_format, t_zero;
 
-QString amountText(Money m)
+QString balanceText(Money m)
 {
     if (t_format.isEmpty()) {
         TdmSys *dm = dmSys();
@@ -45,7 +45,7 @@ QString amountText(Money m)
 
 QStringList amountTexts(const TAmountSet &a)
 {
-    return {amountText(a.curDR), amountText(a.curCR), amountText(a.ytdDR), amountText(a.ytdCR)};
+    return {balanceText(a.curDR), balanceText(a.curCR), balanceText(a.ytdDR), balanceText(a.ytdCR)};
 }
 
 const TAligns kFlatAligns{taLeftJustify, taLeftJustify, taRightJustify, taRightJustify, taRightJustify, taRightJustify};

@@ -26,13 +26,13 @@ namespace zarn::oe {
 
 namespace {
 
-using A = TAlignment;
+using PA = TAlignment;
 
 const TWidths kWidths = {1, 45, 8, 8, 10, 10, 10, 10, 10, 10, 5, 5, 5};
-const TAligns kAligns = {A::taRightJustify, A::taLeftJustify, A::taRightJustify, A::taRightJustify, A::taCenter,
-                         A::taCenter,       A::taCenter,      A::taCenter,       A::taCenter,       A::taCenter,
-                         A::taLeftJustify,  A::taLeftJustify, A::taLeftJustify};
-enum { fbCust, fbCustomer, fbOrder, fbSales, fbCreated };
+const TAligns kAligns = {PA::taRightJustify, PA::taLeftJustify, PA::taRightJustify, PA::taRightJustify, PA::taCenter,
+                         PA::taCenter,       PA::taCenter,      PA::taCenter,       PA::taCenter,       PA::taCenter,
+                         PA::taLeftJustify,  PA::taLeftJustify, PA::taLeftJustify};
+enum { jpCust, jpCustomer, jpOrder, jpSales, jpCreated };
 const char *const kColumns[] = {"O.ID", "C.COMPANY", "O.NUMBER", "O.SALESMAN", "O.[DATE]"};
 
 // How the list is found and ordered is no option of the report.
@@ -93,12 +93,12 @@ TfrmCPRptJobInfo::TfrmCPRptJobInfo(const db::ConnectionPtr &con, QWidget *parent
     rgFindBy->setObjectName(QStringLiteral("rgFindBy"));
     rgFindBy->setTitle(LoadZarnResString(5034));
     rgFindBy->SetItems(choices);
-    rgFindBy->SetItemIndex(fbCustomer);
+    rgFindBy->SetItemIndex(jpCustomer);
     rgOrderBy = new ListChoice(this);
     rgOrderBy->setObjectName(QStringLiteral("rgOrderBy"));
     rgOrderBy->setTitle(LoadZarnResString(5035));
     rgOrderBy->SetItems(choices);
-    rgOrderBy->SetItemIndex(fbCustomer);
+    rgOrderBy->SetItemIndex(jpCustomer);
     cbDescending = new QCheckBox(LoadZarnResString(5036), this);
     cbDescending->setObjectName(QStringLiteral("cbDescending"));
     grid = CPListGrid(this, QStringLiteral("Orders"),
@@ -175,7 +175,7 @@ void TfrmCPRptJobInfo::BuildList()
     db::Params params;
     const QString find = edFind->text().trimmed();
     const int by = qBound(0, rgFindBy->ItemIndex(), 4);
-    AddCPFindCondition(find, QLatin1String(kColumns[by]), by == fbCreated, sql, params);
+    AddCPFindCondition(find, QLatin1String(kColumns[by]), by == jpCreated, sql, params);
     sql << QStringLiteral("ORDER BY %1%2").arg(QLatin1String(kColumns[qBound(0, rgOrderBy->ItemIndex(), 4)]),
                                                 cbDescending->isChecked() ? QStringLiteral(" DESC") : QString());
     bbnOK->setEnabled(false);

@@ -29,7 +29,7 @@ namespace zarn::orders {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Invoices / Orders / Quotes / Credits");
+const QString kEditCaption = QStringLiteral("Invoices / Orders / Quotes / Credits");
 
 QLabel *infoValue(QFormLayout *form, const QString &caption, const char *name)
 {
@@ -208,7 +208,7 @@ void TfrmNewInv::customerChanged()
 void TfrmNewInv::resetCaption()
 {
     const QString id = FDataModule->CustomerChoice();
-    QString caption = kCaption;
+    QString caption = kEditCaption;
     if (!id.isEmpty())
         caption += QStringLiteral(" - ")
             + dmSys()->MainCon()->scalar(QStringLiteral("SELECT COMPANY FROM CUST WHERE ID = :I"), {{QStringLiteral("I"), id}})

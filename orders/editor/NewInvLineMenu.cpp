@@ -20,12 +20,12 @@ namespace zarn::orders {
 
 namespace {
 
-QString str(const db::DataSet &ds, const char *field)
+QString menuText(const db::DataSet &ds, const char *field)
 {
     return ds.fieldByName(QLatin1String(field)).asString();
 }
 
-bool editingState(const db::DataSet &ds)
+bool menuEditing(const db::DataSet &ds)
 {
     return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
 }
@@ -50,7 +50,7 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
         [this] {
             const db::Query &l = dm().qryOEDet_;
             const bool line = page_.CurrentPageShown() && l.isActive()
-                && (!l.isEmpty() || l.state() == db::DataSetState::Insert) && !str(l, "Item").trimmed().isEmpty();
+                && (!l.isEmpty() || l.state() == db::DataSetState::Insert) && !menuText(l, "Item").trimmed().isEmpty();
             const int t = itemType();
             return frame_.CanChangeCost() && line && poStatus().isEmpty() && t != 1 && t != 2 && t != 6 && t != 8
                 && !issuedStock();
@@ -68,7 +68,7 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
     add(stock, "actAssignStock", "Assign Stock", [this] { dm().AssignStock(); },
         [this] { return soldKind() && lineWithItem() && itemType() == 0 && poStatus().isEmpty(); });
     add(stock, "actViewAvailableStock", "View Available Stock",
-        [this] { ShowAvailableStock(str(dm().qryOEDet_, "Item")); },
+        [this] { ShowAvailableStock(menuText(dm().qryOEDet_, "Item")); },
         [this] { return lineWithItem() && itemType() == 0 && poStatus().isEmpty(); });
     add(pmnuRecalcPrices, "actSplit", "Split Item", [this] { dm().SplitLine(); },
         [this] {
@@ -84,7 +84,7 @@ TNewInvLineMenu::TNewInvLineMenu(INewInvFrame &frame, TNewInvDetailsPage &page, 
             if (!lineWithItem() || itemType() != 1 || !poStatus().isEmpty())
                 return false;
             const db::Table &oe = dm().tblOE_;
-            const QString type = str(oe, "TYPE");
+            const QString type = menuText(oe, "TYPE");
             const bool closed = oe[QStringLiteral("COMPLETE")].asBoolean() || oe[QStringLiteral("POSTED")].asBoolean();
             return !((type == QLatin1String("I") || type == QLatin1String("C")) && closed);
         });
@@ -124,28 +124,28 @@ bool TNewInvLineMenu::lineWithItem() const
 {
     const db::Query &l = dm().qryOEDet_;
     return page_.CurrentPageShown() && l.isActive() && !l.isEmpty() && l.state() != db::DataSetState::Insert
-        && !str(l, "Item").trimmed().isEmpty();
+        && !menuText(l, "Item").trimmed().isEmpty();
 }
 
 int TNewInvLineMenu::itemType() const
 {
     const db::Query &l = dm().qryOEDet_;
-    if (!l.isActive() || str(l, "Item").trimmed().isEmpty())
+    if (!l.isActive() || menuText(l, "Item").trimmed().isEmpty())
         return -1;
     const QVariant t = l.connection().scalar(QStringLiteral("SELECT TYPE FROM ITEM WHERE ITEM = :I"),
-                                             {{QStringLiteral("I"), str(l, "Item")}});
+                                             {{QStringLiteral("I"), menuText(l, "Item")}});
     return t.isNull() ? -1 : t.toInt();
 }
 
 QString TNewInvLineMenu::poStatus() const
 {
-    return str(dm().qryOEDet_, "POStatus").trimmed();
+    return menuText(dm().qryOEDet_, "POStatus").trimmed();
 }
 
 bool TNewInvLineMenu::issuedStock() const
 {
     const db::Table &oe = dm().tblOE_;
-    const QString type = str(oe, "TYPE");
+    const QString type = menuText(oe, "TYPE");
     const int t = itemType();
     return (type == QLatin1String("I") || type == QLatin1String("C")) && oe[QStringLiteral("COMPLETE")].asBoolean()
         && (IsStock(t) || IsStockItem(t) || IsShortEnd(t));
@@ -161,9 +161,9 @@ void TNewInvLineMenu::discounts()
 {
     TdmNewInv &m = dm();
     m.PostLine();
-    if (editingState(m.tblOE_))
+    if (menuEditing(m.tblOE_))
         m.SaveHeader();
-    ExecuteDiscounts(str(m.tblOE_, "NUMBER"), str(m.tblOE_, "TYPE"));
+    ExecuteDiscounts(menuText(m.tblOE_, "NUMBER"), menuText(m.tblOE_, "TYPE"));
     m.EditHeader();
     m.qryOEDet_.close();
     m.qryOEDet_.open();
@@ -175,7 +175,7 @@ void TNewInvLineMenu::whatIf()
     TdmNewInv &m = dm();
     m.PostLine();
     // Committed prices are read back before the totals follow them.
-    if (ExecuteWhatIf(str(m.tblOE_, "NUMBER"), frame_.FrameDocType()))
+    if (ExecuteWhatIf(menuText(m.tblOE_, "NUMBER"), frame_.FrameDocType()))
         m.qryOEDet_.refresh();
     page_.dbgOEDet->viewport()->update();
     m.RecalcTotals();
@@ -185,7 +185,7 @@ void TNewInvLineMenu::viewKitDetails()
 {
     TdmNewInv &m = dm();
     bool changed = false;
-    ExecuteViewKitDetails(str(m.qryOEDet_, "Number"), str(m.qryOEDet_, "Type"),
+    ExecuteViewKitDetails(menuText(m.qryOEDet_, "Number"), menuText(m.qryOEDet_, "Type"),
                           m.qryOEDet_[QStringLiteral("RecordNo")].asFloat(), changed);
     if (!changed)
         return;

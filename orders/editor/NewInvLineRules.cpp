@@ -18,7 +18,7 @@ namespace {
 
 const QString kN = QStringLiteral("N"), kT = QStringLiteral("T");
 
-QString str(const db::DataSet &ds, const char *field)
+QString ruleText(const db::DataSet &ds, const char *field)
 {
     return ds.fieldByName(QLatin1String(field)).asString();
 }
@@ -26,8 +26,8 @@ QString str(const db::DataSet &ds, const char *field)
 // The open document's number and type, bound as :N and :T, with `more`.
 db::Params docParams(TdmNewInv &dm, db::Params more = {})
 {
-    more.insert(kN, str(dm.tblOE_, "NUMBER"));
-    more.insert(kT, str(dm.tblOE_, "TYPE"));
+    more.insert(kN, ruleText(dm.tblOE_, "NUMBER"));
+    more.insert(kT, ruleText(dm.tblOE_, "TYPE"));
     return more;
 }
 
@@ -176,9 +176,9 @@ void TogglePOMark(TdmNewInv &dm)
     if (!status.isEmpty())
         return;
     const db::Table &oe = dm.tblOE_;
-    if (str(oe, "TYPE") == QLatin1String("I") && oe[QStringLiteral("COMPLETE")].asBoolean())
+    if (ruleText(oe, "TYPE") == QLatin1String("I") && oe[QStringLiteral("COMPLETE")].asBoolean())
         throw EZarnException(6519);
-    const QString item = str(line, "Item");
+    const QString item = ruleText(line, "Item");
     if (item.trimmed().isEmpty())
         throw EZarnException(6105, {139});
     db::Query row(line.connectionPtr(), QStringLiteral("SELECT TYPE, NoOrdering FROM ITEM WHERE ITEM = :I"));

@@ -36,7 +36,7 @@ Money parseMoney(const QString &typed, int word)
     return *m;
 }
 
-Money round2(double v)
+Money lineRound2(double v)
 {
     return Money::fromDouble(RoundTo2DP(v));
 }
@@ -469,13 +469,13 @@ void TdmNewInv::setPriceText(db::Field &f, const QString &typed)
     Money price;
     if (flag(tblOE_, "TAXINCL") && !code.trimmed().isEmpty()) {
         const double r = TaxRate(code);
-        price = round2(v.toDouble() / (r + 100) * 100);
+        price = lineRound2(v.toDouble() / (r + 100) * 100);
         line[QStringLiteral("Rounding")].setAsMoney(price.multipliedBy(r / 100 + 1) - v);
     } else {
         price = RoundTo2DP(v);
         line[QStringLiteral("Rounding")].clear();
     }
-    f.setAsMoney(round2(price.toDouble() / DivideOK(number(line, "DspFactor"))));
+    f.setAsMoney(lineRound2(price.toDouble() / DivideOK(number(line, "DspFactor"))));
 }
 
 QString TdmNewInv::priceText(const db::Field &f)
@@ -490,7 +490,7 @@ QString TdmNewInv::priceText(const db::Field &f)
         const QString code = text(line, "Taxable");
         if (taxInclusive && TaxCodeKnown(code))
             shown = shown.multipliedBy(1 + TaxRate(code) / 100) - Money::fromDouble(number(line, "Rounding"));
-        shown = round2(shown.toDouble() * (line[QStringLiteral("DspFactor")].isNull() ? 1.0 : number(line, "DspFactor")));
+        shown = lineRound2(shown.toDouble() * (line[QStringLiteral("DspFactor")].isNull() ? 1.0 : number(line, "DspFactor")));
     }
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(shown),
                            editing(line) ? sys_.GetPriceFormat() : sys_.GetPriceDisplayFormat());
@@ -508,7 +508,7 @@ QString TdmNewInv::extendText(const db::Field &f)
         Money unit = money(line, "Price");
         if (flag(tblOE_, "TAXINCL") && TaxCodeKnown(code))
             unit = unit.multipliedBy(1 + TaxRate(code) / 100) - Money::fromDouble(number(line, "Rounding"));
-        shown = round2(q * unit.toDouble());
+        shown = lineRound2(q * unit.toDouble());
     }
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(shown), sys_.GetPriceDisplayFormat());
 }
@@ -525,7 +525,7 @@ QString TdmNewInv::costWithTaxText(const db::Field &f)
         v = RoundTo2DP(v.multipliedBy(1 + TaxRate(code) / 100));
     }
     if (f.name().compare(QLatin1String("DispCost"), Qt::CaseInsensitive) == 0)
-        v = round2(v.toDouble() * (line[QStringLiteral("DspFactor")].isNull() ? 1.0 : number(line, "DspFactor")));
+        v = lineRound2(v.toDouble() * (line[QStringLiteral("DspFactor")].isNull() ? 1.0 : number(line, "DspFactor")));
     return db::formatValue(db::FieldType::Money, QVariant::fromValue(v),
                            editing(line) ? sys_.GetPriceFormat() : sys_.GetPriceDisplayFormat());
 }

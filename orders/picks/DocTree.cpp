@@ -38,7 +38,7 @@ const KindInfo Kinds[] = {
     {u'G', 356, {u'N', u'V'}, {528, 527}},
 };
 
-const KindInfo *kindOf(QChar letter)
+const KindInfo *docKindOf(QChar letter)
 {
     for (const KindInfo &k : Kinds)
         if (k.letter == letter)
@@ -95,7 +95,7 @@ QIcon docIcon(QChar letter, bool posted)
     return QIcon(pm);
 }
 
-std::unique_ptr<TDocTreeNodeData> nodeData(quint8 kind, QChar docType, const QString &text = {}, qint16 year = 0)
+std::unique_ptr<TDocTreeNodeData> docNodeData(quint8 kind, QChar docType, const QString &text = {}, qint16 year = 0)
 {
     auto d = std::make_unique<TDocTreeNodeData>();
     d->Kind = kind;
@@ -143,7 +143,7 @@ void readRows(db::Connection &con, const QStringList &sql, const db::Params &par
     con.noteRowsRead(rows);
 }
 
-void openQuery(db::Query &q, const QStringList &sql, const db::Params &params)
+void openDocQuery(db::Query &q, const QStringList &sql, const db::Params &params)
 {
     q.close();
     q.clearParams();
@@ -229,7 +229,7 @@ void TOEDocTree::Build()
     });
     for (const KindInfo &k : Kinds)
         if (counts.value(k.letter) != 0)
-            tree_->AddNode(nullptr, LoadZarnResString(k.caption), nodeData(dnkDocType, k.letter), true)
+            tree_->AddNode(nullptr, LoadZarnResString(k.caption), docNodeData(dnkDocType, k.letter), true)
                 ->setIcon(0, docIcon(k.letter, false));
 }
 
@@ -253,7 +253,7 @@ void TOEDocTree::LoadNode(QTreeWidgetItem *node)
 void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
 {
     const TDocTreeNodeData *d = NodeData(node);
-    const KindInfo *k = kindOf(d->DocType);
+    const KindInfo *k = docKindOf(d->DocType);
     if (!k)
         return;
     // The kind's documents of both status groups and every year, in one
@@ -304,7 +304,7 @@ void TOEDocTree::ExpandTypeNode(QTreeWidgetItem *node)
         ReadMembers(where, params, docs);
     QList<QTreeWidgetItem *> groups;
     for (int g = 0; g < 2; ++g) {
-        auto data = nodeData(dnkGroup, k->letter, QString(k->groups[g]));
+        auto data = docNodeData(dnkGroup, k->letter, QString(k->groups[g]));
         data->Documents = std::move(docs[g]);
         groups.append(TLazyTree::NewNode(LoadZarnResString(k->groupCaptions[g]), std::move(data), counted[g] != 0));
         groups.last()->setIcon(0, docIcon(k->letter, k->groups[g] == u'P'));
@@ -325,7 +325,7 @@ void TOEDocTree::ReadMembers(const QStringList &where, const db::Params &params,
                         QStringLiteral("LEFT OUTER JOIN OEArea A ON A.CODE = M.AREA")};
     members << where << QStringLiteral("ORDER BY G.PARENT, G.QUOTE");
     db::Query q(docs_->Connection());
-    openQuery(q, members, params);
+    openDocQuery(q, members, params);
     const db::Field &parent = q[QStringLiteral("PARENT")], &quote = q[QStringLiteral("QUOTE")],
                     &areaDesc = q[QStringLiteral("AREADESC")];
     for (; !q.eof(); q.next())
@@ -346,7 +346,7 @@ void TOEDocTree::ExpandGroupNode(QTreeWidgetItem *node)
     const QIcon icon = docIcon(d->DocType, false);
     QList<QTreeWidgetItem *> nodes;
     for (auto &[year, docs] : years) {
-        auto data = nodeData(dnkYear, d->DocType, d->Text, qint16(year));
+        auto data = docNodeData(dnkYear, d->DocType, d->Text, qint16(year));
         data->Documents = std::move(docs);
         nodes.append(TLazyTree::NewNode(QString::number(year), std::move(data), true));
         nodes.last()->setIcon(0, icon);
@@ -362,9 +362,9 @@ void TOEDocTree::ExpandYearNode(QTreeWidgetItem *node)
     QList<QTreeWidgetItem *> docs;
     docs.reserve(d->Documents.size());
     for (const TDocTreeEntry &e : std::as_const(d->Documents)) {
-        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, nodeData(dnkDocument, d->DocType, e.Number), false, icons[e.Posted ? 1 : 0]);
+        QTreeWidgetItem *doc = TLazyTree::NewNode(e.Caption, docNodeData(dnkDocument, d->DocType, e.Number), false, icons[e.Posted ? 1 : 0]);
         for (const auto &[member, caption] : e.Members) {
-            QTreeWidgetItem *m = TLazyTree::NewNode(caption, nodeData(dnkDocument, u'M', member), false, memberIcon);
+            QTreeWidgetItem *m = TLazyTree::NewNode(caption, docNodeData(dnkDocument, u'M', member), false, memberIcon);
             doc->addChild(m);
         }
         docs.append(doc);
@@ -413,7 +413,7 @@ bool TOEDocTree::Find(const QString &text, int key)
     }
     sql << QStringLiteral("ORDER BY O.[Date] DESC, O.Number");
     try {
-        openQuery(docs_->qryFind, sql, params);
+        openDocQuery(docs_->qryFind, sql, params);
     } catch (const std::exception &) {
         throw EZarnException(6142, {}, {}, std::current_exception());
     }
@@ -446,7 +446,7 @@ bool TOEDocTree::Locate(const QString &number, const QString &type)
     }
     db::Query q(docs_->Connection());
     try {
-        openQuery(q, sql, params);
+        openDocQuery(q, sql, params);
     } catch (const std::exception &) {
         throw EZarnException(6142, {}, {}, std::current_exception());
     }
@@ -468,7 +468,7 @@ bool TOEDocTree::SelectFoundDocument(db::DataSet &row)
     QString typeTo = row[QStringLiteral("TypeTo")].asString();
     if (kind == u'M') {
         db::Query g(docs_->Connection());
-        openQuery(g,
+        openDocQuery(g,
                   {QStringLiteral("SELECT G.PARENT, O.[Date], O.Posted, O.TypeTo FROM OEQuoteGrps G"),
                    QStringLiteral("LEFT OUTER JOIN OE O ON O.NUMBER = G.PARENT AND O.TYPE = 'G'"), QStringLiteral("WHERE G.QUOTE = :Quote")},
                   {{QStringLiteral("Quote"), number}});

@@ -21,7 +21,7 @@
 namespace zarn::orders {
 
 namespace {
-enum Column { colItem, colPicture, colDesc, colQty, colTicked };
+enum SlipColumn { colItem, colPicture, colDesc, colQty, colTicked };
 constexpr int kRecordRole = Qt::UserRole;
 } // namespace
 

@@ -174,7 +174,7 @@ QMutex &registryLock()
     return lock;
 }
 
-QHash<QString, Registration> &registry()
+QHash<QString, Registration> &reportRegistry()
 {
     static QHash<QString, Registration> entries;
     return entries;
@@ -217,7 +217,7 @@ void GetReportList(std::vector<std::unique_ptr<TZarnReportInfo>> &list)
         info->Name = QLatin1String(e.name);
         info->ReportCat = e.cat;
         info->ReportNumber = e.number;
-        if (const auto it = registry().constFind(info->Name); it != registry().constEnd()) {
+        if (const auto it = reportRegistry().constFind(info->Name); it != reportRegistry().constEnd()) {
             info->DataForm = it->dialogClass;
             info->Report = it->report;
             info->EmailReport = it->emailReport;
@@ -232,7 +232,7 @@ bool RegisterReport(const QString &name, const TZarnReportClass &dialogClass, TR
     if (!inCatalogue(name))
         return false;
     const QMutexLocker lock(&registryLock());
-    registry().insert(name, {std::make_shared<const TZarnReportClass>(dialogClass), std::move(report),
+    reportRegistry().insert(name, {std::make_shared<const TZarnReportClass>(dialogClass), std::move(report),
                              std::move(emailReport)});
     return true;
 }
@@ -241,7 +241,7 @@ bool ReportAvailable(const QString &name)
 {
     {
         const QMutexLocker lock(&registryLock());
-        if (registry().contains(name))
+        if (reportRegistry().contains(name))
             return true;
     }
     return FindReportEntry(name) && FindReportEntry(name)->DataForm;
@@ -263,7 +263,7 @@ std::unique_ptr<TZarnReportInfo> FindReportEntry(const QString &name)
 void ClearReportRegistrations()
 {
     const QMutexLocker lock(&registryLock());
-    registry().clear();
+    reportRegistry().clear();
 }
 
 } // namespace zarn::reports

@@ -18,8 +18,8 @@
 namespace zarn::scheduling::test {
 namespace {
 
-const QDate today = QDate::currentDate();
-const QDate day = today.addDays(5);
+const QDate dialogToday = QDate::currentDate();
+const QDate day = dialogToday.addDays(5);
 
 QString dateText(const QDate &d)
 {
@@ -68,7 +68,7 @@ TEST_F(BookingDialogTest, OkIsOnlyOnForACustomerBothTimesInOrderAndDatesInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto dlg = adding(c.start, c.finish, customer, today.addDays(c.beginDays), today.addDays(c.endDays));
+        auto dlg = adding(c.start, c.finish, customer, dialogToday.addDays(c.beginDays), dialogToday.addDays(c.endDays));
         if (c.chooseStart) {
             ASSERT_TRUE(dlg->chooseStart(QLatin1String(c.chooseStart)));
         }
@@ -94,9 +94,9 @@ TEST_F(BookingDialogTest, ASaveIsRefusedWithItsReasonAndTheDialogStaysOpen)
         const char *text;
         bool saved;
     } cases[] = {
-        {"a past begin", {}, [](TfrmBooking &d) { return d.enterBeginDate(dateText(today.addDays(-1))); }, 6362,
+        {"a past begin", {}, [](TfrmBooking &d) { return d.enterBeginDate(dateText(dialogToday.addDays(-1))); }, 6362,
          "The Start Date has expired.", false},
-        {"a past end", {}, [](TfrmBooking &d) { return d.enterEndDate(dateText(today.addDays(-1))); }, 6362,
+        {"a past end", {}, [](TfrmBooking &d) { return d.enterEndDate(dateText(dialogToday.addDays(-1))); }, 6362,
          "The End Date has expired.", false},
         {"touching another booking", [this] { book(vend, day, 540, 600, false); }, {}, -1, "", true},
         {"overlapping another by a minute", [this] { book(vend, day, 540, 601, false); }, {}, 6373,
@@ -132,7 +132,7 @@ TEST_F(BookingDialogTest, ASaveIsRefusedWithItsReasonAndTheDialogStaysOpen)
         }
         if (c.act) {
             // The refused value is not kept; the rest stays as it was.
-            EXPECT_NE(dlg->edStartDt->text(), dateText(today.addDays(-1)));
+            EXPECT_NE(dlg->edStartDt->text(), dateText(dialogToday.addDays(-1)));
             EXPECT_EQ(dlg->workingRow()[QStringLiteral("ID")].asString(), customer);
             EXPECT_EQ(dlg->edNumber->text(), QString());
         }
@@ -143,7 +143,7 @@ TEST_F(BookingDialogTest, ASaveIsRefusedWithItsReasonAndTheDialogStaysOpen)
 
 TEST_F(BookingDialogTest, ASecondBookingOfTheDocumentForTheContractorAsksAndNoWritesNothing)
 {
-    const QDate first = today.addDays(3);
+    const QDate first = dialogToday.addDays(3);
     book(vend, first, 480, 540);
     book(vend2, first, 480, 540);
     ui::ScopedScriptedPrompter prompts({QStringLiteral("ok"), QStringLiteral("no")});

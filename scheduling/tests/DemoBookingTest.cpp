@@ -14,7 +14,7 @@
 namespace zarn::scheduling::test {
 namespace {
 
-const QString demoLayer = QStringLiteral("  2006");
+const QString demoBookingLayer = QStringLiteral("  2006");
 const QString demoDocument = QStringLiteral("    7101");
 
 class DemoBookingTest : public ::testing::Test {
@@ -25,7 +25,7 @@ protected:
         con = shop.connect();
         SetCurrentModuleUser({QStringLiteral("ADMIN"), QStringLiteral("Administrator"), QString(), QLatin1Char('9')});
         form = std::make_unique<TfrmEditVendDat>();
-        ASSERT_TRUE(form->LocateContractor(demoLayer));
+        ASSERT_TRUE(form->LocateContractor(demoBookingLayer));
         form->tblBooking().refresh();
         ASSERT_TRUE(form->tblBooking().locate(QStringLiteral("ID"), {QStringLiteral("LB0001")}));
     }
@@ -65,7 +65,7 @@ TEST_F(DemoBookingTest, TheDemoLayersBookingTicksItsLaidLinesAndCannotBeConfirme
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT ParentVend FROM OEDet WHERE Number = :N AND RecordNo = 3"),
                           {{QStringLiteral("N"), demoDocument}})
                   .toString(),
-              demoLayer);
+              demoBookingLayer);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT Cost FROM OEDet WHERE Number = :N AND RecordNo = 2"),
                           {{QStringLiteral("N"), demoDocument}})
                   .toDouble(),
@@ -91,7 +91,7 @@ TEST_F(DemoBookingTest, TheDemoLayersBookingMovesADayWithItsLines)
 {
     const std::optional<TBooking> b = form->ReadBooking(QStringLiteral("LB0001"));
     ui::ScopedScriptedPrompter prompts;
-    TfrmMoveBooking dlg(demoLayer, {}, *form, b->StartTime, b->BegDate, b->EndDate);
+    TfrmMoveBooking dlg(demoBookingLayer, {}, *form, b->StartTime, b->BegDate, b->EndDate);
     dlg.show();
     dlg.spFowardDay->click();
     ASSERT_TRUE(dlg.bbnOK->isEnabled());

@@ -31,7 +31,7 @@ QString freshPath(const TestDataset &ds)
     return ds.isPostgres() ? ds.path() : ds.tempDir() + QStringLiteral("/new.db");
 }
 
-int count(db::Connection &con, const QString &sql)
+int datasetCount(db::Connection &con, const QString &sql)
 {
     return con.scalar(sql).toInt();
 }
@@ -50,12 +50,12 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
     EXPECT_FALSE(r.passwordGenerated);
 
     auto con = db::Connection::open(opt.path);
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT GLPERIOD FROM Sys")).toString(), QStringLiteral("2612"));
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers WHERE MajorNo = 5 AND MinorNo = 4 AND ReleaseNo = 9 "
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers WHERE MajorNo = 5 AND MinorNo = 4 AND ReleaseNo = 9 "
                                          "AND UpdateNo = 1 AND SQLNo = 2")),
               tools::moduleCodes().size());
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Periods WHERE Period LIKE '26%'")), 12);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM Periods WHERE Period LIKE '26%'")), 12);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT \"END\" FROM Periods WHERE Period = '2602'")).toString().left(10),
               QStringLiteral("2026-02-28"));
 
@@ -72,10 +72,10 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
     EXPECT_TRUE(VerifyPassword(r.managerPassword.toUpper(), managerHash));
     EXPECT_FALSE(VerifyPassword(QStringLiteral("KOWHAI"), managerHash));
     EXPECT_FALSE(VerifyPassword(QStringLiteral("SECRET8"), hash));
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS V JOIN LISTS L ON L.\"GROUP\" = V.\"GROUP\" "
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS V JOIN LISTS L ON L.\"GROUP\" = V.\"GROUP\" "
                                          "WHERE V.USERNAME = 'ADMIN' AND L.MODULE = 'QX' AND (L.MENU BETWEEN 7 AND 16 OR L.MENU = 25)")),
               11);
-    EXPECT_GT(count(*con, QStringLiteral("SELECT COUNT(*) FROM CUST")), 5);
+    EXPECT_GT(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM CUST")), 5);
     // The demo's counter clerk logs on at level 3 in the group "Sales
     // Counter", which starts Order Entry and Contact Management only.
     ASSERT_EQ(r.clerkUser, QStringLiteral("AROHA"));
@@ -93,8 +93,8 @@ TEST(DatasetCommand, CreatesEverythingAFirstStartNeeds)
         int held;
     } clerkCases[] = {{"QX", 14, 1}, {"QX", 10, 1}, {"QX", 7, 0}, {"QX", 25, 0}, {"OE", 2, 1}, {"CM", 2, 1}, {"AD", 49, 0}};
     for (const auto &c : clerkCases)
-        EXPECT_EQ(count(*con, clerkRight.arg(QLatin1String(c.module)).arg(c.menu)), c.held) << c.module << " " << c.menu;
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'AROHA' AND \"GROUP\" = 0")), 0);
+        EXPECT_EQ(datasetCount(*con, clerkRight.arg(QLatin1String(c.module)).arg(c.menu)), c.held) << c.module << " " << c.menu;
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'AROHA' AND \"GROUP\" = 0")), 0);
     // The demo's PDFs and e-mailed documents go to folders of the user's own
     // data folder, which only the user may enter; never a shared one.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -131,7 +131,7 @@ TEST(DatasetCommand, RefusesAnExistingDatasetAndChangesNothing)
         EXPECT_EQ(f.readAll(), before);
     }
     auto con = db::Connection::open(opt.path);
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM NAMES")), 1);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM NAMES")), 1);
     EXPECT_TRUE(VerifyPassword(first.adminPassword.toUpper(),
                                con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
 }
@@ -189,8 +189,8 @@ TEST(DatasetCommand, ADemoMadeForADayOfAnotherYearIsDatedAroundThatDay)
     auto con = db::Connection::open(path);
     const auto yy = [](int year) { return QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')); };
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT ARPERIOD FROM Sys")).toString(), yy(today.year()) + QStringLiteral("01"));
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Periods")), 24);
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Periods WHERE Period LIKE '%1%'").arg(yy(today.year()))), 12);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM Periods")), 24);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM Periods WHERE Period LIKE '%1%'").arg(yy(today.year()))), 12);
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT MIN(Period) FROM Periods WHERE Closed = 'Y'")).toString(),
               yy(today.year() - 1) + QStringLiteral("12"));
     // The documents are made on the day; last year's quotes 400 days before.
@@ -225,7 +225,7 @@ TEST(DatasetCommand, ADemoMadeForADayOfAnotherYearIsDatedAroundThatDay)
                   .toInt(),
               1);
     // The batch held meanwhile is let go: no lock outlives the making.
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM zarn_locks")), 0);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM zarn_locks")), 0);
     // Last year's early invoice the only posted sale of its seller in its
     // period, so that the year-on-year summary shows its own amount.
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT COUNT(*) FROM OE O, OE L, PERIODS P WHERE L.TYPE = 'I' AND "
@@ -271,8 +271,8 @@ TEST(DatasetCommand, CreationsStartedAtOnceMakeOneDatasetAndOnlyTheMakerSaysCrea
                   QStringList{QStringLiteral("new.db")});
     }
     auto con = db::Connection::open(path);
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers")), tools::moduleCodes().size());
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM Sys")), 1);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM ModVers")), tools::moduleCodes().size());
     EXPECT_TRUE(VerifyPassword(maker, con->scalar(QStringLiteral("SELECT PASSWORD FROM NAMES")).toString()));
 }
 
@@ -358,7 +358,7 @@ TEST(DatasetCommand, UpgradeRefusesWhatIsNotOneOfOursOrIsNewerAndChangesNothing)
             tools::createDataset(opt);
             auto con = db::Connection::open(opt.path);
             c.spoil(*con);
-            const int tables = count(*con, fresh.isPostgres()
+            const int tables = datasetCount(*con, fresh.isPostgres()
                                                ? QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")
                                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
             const QString meta = con->scalar(QStringLiteral("SELECT MAX(MetaValue) FROM ZarnMeta")).toString();
@@ -368,7 +368,7 @@ TEST(DatasetCommand, UpgradeRefusesWhatIsNotOneOfOursOrIsNewerAndChangesNothing)
             } catch (const tools::DatasetCommandError &e) {
                 EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.says))) << c.name << ": " << e.what();
             }
-            EXPECT_EQ(count(*con, fresh.isPostgres()
+            EXPECT_EQ(datasetCount(*con, fresh.isPostgres()
                                       ? QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")
                                       : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")),
                       tables)
@@ -788,7 +788,7 @@ TEST(DatasetCommand, UpgradeMakesTheAdministratorsGroupZeroWithItsRightsAndMembe
     tools::CreateOptions opt;
     opt.path = ds.path();
     auto con = db::Connection::open(opt.path);
-    const int adminRights = count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0"));
+    const int adminRights = datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0"));
     ASSERT_GT(adminRights, 0);
     // As an earlier program made it.
     for (const char *sql : {"UPDATE UGROUPS SET ID = 1 WHERE ID = 0", "UPDATE LISTS SET \"GROUP\" = 1 WHERE \"GROUP\" = 0",
@@ -800,19 +800,19 @@ TEST(DatasetCommand, UpgradeMakesTheAdministratorsGroupZeroWithItsRightsAndMembe
     const QStringList changes = tools::upgradeDataset(opt.path);
     EXPECT_TRUE(changes.contains(QStringLiteral("the administrators' group made group 0"))) << changes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT DESCRIPT FROM UGROUPS WHERE ID = 0")).toString(), QStringLiteral("Administrators"));
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'ADMIN' AND \"GROUP\" = 0")), 1);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE USERNAME = 'ADMIN' AND \"GROUP\" = 0")), 1);
     for (const char *sql : {"SELECT COUNT(*) FROM UGROUPS WHERE ID = 1", "SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 1",
                             "SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 1"})
-        EXPECT_EQ(count(*con, QLatin1String(sql)), 0) << sql;
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 7")), 1);
+        EXPECT_EQ(datasetCount(*con, QLatin1String(sql)), 0) << sql;
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LEVELS WHERE \"GROUP\" = 7")), 1);
 
     // With a group 0 there, a group 1 made since is an ordinary group.
     con->execute(QStringLiteral("INSERT INTO UGROUPS (ID, DESCRIPT) VALUES (1, 'Later')"));
     con->execute(QStringLiteral("INSERT INTO LISTS (\"GROUP\", MODULE, MENU) VALUES (1, 'OE', 2)"));
     EXPECT_TRUE(tools::upgradeDataset(opt.path).isEmpty());
     EXPECT_EQ(con->scalar(QStringLiteral("SELECT DESCRIPT FROM UGROUPS WHERE ID = 1")).toString(), QStringLiteral("Later"));
-    EXPECT_EQ(count(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
+    EXPECT_EQ(datasetCount(*con, QStringLiteral("SELECT COUNT(*) FROM LISTS WHERE \"GROUP\" = 0")), adminRights);
 }
 
 // Cut locations kept their name alone; the upgrade adds the short code and

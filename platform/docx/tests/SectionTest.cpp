@@ -21,7 +21,7 @@ using namespace zarn::docx::test;
 
 namespace {
 
-const char *kDump = R"(
+const char *kSectionDump = R"(
 import json, sys
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 d = docx.Document(sys.argv[1])
@@ -148,7 +148,7 @@ TEST(DocxSections, EachLetterIsASectionNumberedFromOneWithTheTemplatesBookmarksO
     EXPECT_EQ(doc->FullName(), letters);
 
     const QJsonObject seen =
-        QJsonDocument::fromJson(RunPython(QStringLiteral("docx"), QString::fromLatin1(kDump), {letters}).toUtf8()).object();
+        QJsonDocument::fromJson(RunPython(QStringLiteral("docx"), QString::fromLatin1(kSectionDump), {letters}).toUtf8()).object();
     const QJsonArray sections = seen[QStringLiteral("sections")].toArray();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections[1].toObject()[QStringLiteral("start")].toString(), QStringLiteral("1"));

@@ -20,7 +20,7 @@ using namespace zarn::docx::test;
 
 namespace {
 
-const char *kDump = R"(
+const char *kTableDump = R"(
 import json, sys
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 d = docx.Document(sys.argv[1])
@@ -159,7 +159,7 @@ TEST(DocxTables, AnItemTableGetsItsRowsCellByCellWithWidthsIndentAndNoBorders)
     QFile::remove(letter);
     doc->SaveAs(letter);
     const QJsonObject seen =
-        QJsonDocument::fromJson(RunPython(QStringLiteral("docx"), QString::fromLatin1(kDump), {letter}).toUtf8()).object();
+        QJsonDocument::fromJson(RunPython(QStringLiteral("docx"), QString::fromLatin1(kTableDump), {letter}).toUtf8()).object();
 
     const QJsonArray tables = seen[QStringLiteral("tables")].toArray();
     ASSERT_EQ(tables.size(), 1);
