@@ -68,6 +68,7 @@ QStringList APPurgeCandidates(db::Connection &con, const QDate &cutOff)
 {
     db::Query q(con.shared_from_this(), QLatin1String(kCandidates));
     q.setParam(rs("Cut"), cutOff);
+    q.setForwardOnly(true);
     q.open();
     // The fields found once, not by name for every reference.
     const db::Field &reference = q[QLatin1StringView("REFERENCE")];
