@@ -51,8 +51,9 @@ public:
             con_.execute(QStringLiteral("DELETE FROM APAging WHERE NOT %1 IS NULL").arg(kindColumn));
             tx.commit();
         }
+        // The ids alone: nothing else of a party is written.
         const auto parties = ReadRows(
-            con_, QStringLiteral("SELECT ID, COMPANY FROM %1 ORDER BY ID").arg(customers_ ? QStringLiteral("Cust") : QStringLiteral("Vend")));
+            con_, QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(customers_ ? QStringLiteral("Cust") : QStringLiteral("Vend")));
         QStringList ids;
         ids.reserve(qsizetype(parties.size()));
         for (const QVariantList &r : parties)

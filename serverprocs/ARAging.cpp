@@ -47,8 +47,10 @@ public:
                 con_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
             tx.commit();
         }
-        const auto customers = ReadRows(con_, QStringLiteral("SELECT ID, Company, FirstName, BusRes, Addr1, Addr2, City, Zip, "
-                                                             "Contact, Terms, StmtOBal, Title FROM Cust ORDER BY ID"));
+        // Only the ids up front; the names and addresses a statement prints
+        // come with their block, so that a large file's customers are not
+        // all held (and gone cold) while the blocks before theirs are aged.
+        const auto customers = ReadRows(con_, QStringLiteral("SELECT ID FROM Cust ORDER BY ID"));
         QStringList ids;
         ids.reserve(qsizetype(customers.size()));
         for (const QVariantList &r : customers)
@@ -56,9 +58,13 @@ public:
         ProgressRow progress(con_, progressId);
         AgeParties(con_, progress, ids, [this](const QString &first, const QString &last) { ReadBlock(first, last); },
                    [&](int i) {
-                       const QVariantList &r = customers[size_t(i)];
+                       // A customer without an id has no items (equal to nothing).
+                       const std::vector<QVariantList> &rows = customers_.Of(ids[i]);
+                       if (rows.empty())
+                           return;
+                       const QVariantList &r = rows.front();
                        Customer c{r[0].toString(), r[1].toString(), r[2].toString(), r[4].toString(), r[5].toString(),
-                                  r[6].toString(), r[7].toString(), r[8].toString(), r[9].toString(), r[11].toString()};
+                                  r[6].toString(), r[7].toString(), r[8].toString(), r[9].toString(), r[10].toString()};
                        c.business = r[3].toBool();
                        AgeCustomer(c);
                    });
@@ -74,12 +80,16 @@ private:
         return QStringLiteral("FROM ARAGEHIST A WHERE A.PERIOD = :PD");
     }
 
-    // The items of the customers from `first` to `last` by customer, each's
-    // in date order, and the lines applied to them by reference.
+    // The customers from `first` to `last` by id, their items by customer,
+    // each's in date order, and the lines applied to them by reference.
     void ReadBlock(const QString &first, const QString &last)
     {
         db::Params p{{QStringLiteral("First"), first}, {QStringLiteral("Last"), last}};
         const QString from = ItemsFrom(p);
+        customers_.Read(con_,
+                        QStringLiteral("SELECT ID, Company, FirstName, BusRes, Addr1, Addr2, City, Zip, Contact, Terms, Title "
+                                       "FROM Cust WHERE ID BETWEEN :First AND :Last"),
+                        {{QStringLiteral("First"), first}, {QStringLiteral("Last"), last}});
         const QString items = QStringLiteral("AND A.ID BETWEEN :First AND :Last AND A.Type IN ('IN', 'LC', 'UN')");
         items_.Read(con_,
                     QStringLiteral("SELECT A.ID, A.Reference, A.InvNo, A.[Date], A.[Desc], A.Amt, A.Type ") + from +
@@ -290,7 +300,7 @@ private:
     AgingDates d_;
     bool fromHistory_;
     QString historyPD_;
-    RowsByKey items_, applied_;
+    RowsByKey customers_, items_, applied_;
     AgingFigures aging_, future_;
     Brackets stmt_;
     Money credit_, broughtForward_;

@@ -68,11 +68,15 @@ QStringList APPurgeCandidates(db::Connection &con, const QDate &cutOff)
 {
     db::Query q(con.shared_from_this(), QLatin1String(kCandidates));
     q.setParam(rs("Cut"), cutOff);
+    q.setForwardOnly(true);
     q.open();
+    // The fields found once, not by name for every reference.
+    const db::Field &reference = q[QLatin1StringView("REFERENCE")];
+    const db::Field &invoices = q[QLatin1StringView("INVOICES")];
     QStringList refs;
     for (; !q.eof(); q.next()) {
-        const QString ref = q[rs("REFERENCE")].asString();
-        for (int n = q[rs("INVOICES")].asInteger(); n > 0; --n)
+        const QString ref = reference.asString();
+        for (int n = invoices.asInteger(); n > 0; --n)
             refs << ref;
     }
     return refs;

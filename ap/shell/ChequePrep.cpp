@@ -111,9 +111,14 @@ void ClaimChequeInvoice(db::Connection &con, qint64 recNo, const QString &batch)
 
 QStringList TChqInvoiceFilter::where(db::Params &params) const
 {
+    // Nearly every invoice is a vendor's: its empty customer is tested in a
+    // form no index serves, so that the list is read along its order's index
+    // (AP DUEDATE_INVNO) rather than found through the customer index and
+    // sorted whole. A customer's refunds, being few, are still found through
+    // the index of the vendor they lack.
     QStringList w{prs("WHERE \"TYPE\" = 'IN'"), prs("AND (CKBATCH = :CkBatch OR CKBATCH IS NULL)"),
                   prs("AND (MPDTODAY IS NULL OR MPDTODAY = 0)"),
-                  prs("AND ") + prepNoKey(customer ? "ID" : "CustID")};
+                  customer ? prs("AND ") + prepNoKey("ID") : prs("AND COALESCE(CustID, '') = ''")};
     params.insert(prs("CkBatch"), batch);
     if (!payee.trimmed().isEmpty()) {
         w << prs("AND BAL <> 0") << (customer ? prs("AND CustID = :Payee") : prs("AND ID = :Payee"));

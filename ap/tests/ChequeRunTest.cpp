@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -228,6 +229,49 @@ TEST_F(ChequeRun, BalanceDueMarksTheInvoicesBeforeTheListIsReadAndTheListIsReadO
     // Every invoice is marked: the popup offers None, not All.
     EXPECT_FALSE(form.mnuAll->isEnabled());
     EXPECT_TRUE(form.mnuNone->isEnabled());
+}
+
+TEST_F(ChequeRun, EveryVendorsListIsReadInDueDateOrderAlongAnIndexThatAnUpgradeAdds)
+{
+    // A dataset made before the index: the upgrade adds it.
+    con().execDirect(qs("DROP INDEX %1").arg(con().quoteIdent(qs("AP_DUEDATE_INVNO"))), qs("AP"));
+    {
+        db::Transaction tx(con());
+        EXPECT_TRUE(db::SchemaRegistry::instance().upgrade(con()).contains(qs("index AP_DUEDATE_INVNO created")));
+        tx.commit();
+    }
+    addInvoice(qs("F00003"), qs("  9002"), 10.00, 9);
+    addInvoice(qs("F00002"), qs("  9001"), 20.00, 3);
+    addInvoice(qs("F00001"), qs("  9003"), 30.00, 3);
+    addInvoice(qs("G00001"), qs("  9001"), 40.00, 5);
+    con().execute(qs("UPDATE AP SET CustID = '' WHERE REFERENCE = 'G00001'")); // an empty customer stored as text
+    addInvoice(qs("R00001"), QString(), 50.00, 1, qs("  8001")); // a customer's refund: not a vendor's
+    const QString batch = qs("     779");
+    addChequeBatch(batch);
+    ui::ScopedScriptedPrompter answers(QStringList(5, qs("ok")));
+    QString list;
+    dm->MainCon()->watchStatements([&](const QString &sql) {
+        if (sql.contains(qs("ORDER BY DUEDATE, INVNO, REFERENCE")))
+            list = sql;
+    });
+    ap::TfrmChkPrep form(*dm, QString(), ap::TChqStart::BalanceDue, false, batch);
+    dm->MainCon()->watchStatements({});
+    QStringList shown;
+    for (form.Invoices().first(); !form.Invoices().eof(); form.Invoices().next())
+        shown << form.Invoices()[QLatin1StringView("REFERENCE")].asString();
+    EXPECT_EQ(shown, (QStringList{qs("F00001"), qs("F00002"), qs("G00001"), qs("F00003")}));
+    EXPECT_EQ(form.Selected(), 4);
+    if (con().backend() != db::Backend::SQLite)
+        return; // PostgreSQL's plan follows the statistics it has gathered; SQLite's is read
+    ASSERT_FALSE(list.isEmpty());
+    QSqlQuery plan = con().prepareNative(qs("EXPLAIN QUERY PLAN ") + list);
+    con().execNative(plan, qs("plan"));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    // Along the index in its order, no sort of every invoice before the
+    // first screen shows.
+    EXPECT_EQ(steps, QStringList{qs("SCAN AP USING INDEX AP_DUEDATE_INVNO")}) << qPrintable(steps.join(QLatin1Char('\n')));
 }
 
 TEST_F(ChequeRun, ToPayFollowsTheBalanceRulesToTheCent)

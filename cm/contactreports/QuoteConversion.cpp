@@ -195,6 +195,7 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
                                         QStringLiteral("FROM OEOldOrders r")}
                                .join(QLatin1Char('\n')));
     lineage.setRequestLive(false);
+    lineage.setForwardOnly(true);
     for (lineage.open(); !lineage.eof(); lineage.next()) {
         const QString type = lineage.fields().at(4)->asString();
         if (quoteKind(type)) {
@@ -221,6 +222,7 @@ std::vector<TConversionEntity> TfrmQuoteConversion::Gather() const
     if (oneEntity)
         sql << QStringLiteral("AND O.ENTITY = :ENTITY");
     db::Query q(con_, sql.join(QLatin1Char('\n')));
+    q.setForwardOnly(true);
     q.setParam(QStringLiteral("START"), start);
     q.setParam(QStringLiteral("END"), dates_->End());
     if (oneEntity)

@@ -437,7 +437,7 @@ void Query::setJoinedRow(const QString &table, const QString &keyField, const QS
 
 bool Query::joinedOfAll(const std::function<void(const QVariantList &)> &each, quint64 *step) const
 {
-    if (!isActive() || !joined_ || joinedCols_.empty() || !streamDone_ || reader_
+    if (!isActive() || !joined_ || joinedCols_.empty() || !streamDone_ || reader_ || dropped_ > 0
         || connection().changedSince(joinedStep_, joined_->table.toUpper(), joined_->watched))
         return false;
     for (const Row &r : cache_)
@@ -482,6 +482,7 @@ QString Query::liveSelect() const
 void Query::startStream()
 {
     cache_.clear();
+    dropped_ = 0;
     streamDone_ = false;
     ownWrite_.reset();
     const QString native = nativeSelect();
@@ -499,10 +500,13 @@ void Query::startStream()
     pgPage_ = FirstPage;
     if (pg && pgWholeOf_ == native && pgWholeRows_ > FirstPage)
         pgPage_ = std::min<qint64>(LargestFirstPage, qNextPowerOfTwo(quint64(pgWholeRows_)));
+    // A walk forward keeps no page: the whole result comes in one go and is
+    // read on from the client's copy.
+    const bool paged = pg && !forwardOnly_;
     // Joined, not filled by arg(): the statement's own text may hold "%1".
-    runStream(pg ? QStringLiteral("SELECT * FROM (") + native + QStringLiteral(") zq LIMIT ") + QString::number(pgPage_ + 1)
-                 : native);
-    pgPaged_ = pg;
+    runStream(paged ? QStringLiteral("SELECT * FROM (") + native + QStringLiteral(") zq LIMIT ") + QString::number(pgPage_ + 1)
+                    : native);
+    pgPaged_ = paged;
 }
 
 void Query::openSource(std::vector<FieldDef> &dataFields)
@@ -516,6 +520,7 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         for (const QString &c : r.columns)
             defs_.push_back({c, FieldType::Memo, 0});
         cache_.clear();
+        dropped_ = 0;
         for (int i = 0; i < r.rows.size(); ++i) {
             Row row;
             row.values = r.rows[i];
@@ -529,6 +534,8 @@ void Query::openSource(std::vector<FieldDef> &dataFields)
         return;
     }
     procResult_ = false;
+    if (forwardOnly_ && live_)
+        throw DbError(QStringLiteral("A live query cannot be read forward only: its rows are edited where they stand."), sql_);
     startStream();
     const QSqlRecord rec = reader_->record();
     defs_.clear();
@@ -692,6 +699,7 @@ void Query::closeSource()
 {
     dropStream();
     cache_.clear();
+    dropped_ = 0;
     streamDone_ = true;
 }
 
@@ -739,13 +747,13 @@ DataSet::Row Query::readRowOf(const RowReader &q, qint64 seq, bool withJoined)
 void Query::resumeStream()
 {
     runStream(nativeSelect());
-    for (qint64 skip = qint64(cache_.size()); skip > 0 && streamNext();)
+    for (qint64 skip = readEnd(); skip > 0 && streamNext();)
         --skip;
 }
 
 bool Query::readUpTo(qint64 seq)
 {
-    while (qint64(cache_.size()) <= seq && !streamDone_) {
+    while (readEnd() <= seq && !streamDone_) {
         if (reader_ && streamNext()) {
             cache_.push_back(readStreamRow());
             continue;
@@ -765,17 +773,39 @@ bool Query::readUpTo(qint64 seq)
         streamDone_ = true;
         dropStream();
     }
-    return qint64(cache_.size()) > seq;
+    return readEnd() > seq;
+}
+
+void Query::letGoBefore(qint64 seq)
+{
+    if (seq <= dropped_)
+        return;
+    const qint64 gone = std::min<qint64>(seq - dropped_, qint64(cache_.size()));
+    cache_.erase(cache_.begin(), cache_.begin() + gone);
+    dropped_ += gone;
+}
+
+void Query::refuseBehind(qint64 seq, const char *move) const
+{
+    if (forwardOnly_ && seq < dropped_)
+        throw DbError(QStringLiteral("A query read forward only cannot %1: the rows it has left are let go.")
+                          .arg(QLatin1String(move)),
+                      sql_);
 }
 
 std::vector<DataSet::Row> Query::fetchFirst(int n)
 {
+    // Its first rows again: a walk forward reads the result afresh.
+    if (dropped_ > 0)
+        startStream();
     readUpTo(n - 1);
     return {cache_.begin(), cache_.begin() + std::min<qint64>(n, qint64(cache_.size()))};
 }
 
 std::vector<DataSet::Row> Query::fetchLast(int n)
 {
+    if (forwardOnly_)
+        throw DbError(QStringLiteral("A query read forward only cannot move to its last row."), sql_);
     readUpTo(std::numeric_limits<qint64>::max() - 1);
     const qint64 size = qint64(cache_.size());
     const qint64 from = std::max<qint64>(0, size - n);
@@ -789,35 +819,48 @@ std::vector<DataSet::Row> Query::fetchAfter(const Row &r, int n)
 
 std::vector<DataSet::Row> Query::fetchBefore(const Row &r, int n)
 {
-    const qint64 to = std::min<qint64>(r.seq, qint64(cache_.size()));
+    const qint64 to = std::min<qint64>(r.seq, readEnd());
     const qint64 from = std::max<qint64>(0, to - n);
     if (to <= 0)
         return {};
-    return {cache_.begin() + from, cache_.begin() + to};
+    refuseBehind(from, "move back");
+    return {cache_.begin() + (from - dropped_), cache_.begin() + (to - dropped_)};
 }
 
 std::vector<DataSet::Row> Query::fetchAt(qint64 offset, int n)
 {
     if (offset < 0)
         return {};
+    refuseBehind(offset, "move back");
+    // The cursor's window holds its own copies of the rows given: walking
+    // forward, this query keeps none of them.
+    if (forwardOnly_)
+        letGoBefore(offset);
     readUpTo(offset + n - 1);
-    const qint64 size = qint64(cache_.size());
+    const qint64 size = readEnd();
     if (offset >= size)
         return {};
-    return {cache_.begin() + offset, cache_.begin() + std::min<qint64>(size, offset + n)};
+    const qint64 end = std::min<qint64>(size, offset + n);
+    std::vector<Row> rows(cache_.begin() + (offset - dropped_), cache_.begin() + (end - dropped_));
+    if (forwardOnly_)
+        letGoBefore(end);
+    return rows;
 }
 
 std::optional<DataSet::Row> Query::fetchBookmark(Bookmark b)
 {
-    if (b < 0 || !readUpTo(b))
+    if (b < 0)
         return std::nullopt;
-    return cache_[size_t(b)];
+    refuseBehind(b, "go to a bookmark behind it");
+    if (!readUpTo(b))
+        return std::nullopt;
+    return cache_[size_t(b - dropped_)];
 }
 
 qint64 Query::countRows()
 {
     if (streamDone_)
-        return qint64(cache_.size());
+        return readEnd();
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) zq").arg(countingSelect(withoutOuterOrderBy(nativeSelect())));
     // Only the values the counting statement still names are bound.
     Params params;
@@ -834,6 +877,8 @@ qint64 Query::countRows()
 
 std::optional<DataSet::Row> Query::findFirst(const QStringList &fields, const QVariantList &values, LocateOptions opt)
 {
+    if (forwardOnly_)
+        throw DbError(QStringLiteral("A query read forward only cannot locate a row."), sql_);
     std::vector<int> cols;
     for (const QString &f : fields) {
         int idx = -1;

@@ -38,6 +38,9 @@ static void declarePostedLedgerTables(SchemaRegistry &r)
            {{"PK_BATCH", {"BATCH"}, true}}});
 
     // One row per open payables item; CustID names the customer of a refund.
+    // The cheque preparation lists the open invoices by due date, invoice and
+    // reference: its first screen is read along DUEDATE_INVNO instead of
+    // sorting every invoice first.
     r.add({"AP",
            {{"REFERENCE", String, 6},
             {"ID", String, 6},
@@ -65,7 +68,8 @@ static void declarePostedLedgerTables(SchemaRegistry &r)
             {"FK_VENDID", {"ID"}},
             {"FK_CustID", {"CustID"}},
             {"INVSEQ", {"INVSEQ"}},
-            {"FK_BATCH", {"BATCH"}}}});
+            {"FK_BATCH", {"BATCH"}},
+            {"DUEDATE_INVNO", {"DUEDATE", "INVNO", "REFERENCE"}}}});
 
     // One row per receivables item: TYPE IN invoice, LC late charge, UN
     // unapplied payment, CR credit, DR debit, PA payment, PP prompt payment;

@@ -1,6 +1,7 @@
 // The agings over more parties than one block reads at once: every party
-// aged from its own rows, whichever block holds the party a line is
-// written under, and the ledger read a fixed number of times per block.
+// aged from its own rows and headed by its own name, whichever block holds
+// the party a line is written under, and the ledger read a fixed number of
+// times per block.
 
 #include "ServerProcsFixture.h"
 
@@ -24,7 +25,7 @@ protected:
         for (int i = 0; i < parties; ++i) {
             const QString id = idOf(i), next = idOf((i + 1) % parties);
             const QString ref = QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0'));
-            customer(id);
+            customer(id, QStringLiteral("Party %1").arg(i));
             vendor(id);
             const double amount = 10 + i % 50;
             ar(id, ref, QStringLiteral("I") + ref, kCurrentStart.addDays(2), QStringLiteral("IN"), amount);
@@ -71,6 +72,11 @@ TEST_F(AgingBlocks, EveryPartyOfEveryBlockIsAgedFromItsLedgerRowsReadAFewStateme
     EXPECT_EQ(count(aged.arg(QStringLiteral("ARAGING"))), parties);
     EXPECT_EQ(count(unlike.arg(QStringLiteral("ARAGING"), QStringLiteral("AR"))), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Stmt WHERE ID >= '800000'")), parties);
+    // Each statement is headed by its own customer's name and address,
+    // whichever block read them.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Stmt s INNER JOIN Cust c ON c.ID = s.ID WHERE s.ID >= '800000' "
+                                   "AND s.Company = c.Company AND s.Addr1 = c.Addr1 AND s.Terms = c.Terms")),
+              parties);
     EXPECT_EQ(count(aged.arg(QStringLiteral("APAging"))), parties);
     EXPECT_EQ(count(unlike.arg(QStringLiteral("APAging"), QStringLiteral("AP"))), 0);
     EXPECT_EQ(money(QStringLiteral("SELECT [Current] FROM ARAGING WHERE ID = :ID"),

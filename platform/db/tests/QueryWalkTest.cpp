@@ -1,7 +1,8 @@
 // A query walked to its end while other statements run on its connection, as
 // the rules of each row do: every row once and in order, for a fixed number
-// of statements whatever the number of rows, and rows written by another
-// user meanwhile neither repeat nor hide the rows read.
+// of statements whatever the number of rows, rows written by another user
+// meanwhile neither repeat nor hide the rows read, and a query read forward
+// only holds no more of them than a window.
 
 #include "TestTables.h"
 #include "zarn/db/Errors.h"
@@ -12,6 +13,7 @@
 #include "zarn/test/TestDataset.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zarn::db;
@@ -95,6 +97,62 @@ TEST_F(QueryWalk, EveryRowOnceAndInOrderWhileOtherStatementsRunForAFixedCount)
         }
         EXPECT_EQ(statements, c.lastWalk) << c.rows << " rows, opened " << c.opens;
     }
+}
+
+TEST_F(QueryWalk, AQueryReadForwardOnlyGivesEveryRowOnceHoldingAWindowAtMostAndRefusesToGoBack)
+{
+    const int rows = 5000;
+    addCustomers(1, rows);
+    QStringList expected;
+    for (int i = 1; i <= rows; ++i)
+        expected << walkId(i);
+    const QString sql = QStringLiteral("SELECT ID, Name FROM TCust ORDER BY ID");
+    Query q(con, sql);
+    q.setForwardOnly(true);
+    q.open();
+    qint64 held = 0;
+    int n = 0;
+    // A write of another table now and then, which lets go of SQLite's open
+    // statement: the walk reads on past the rows it has let go.
+    QStringList seen = walkIds(q, [&] {
+        held = std::max(held, q.heldRows());
+        if (++n % 700 == 0)
+            con->execute(QStringLiteral("UPDATE TDoc SET Qty = 1 WHERE Number = 'NONE'"));
+    });
+    EXPECT_EQ(seen, expected);
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, 2048) << "a window of rows at most, never the whole result";
+    // Back to the first row reads the result again; anything else behind is refused.
+    EXPECT_EQ(walkIds(q), expected);
+    q.first();
+    for (int i = 0; i < 3000; ++i)
+        q.next();
+    // Back within the rows the cursor holds, then refused at the first of them.
+    QString at;
+    bool refused = false;
+    for (int i = 0; i < 3000 && !refused; ++i) {
+        at = q.fieldByName(QStringLiteral("ID")).asString();
+        try {
+            q.prior();
+        } catch (const DbError &) {
+            refused = true;
+        }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_GT(at, walkId(1));
+    EXPECT_THROW(q.last(), DbError);
+    EXPECT_THROW(q.locate(QStringLiteral("ID"), {walkId(1)}), DbError);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID")).asString(), at) << "a refusal leaves the cursor where it was";
+    // Read as before, the same query holds every row it has read.
+    Query whole(con, sql);
+    whole.open();
+    EXPECT_EQ(walkIds(whole), expected);
+    EXPECT_EQ(whole.heldRows(), rows);
+    // A live query edits its rows where they stand: it cannot let them go.
+    Query live(con, QStringLiteral("SELECT * FROM TCust"));
+    live.setRequestLive(true);
+    live.setForwardOnly(true);
+    EXPECT_THROW(live.open(), DbError);
 }
 
 TEST_F(QueryWalk, RowsAnotherUserWritesBeforeTheRestIsReadNeitherRepeatNorHideTheRowsRead)

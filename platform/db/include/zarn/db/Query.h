@@ -28,6 +28,16 @@ public:
     // Editable result of a single-table SELECT.
     void setRequestLive(bool live) { live_ = live; }
     bool requestLive() const { return live_; }
+    // A read-only result walked once from its first row to its last (a
+    // report gathering its figures): the rows the cursor has left are let go
+    // as it moves on, so that a long result is never held whole. It moves
+    // forward only (and back to its first row, which reads it again): going
+    // back, to the last row or a bookmark, and locating are refused. Set
+    // before opening; a live query cannot be one.
+    void setForwardOnly(bool on) { forwardOnly_ = on; }
+    bool forwardOnly() const { return forwardOnly_; }
+    // The rows this query holds now, for tests.
+    qint64 heldRows() const { return qint64(cache_.size()); }
 
     // A live query's rows may carry a few columns of one row of another
     // declared table found by a unique key (each line's item, say), read in
@@ -93,7 +103,13 @@ private:
         std::optional<Row> answer;
     };
 
-    Row readStreamRow() { return readRowOf(*reader_, qint64(cache_.size())); }
+    Row readStreamRow() { return readRowOf(*reader_, readEnd()); }
+    // The sequence number after the last row read.
+    qint64 readEnd() const { return dropped_ + qint64(cache_.size()); }
+    // Forward only: lets go of the rows before `seq`; refuses a move to one
+    // of them already let go.
+    void letGoBefore(qint64 seq);
+    void refuseBehind(qint64 seq, const char *move) const;
     // `withJoined` false: a row the statement's own columns alone describe
     // (an insert's answer), its joined part left unread.
     Row readRowOf(const RowReader &rows, qint64 seq, bool withJoined = true);
@@ -154,6 +170,8 @@ private:
     bool procResult_ = false;
     std::vector<FieldDef> defs_;
     std::vector<Row> cache_;
+    bool forwardOnly_ = false;
+    qint64 dropped_ = 0; // forward only: the rows let go before cache_'s first
     std::unique_ptr<RowReader> reader_; // the rows being read, while their statement is open
     std::optional<QSqlQuery> execStmt_; // prepared once for repeated execSql
     QString execSql_;
