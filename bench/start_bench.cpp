@@ -1,8 +1,8 @@
 // Module programs' start: each program from its start to its main window on
 // the demo dataset made by the dataset command (ended by its prompt script
 // once it waits for the user), beside a minimal Qt Widgets program
-// (zarn-bench-minimal-qt: an empty main window shown, ended once its message
-// loop runs), in one run, the two started by turns. Prints the count of
+// (zarn-bench-minimal-qt: an empty main window of a module window's size,
+// ended once it has been painted), in one run, the two started by turns. Prints the count of
 // runs, then per program "PROGRAM start: ours floor ratio" (the quickest
 // start, seconds) and "PROGRAM peak memory kB: ours floor ratio" (each
 // program's own high-water mark, the least of a few starts of their own). A program
