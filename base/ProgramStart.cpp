@@ -59,6 +59,12 @@ QString UsePrivateRuntimeFolder()
     return QString::fromLocal8Bit(folder);
 }
 
+void MatchPatternsInterpreted()
+{
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
+}
+
 std::optional<int> StartProgram(int argc, char **argv, const ProgramHelp &help)
 {
     const QString program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
@@ -68,6 +74,7 @@ std::optional<int> StartProgram(int argc, char **argv, const ProgramHelp &help)
         return 0;
     }
     UsePrivateRuntimeFolder();
+    MatchPatternsInterpreted();
     return std::nullopt;
 }
 

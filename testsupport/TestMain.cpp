@@ -43,6 +43,7 @@ int main(int argc, char **argv)
     // As every program does, so that a test run from a plain shell prints no
     // runtime-folder warning and shares no lock with another user's.
     zarn::UsePrivateRuntimeFolder();
+    zarn::MatchPatternsInterpreted();
     QApplication app(argc, argv);
     // As the programs do: combo boxes are read by their captions.
     zarn::ui::nameCombosByTheirCaptions();

@@ -17,8 +17,9 @@ struct ProgramHelp {
 // With --help or -h as the first argument: prints the usage, the
 // description and the environment variables the suite reads on standard
 // output, and answers 0; the program ends without starting anything.
-// Otherwise sets up the runtime folder (UsePrivateRuntimeFolder) and answers
-// nothing: the program goes on.
+// Otherwise sets up the runtime folder (UsePrivateRuntimeFolder) and the
+// pattern matching (MatchPatternsInterpreted) and answers nothing: the
+// program goes on.
 std::optional<int> StartProgram(int argc, char **argv, const ProgramHelp &help);
 
 // The environment variables the suite reads, as --help lists them.
@@ -30,5 +31,13 @@ QString EnvironmentHelp();
 // shared with another user and Qt has no reason to warn. Programs started
 // from here inherit it. Answers the folder in use.
 QString UsePrivateRuntimeFolder();
+
+// Has Qt match regular expressions by PCRE2's interpreter, not compile each
+// to machine code, unless QT_ENABLE_REGEXP_JIT is already set. Our patterns
+// are short and read short texts (statements, formats): compiling them cost
+// every start about 0.4 MB (the compiler's code and its executable pages)
+// and gained nothing the benchmarks could see. Effective only before the
+// process's first match; programs, tests and benchmarks call it first.
+void MatchPatternsInterpreted();
 
 } // namespace zarn
