@@ -54,12 +54,13 @@ QString StockTakeListSQL(bool multiLoc, const TStockTakeFilter &filter)
                    .arg(ITsToString(TItemTypes{itRollStock, itSample, itStockItem, itShortEnd}))
                + filterLines(filter, ts("I.IPBatch")) + order;
     // With stock per location, roll stock and stock items are counted at
-    // each of their locations (a row with none when they have none), the
-    // rest as items; one statement, so that the order is still the index's
-    // and only an item's own locations are put in order.
+    // each of their locations, the rest as items; one statement, so that the
+    // order is still the index's and only an item's own locations are put in
+    // order. Roll stock or a stock item with no location row is counted as
+    // an item too, on its own stock, bin and mark, as Set then counts it.
     const QString perLoc = ts("I.Type IN (%1)").arg(ITsToString(TItemTypes{itRollStock, itStockItem}));
-    const auto ofRow = [&perLoc](const char *located, const char *item) {
-        return ts("CASE WHEN %1 THEN %2 ELSE %3 END").arg(perLoc, QLatin1String(located), QLatin1String(item));
+    const auto ofRow = [](const char *located, const char *item) {
+        return ts("CASE WHEN D.Item IS NULL THEN %1 ELSE %2 END").arg(QLatin1String(item), QLatin1String(located));
     };
     return ts("SELECT I.Class, I.Item, I.\"Desc\", I.UOfMSales, %1 OnHand, %2 BinLocation, I.SupplyLot, I.LocalRefNo, "
               "I.Type, %3 ItemLoc, %4 Mark\nFROM Item I LEFT OUTER JOIN ItemDet D ON I.Item = D.Item AND %5\n"

@@ -2,6 +2,7 @@
 // the stock clean-up.
 #include "StockFixture.h"
 
+#include "zarn/common/ItemTypes.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/ip/IPCount.h"
@@ -9,6 +10,7 @@
 #include "zarn/ip/StockTake.h"
 #include "zarn/ip/StockUpdate.h"
 #include "zarn/ip/VarianceRpt.h"
+#include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/test/QueryPlan.h"
 #include "zarn/ui/DataControls.h"
 #include "zarn/ui/DataSetModel.h"
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 namespace zarn::iptest {
 namespace {
@@ -266,6 +269,110 @@ TEST_F(StockTake, TheCountWindowsGridShowsTheListAPageAtATimeAsItIsTaken)
         EXPECT_EQ(shown().mid(0, far + 1), listed.mid(0, far + 1));
         EXPECT_TRUE(grid.isColumnHidden(markColumn));
     }
+}
+
+// With stock per location, roll stock and stock items are counted at their
+// locations; one that has no location row is counted as the item, on the
+// item's own stock: its row in the count window shows that stock and bin,
+// a count writes one line (of no location) and marks the item, a second
+// count changes that line, and the on hand typed again takes line and mark
+// away. A located row beside them keeps its location's stock, line and mark.
+TEST_F(StockTake, WithStockPerLocationAnItemWithoutALocationIsCountedOnItsOwnStock)
+{
+    multiLoc();
+    const int loc = con().scalar(QStringLiteral("SELECT ID FROM ItemLocations WHERE DefaultLoc = TRUE")).toInt();
+    const QString invAcct = con().scalar(QStringLiteral("SELECT INVACCT FROM ITEM WHERE ITEM = :K"), {{QStringLiteral("K"), kAspenRoll}}).toString();
+    const QString roll = QStringLiteral("NOLOC-ROLL").rightJustified(15), tape = QStringLiteral("NOLOC-TAPE").rightJustified(15);
+    for (const auto &[item, type] : {std::pair{roll, int(itRollStock)}, std::pair{tape, int(itStockItem)}})
+        con().execute(QStringLiteral("INSERT INTO ITEM (ITEM, \"DESC\", TYPE, ONHAND, BINLOCATION, CLASS, INVACCT, UOFMSALES) "
+                                     "VALUES (:K, 'Stock on the item alone', :T, 20, 'B7', 'FLR', :A, 'EACH')"),
+                      {{QStringLiteral("K"), item}, {QStringLiteral("T"), type}, {QStringLiteral("A"), invAcct}});
+    // The location's bin, not the item's, is the located row's.
+    con().execute(QStringLiteral("UPDATE ITEM SET BINLOCATION = 'B9' WHERE ITEM = :K"), {{QStringLiteral("K"), kAspenRoll}});
+    con().execute(QStringLiteral("UPDATE ItemDet SET BinLocation = 'L3' WHERE Item = :K AND ItemLoc = :N"),
+                  {{QStringLiteral("K"), kAspenRoll}, {QStringLiteral("N"), loc}});
+    const double aspenHere = con().scalar(QStringLiteral("SELECT Onhand FROM ItemDet WHERE Item = :K AND ItemLoc = :N"),
+                                          {{QStringLiteral("K"), kAspenRoll}, {QStringLiteral("N"), loc}})
+                                 .toDouble();
+    ASSERT_GT(aspenHere, 5);
+    const struct {
+        QString item;
+        int loc;
+        double onHand;
+        const char *bin;
+    } rows[] = {{roll, 0, 20, "B7"}, {tape, 0, 20, "B7"}, {kAspenRoll, loc, aspenHere, "L3"}};
+    // Each count as the difference it makes to the row's stock; none: the
+    // line and the mark are gone.
+    const std::optional<double> counts[] = {-3, -5, std::nullopt};
+
+    ip::TfrmPhysicalCount f(QStringLiteral("NEW"), QStringLiteral("ADMIN"));
+    f.show();
+    const QString batch = f.Batch();
+    db::Query &list = f.Take().List();
+    ui::DataSetModel &model = *f.dbgCount->dataSetModel();
+    const auto shownAt = [&](const char *field) {
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.fieldAt(c)->name().compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                return model.data(model.index(f.dbgCount->currentIndex().row(), c)).toString().trimmed();
+        ADD_FAILURE() << field << " is not a column of the grid";
+        return QString();
+    };
+    const auto typed = [](double q) { return QString::number(q, 'f', 2); };
+    const auto locate = [&](const QString &item, int at) {
+        return at ? list.locate(QStringLiteral("Item;ItemLoc"), {item, at}) : list.locate(QStringLiteral("Item"), {item});
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.item.trimmed().toStdString());
+        ASSERT_TRUE(locate(r.item, r.loc));
+        EXPECT_EQ(model.fieldValueAt(f.dbgCount->currentIndex().row(), QStringLiteral("Item")).toString(), r.item);
+        EXPECT_EQ(list[QStringLiteral("ItemLoc")].asInteger(), r.loc);
+        EXPECT_FALSE(list[QStringLiteral("ItemLoc")].isNull());
+        EXPECT_EQ(shownAt("OnHand"), typed(r.onHand));
+        EXPECT_EQ(shownAt("BinLocation"), QLatin1String(r.bin));
+        EXPECT_EQ(f.edNewQty->text(), typed(r.onHand));
+        for (const auto &c : counts) {
+            SCOPED_TRACE(c ? *c : 0.0);
+            const QString entered = typed(r.onHand + c.value_or(0));
+            f.edNewQty->setText(entered);
+            f.bbnSet->click();
+            ASSERT_EQ(list[QStringLiteral("Item")].asString(), r.item) << "Set leaves the window on the row counted";
+            const QVariantList lines = con().row(QStringLiteral("SELECT COUNT(*), SUM(QTY), MAX(ItemLoc) FROM IPAdjust "
+                                                                "WHERE BATCH = :B AND ITEM = :K"),
+                                                 {{QStringLiteral("B"), batch}, {QStringLiteral("K"), r.item}});
+            EXPECT_EQ(lines.value(0).toInt(), c ? 1 : 0);
+            if (c) {
+                EXPECT_DOUBLE_EQ(lines.value(1).toDouble(), *c);
+                EXPECT_EQ(lines.value(2).toInt(), r.loc);
+            }
+            const QString itemMark = markOf(r.item);
+            const QString locationMark =
+                con().scalar(QStringLiteral("SELECT IPBatch FROM ItemDet WHERE Item = :K AND ItemLoc = :N"),
+                             {{QStringLiteral("K"), r.item}, {QStringLiteral("N"), r.loc}})
+                    .toString();
+            EXPECT_EQ(r.loc ? locationMark : itemMark, c ? batch : QString());
+            EXPECT_TRUE((r.loc ? itemMark : locationMark).isEmpty());
+            EXPECT_EQ(f.Take().HasVariance(), c.has_value());
+            EXPECT_EQ(model.fieldValueAt(f.dbgCount->currentIndex().row(), QStringLiteral("Mark")).toString(), c ? batch : QString());
+            EXPECT_EQ(f.edNewQty->text(), entered);
+            EXPECT_EQ(shownAt("OnHand"), typed(r.onHand));
+        }
+    }
+    EXPECT_EQ(linesOf(batch), 0);
+
+    // Counted once more, each row is one of the list of variances.
+    for (const auto &r : rows) {
+        ASSERT_TRUE(locate(r.item, r.loc));
+        f.edNewQty->setText(typed(r.onHand - 1));
+        f.bbnSet->click();
+    }
+    EXPECT_EQ(linesOf(batch), 3);
+    f.rptOptions->CheckBox(1)->click();
+    QStringList varied;
+    for (list.first(); !list.eof(); list.next())
+        varied << list[QStringLiteral("Item")].asString().trimmed() + QLatin1Char('|') + QString::number(list[QStringLiteral("ItemLoc")].asInteger());
+    varied.sort();
+    EXPECT_EQ(varied, (QStringList{QStringLiteral("NOLOC-ROLL|0"), QStringLiteral("NOLOC-TAPE|0"),
+                                   kAspenRoll.trimmed() + QLatin1Char('|') + QString::number(loc)}));
 }
 
 // The demo's two ends of rolls: 0.05 m of Tasman, 0.10 m of Aspen; the

@@ -6,8 +6,9 @@
 // Contract:
 // - A row of the list is an item (samples and short ends, and every stock
 //   item without stock per location) or, with stock per location, an item
-//   at a location (roll stock and stock items). Its mark (IPBatch of Item or
-//   ItemDet) names the count batch that has a line for it.
+//   at a location (roll stock and stock items; one of them with no location
+//   row is a row of the item, ItemLoc 0, on the item's own stock). Its mark
+//   (IPBatch of Item or ItemDet) names the count batch that has a line for it.
 // - Set is one unit of work: the row's line (QTY = count - on hand, "Shrinkage"
 //   against the shrinkage account) and its mark are written together, or the
 //   line is changed, or, when the count equals the on hand again, the line
