@@ -162,6 +162,9 @@ function(zarn__uses target wanted out)
       continue()
     endif()
     get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    if(NOT links)
+      continue()  # a trailing links-NOTFOUND would end the walk early
+    endif()
     foreach(l ${links})
       # Link-only entries and other generator expressions add no headers.
       if(NOT l MATCHES "^\\$<")

@@ -11,8 +11,8 @@
 # static variables) stays one copy per process, bound as before. A function
 # that is not inline and is built into two of these libraries binds to each
 # library's own copy, statics and all: the static on-demand loader is such
-# code (in every library that loads a library on its first use), and it
-# keeps no statics, so its copies cannot differ. No program but its own test
+# code (in the kit's library and in the test programs that link it too),
+# and it keeps no statics, so its copies cannot differ. No module program
 # links it.
 # A library that nothing links is loaded on demand (the posting library, its
 # stand-ins and probes): it is left as it was. The posting library keeps
@@ -23,10 +23,14 @@ function(zarn_bind_library_functions)
   zarn__collect_targets(${CMAKE_SOURCE_DIR} targets)
   set(linked "")
   foreach(t ${targets})
-    get_target_property(links ${t} LINK_LIBRARIES)
-    if(links)
-      list(APPEND linked ${links})
-    endif()
+    # The kit's library is linked through its parts' stand-ins, INTERFACE
+    # libraries (cmake/Kit.cmake).
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${t} ${prop})
+      if(links)
+        list(APPEND linked ${links})
+      endif()
+    endforeach()
   endforeach()
   foreach(t ${targets})
     get_target_property(kind ${t} TYPE)

@@ -564,19 +564,21 @@ StartUpCode StartUpCodeOf(const QString &file)
 // each start pays for.
 TEST(StartCost, TheStaticSetUpOfEachProgramAndLibraryLiesTogether)
 {
+    const char *const programs[] = {"kvomain", "kvoad", "kvoap", "kvoar", "kvocm",
+                                    "kvogl",   "kvoip", "kvooe", "kvorp", "kvosd"};
     QStringList files;
-    for (const char *program : {"kvomain", "kvoad", "kvoap", "kvoar", "kvocm", "kvogl", "kvoip", "kvooe", "kvorp", "kvosd"}) {
+    for (const char *program : programs) {
         files << bin(program);
         for (const QString &lib : OurLibrariesOf(bin(program)))
             if (!files.contains(lib))
                 files << lib;
     }
-    int checked = 0;
+    QStringList checked;
     for (const QString &file : files) {
         const StartUpCode code = StartUpCodeOf(file);
         if (code.setUp.isEmpty())
             continue;
-        ++checked;
+        checked << QFileInfo(file).fileName();
         const std::string name = QFileInfo(file).fileName().toStdString();
         if (code.from >= code.to) {
             ADD_FAILURE() << name << " has no section of start-up code";
@@ -586,5 +588,9 @@ TEST(StartCost, TheStaticSetUpOfEachProgramAndLibraryLiesTogether)
             EXPECT_TRUE(at >= code.from && at < code.to) << name << ": static set-up at " << std::hex << at
                                                           << " outside the start-up code";
     }
-    EXPECT_GE(checked, 20) << "the programs' and libraries' symbols are read";
+    // Read for every program and for the kit's library, whose parts hold
+    // most of the table declarations and registrations.
+    for (const char *name : programs)
+        EXPECT_TRUE(checked.contains(QLatin1String(name))) << name << ": no static set-up read";
+    EXPECT_TRUE(checked.contains(QLatin1String("libzarn_kit.so"))) << "libzarn_kit.so: no static set-up read";
 }
