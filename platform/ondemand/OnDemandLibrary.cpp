@@ -1,5 +1,9 @@
 #include "zarn/ondemand/OnDemandLibrary.h"
 
+#include <QFile>
+
+#include <dlfcn.h>
+
 namespace zarn::ondemand {
 
 OnDemandLibrary::OnDemandLibrary(const QString &name, int version) : library_(name, version)
@@ -16,6 +20,16 @@ void OnDemandLibrary::load()
 {
     if (!library_.load())
         error_ = library_.errorString();
+}
+
+bool OnDemandLibrary::isLoaded(const QString &path)
+{
+    // The loader matches the file itself, so another path to it counts.
+    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    dlclose(handle);
+    return true;
 }
 
 QFunctionPointer OnDemandLibrary::find(const char *symbol)

@@ -44,6 +44,10 @@ public:
     // what was missing, for the caller's error.
     const QString &error() const { return error_; }
 
+    // Whether the library file at `path` is in the process already (linked
+    // by the program, or loaded before), found without loading it.
+    static bool isLoaded(const QString &path);
+
 private:
     void load();
     QFunctionPointer find(const char *symbol);
