@@ -11,17 +11,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstring>
 #include <memory>
 
 namespace zarn {
 
 namespace {
 
-// The list's first two lines: what it is, and the size of the library file
-// it was written from (a list left from another build is not taken).
+// The list's first two lines: what it is, and which build of the library it
+// was written from (a list left from another build is not taken).
 constexpr char kListKind[] = "Tarrowdale report list 1";
-constexpr char kLibrarySize[] = "library size ";
 constexpr char kBuilt = '+';
 constexpr char kNotBuilt = '-';
 
@@ -66,10 +64,15 @@ private:
     std::unique_ptr<ondemand::OnDemandFunctions<ReportLibraryFunctions>> loaded_;
 };
 
-qint64 fileSize(const QString &path)
+// The list's line naming the build of the library file `path`: its build id,
+// which stripping the file keeps, else its size; empty when it is not there.
+QByteArray libraryLine(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() ? info.size() : -1;
+    if (!info.isFile())
+        return {};
+    const QByteArray id = ondemand::OnDemandLibrary::buildId(path);
+    return id.isEmpty() ? "library size " + QByteArray::number(info.size()) : "library build-id " + id.toHex();
 }
 
 } // namespace
@@ -87,10 +90,8 @@ std::optional<TReportList> TReportList::Read(const QString &path, const QString 
     };
     if (line() != kListKind)
         return std::nullopt;
-    const QByteArray size = line();
-    bool sized = false;
-    const qint64 written = size.startsWith(kLibrarySize) ? size.mid(qsizetype(std::strlen(kLibrarySize))).toLongLong(&sized) : -1;
-    if (!sized || written != fileSize(library))
+    const QByteArray build = libraryLine(library);
+    if (build.isEmpty() || line() != build)
         return std::nullopt;
     TReportList list;
     while (!file.atEnd()) {
@@ -107,8 +108,8 @@ std::optional<TReportList> TReportList::Read(const QString &path, const QString 
 
 bool TReportList::Write(const QString &path, const QString &library, const QList<Entry> &entries, QString &error)
 {
-    const qint64 size = fileSize(library);
-    if (size < 0) {
+    const QByteArray build = libraryLine(library);
+    if (build.isEmpty()) {
         error = QStringLiteral("%1 is not there").arg(library);
         return false;
     }
@@ -117,7 +118,7 @@ bool TReportList::Write(const QString &path, const QString &library, const QList
         error = file.errorString();
         return false;
     }
-    file.write(QByteArray(kListKind) + '\n' + kLibrarySize + QByteArray::number(size) + '\n');
+    file.write(QByteArray(kListKind) + '\n' + build + '\n');
     for (const Entry &e : entries) {
         file.write((e.built ? QByteArray(1, kBuilt) : QByteArray(1, kNotBuilt)) + '\t' + e.name.toUtf8() +
                    (e.built ? '\t' + e.dialogClass.toUtf8() : QByteArray()) + '\n');

@@ -108,3 +108,25 @@ TEST(OnDemandLibrary, ALibraryIsLoadedWhenItsFileIsInTheProcessUnderAnyPath)
     }
     EXPECT_FALSE(maps().contains(QFile::encodeName(copy))) << "asking loaded it";
 }
+
+TEST(OnDemandLibrary, ALibrarysBuildIdIsReadFromItsFileWhereverItLies)
+{
+    const QRegularExpressionMatch core =
+        QRegularExpression(QStringLiteral(R"((/\S*libQt6Core\.so\S*))")).match(QString::fromLocal8Bit(maps()));
+    ASSERT_TRUE(core.hasMatch());
+    const QString linked = core.captured(1);
+    const QByteArray id = OnDemandLibrary::buildId(linked);
+    EXPECT_GE(id.size(), 8) << "no build id in " << linked.toStdString();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copied.so"));
+    const QString text = dir.filePath(QStringLiteral("text.so"));
+    ASSERT_TRUE(QFile::copy(linked, copy));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x7f" "ELF but no more");
+    file.close();
+    EXPECT_EQ(OnDemandLibrary::buildId(copy), id);
+    EXPECT_TRUE(OnDemandLibrary::buildId(text).isEmpty());
+    EXPECT_TRUE(OnDemandLibrary::buildId(dir.filePath(QStringLiteral("missing.so"))).isEmpty());
+    EXPECT_FALSE(maps().contains(QFile::encodeName(copy))) << "reading it loaded it";
+}

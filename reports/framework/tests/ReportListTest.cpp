@@ -1,12 +1,16 @@
 // The report list the build wrote beside the report library answers as the
 // library does for every catalogue entry and every built entry's dialog
-// class: a list left from another build of the library fails here.
+// class: a list left from another build of the library fails here. It stays
+// the library's when the library is stripped, as packages strip it.
 #include "zarn/base/ReportLibrary.h"
 #include "zarn/reports/ZarnReports.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
@@ -35,4 +39,17 @@ TEST(ReportList, TheBuildsListAnswersAsTheLibraryForEveryEntryAndDialogClass)
     // Some built, some not: the comparison saw both answers.
     EXPECT_GT(built, 0);
     EXPECT_LT(built, int(catalogue.size()));
+}
+
+TEST(ReportList, TheListStaysTheLibrarysWhenTheLibraryIsStrippedNotWhenAnotherIsBuilt)
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString library = bin.filePath(QStringLiteral("libZarnReports.so"));
+    const QString list = bin.filePath(TReportList::FileName());
+    QTemporaryDir dir;
+    const QString stripped = dir.filePath(QStringLiteral("libZarnReports.so"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("objcopy"), {QStringLiteral("--strip-all"), library, stripped}), 0);
+    ASSERT_LT(QFileInfo(stripped).size(), QFileInfo(library).size());
+    EXPECT_TRUE(TReportList::Read(list, stripped));
+    EXPECT_FALSE(TReportList::Read(list, bin.filePath(QStringLiteral("libKvoRptComStd100.so"))));
 }

@@ -50,8 +50,9 @@ public:
     static QString FileName() { return QStringLiteral("ZarnReports.list"); }
 
     // The list at `path` when it is a report list written for the library
-    // file `library` as it is now (its size); nothing when it is missing,
-    // unreadable, of another kind or of another build.
+    // file `library` as it is now (its build id, kept when the file is
+    // stripped); nothing when it is missing, unreadable, of another kind or
+    // of another build.
     static std::optional<TReportList> Read(const QString &path, const QString &library);
     // Writes the list of `entries` for the library file `library`, whole or
     // not at all; false with `error` saying why when it cannot.
