@@ -149,11 +149,13 @@ void InstallReportLibraryProvider(const QString &library, const QString &list)
     const auto run = [reports](const QString &name, QWidget *owner, const QString &userName) {
         reports->run(name, owner, userName);
     };
-    if (!ondemand::OnDemandLibrary::isLoaded(library))
+    if (!ondemand::OnDemandLibrary::isLoaded(library)) {
         if (std::optional<TReportList> listed = TReportList::Read(list, library)) {
             SetShellReportProvider({[listed = std::move(*listed)](const QString &name) { return listed.Available(name); }, run});
             return;
         }
+    }
+    // In the process already, or no list of this build to answer for it.
     try {
         reports->functions();
     } catch (const std::exception &e) {
