@@ -288,6 +288,17 @@ double RoundFloat2DP(double value)
     return zarn::db::roundHalfAway(value, 2);
 }
 
+void NormalizeCurrDRCR(Money &dr, Money &cr)
+{
+    if (cr >= dr) {
+        cr -= dr;
+        dr = Money();
+    } else {
+        dr -= cr;
+        cr = Money();
+    }
+}
+
 Money CalcMargin(Money sell, Money cost)
 {
     if (cost.isZero()) {

@@ -1,12 +1,12 @@
 #include "zarn/rp/RPMain.h"
 
-#include "zarn/reports/ZarnReports.h"
+#include "zarn/base/ReportLibrary.h"
 
 namespace zarn::rp {
 
 void InstallRPRoutines()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 TModuleMainWindow *NewRPMainWindow(QWidget *parent)

@@ -3,6 +3,7 @@
 #include "zarn/ad/ADMain.h"
 #include "zarn/ad/CodeEditors.h"
 #include "zarn/acctpick/AcctPick.h"
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
@@ -13,7 +14,6 @@
 #include "zarn/db/LikePattern.h"
 #include "zarn/db/Transaction.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
-#include "zarn/reports/ReportUtils.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -462,7 +462,7 @@ void TfrmEditAcct::AcctTotals(TAcctThread *sender, double debits, double credits
     if (sender != FThread.data())
         return;
     db::Money dr = db::Money::fromDouble(debits), cr = db::Money::fromDouble(credits);
-    reports::NormalizeCurrDRCR(dr, cr);
+    NormalizeCurrDRCR(dr, cr);
     lbDebits->setText(money(dr));
     lbCredits->setText(money(cr));
 }

@@ -2,9 +2,9 @@
 
 #include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -38,7 +38,7 @@ const char *const kRuled[] = {
 
 void InstallADReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 void InstallADRoutines()

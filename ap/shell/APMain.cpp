@@ -1,6 +1,7 @@
 #include "zarn/ap/APMain.h"
 
 #include "zarn/ap/ApplyCredits.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/ledgers/Batch.h"
 #include "zarn/ap/APJournals.h"
 #include "zarn/ap/APPurge.h"
@@ -23,7 +24,6 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -56,7 +56,7 @@ const char *const kOutputs[] = {"mniPrinter", "mniPDF", "mniExcel", "mniEmail"};
 
 void InstallAPReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 void InstallAPRoutines()

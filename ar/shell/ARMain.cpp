@@ -1,5 +1,6 @@
 #include "zarn/ar/ARMain.h"
 
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/ledgers/Batch.h"
 #include "zarn/ledgers/MemBatch.h"
 #include "zarn/ledgers/PostingClient.h"
@@ -25,7 +26,6 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -79,7 +79,7 @@ int countBatches(db::Connection &con, const QString &types)
 
 void InstallARReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 void InstallARRoutines()

@@ -179,6 +179,31 @@ TfrmWorking *WorkingBox()
     return g_working;
 }
 
+// ---- progress of a long statement ------------------------------------------------
+
+TfrmProgress_Package::TfrmProgress_Package(const QString &caption)
+{
+    setObjectName(QStringLiteral("frmProgress_Package"));
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Gathering Data...") : caption);
+    gbProgress = new QGroupBox(QStringLiteral("Progress"), this);
+    guProgress = new QProgressBar(gbProgress);
+    guProgress->setRange(0, 100);
+    auto *inner = new QVBoxLayout(gbProgress);
+    inner->addWidget(guProgress);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(gbProgress);
+    setFixedWidth(300);
+    adjustSize();
+    CenterFormOnScreen(this);
+}
+
+void TfrmProgress_Package::UpdateProgress(int pos)
+{
+    guProgress->setValue(pos);
+    guProgress->repaint();
+}
+
 // ---- status with Cancel --------------------------------------------------------
 
 TfrmCancel::TfrmCancel(QWidget *parent) : QDialog(parent, kBoxFlags)

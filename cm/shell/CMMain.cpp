@@ -1,11 +1,11 @@
 #include "zarn/cm/CMMain.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/InvoiceEditor.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -41,7 +41,7 @@ constexpr int kRightMarkupPricing = 51;
 
 void InstallCMReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 void SetCardOpener(CardOpener opener)

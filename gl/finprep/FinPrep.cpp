@@ -1,6 +1,7 @@
 // The financial report preparation dialog.
 #include "zarn/gl/FinPrep.h"
 
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
@@ -10,7 +11,6 @@
 #include "zarn/gl/GLDialogs.h"
 #include "zarn/gl/GLText.h"
 #include "zarn/picklists/SetupBatchPeriodPicks.h"
-#include "zarn/reports/ProgressPackage.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QApplication>
@@ -143,7 +143,7 @@ void TfrmFinPrepDlg2::StartPreparation()
     PDChange();
     bbnPick->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    progress_ = new reports::TfrmProgress_Package(rs("Please Wait..."));
+    progress_ = new TfrmProgress_Package(rs("Please Wait..."));
     progress_->show();
     // The run's own Progress row, keyed by the time it began; a run that
     // began in the same millisecond as another takes the next one.

@@ -1,12 +1,12 @@
 #include "zarn/gl/GLMain.h"
 
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/ledgers/Batch.h"
 #include "zarn/ledgers/UpdatePd.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/Posting.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QEvent>
@@ -32,7 +32,7 @@ const char *const kUnpostedBatchesWarning =
 
 void InstallGLReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 bool PostGLJournals(const QString &batch, const QString &userName, const QString &connectPath)

@@ -5,6 +5,7 @@
 #include "zarn/gl/YearEnd.h"
 
 #include "zarn/base/AcctSegments.h"
+#include "zarn/base/KvoUtil.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/SmallDialogs.h"
 #include "zarn/base/SysNumbers.h"
@@ -38,18 +39,6 @@ struct PleaseWaitScope {
 };
 
 QString joinLines(const QStringList &lines) { return lines.join(QLatin1Char('\n')); }
-
-// The smaller of the two is taken from the larger and becomes 0.
-void net(Money &a, Money &b)
-{
-    if (a >= b) {
-        a -= b;
-        b = Money();
-    } else {
-        b -= a;
-        a = Money();
-    }
-}
 
 void run(db::Connection &con, const sqlstatements::TSQLStatement &s) { con.execute(s.Text, s.Params); }
 
@@ -184,7 +173,7 @@ QString TfrmEOYClose::CreateClosingBatchWork()
     const QString reAcct = sysRow.value(0).toString();
     if (!sysRow.value(1).toBool()) {
         Money netDebit = batchDebit, netCredit = batchCredit;
-        net(netDebit, netCredit);
+        NormalizeCurrDRCR(netDebit, netCredit);
         // A profit (more debited back than credited) credits retained earnings.
         appendClosingLines(reAcct, QString(), netDebit, netCredit);
         batchCredit += netDebit;
@@ -193,7 +182,7 @@ QString TfrmEOYClose::CreateClosingBatchWork()
         const bool placeholder = EntityOfAccount(reAcct).toUpper().startsWith(QLatin1Char('E'));
         for (const Sums &s : sums) {
             Money d = s.debit, c = s.credit;
-            net(d, c);
+            NormalizeCurrDRCR(d, c);
             const QString re = placeholder
                                    ? BuildFullAccount(EntityOfAccount(s.acct), CostCentreOfAccount(reAcct),
                                                       AccountOfAccount(reAcct))

@@ -1,4 +1,5 @@
 #include "zarn/ip/IPMain.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/ip/ReceiptWizardForms.h"
 
 #include "zarn/base/ModuleStart.h"
@@ -12,7 +13,6 @@
 #include "zarn/ip/IPCount.h"
 #include "zarn/ip/StockUpdate.h"
 #include "zarn/ip/IPPosting.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ constexpr int kRightTrueCosts = 4;
 
 void InstallIPReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 void InstallIPRoutines()

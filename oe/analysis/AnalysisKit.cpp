@@ -12,7 +12,6 @@
 #include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reportcontrols/KvoRptDate.h"
-#include "zarn/reports/ReportUnit.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QDate>
@@ -25,7 +24,7 @@ namespace {
 reportcontrols::TKvoADSRptAllListBox *allList(QWidget *parent, const db::ConnectionPtr &con, const char *name, int caption,
                                               int label, int allCaption)
 {
-    auto *box = reports::NewReportAllList(parent, QLatin1String(name));
+    auto *box = reportcontrols::NewReportAllList(parent, QLatin1String(name));
     box->setTitle(LoadZarnResString(caption));
     box->SetAllCaption(LoadZarnResString(allCaption));
     box->PickCaption = LoadZarnResString(caption);

@@ -1,13 +1,13 @@
 #include "zarn/oe/OEMain.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/oe/OEPosting.h"
 #include "zarn/orders/CPDailyUpdate.h"
 #include "zarn/orders/InvoiceEditor.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -33,7 +33,7 @@ constexpr int kRightMarkupPricing = 51;
 
 void InstallOEReportProvider()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
 }
 
 TfrmOEMain::TfrmOEMain(QWidget *parent)

@@ -533,6 +533,16 @@ void SetPickTexts(TKvoADSRptAllListBox &listBox)
     listBox.DescendingCaption = LoadZarnResString(5036);
 }
 
+TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name)
+{
+    auto *box = new TKvoADSRptAllListBox(parent);
+    box->setObjectName(name);
+    SetPickTexts(*box);
+    box->GatheringDataMsg = LoadZarnResString(5000);
+    box->DisplayDescOnly = true;
+    return box;
+}
+
 void Run(QWidget *owner, TKvoADSRptAllListBox &listBox)
 {
     Q_UNUSED(owner);

@@ -1,39 +1,12 @@
 #include "zarn/reports/ProgressPackage.h"
 
-#include "zarn/base/KvoUtil.h"
 #include "zarn/db/Errors.h"
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QProgressBar>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <atomic>
 
 namespace zarn::reports {
-
-TfrmProgress_Package::TfrmProgress_Package(const QString &caption)
-{
-    setObjectName(QStringLiteral("frmProgress_Package"));
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Gathering Data...") : caption);
-    gbProgress = new QGroupBox(QStringLiteral("Progress"), this);
-    guProgress = new QProgressBar(gbProgress);
-    guProgress->setRange(0, 100);
-    auto *inner = new QVBoxLayout(gbProgress);
-    inner->addWidget(guProgress);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->addWidget(gbProgress);
-    setFixedWidth(300);
-    adjustSize();
-    CenterFormOnScreen(this);
-}
-
-void TfrmProgress_Package::UpdateProgress(int pos)
-{
-    guProgress->setValue(pos);
-    guProgress->repaint();
-}
 
 TfrmProgress_Package *ShowProgress(const QString &caption)
 {

@@ -181,23 +181,6 @@ bool TUnitRpt::WalkQuery(db::Query &query, const std::function<void(db::Query &)
     return true;
 }
 
-TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name)
-{
-    auto *box = new TKvoADSRptAllListBox(parent);
-    box->setObjectName(name);
-    box->FindByCaption = LoadZarnResString(5034);
-    box->FindCaption = LoadZarnResString(5033);
-    box->OrderByCaption = LoadZarnResString(5035);
-    box->DescendingCaption = LoadZarnResString(5036);
-    box->OKButtonCaption = LoadZarnResString(2000);
-    box->CancelButtonCaption = LoadZarnResString(2001);
-    box->HelpButtonCaption = LoadZarnResString(2003);
-    box->FindButtonCaption = LoadZarnResString(2007);
-    box->GatheringDataMsg = LoadZarnResString(5000);
-    box->DisplayDescOnly = true;
-    return box;
-}
-
 TDefaultItemAllPick &AddAllPickDefault(TDefaultList &defaults, const QString &name, const QString &caption,
                                        const QString &sql, const QString &key, const QString &desc,
                                        const QList<std::pair<QString, int>> &fields, int pickIndex)

@@ -52,17 +52,6 @@ QString NvlS(const QVariant &v)
     return v.isNull() || !v.isValid() ? QString() : v.toString();
 }
 
-void NormalizeCurrDRCR(db::Money &dr, db::Money &cr)
-{
-    if (cr >= dr) {
-        cr -= dr;
-        dr = db::Money();
-    } else {
-        dr -= cr;
-        cr = db::Money();
-    }
-}
-
 db::Money CalcMarkUp(db::Money sell, db::Money cost)
 {
     if (cost.isZero())

@@ -1,20 +1,24 @@
-#include "zarn/base/ModuleShell.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/reports/ZarnReports.h"
 
-namespace zarn::reports {
+// The entry points of the module shell's report provider (zarn/base/ReportLibrary.h).
 
-void InstallShellReportProvider()
+void zarnReportsInstall()
 {
-    InstallReportUnits();
-    SetShellReportProvider({[](const QString &name) { return ReportAvailable(name); },
-                            [](const QString &name, QWidget *owner, const QString &userName) {
-                                TdmSys *dm = dmSys();
-                                if (!dm)
-                                    return;
-                                if (const auto info = FindReportEntry(name))
-                                    info->Run(dm->MainCon(), owner, userName);
-                            }});
+    zarn::reports::InstallReportUnits();
 }
 
-} // namespace zarn::reports
+bool zarnReportsAvailable(const QString &name)
+{
+    return zarn::reports::ReportAvailable(name);
+}
+
+void zarnReportsRun(const QString &name, QWidget *owner, const QString &userName)
+{
+    zarn::TdmSys *dm = zarn::dmSys();
+    if (!dm)
+        return;
+    if (const auto info = zarn::reports::FindReportEntry(name))
+        info->Run(dm->MainCon(), owner, userName);
+}

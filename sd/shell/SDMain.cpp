@@ -1,8 +1,8 @@
 #include "zarn/sd/SDMain.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/base/ShellRoutines.h"
-#include "zarn/reports/ZarnReports.h"
 #include "zarn/scheduling/BookingSearch.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/sd/BookingList.h"
@@ -34,7 +34,7 @@ TfrmSDMain *g_main = nullptr;
 
 void InstallSDRoutines()
 {
-    reports::InstallShellReportProvider();
+    InstallReportLibraryProvider();
     RegisterShellRoutine(QStringLiteral("ShowScheduleEditor"), std::function<void()>([] {
                              if (g_main)
                                  g_main->OpenScheduleEditor();

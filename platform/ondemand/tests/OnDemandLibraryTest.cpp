@@ -2,6 +2,9 @@
 // names what is missing, for the caller's own error.
 #include "zarn/ondemand/OnDemandLibrary.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 #include <zlib.h>
@@ -14,6 +17,12 @@ struct Zlib {
     decltype(&::zlibVersion) zlibVersion = nullptr;
     decltype(&::crc32) crc32 = nullptr;
 };
+
+QByteArray maps()
+{
+    QFile file(QStringLiteral("/proc/self/maps"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -71,4 +80,53 @@ TEST(OnDemandLibrary, FunctionsAskedOfALibraryThatIsNotThereRaiseTheCallersError
         EXPECT_TRUE(text.startsWith(QStringLiteral("The test library could not be loaded: "))) << e.what();
         EXPECT_TRUE(text.contains(QStringLiteral("zarn-no-such-library"))) << e.what();
     }
+}
+
+TEST(OnDemandLibrary, ALibraryIsLoadedWhenItsFileIsInTheProcessUnderAnyPath)
+{
+    const QRegularExpressionMatch core =
+        QRegularExpression(QStringLiteral(R"((/\S*libQt6Core\.so\S*))")).match(QString::fromLocal8Bit(maps()));
+    ASSERT_TRUE(core.hasMatch());
+    const QString linked = core.captured(1);
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("linked.so"));
+    const QString copy = dir.filePath(QStringLiteral("copied.so"));
+    ASSERT_TRUE(QFile::link(linked, link));
+    ASSERT_TRUE(QFile::copy(linked, copy));
+    const struct {
+        QString path;
+        bool loaded;
+    } cases[] = {
+        {linked, true},
+        {link, true},
+        {copy, false}, // the same contents, another file
+        {dir.filePath(QStringLiteral("missing.so")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(OnDemandLibrary::isLoaded(c.path), c.loaded);
+    }
+    EXPECT_FALSE(maps().contains(QFile::encodeName(copy))) << "asking loaded it";
+}
+
+TEST(OnDemandLibrary, ALibrarysBuildIdIsReadFromItsFileWhereverItLies)
+{
+    const QRegularExpressionMatch core =
+        QRegularExpression(QStringLiteral(R"((/\S*libQt6Core\.so\S*))")).match(QString::fromLocal8Bit(maps()));
+    ASSERT_TRUE(core.hasMatch());
+    const QString linked = core.captured(1);
+    const QByteArray id = OnDemandLibrary::buildId(linked);
+    EXPECT_GE(id.size(), 8) << "no build id in " << linked.toStdString();
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copied.so"));
+    const QString text = dir.filePath(QStringLiteral("text.so"));
+    ASSERT_TRUE(QFile::copy(linked, copy));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x7f" "ELF but no more");
+    file.close();
+    EXPECT_EQ(OnDemandLibrary::buildId(copy), id);
+    EXPECT_TRUE(OnDemandLibrary::buildId(text).isEmpty());
+    EXPECT_TRUE(OnDemandLibrary::buildId(dir.filePath(QStringLiteral("missing.so"))).isEmpty());
+    EXPECT_FALSE(maps().contains(QFile::encodeName(copy))) << "reading it loaded it";
 }

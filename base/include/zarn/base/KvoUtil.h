@@ -87,6 +87,9 @@ double RoundFloat2DP(double value);
 
 // Margin percent of a sale with four decimals (CalcMargin(100, 60) = 40).
 Money CalcMargin(Money sell, Money cost);
+// Nets a debit and credit pair: the smaller is taken from the larger and
+// becomes 0.
+void NormalizeCurrDRCR(Money &dr, Money &cr);
 
 // Whether two amounts differ by less than a cent.
 bool SameAmount(double a, double b);

@@ -70,6 +70,21 @@ bool bCancel();
 void WorkingEnd();
 TfrmWorking *WorkingBox();
 
+// ---- progress of a long statement ------------------------------------------------
+
+// A gauge from 0 to 100 in a "Progress" group, centred on the screen; its
+// caption "Gathering Data..." unless given. The caller shows and frees it.
+class TfrmProgress_Package : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmProgress_Package(const QString &caption = {});
+    // Moves the gauge and paints it now.
+    void UpdateProgress(int pos);
+
+    QGroupBox *gbProgress;
+    QProgressBar *guProgress;
+};
+
 // ---- status with Cancel --------------------------------------------------------
 
 class TfrmCancel : public QDialog {

@@ -15,7 +15,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace zarn::reports {
+namespace zarn {
 class TfrmProgress_Package;
 }
 
@@ -53,7 +53,7 @@ private:
     QLineEdit *picking_ = nullptr;
     bool running_ = false;
     int lastPercent_ = 0;
-    reports::TfrmProgress_Package *progress_ = nullptr;
+    TfrmProgress_Package *progress_ = nullptr;
 };
 
 void RunFinancialReportPreparation();

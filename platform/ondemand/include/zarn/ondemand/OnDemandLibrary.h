@@ -13,6 +13,7 @@
 // struct of ZARN_ON_DEMAND_SLOT of them, and resolves them on first use with
 // OnDemandFunctions and ZARN_ON_DEMAND_RESOLVE.
 
+#include <QByteArray>
 #include <QLibrary>
 #include <QString>
 
@@ -43,6 +44,14 @@ public:
     // Empty when the library loaded and every function resolved; otherwise
     // what was missing, for the caller's error.
     const QString &error() const { return error_; }
+
+    // Whether the library file at `path` is in the process already (linked
+    // by the program, or loaded before), found without loading it.
+    static bool isLoaded(const QString &path);
+    // The build id the linker wrote into the library file at `path` (kept
+    // when the file is stripped), read without loading it; empty for a file
+    // without one.
+    static QByteArray buildId(const QString &path);
 
 private:
     void load();

@@ -162,6 +162,9 @@ void Run(QWidget *owner, TKvoADSRptAllListBox &listBox);
 
 // The pick's buttons and find and order captions in the user's language.
 void SetPickTexts(TKvoADSRptAllListBox &listBox);
+// A list named `name` as report dialogs show one: the pick's texts, the
+// wait message 5000, and descriptions only.
+TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name);
 
 // The small box shown while the pick queries.
 class TfrmADSPlsWaitRpt : public QDialog {

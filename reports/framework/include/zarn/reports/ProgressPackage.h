@@ -8,6 +8,7 @@
 // turn of the event loop, and the progress callback a procedure calls keeps
 // the event loop turning. Only the main thread touches windows.
 
+#include "zarn/base/SmallDialogs.h"
 #include "zarn/db/Connection.h"
 
 #include <QDialog>
@@ -15,20 +16,10 @@
 #include <QMutex>
 #include <functional>
 
-class QGroupBox;
-class QProgressBar;
-
 namespace zarn::reports {
 
-class TfrmProgress_Package : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmProgress_Package(const QString &caption = {});
-    void UpdateProgress(int pos);
-
-    QGroupBox *gbProgress;
-    QProgressBar *guProgress;
-};
+// The base kit's progress window (SmallDialogs.h).
+using zarn::TfrmProgress_Package;
 
 // A new progress window, shown; the caller frees it.
 TfrmProgress_Package *ShowProgress(const QString &caption);

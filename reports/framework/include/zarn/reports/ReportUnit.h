@@ -16,6 +16,7 @@
 #include "zarn/db/Money.h"
 #include "zarn/db/Query.h"
 #include "zarn/db/Table.h"
+#include "zarn/reportcontrols/KvoRptAllPickADS.h"
 #include "zarn/reportcontrols/KvoRptChoice.h"
 #include "zarn/reports/ZarnReportBase.h"
 #include "zarn/reports/ZarnReports.h"
@@ -133,9 +134,8 @@ protected:
     }
 };
 
-// A database all-list named `name` with the pick dialog's numbered
-// captions (find by, find, order by, descending, the buttons, the wait).
-TKvoADSRptAllListBox *NewReportAllList(QWidget *parent, const QString &name);
+// A database all-list as report dialogs show one.
+using reportcontrols::NewReportAllList;
 
 // The saved-option default of an all-pick list: its statement, key and
 // description, the fields (name, message) it finds, orders and shows by;

@@ -14,6 +14,7 @@ namespace zarn {
 QString Y2K(const QString &s);
 QString MixedCase(const QString &s);
 QString ItemMixedCase(const QString &s);
+void NormalizeCurrDRCR(db::Money &dr, db::Money &cr);
 } // namespace zarn
 
 namespace zarn::reports {
@@ -32,8 +33,7 @@ QString DayWithSuffix(int day);
 // Each of . / : \ becomes a blank, for file names made from report titles.
 QString RemoveSysChars(const QString &s);
 QString NvlS(const QVariant &v);
-// Nets a debit and credit pair: the smaller becomes 0.
-void NormalizeCurrDRCR(db::Money &dr, db::Money &cr);
+using zarn::NormalizeCurrDRCR;
 // (sell / cost - 1) x 100; 0 for no cost.
 db::Money CalcMarkUp(db::Money sell, db::Money cost);
 // The time of day `minutes` after midnight (within one day).

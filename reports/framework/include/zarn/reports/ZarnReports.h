@@ -4,7 +4,8 @@
 // dialog, the routines that run that mode. Report units register their
 // dialogs under their catalogue names; a name the catalogue lacks is
 // refused. Menus show every entry and enable those whose report is built
-// (ReportAvailable).
+// (ReportAvailable). A module program's shell reaches the catalogue through
+// the library's entry points (zarn/base/ReportLibrary.h).
 
 #include "zarn/reports/ZarnReportBase.h"
 
@@ -59,9 +60,5 @@ std::unique_ptr<TZarnReportInfo> FindReportEntry(const QString &name);
 
 // Registers every built report unit under its catalogue entry, once.
 void InstallReportUnits();
-
-// Hands a module program's shell this catalogue: its report commands run
-// their entries on the program's connection, for the logged-on user.
-void InstallShellReportProvider();
 
 } // namespace zarn::reports
