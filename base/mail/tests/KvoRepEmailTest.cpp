@@ -60,6 +60,9 @@ private:
 
 class KvoRepEmailTest : public ::testing::Test {
 protected:
+    // The kit's pick lists answer the Pick button from the moment the kit is
+    // loaded; each test starts as a program without them and sets its own.
+    KvoRepEmailTest() { setEmailAddressPicker({}); }
     ScopedConfigHome home_;
 };
 
