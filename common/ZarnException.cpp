@@ -5,7 +5,7 @@
 
 #include "zarn/db/Errors.h"
 
-#include <iostream>
+#include <cstdio>
 #include <mutex>
 
 namespace zarn {
@@ -24,7 +24,8 @@ ZarnExceptionHandler &installedHandler()
 
 void defaultHandler(const EZarnException &e)
 {
-    std::cerr << ZarnExceptionDisplayText(e).toLocal8Bit().constData() << std::endl;
+    // Through stdio: the stream library's set-up would run at every start.
+    std::fprintf(stderr, "%s\n", ZarnExceptionDisplayText(e).toLocal8Bit().constData());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -10,27 +12,27 @@ using enum FieldType;
 
 static void declareCriticalPathTemplateTables(SchemaRegistry &r)
 {
-    r.add({"CPMMaster",
-           {{"ID", SmallInt}, {"DESCRIPT", String, 35}, {"NEXTCHILD", SmallInt}},
-           {{"PK_ID", {"ID"}, true}}});
+    r.add({u"CPMMaster"_s,
+           {{u"ID"_s, SmallInt}, {u"DESCRIPT"_s, String, 35}, {u"NEXTCHILD"_s, SmallInt}},
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
     // NTYPE "B" for a step with sub-steps, "L" without; PARENT 0 at the top.
-    r.add({"CPMDetails",
+    r.add({u"CPMDetails"_s,
            {
-               {"MID", SmallInt},
-               {"ID", SmallInt},
-               {"POSITION", SmallInt},
-               {"PARENT", SmallInt},
-               {"DAYS", SmallInt},
-               {"DESCRIPT", String, 35},
-               {"NTYPE", String, 1},
-               {"REPORT", Boolean},
-               {"DEPARTMENT", String, 10},
-               {"SYSEVENT", SmallInt},
+               {u"MID"_s, SmallInt},
+               {u"ID"_s, SmallInt},
+               {u"POSITION"_s, SmallInt},
+               {u"PARENT"_s, SmallInt},
+               {u"DAYS"_s, SmallInt},
+               {u"DESCRIPT"_s, String, 35},
+               {u"NTYPE"_s, String, 1},
+               {u"REPORT"_s, Boolean},
+               {u"DEPARTMENT"_s, String, 10},
+               {u"SYSEVENT"_s, SmallInt},
            },
            {
-               {"PK_MID_ID", {"MID", "ID"}, true},
-               {"MID_Parent_Position", {"MID", "PARENT", "POSITION"}},
-               {"SYSEVENT", {"MID", "SYSEVENT"}},
+               {u"PK_MID_ID"_s, {u"MID"_s, u"ID"_s}, true},
+               {u"MID_Parent_Position"_s, {u"MID"_s, u"PARENT"_s, u"POSITION"_s}},
+               {u"SYSEVENT"_s, {u"MID"_s, u"SYSEVENT"_s}},
            }});
 }
 
@@ -40,9 +42,9 @@ ZARN_REGISTER_TABLES(declareCriticalPathTemplateTables)
 // programs raise them; DAYS is a new step's length.
 static void declareCriticalPathEventTables(SchemaRegistry &r)
 {
-    r.add({"CPSysEvents",
-           {{"ID", SmallInt}, {"POS", SmallInt}, {"DESCRIPT", String, 35}, {"DAYS", SmallInt}},
-           {{"PK_ID", {"ID"}, true}}});
+    r.add({u"CPSysEvents"_s,
+           {{u"ID"_s, SmallInt}, {u"POS"_s, SmallInt}, {u"DESCRIPT"_s, String, 35}, {u"DAYS"_s, SmallInt}},
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareCriticalPathEventTables)

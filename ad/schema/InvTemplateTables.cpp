@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -10,20 +12,20 @@ using enum FieldType;
 
 static void declareInvTemplateTables(SchemaRegistry &r)
 {
-    r.add({"InvTempM", {{"KEY", Double}, {"DESC", String, 50}}, {{"PK_KEY", {"KEY"}, true}}});
+    r.add({u"InvTempM"_s, {{u"KEY"_s, Double}, {u"DESC"_s, String, 50}}, {{u"PK_KEY"_s, {u"KEY"_s}, true}}});
 
     // DK is unique over all templates; KEY is the template (InvTempM.KEY).
     // USEPICK: the item is picked when the template is used, DEFAULT may be blank.
-    r.add({"InvTempD",
+    r.add({u"InvTempD"_s,
            {
-               {"DK", Double},
-               {"KEY", Double},
-               {"DESC", String, 50},
-               {"USEPICK", Boolean},
-               {"DEFAULT", String, 15},
-               {"CLASS", String, 3},
+               {u"DK"_s, Double},
+               {u"KEY"_s, Double},
+               {u"DESC"_s, String, 50},
+               {u"USEPICK"_s, Boolean},
+               {u"DEFAULT"_s, String, 15},
+               {u"CLASS"_s, String, 3},
            },
-           {{"FK_KEY", {"KEY"}}, {"PK_DK", {"DK"}, true}}});
+           {{u"FK_KEY"_s, {u"KEY"_s}}, {u"PK_DK"_s, {u"DK"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareInvTemplateTables)

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -11,28 +13,28 @@ using enum FieldType;
 static void declareItemTemplateTables(SchemaRegistry &r)
 {
     // ID: a whole number right-aligned in six characters.
-    r.add({"ItemTmpl",
+    r.add({u"ItemTmpl"_s,
            {
-               {"ID", String, 6},
-               {"TEMPLATE", String, 32},
-               {"DESC", String, 254},
-               {"DESCCASE", SmallInt},
-               {"FAMILY", String, 254},
-               {"COLOUR", String, 254},
-               {"ALIASNAME", String, 254},
-               {"ANAMECASE", SmallInt},
-               {"ALIASDESC", String, 254},
-               {"ADESCCASE", SmallInt},
-               {"ALIASNO", String, 254},
-               {"ANOCASE", SmallInt},
-               {"REALNAME", String, 254},
-               {"RNAMECASE", SmallInt},
-               {"REALDESC", String, 254},
-               {"RDESCCASE", SmallInt},
-               {"REALNO", String, 254},
-               {"RNOCASE", SmallInt},
+               {u"ID"_s, String, 6},
+               {u"TEMPLATE"_s, String, 32},
+               {u"DESC"_s, String, 254},
+               {u"DESCCASE"_s, SmallInt},
+               {u"FAMILY"_s, String, 254},
+               {u"COLOUR"_s, String, 254},
+               {u"ALIASNAME"_s, String, 254},
+               {u"ANAMECASE"_s, SmallInt},
+               {u"ALIASDESC"_s, String, 254},
+               {u"ADESCCASE"_s, SmallInt},
+               {u"ALIASNO"_s, String, 254},
+               {u"ANOCASE"_s, SmallInt},
+               {u"REALNAME"_s, String, 254},
+               {u"RNAMECASE"_s, SmallInt},
+               {u"REALDESC"_s, String, 254},
+               {u"RDESCCASE"_s, SmallInt},
+               {u"REALNO"_s, String, 254},
+               {u"RNOCASE"_s, SmallInt},
            },
-           {{"PK_ID", {"ID"}, true}}});
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
 }
 ZARN_REGISTER_TABLES(declareItemTemplateTables)
 

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -10,10 +12,10 @@ using enum FieldType;
 
 static void declareLeadChannelTables(SchemaRegistry &r)
 {
-    r.add({"LEADSRCE",
-           {{"LEAD", String, 3}, {"LEADCODE", String, 1}, {"LEADDESC", String, 30}},
-           {{"PK_LEAD", {"LEAD"}, true}, {"LEADCODE", {"LEADCODE"}}}});
-    r.add({"CHANNEL", {{"CHANNEL", String, 10}}, {{"PK_CHANNEL", {"CHANNEL"}, true}}});
+    r.add({u"LEADSRCE"_s,
+           {{u"LEAD"_s, String, 3}, {u"LEADCODE"_s, String, 1}, {u"LEADDESC"_s, String, 30}},
+           {{u"PK_LEAD"_s, {u"LEAD"_s}, true}, {u"LEADCODE"_s, {u"LEADCODE"_s}}}});
+    r.add({u"CHANNEL"_s, {{u"CHANNEL"_s, String, 10}}, {{u"PK_CHANNEL"_s, {u"CHANNEL"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareLeadChannelTables)

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -10,24 +12,24 @@ using enum FieldType;
 
 static void declareLoadOpenStockTables(SchemaRegistry &r)
 {
-    r.add({"LoadOpenStock",
+    r.add({u"LoadOpenStock"_s,
            {
                // The row's own key: the grid and the post name rows by it.
-               {"ID", AutoInc},
-               {"Item", String, 15},
-               {"Roll", String, 10},
-               {"Dye", String, 25},
-               {"Qty", Double},
-               {"Entity", String, 4},
-               {"Date", Date},
-               {"Cost", Double},
-               {"Buff", Double},
-               {"RNum", String, 15},
-               {"BinLoc", String, 3},
-               {"ItemLoc", Integer},
-               {"Description", String, 35},
+               {u"ID"_s, AutoInc},
+               {u"Item"_s, String, 15},
+               {u"Roll"_s, String, 10},
+               {u"Dye"_s, String, 25},
+               {u"Qty"_s, Double},
+               {u"Entity"_s, String, 4},
+               {u"Date"_s, Date},
+               {u"Cost"_s, Double},
+               {u"Buff"_s, Double},
+               {u"RNum"_s, String, 15},
+               {u"BinLoc"_s, String, 3},
+               {u"ItemLoc"_s, Integer},
+               {u"Description"_s, String, 35},
            },
-           {{"PK_ID", {"ID"}, true}}});
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareLoadOpenStockTables)

@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -11,61 +13,61 @@ using enum FieldType;
 
 static void declarePresetKitTables(SchemaRegistry &r)
 {
-    r.add({"Presets", {{"PresetID", AutoInc}, {"Descript", String, 35}}, {{"PK_PRESETID", {"PresetID"}, true}}});
+    r.add({u"Presets"_s, {{u"PresetID"_s, AutoInc}, {u"Descript"_s, String, 35}}, {{u"PK_PRESETID"_s, {u"PresetID"_s}, true}}});
 
     // PickItem: the line's item is chosen from its PresetOptions when used;
     // PickQty: its quantity is typed then.
-    r.add({"PresetDetails",
+    r.add({u"PresetDetails"_s,
            {
-               {"PresetID", Integer},
-               {"LineID", AutoInc},
-               {"Item", String, 15},
-               {"Descript", String, 35},
-               {"Qty", Double},
-               {"PickItem", Boolean},
-               {"PickQty", Boolean},
-               {"ListOrder", Integer},
+               {u"PresetID"_s, Integer},
+               {u"LineID"_s, AutoInc},
+               {u"Item"_s, String, 15},
+               {u"Descript"_s, String, 35},
+               {u"Qty"_s, Double},
+               {u"PickItem"_s, Boolean},
+               {u"PickQty"_s, Boolean},
+               {u"ListOrder"_s, Integer},
            },
-           {{"PK_LINEID", {"LineID"}, true}, {"LISTORDER", {"PresetID", "ListOrder"}}}});
+           {{u"PK_LINEID"_s, {u"LineID"_s}, true}, {u"LISTORDER"_s, {u"PresetID"_s, u"ListOrder"_s}}}});
 
     // Default marks the line's own item, the preselected choice.
-    r.add({"PresetOptions",
-           {{"LineID", Integer}, {"Item", String, 15}, {"Default", Boolean}},
-           {{"FK_LINEID", {"LineID"}}, {"PK_LINEID_ITEM", {"LineID", "Item"}, true}}});
+    r.add({u"PresetOptions"_s,
+           {{u"LineID"_s, Integer}, {u"Item"_s, String, 15}, {u"Default"_s, Boolean}},
+           {{u"FK_LINEID"_s, {u"LineID"_s}}, {u"PK_LINEID_ITEM"_s, {u"LineID"_s, u"Item"_s}, true}}});
 
     // The lines of a kit are the rows with the kit's item number.
-    r.add({"KITS",
+    r.add({u"KITS"_s,
            {
-               {"KITNO", String, 15},
-               {"ITEM", String, 15},
-               {"Qty", Double},
-               {"ID", AutoInc},
-               {"PickItem", Boolean},
-               {"PickQty", Boolean},
-               {"Descript", String, 35},
+               {u"KITNO"_s, String, 15},
+               {u"ITEM"_s, String, 15},
+               {u"Qty"_s, Double},
+               {u"ID"_s, AutoInc},
+               {u"PickItem"_s, Boolean},
+               {u"PickQty"_s, Boolean},
+               {u"Descript"_s, String, 35},
            },
-           {{"FK_KITNO", {"KITNO"}}, {"PK_ID", {"ID"}, true}}});
+           {{u"FK_KITNO"_s, {u"KITNO"_s}}, {u"PK_ID"_s, {u"ID"_s}, true}}});
 
-    r.add({"KitDetails",
-           {{"KitID", Integer}, {"Item", String, 15}, {"Default", Boolean}},
-           {{"FK_KITID", {"KitID"}}, {"PK_KITID_ITEM", {"KitID", "Item"}, true}}});
+    r.add({u"KitDetails"_s,
+           {{u"KitID"_s, Integer}, {u"Item"_s, String, 15}, {u"Default"_s, Boolean}},
+           {{u"FK_KITID"_s, {u"KitID"_s}}, {u"PK_KITID_ITEM"_s, {u"KitID"_s, u"Item"_s}, true}}});
 
-    r.add({"ItemFactorPresets", {{"ID", AutoInc}, {"Description", String, 50}}, {{"PK_ID", {"ID"}, true}}});
+    r.add({u"ItemFactorPresets"_s, {{u"ID"_s, AutoInc}, {u"Description"_s, String, 50}}, {{u"PK_ID"_s, {u"ID"_s}, true}}});
 
     // The lines of an order factor preset: the factors an item takes when the
     // preset is loaded, without costs.
-    r.add({"ItemFactorPresetDetails",
+    r.add({u"ItemFactorPresetDetails"_s,
            {
-               {"PresetID", Integer},
-               {"ID", AutoInc},
-               {"UOFM", String, 6},
-               {"Factor", Double},
-               {"Descript", String, 35},
-               {"QtyType", SmallInt},
-               {"MinQty", Double},
-               {"MaxQty", Double},
+               {u"PresetID"_s, Integer},
+               {u"ID"_s, AutoInc},
+               {u"UOFM"_s, String, 6},
+               {u"Factor"_s, Double},
+               {u"Descript"_s, String, 35},
+               {u"QtyType"_s, SmallInt},
+               {u"MinQty"_s, Double},
+               {u"MaxQty"_s, Double},
            },
-           {{"FK_PRESETID", {"PresetID"}}, {"PK_ID", {"ID"}, true}}});
+           {{u"FK_PRESETID"_s, {u"PresetID"_s}}, {u"PK_ID"_s, {u"ID"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePresetKitTables)

@@ -2,6 +2,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -9,7 +11,7 @@ using enum FieldType;
 
 static void declarePrintedSampleTables(SchemaRegistry &r)
 {
-    r.add({"PRINTEDSAMPLES", {{"ITEM", String, 15}}, {{"PK_ITEM", {"ITEM"}, true}}});
+    r.add({u"PRINTEDSAMPLES"_s, {{u"ITEM"_s, String, 15}}, {{u"PK_ITEM"_s, {u"ITEM"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePrintedSampleTables)

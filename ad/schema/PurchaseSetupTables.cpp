@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -11,17 +13,17 @@ using enum FieldType;
 
 static void declarePurchaseSetupTables(SchemaRegistry &r)
 {
-    r.add({"IPDispatchMethods", {{"ID", AutoInc}, {"Description", String, 50}}, {{"PK_ID", {"ID"}, true}}});
-    r.add({"Warehouse",
-           {{"ID", AutoInc},
-            {"Description", String, 35},
-            {"Addr1", String, 35},
-            {"Addr2", String, 35},
-            {"City", String, 30},
-            {"State", String, 5},
-            {"Zip", String, 10}},
-           {{"PK_ID", {"ID"}, true}}});
-    r.add({"POTypes", {{"TYPE", SmallInt}, {"REPORT", String, 35}, {"DESC", String, 35}}, {{"PK_TYPE", {"TYPE"}, true}}});
+    r.add({u"IPDispatchMethods"_s, {{u"ID"_s, AutoInc}, {u"Description"_s, String, 50}}, {{u"PK_ID"_s, {u"ID"_s}, true}}});
+    r.add({u"Warehouse"_s,
+           {{u"ID"_s, AutoInc},
+            {u"Description"_s, String, 35},
+            {u"Addr1"_s, String, 35},
+            {u"Addr2"_s, String, 35},
+            {u"City"_s, String, 30},
+            {u"State"_s, String, 5},
+            {u"Zip"_s, String, 10}},
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
+    r.add({u"POTypes"_s, {{u"TYPE"_s, SmallInt}, {u"REPORT"_s, String, 35}, {u"DESC"_s, String, 35}}, {{u"PK_TYPE"_s, {u"TYPE"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePurchaseSetupTables)

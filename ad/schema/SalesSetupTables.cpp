@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -12,44 +14,44 @@ using enum FieldType;
 static void declareSalesSetupTables(SchemaRegistry &r)
 {
     // Delivery addresses of a customer.
-    r.add({"SHIPTO",
+    r.add({u"SHIPTO"_s,
            {
-               {"ID", String, 6},
-               {"DESC", String, 35},
-               {"COMPANY", String, 35},
-               {"ADDR1", String, 35},
-               {"ADDR2", String, 35},
-               {"CITY", String, 21},
-               {"ZIP", String, 30},
-               {"COMMENT1", String, 35},
-               {"COMMENT2", String, 35},
-               {"TAXAUTH", String, 15},
-               {"STATE", String, 5},
-               {"ZIPCODE", String, 15},
-               {"ProspectID", String, 6}, // a prospect's address (ID then empty)
+               {u"ID"_s, String, 6},
+               {u"DESC"_s, String, 35},
+               {u"COMPANY"_s, String, 35},
+               {u"ADDR1"_s, String, 35},
+               {u"ADDR2"_s, String, 35},
+               {u"CITY"_s, String, 21},
+               {u"ZIP"_s, String, 30},
+               {u"COMMENT1"_s, String, 35},
+               {u"COMMENT2"_s, String, 35},
+               {u"TAXAUTH"_s, String, 15},
+               {u"STATE"_s, String, 5},
+               {u"ZIPCODE"_s, String, 15},
+               {u"ProspectID"_s, String, 6}, // a prospect's address (ID then empty)
            },
-           {{"FK_CUSTID", {"ID"}}, {"FK_ProspectID", {"ProspectID"}}}});
+           {{u"FK_CUSTID"_s, {u"ID"_s}}, {u"FK_ProspectID"_s, {u"ProspectID"_s}}}});
 
     // Commission bands: the commission rate of each level by margin.
-    r.add({"MARGINS",
+    r.add({u"MARGINS"_s,
            {
-               {"MARGIN", Double},
-               {"COMA", Double},
-               {"COMB", Double},
-               {"COMC", Double},
-               {"COMD", Double},
+               {u"MARGIN"_s, Double},
+               {u"COMA"_s, Double},
+               {u"COMB"_s, Double},
+               {u"COMC"_s, Double},
+               {u"COMD"_s, Double},
            },
-           {{"PK_MARGIN", {"MARGIN"}, true}}});
+           {{u"PK_MARGIN"_s, {u"MARGIN"_s}, true}}});
 
     // Texts of the quote status letters.
-    r.add({"OESTATUS", {{"STATUSCODE", String, 1}, {"FULLDESC", String, 30}}, {{"PK_STATUSCODE", {"STATUSCODE"}, true}}});
+    r.add({u"OESTATUS"_s, {{u"STATUSCODE"_s, String, 1}, {u"FULLDESC"_s, String, 30}}, {{u"PK_STATUSCODE"_s, {u"STATUSCODE"_s}, true}}});
 
     // Tax authorities documents and delivery addresses name.
-    r.add({"TAXAUTH", {{"TAXAUTH", String, 15}, {"DESC", String, 35}}, {{"PK_TAXAUTH", {"TAXAUTH"}, true}}});
+    r.add({u"TAXAUTH"_s, {{u"TAXAUTH"_s, String, 15}, {u"DESC"_s, String, 35}}, {{u"PK_TAXAUTH"_s, {u"TAXAUTH"_s}, true}}});
 
     // The sales check list ticked before a new invoice for a customer
     // marked for checks.
-    r.add({"SalesChk", {{"DESC", String, 50}}, {{"PK_DESC", {"DESC"}, true}}});
+    r.add({u"SalesChk"_s, {{u"DESC"_s, String, 50}}, {{u"PK_DESC"_s, {u"DESC"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareSalesSetupTables)

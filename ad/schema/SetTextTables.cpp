@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -10,15 +12,15 @@ using enum FieldType;
 
 static void declareSetTextTables(SchemaRegistry &r)
 {
-    r.add({"SetTextTemplates", {{"ID", AutoInc}, {"Descript", String, 50}}, {{"PK_ID", {"ID"}, true}}});
+    r.add({u"SetTextTemplates"_s, {{u"ID"_s, AutoInc}, {u"Descript"_s, String, 50}}, {{u"PK_ID"_s, {u"ID"_s}, true}}});
     // Order: the line's position in its template, counted from 1.
-    r.add({"SetTextTemplatesLines",
-           {{"ID", AutoInc}, {"TemplateID", Integer}, {"Descript", String, 50}, {"Order", Integer}, {"Text", Memo}},
-           {{"PK_ID", {"ID"}, true}, {"LineOrder", {"TemplateID", "Order"}}}});
+    r.add({u"SetTextTemplatesLines"_s,
+           {{u"ID"_s, AutoInc}, {u"TemplateID"_s, Integer}, {u"Descript"_s, String, 50}, {u"Order"_s, Integer}, {u"Text"_s, Memo}},
+           {{u"PK_ID"_s, {u"ID"_s}, true}, {u"LineOrder"_s, {u"TemplateID"_s, u"Order"_s}}}});
     // Checked: the line's default option (at most one per line).
-    r.add({"SetTextTemplatesOps",
-           {{"ID", AutoInc}, {"TemplateID", Integer}, {"LineID", Integer}, {"Descript", String, 50}, {"Checked", Boolean}},
-           {{"PK_ID", {"ID"}, true}, {"FK_LINEID", {"LineID"}}}});
+    r.add({u"SetTextTemplatesOps"_s,
+           {{u"ID"_s, AutoInc}, {u"TemplateID"_s, Integer}, {u"LineID"_s, Integer}, {u"Descript"_s, String, 50}, {u"Checked"_s, Boolean}},
+           {{u"PK_ID"_s, {u"ID"_s}, true}, {u"FK_LINEID"_s, {u"LineID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareSetTextTables)

@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -12,20 +14,20 @@ using enum FieldType;
 static void declareSpecialTables(SchemaRegistry &r)
 {
     QList<FieldDef> fields{
-        {"ITEM", String, 15},
-        {"STARTDT", Date},
-        {"ENDDT", Date},
-        {"SALEDESC", String, 80},
+        {u"ITEM"_s, String, 15},
+        {u"STARTDT"_s, Date},
+        {u"ENDDT"_s, Date},
+        {u"SALEDESC"_s, String, 80},
     };
     // Per price level A to E: price, percentage (or amount) off the price,
     // true cost and its percentage, buffered cost and its percentage.
-    for (const char *prefix : {"PRICE_", "PER_", "COST_", "COST_P_", "BUFF_", "BUFF_P_"})
+    for (const QString &prefix : {u"PRICE_"_s, u"PER_"_s, u"COST_"_s, u"COST_P_"_s, u"BUFF_"_s, u"BUFF_P_"_s})
         for (char level = 'A'; level <= 'E'; ++level)
-            fields.append({QLatin1String(prefix) + QLatin1Char(level), Double});
-    fields.append({"PricesAsValue", Boolean});
-    fields.append({"CostsAsValue", Boolean});
-    fields.append({"BuffsAsValue", Boolean});
-    r.add({"SALE", fields, {{"FK_ITEM", {"ITEM"}}}});
+            fields.append({prefix + QLatin1Char(level), Double});
+    fields.append({u"PricesAsValue"_s, Boolean});
+    fields.append({u"CostsAsValue"_s, Boolean});
+    fields.append({u"BuffsAsValue"_s, Boolean});
+    r.add({u"SALE"_s, fields, {{u"FK_ITEM"_s, {u"ITEM"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareSpecialTables)

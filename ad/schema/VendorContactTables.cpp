@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ad {
 
 using namespace zarn::db;
@@ -10,46 +12,46 @@ using enum FieldType;
 
 static void declareVendorContactTables(SchemaRegistry &r)
 {
-    r.add({"VendContacts",
+    r.add({u"VendContacts"_s,
            {
-               {"Contact", String, 30},
-               {"Title", String, 30},
-               {"Phone", String, 15},
-               {"Ext", String, 6},
-               {"Fax", String, 15},
-               {"ID", String, 6},
-               {"Email", String, 40},
-               {"AltPhone", String, 15},
+               {u"Contact"_s, String, 30},
+               {u"Title"_s, String, 30},
+               {u"Phone"_s, String, 15},
+               {u"Ext"_s, String, 6},
+               {u"Fax"_s, String, 15},
+               {u"ID"_s, String, 6},
+               {u"Email"_s, String, 40},
+               {u"AltPhone"_s, String, 15},
            },
-           {{"FK_ID", {"ID"}}}});
-    r.add({"PSCUST",
+           {{u"FK_ID"_s, {u"ID"_s}}}});
+    r.add({u"PSCUST"_s,
            {
-               {"ID", String, 6},
-               {"FIRST", String, 20},
-               {"LAST", String, 25},
-               {"COMPANY", String, 35},
-               {"ADDR1", String, 35},
-               {"ADDR2", String, 35},
-               {"CITY", String, 21},
-               {"STATE", String, 2},
-               {"ZIP", String, 30},
-               {"LATE", Boolean},
-               {"CONTACT", String, 30},
-               {"PHONE", String, 12},
-               {"TAXABLE", Boolean},
-               {"TAXAUTH", String, 15},
-               {"TAXID", String, 15},
-               {"FEDTAX", Boolean},
-               {"FAX", String, 12},
-               {"CREDITLMT", Double},
-               {"TERMS", String, 15},
-               {"ONACCOUNT", Boolean},
-               {"GROUPS", String, 26},
-               {"NOTES", Memo},
-               {"CREDITHOLD", Boolean},
-               {"PRICE_CODE", String, 1},
+               {u"ID"_s, String, 6},
+               {u"FIRST"_s, String, 20},
+               {u"LAST"_s, String, 25},
+               {u"COMPANY"_s, String, 35},
+               {u"ADDR1"_s, String, 35},
+               {u"ADDR2"_s, String, 35},
+               {u"CITY"_s, String, 21},
+               {u"STATE"_s, String, 2},
+               {u"ZIP"_s, String, 30},
+               {u"LATE"_s, Boolean},
+               {u"CONTACT"_s, String, 30},
+               {u"PHONE"_s, String, 12},
+               {u"TAXABLE"_s, Boolean},
+               {u"TAXAUTH"_s, String, 15},
+               {u"TAXID"_s, String, 15},
+               {u"FEDTAX"_s, Boolean},
+               {u"FAX"_s, String, 12},
+               {u"CREDITLMT"_s, Double},
+               {u"TERMS"_s, String, 15},
+               {u"ONACCOUNT"_s, Boolean},
+               {u"GROUPS"_s, String, 26},
+               {u"NOTES"_s, Memo},
+               {u"CREDITHOLD"_s, Boolean},
+               {u"PRICE_CODE"_s, String, 1},
            },
-           {{"PK_ID", {"ID"}, true}}});
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareVendorContactTables)

@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ap {
 
 using namespace zarn::db;
@@ -12,74 +14,74 @@ using enum FieldType;
 static void declareEftAgingBatchLineTables(SchemaRegistry &r)
 {
     // One row per payment; Processed once the batch's bank file is written.
-    r.add({"EFTDetails",
-           {{"BATCH", String, 10},
-            {"VENDID", String, 6},
-            {"COMPANY", String, 35},
-            {"POSTED", Date},
-            {"AMOUNT", Money},
-            {"BANKACCT", String, 19},
-            {"BANKREF", String, 12},
-            {"SMTPRT", String, 25},
-            {"SMTREF", String, 12},
-            {"Processed", Boolean}},
-           {{"FK_BATCH", {"BATCH"}}}});
+    r.add({u"EFTDetails"_s,
+           {{u"BATCH"_s, String, 10},
+            {u"VENDID"_s, String, 6},
+            {u"COMPANY"_s, String, 35},
+            {u"POSTED"_s, Date},
+            {u"AMOUNT"_s, Money},
+            {u"BANKACCT"_s, String, 19},
+            {u"BANKREF"_s, String, 12},
+            {u"SMTPRT"_s, String, 25},
+            {u"SMTREF"_s, String, 12},
+            {u"Processed"_s, Boolean}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}}});
 
     // The open AP items of a period being left, in the ledger's column order
     // after the period code (copied with INSERT ... SELECT).
-    r.add({"APAGEHIST",
-           {{"PERIOD", String, 4},
-            {"ID", String, 6},
-            {"REFERENCE", String, 6},
-            {"INVNO", String, 8},
-            {"DATE", Date},
-            {"DESC", String, 40},
-            {"BAL", Money},
-            {"AMT", Money},
-            {"PDTODAY", Money},
-            {"MPDTODAY", Money},
-            {"DUEDATE", Date},
-            {"CHECK", String, 6},
-            {"CKDATE", Date},
-            {"DATEPD", Date},
-            {"TYPE", String, 2},
-            {"DISCOUNT", Money},
-            {"INVSEQ", String, 6},
-            {"ENTITY", String, 4},
-            {"BATCH", String, 8},
-            {"CKBATCH", String, 8},
-            {"CustID", String, 6}},
-           {{"FK_PERIOD", {"PERIOD"}}}});
+    r.add({u"APAGEHIST"_s,
+           {{u"PERIOD"_s, String, 4},
+            {u"ID"_s, String, 6},
+            {u"REFERENCE"_s, String, 6},
+            {u"INVNO"_s, String, 8},
+            {u"DATE"_s, Date},
+            {u"DESC"_s, String, 40},
+            {u"BAL"_s, Money},
+            {u"AMT"_s, Money},
+            {u"PDTODAY"_s, Money},
+            {u"MPDTODAY"_s, Money},
+            {u"DUEDATE"_s, Date},
+            {u"CHECK"_s, String, 6},
+            {u"CKDATE"_s, Date},
+            {u"DATEPD"_s, Date},
+            {u"TYPE"_s, String, 2},
+            {u"DISCOUNT"_s, Money},
+            {u"INVSEQ"_s, String, 6},
+            {u"ENTITY"_s, String, 4},
+            {u"BATCH"_s, String, 8},
+            {u"CKBATCH"_s, String, 8},
+            {u"CustID"_s, String, 6}},
+           {{u"FK_PERIOD"_s, {u"PERIOD"_s}}}});
 
     // Detail lines of an invoice of an "AP" batch; BATCH "D" marks lines the
     // batch form no longer shows.
-    r.add({"APBtchDT",
-           {{"DATE", Date},
-            {"AMOUNT", Money},
-            {"DESC", String, 40},
-            {"REFERENCE", String, 6},
-            {"BATCH", String, 8},
-            {"DRCR", String, 1},
-            {"JOBNO", String, 6},
-            {"ACCT", String, 40},
-            {"SOURCE", String, 2},
-            {"STOCKPO", String, 10},
-            {"TAXCODE", String, 3},
-            {"USERNAME", String, 10},
-            {"DetailID", AutoInc},
-            {"ListOrder", Integer},
-            {"IPDetID", Integer},
-            {"IPDetExtraID", Integer},
-            {"BookingID", String, 6},
-            {"IsExtraCharge", Boolean}},
-           {{"PK_DETAILID", {"DetailID"}, true},
-            {"FK_REFERENCE", {"REFERENCE"}},
-            {"LISTORDER", {"ListOrder"}},
-            {"FK_STOCKPO", {"STOCKPO"}},
-            {"FK_BOOKINGID", {"BookingID"}},
+    r.add({u"APBtchDT"_s,
+           {{u"DATE"_s, Date},
+            {u"AMOUNT"_s, Money},
+            {u"DESC"_s, String, 40},
+            {u"REFERENCE"_s, String, 6},
+            {u"BATCH"_s, String, 8},
+            {u"DRCR"_s, String, 1},
+            {u"JOBNO"_s, String, 6},
+            {u"ACCT"_s, String, 40},
+            {u"SOURCE"_s, String, 2},
+            {u"STOCKPO"_s, String, 10},
+            {u"TAXCODE"_s, String, 3},
+            {u"USERNAME"_s, String, 10},
+            {u"DetailID"_s, AutoInc},
+            {u"ListOrder"_s, Integer},
+            {u"IPDetID"_s, Integer},
+            {u"IPDetExtraID"_s, Integer},
+            {u"BookingID"_s, String, 6},
+            {u"IsExtraCharge"_s, Boolean}},
+           {{u"PK_DETAILID"_s, {u"DetailID"_s}, true},
+            {u"FK_REFERENCE"_s, {u"REFERENCE"_s}},
+            {u"LISTORDER"_s, {u"ListOrder"_s}},
+            {u"FK_STOCKPO"_s, {u"STOCKPO"_s}},
+            {u"FK_BOOKINGID"_s, {u"BookingID"_s}},
             // The purchase-order matching leaves out lines already on an
             // invoice by this one.
-            {"FK_IPDETID", {"IPDetID"}}}});
+            {u"FK_IPDETID"_s, {u"IPDetID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareEftAgingBatchLineTables)

@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ar {
 
 using namespace zarn::db;
@@ -12,22 +14,22 @@ using enum FieldType;
 static void declareCustBalTables(SchemaRegistry &r)
 {
     // What the customer owes is BALANCE - CREDIT.
-    r.add({"CustBal",
+    r.add({u"CustBal"_s,
            {
-               {"CUSTID", String, 6},
-               {"WIP", Money},
-               {"BALANCE", Money},
-               {"FUTURE", Money},
-               {"CURRENT", Money},
-               {"OVER30", Money},
-               {"OVER60", Money},
-               {"OVER90", Money},
-               {"CREDIT", Money},
+               {u"CUSTID"_s, String, 6},
+               {u"WIP"_s, Money},
+               {u"BALANCE"_s, Money},
+               {u"FUTURE"_s, Money},
+               {u"CURRENT"_s, Money},
+               {u"OVER30"_s, Money},
+               {u"OVER60"_s, Money},
+               {u"OVER90"_s, Money},
+               {u"CREDIT"_s, Money},
                // Brought forward into the current AR period; an older
                // dataset gains it on upgrade.
-               {"BFORWARD", Money},
+               {u"BFORWARD"_s, Money},
            },
-           {{"FK_CUSTID", {"CUSTID"}}}});
+           {{u"FK_CUSTID"_s, {u"CUSTID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareCustBalTables)

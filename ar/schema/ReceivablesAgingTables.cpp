@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ar {
 
 using namespace zarn::db;
@@ -11,20 +13,20 @@ using enum FieldType;
 
 static void declareReceivablesAgingTables(SchemaRegistry &r)
 {
-    r.add({"ARAGING",
+    r.add({u"ARAGING"_s,
            {
-               {"ID", String, 6},       {"YTDSls", Money},      {"LastSaleDT", Date},   {"LstSaleAmt", Money},
-               {"LastPmt", Date},       {"Balance", Money},     {"Current", Money},     {"Over30", Money},
-               {"Over60", Money},       {"Over90", Money},      {"FYTDSls", Money},     {"FLastSaleDT", Date},
-               {"FLstSaleAmt", Money},  {"FLastPmt", Date},     {"FBalance", Money},    {"FCurrent", Money},
-               {"FOver30", Money},      {"FOver60", Money},     {"FOver90", Money},
+               {u"ID"_s, String, 6},       {u"YTDSls"_s, Money},      {u"LastSaleDT"_s, Date},   {u"LstSaleAmt"_s, Money},
+               {u"LastPmt"_s, Date},       {u"Balance"_s, Money},     {u"Current"_s, Money},     {u"Over30"_s, Money},
+               {u"Over60"_s, Money},       {u"Over90"_s, Money},      {u"FYTDSls"_s, Money},     {u"FLastSaleDT"_s, Date},
+               {u"FLstSaleAmt"_s, Money},  {u"FLastPmt"_s, Date},     {u"FBalance"_s, Money},    {u"FCurrent"_s, Money},
+               {u"FOver30"_s, Money},      {u"FOver60"_s, Money},     {u"FOver90"_s, Money},
            },
-           {{"PK_ID", {"ID"}, true}}});
+           {{u"PK_ID"_s, {u"ID"_s}, true}}});
 
     // The open items and listed applied lines behind each ARAGING row.
-    r.add({"ARAgingDet",
-           {{"ID", String, 6}, {"InvNo", String, 8}, {"Desc", String, 40}, {"Date", Date}, {"Amt", Money}},
-           {{"FK_ID", {"ID"}}}});
+    r.add({u"ARAgingDet"_s,
+           {{u"ID"_s, String, 6}, {u"InvNo"_s, String, 8}, {u"Desc"_s, String, 40}, {u"Date"_s, Date}, {u"Amt"_s, Money}},
+           {{u"FK_ID"_s, {u"ID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareReceivablesAgingTables)

@@ -5,6 +5,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ar {
 
 using namespace zarn::db;
@@ -13,170 +15,170 @@ using enum FieldType;
 static void declareReceivablesBatchTables(SchemaRegistry &r)
 {
     // Invoices of an AR invoice batch; BAL follows AMT until posted.
-    r.add({"ARBatch",
+    r.add({u"ARBatch"_s,
            {
-               {"BATCH", String, 8},
-               {"ID", String, 6},
-               {"REFERENCE", String, 6},
-               {"INVNO", String, 8},
-               {"DESC", String, 40},
-               {"DATE", Date},
-               {"Due", Date},
-               {"AMT", Money},
-               {"BAL", Money},
-               {"TYPE", String, 2},
-               {"ENTITY", String, 4},
-               {"OEDT", String, 1},
-               {"ListOrder", Integer},
+               {u"BATCH"_s, String, 8},
+               {u"ID"_s, String, 6},
+               {u"REFERENCE"_s, String, 6},
+               {u"INVNO"_s, String, 8},
+               {u"DESC"_s, String, 40},
+               {u"DATE"_s, Date},
+               {u"Due"_s, Date},
+               {u"AMT"_s, Money},
+               {u"BAL"_s, Money},
+               {u"TYPE"_s, String, 2},
+               {u"ENTITY"_s, String, 4},
+               {u"OEDT"_s, String, 1},
+               {u"ListOrder"_s, Integer},
            },
            // A posted invoice's row is deleted by its REFERENCE: without an
            // index each delete would read the whole batch.
-           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"LISTORDER"_s, {u"BATCH"_s, u"ListOrder"_s}}, {u"FK_ID"_s, {u"ID"_s}}, {u"FK_REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // The revenue and tax lines of each ARBatch invoice, linked by its
     // REFERENCE; DetailID is numbered by the database.
-    r.add({"ARBtchDT",
+    r.add({u"ARBtchDT"_s,
            {
-               {"REFERENCE", String, 6},
-               {"BATCH", String, 8},
-               {"DATE", Date},
-               {"ACCT", String, 40},
-               {"DESC", String, 40},
-               {"AMOUNT", Money},
-               {"TAXCODE", String, 3},
-               {"SOURCE", String, 2},
-               {"USERNAME", String, 10},
-               {"ListOrder", Integer},
-               {"DetailID", AutoInc},
+               {u"REFERENCE"_s, String, 6},
+               {u"BATCH"_s, String, 8},
+               {u"DATE"_s, Date},
+               {u"ACCT"_s, String, 40},
+               {u"DESC"_s, String, 40},
+               {u"AMOUNT"_s, Money},
+               {u"TAXCODE"_s, String, 3},
+               {u"SOURCE"_s, String, 2},
+               {u"USERNAME"_s, String, 10},
+               {u"ListOrder"_s, Integer},
+               {u"DetailID"_s, AutoInc},
            },
-           {{"FK_REFERENCE", {"REFERENCE"}}, {"LISTORDER", {"REFERENCE", "ListOrder"}}, {"FK_BATCH", {"BATCH"}}}});
+           {{u"FK_REFERENCE"_s, {u"REFERENCE"_s}}, {u"LISTORDER"_s, {u"REFERENCE"_s, u"ListOrder"_s}}, {u"FK_BATCH"_s, {u"BATCH"_s}}}});
 
     // The lines of a saved invoice (RBATCH) of a saved AR batch, by its
     // REFERENCE. BATCH holds the whole saved code ("AR" and eight digits).
-    r.add({"SVARBTCHDT",
+    r.add({u"SVARBTCHDT"_s,
            {
-               {"REFERENCE", String, 6},
-               {"BATCH", String, 10},
-               {"DATE", Date},
-               {"AMOUNT", Money},
-               {"DESC", String, 40},
-               {"ACCT", String, 40},
-               {"SOURCE", String, 2},
-               {"TAXCODE", String, 3},
-               {"ListOrder", Integer},
+               {u"REFERENCE"_s, String, 6},
+               {u"BATCH"_s, String, 10},
+               {u"DATE"_s, Date},
+               {u"AMOUNT"_s, Money},
+               {u"DESC"_s, String, 40},
+               {u"ACCT"_s, String, 40},
+               {u"SOURCE"_s, String, 2},
+               {u"TAXCODE"_s, String, 3},
+               {u"ListOrder"_s, Integer},
            },
-           {{"FK_REFERENCE", {"REFERENCE"}}}});
+           {{u"FK_REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // Payments received in payment batches not posted yet.
-    r.add({"PAYMENTS",
+    r.add({u"PAYMENTS"_s,
            {
-               {"BATCH", String, 8},
-               {"REFERENCE", String, 6},
-               {"ID", String, 6},
-               {"TYPE", String, 1},
-               {"BANK", String, 30},
-               {"BRANCH", String, 30},
-               {"CUSTACCT", String, 30},
-               {"CHECK", String, 9},
-               {"AMOUNT", Money},
-               {"DATE", Date},
-               {"ENTITY", String, 4},
-               {"NAME", SmallInt},
-               {"ACC", String, 30},
-               {"ACCNAME", String, 30},
-               {"EXPYDATE", String, 7},
-               {"HOLD", Boolean},
-               {"ListOrder", Integer},
+               {u"BATCH"_s, String, 8},
+               {u"REFERENCE"_s, String, 6},
+               {u"ID"_s, String, 6},
+               {u"TYPE"_s, String, 1},
+               {u"BANK"_s, String, 30},
+               {u"BRANCH"_s, String, 30},
+               {u"CUSTACCT"_s, String, 30},
+               {u"CHECK"_s, String, 9},
+               {u"AMOUNT"_s, Money},
+               {u"DATE"_s, Date},
+               {u"ENTITY"_s, String, 4},
+               {u"NAME"_s, SmallInt},
+               {u"ACC"_s, String, 30},
+               {u"ACCNAME"_s, String, 30},
+               {u"EXPYDATE"_s, String, 7},
+               {u"HOLD"_s, Boolean},
+               {u"ListOrder"_s, Integer},
            },
            // A posted payment's row is deleted by its REFERENCE: without an
            // index each delete would read every stored payment.
-           {{"FK_BATCH", {"BATCH"}}, {"LISTORDER", {"BATCH", "ListOrder"}}, {"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"LISTORDER"_s, {u"BATCH"_s, u"ListOrder"_s}}, {u"FK_ID"_s, {u"ID"_s}}, {u"FK_REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // How each payment is split over the customer's documents; a row with no
     // INVNO keeps that part of the payment unapplied on the account.
-    r.add({"PAYDET",
+    r.add({u"PAYDET"_s,
            {
-               {"PAYREF", String, 6},
-               {"ARREF", String, 6},
-               {"INVNO", String, 8},
-               {"PDTODAY", Money},
-               {"DISCOUNT", Money},
-               {"FROMPOSTED", Boolean},
-               {"OEDT", String, 1},
-               {"ListOrder", Integer},
-               {"DetailID", Integer},
+               {u"PAYREF"_s, String, 6},
+               {u"ARREF"_s, String, 6},
+               {u"INVNO"_s, String, 8},
+               {u"PDTODAY"_s, Money},
+               {u"DISCOUNT"_s, Money},
+               {u"FROMPOSTED"_s, Boolean},
+               {u"OEDT"_s, String, 1},
+               {u"ListOrder"_s, Integer},
+               {u"DetailID"_s, Integer},
            },
-           {{"FK_PAYREF", {"PAYREF", "ListOrder"}}, {"INVNO", {"INVNO"}}}});
+           {{u"FK_PAYREF"_s, {u"PAYREF"_s, u"ListOrder"_s}}, {u"INVNO"_s, {u"INVNO"_s}}}});
 
     // Payment methods, and the banks and card types a method names.
-    r.add({"PAYOPS",
+    r.add({u"PAYOPS"_s,
            {
-               {"TYPE", String, 1},
-               {"DESC", String, 20},
-               {"UseHolding", Boolean},
+               {u"TYPE"_s, String, 1},
+               {u"DESC"_s, String, 20},
+               {u"UseHolding"_s, Boolean},
            },
-           {{"PK_TYPE", {"TYPE"}, true}}});
-    r.add({"PAYOPSDET",
+           {{u"PK_TYPE"_s, {u"TYPE"_s}, true}}});
+    r.add({u"PAYOPSDET"_s,
            {
-               {"KEY", SmallInt},
-               {"TYPE", String, 1},
-               {"DESC", String, 50},
+               {u"KEY"_s, SmallInt},
+               {u"TYPE"_s, String, 1},
+               {u"DESC"_s, String, 50},
            },
-           {{"PK_KEY", {"KEY"}, true}, {"FK_TYPE", {"TYPE"}}}});
+           {{u"PK_KEY"_s, {u"KEY"_s}, true}, {u"FK_TYPE"_s, {u"TYPE"_s}}}});
 
     // Money paid back to a customer, each drawing on one AR ledger row.
-    r.add({"REFUNDS",
+    r.add({u"REFUNDS"_s,
            {
-               {"BATCH", String, 8},
-               {"ID", String, 6},
-               {"REFERENCE", String, 6},
-               {"INVNO", String, 8},
-               {"AMT", Money},
-               {"DATE", Date},
-               {"DESC", String, 40},
+               {u"BATCH"_s, String, 8},
+               {u"ID"_s, String, 6},
+               {u"REFERENCE"_s, String, 6},
+               {u"INVNO"_s, String, 8},
+               {u"AMT"_s, Money},
+               {u"DATE"_s, Date},
+               {u"DESC"_s, String, 40},
                // As wide as the ledger row's, whose entity it copies.
-               {"ENTITY", String, 4},
+               {u"ENTITY"_s, String, 4},
            },
-           {{"FK_BATCH", {"BATCH"}}, {"FK_ID", {"ID"}}}});
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_ID"_s, {u"ID"_s}}}});
 
     // Pending debit ("D") and credit ("C") memos on AR documents, each
     // naming its document by REFERENCE and TYPE ("IN", "LC" or "UN"); the
     // posting reads a document's memo by its reference.
-    r.add({"ARMemo",
+    r.add({u"ARMemo"_s,
            {
-               {"REFERENCE", String, 6},
-               {"DRCR", String, 1},
-               {"AMT", Money},
-               {"DATE", Date},
-               {"DESC", String, 40},
-               {"ID", String, 6},
-               {"ACCT", String, 40},
-               {"TYPE", String, 2},
+               {u"REFERENCE"_s, String, 6},
+               {u"DRCR"_s, String, 1},
+               {u"AMT"_s, Money},
+               {u"DATE"_s, Date},
+               {u"DESC"_s, String, 40},
+               {u"ID"_s, String, 6},
+               {u"ACCT"_s, String, 40},
+               {u"TYPE"_s, String, 2},
            },
-           {{"FK_ID", {"ID"}}, {"FK_REFERENCE", {"REFERENCE"}}}});
+           {{u"FK_ID"_s, {u"ID"_s}}, {u"FK_REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // The open AR rows as they stood when a period closed, under its code.
-    r.add({"ARAgeHist",
+    r.add({u"ARAgeHist"_s,
            {
-               {"PERIOD", String, 4},
-               {"ID", String, 6},
-               {"REFERENCE", String, 6},
-               {"INVNO", String, 8},
-               {"DATE", Date},
-               {"DESC", String, 40},
-               {"BAL", Money},
-               {"AMT", Money},
-               {"TYPE", String, 2},
-               {"UNAPPLAMT", Money},
-               {"ENTITY", String, 4},
-               {"BATCH", String, 8},
-               {"OEDT", String, 1},
+               {u"PERIOD"_s, String, 4},
+               {u"ID"_s, String, 6},
+               {u"REFERENCE"_s, String, 6},
+               {u"INVNO"_s, String, 8},
+               {u"DATE"_s, Date},
+               {u"DESC"_s, String, 40},
+               {u"BAL"_s, Money},
+               {u"AMT"_s, Money},
+               {u"TYPE"_s, String, 2},
+               {u"UNAPPLAMT"_s, Money},
+               {u"ENTITY"_s, String, 4},
+               {u"BATCH"_s, String, 8},
+               {u"OEDT"_s, String, 1},
            },
-           {{"FK_PERIOD", {"PERIOD"}}, {"FK_ID", {"ID"}}}});
+           {{u"FK_PERIOD"_s, {u"PERIOD"_s}}, {u"FK_ID"_s, {u"ID"_s}}}});
 
     // Only its customer column is read here; the rest is added by the
     // screens that write it.
-    r.add({"CustTran", {{"ID", String, 6}}, {{"FK_ID", {"ID"}}}});
+    r.add({u"CustTran"_s, {{u"ID"_s, String, 6}}, {{u"FK_ID"_s, {u"ID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareReceivablesBatchTables)

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ar {
 
 using namespace zarn::db;
@@ -10,25 +12,25 @@ using enum FieldType;
 
 static void declareStatementTables(SchemaRegistry &r)
 {
-    r.add({"Stmt",
+    r.add({u"Stmt"_s,
            {
-               {"StmtNo", Integer},   {"Company", String, 35}, {"ID", String, 6},       {"Addr1", String, 35},
-               {"Addr2", String, 35}, {"City", String, 30},    {"State", String, 5},    {"Zip", String, 30},
-               {"Contact", String, 30}, {"Terms", String, 35}, {"YTDSls", Money},       {"LastSaleDt", Date},
-               {"LstSaleAmt", Money}, {"LastPmt", Money},      {"StmtOBal", Money},     {"Balance", Money},
-               {"Current", Money},    {"Over30", Money},       {"Over60", Money},       {"Over90", Money},
-               {"Credit", Money},     {"BForward", Money},
+               {u"StmtNo"_s, Integer},   {u"Company"_s, String, 35}, {u"ID"_s, String, 6},       {u"Addr1"_s, String, 35},
+               {u"Addr2"_s, String, 35}, {u"City"_s, String, 30},    {u"State"_s, String, 5},    {u"Zip"_s, String, 30},
+               {u"Contact"_s, String, 30}, {u"Terms"_s, String, 35}, {u"YTDSls"_s, Money},       {u"LastSaleDt"_s, Date},
+               {u"LstSaleAmt"_s, Money}, {u"LastPmt"_s, Money},      {u"StmtOBal"_s, Money},     {u"Balance"_s, Money},
+               {u"Current"_s, Money},    {u"Over30"_s, Money},       {u"Over60"_s, Money},       {u"Over90"_s, Money},
+               {u"Credit"_s, Money},     {u"BForward"_s, Money},
            },
-           {{"FK_ID", {"ID"}}}});
+           {{u"FK_ID"_s, {u"ID"_s}}}});
 
-    r.add({"STMTDET",
-           {{"STMTNO", Integer},
-            {"REFERENCE", String, 8},
-            {"DATE", Date},
-            {"DESC", String, 40},
-            {"DEBIT", Money},
-            {"CREDIT", Money}},
-           {{"FK_STMTNO", {"STMTNO"}}}});
+    r.add({u"STMTDET"_s,
+           {{u"STMTNO"_s, Integer},
+            {u"REFERENCE"_s, String, 8},
+            {u"DATE"_s, Date},
+            {u"DESC"_s, String, 40},
+            {u"DEBIT"_s, Money},
+            {u"CREDIT"_s, Money}},
+           {{u"FK_STMTNO"_s, {u"STMTNO"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareStatementTables)

@@ -2,6 +2,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::cm {
 
 using namespace zarn::db;
@@ -9,54 +11,54 @@ using enum FieldType;
 
 static void declareComplaintSampleTables(SchemaRegistry &r)
 {
-    r.add({"COMP",
+    r.add({u"COMP"_s,
            {
-               {"CUSTID", String, 6},
-               {"DT", String, 1},
-               {"DOCNO", String, 8},
-               {"RAISEDBY", String, 15},
-               {"ACTIONBY", String, 15},
-               {"DATE_RAISE", Date},
-               {"DATE_ACTIO", Date},
-               {"DATE_COMP", Date},
-               {"COMPLETED", Boolean},
-               {"NATURE", String, 30},
-               {"REASON", SmallInt}, // 0 product, 1 installer, 2 salesperson
-               {"Reason_Product", String, 15},
-               {"Reason_Installer", String, 6},
-               {"Reason_SalesPerson", String, 30},
-               {"REASON_EXT", String, 40},
-               {"NOTES", Memo},
-               {"ADMINNOTES", Memo},
-               {"ESTCOST", Money},
+               {u"CUSTID"_s, String, 6},
+               {u"DT"_s, String, 1},
+               {u"DOCNO"_s, String, 8},
+               {u"RAISEDBY"_s, String, 15},
+               {u"ACTIONBY"_s, String, 15},
+               {u"DATE_RAISE"_s, Date},
+               {u"DATE_ACTIO"_s, Date},
+               {u"DATE_COMP"_s, Date},
+               {u"COMPLETED"_s, Boolean},
+               {u"NATURE"_s, String, 30},
+               {u"REASON"_s, SmallInt}, // 0 product, 1 installer, 2 salesperson
+               {u"Reason_Product"_s, String, 15},
+               {u"Reason_Installer"_s, String, 6},
+               {u"Reason_SalesPerson"_s, String, 30},
+               {u"REASON_EXT"_s, String, 40},
+               {u"NOTES"_s, Memo},
+               {u"ADMINNOTES"_s, Memo},
+               {u"ESTCOST"_s, Money},
            },
-           {{"FK_DOCNO_DT", {"CUSTID", "DT", "DOCNO"}}, {"FK_ACTIONBY", {"ACTIONBY"}}}});
+           {{u"FK_DOCNO_DT"_s, {u"CUSTID"_s, u"DT"_s, u"DOCNO"_s}}, {u"FK_ACTIONBY"_s, {u"ACTIONBY"_s}}}});
 
-    r.add({"SAMPLEIO",
+    r.add({u"SAMPLEIO"_s,
            {
-               {"ID", String, 6}, // customer; empty for a loan to a prospect
-               {"ProspectID", String, 6},
-               {"Item", String, 15},
-               {"ItemLoc", Integer},
-               {"Desc", String, 35},
-               {"DateOut", Date},
-               {"Due", Date},
-               {"DateReturn", Date}, // null while the loan is out
-               {"Salesman", String, 30},
-               {"Company", String, 35},
-               {"Price", Money}, // stored without tax
-               {"ApproDockt", String, 8},
-               {"ApproDate", Date},
-               {"Lost", Boolean},
-               {"Return", Boolean},
-               {"Messaged", Boolean}, // overdue notice sent
-               {"RecordID", AutoInc},
-               {"DaysOut", Double},
-               {"Address", String, 35},
-               {"Phone", String, 12},
+               {u"ID"_s, String, 6}, // customer; empty for a loan to a prospect
+               {u"ProspectID"_s, String, 6},
+               {u"Item"_s, String, 15},
+               {u"ItemLoc"_s, Integer},
+               {u"Desc"_s, String, 35},
+               {u"DateOut"_s, Date},
+               {u"Due"_s, Date},
+               {u"DateReturn"_s, Date}, // null while the loan is out
+               {u"Salesman"_s, String, 30},
+               {u"Company"_s, String, 35},
+               {u"Price"_s, Money}, // stored without tax
+               {u"ApproDockt"_s, String, 8},
+               {u"ApproDate"_s, Date},
+               {u"Lost"_s, Boolean},
+               {u"Return"_s, Boolean},
+               {u"Messaged"_s, Boolean}, // overdue notice sent
+               {u"RecordID"_s, AutoInc},
+               {u"DaysOut"_s, Double},
+               {u"Address"_s, String, 35},
+               {u"Phone"_s, String, 12},
            },
-           {{"FK_CUSTID", {"ID"}}, {"FK_ProspectID", {"ProspectID"}}, {"FK_ITEM", {"Item"}},
-            {"PK_RECORDID", {"RecordID"}, true}}});
+           {{u"FK_CUSTID"_s, {u"ID"_s}}, {u"FK_ProspectID"_s, {u"ProspectID"_s}}, {u"FK_ITEM"_s, {u"Item"_s}},
+            {u"PK_RECORDID"_s, {u"RecordID"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareComplaintSampleTables)

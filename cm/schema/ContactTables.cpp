@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::cm {
 
 using namespace zarn::db;
@@ -10,28 +12,28 @@ using enum FieldType;
 
 static void declareContactTables(SchemaRegistry &r)
 {
-    r.add({"CONTACT",
+    r.add({u"CONTACT"_s,
            {
-               {"ID", String, 6},
-               {"ProspectID", String, 6},
-               {"CONTACT", String, 30},
-               {"TITLE", String, 30},
-               {"PHONE", String, 15},
-               {"EXT", String, 6},
-               {"FAX", String, 15},
-               {"Email", String, 40},
-               {"AltPhone", String, 15},
+               {u"ID"_s, String, 6},
+               {u"ProspectID"_s, String, 6},
+               {u"CONTACT"_s, String, 30},
+               {u"TITLE"_s, String, 30},
+               {u"PHONE"_s, String, 15},
+               {u"EXT"_s, String, 6},
+               {u"FAX"_s, String, 15},
+               {u"Email"_s, String, 40},
+               {u"AltPhone"_s, String, 15},
            },
            {
-               {"FK_CustID", {"ID"}},
-               {"FK_ProspectID", {"ProspectID"}},
-               {"CUSTID_CONTACT", {"ID", "CONTACT"}},
-               {"PROSPECTID_CONTACT", {"ProspectID", "CONTACT"}},
+               {u"FK_CustID"_s, {u"ID"_s}},
+               {u"FK_ProspectID"_s, {u"ProspectID"_s}},
+               {u"CUSTID_CONTACT"_s, {u"ID"_s, u"CONTACT"_s}},
+               {u"PROSPECTID_CONTACT"_s, {u"ProspectID"_s, u"CONTACT"_s}},
            }});
     // Customers linked to customers: a link is kept as two rows, one each way.
-    r.add({"CustRelate",
-           {{"CUSTID", String, 6}, {"RELATED", String, 6}},
-           {{"PK_CUSTID_RELATED", {"CUSTID", "RELATED"}, true}, {"FK_CUSTID", {"CUSTID"}}}});
+    r.add({u"CustRelate"_s,
+           {{u"CUSTID"_s, String, 6}, {u"RELATED"_s, String, 6}},
+           {{u"PK_CUSTID_RELATED"_s, {u"CUSTID"_s, u"RELATED"_s}, true}, {u"FK_CUSTID"_s, {u"CUSTID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareContactTables)

@@ -5,6 +5,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::cm {
 
 using namespace zarn::db;
@@ -12,29 +14,29 @@ using enum FieldType;
 
 static void declareCustomerDetailTables(SchemaRegistry &r)
 {
-    r.add({"CUSTLEAD",
+    r.add({u"CUSTLEAD"_s,
            {
-               {"ID", String, 6},
-               {"ProspectID", String, 6},
-               {"DATE", Date},
-               {"SOURCECODE", String, 9},
-               {"LEADCODE", String, 3},
-               {"CHANNEL", String, 10},
-               {"DAY", String, 9},
-               {"TIME", String, 5},
-               {"AMPM", String, 2},
-               {"COMMENTS", Memo},
+               {u"ID"_s, String, 6},
+               {u"ProspectID"_s, String, 6},
+               {u"DATE"_s, Date},
+               {u"SOURCECODE"_s, String, 9},
+               {u"LEADCODE"_s, String, 3},
+               {u"CHANNEL"_s, String, 10},
+               {u"DAY"_s, String, 9},
+               {u"TIME"_s, String, 5},
+               {u"AMPM"_s, String, 2},
+               {u"COMMENTS"_s, Memo},
            },
-           {{"FK_CustID", {"ID"}}, {"FK_ProspectID", {"ProspectID"}}}});
+           {{u"FK_CustID"_s, {u"ID"_s}}, {u"FK_ProspectID"_s, {u"ProspectID"_s}}}});
     // Department numbers come from the NEXTGROUP counter, which runs past 32 bits.
-    r.add({"CustGrps",
-           {{"CUST", String, 6}, {"ProspectID", String, 6}, {"GROUP", LargeInt}},
-           {{"FK_CustID", {"CUST"}}, {"FK_ProspectID", {"ProspectID"}}}});
-    r.add({"GROUPS", {{"GROUP", LargeInt}, {"DESCRIPT", String, 30}}, {{"PK_GROUP", {"GROUP"}, true}}});
+    r.add({u"CustGrps"_s,
+           {{u"CUST"_s, String, 6}, {u"ProspectID"_s, String, 6}, {u"GROUP"_s, LargeInt}},
+           {{u"FK_CustID"_s, {u"CUST"_s}}, {u"FK_ProspectID"_s, {u"ProspectID"_s}}}});
+    r.add({u"GROUPS"_s, {{u"GROUP"_s, LargeInt}, {u"DESCRIPT"_s, String, 30}}, {{u"PK_GROUP"_s, {u"GROUP"_s}, true}}});
     // The letter templates the installation registers; the program only reads them.
-    r.add({"MACROS",
-           {{"DESCRIPT", String, 35}, {"MacroName", String, 256}, {"SavePath", String, 256}},
-           {{"PK_DESCRIPT", {"DESCRIPT"}}}});
+    r.add({u"MACROS"_s,
+           {{u"DESCRIPT"_s, String, 35}, {u"MacroName"_s, String, 256}, {u"SavePath"_s, String, 256}},
+           {{u"PK_DESCRIPT"_s, {u"DESCRIPT"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareCustomerDetailTables)

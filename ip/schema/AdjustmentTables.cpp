@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -14,44 +16,44 @@ static void declareAdjustmentTables(SchemaRegistry &r)
     // ListOrder is the order lines were entered in, which is the order they
     // post in; StockKey names the ItemCost layer a line adds to or takes
     // from (0 none).
-    r.add({"IPAdjust",
+    r.add({u"IPAdjust"_s,
            {
-               {"BATCH", String, 8},
-               {"ITEM", String, 15},
-               {"ItemLoc", Integer},
-               {"DATE", Date},
-               {"DESC", String, 30},
-               {"QTY", Double},
-               {"ACCT", String, 40},
-               {"TRANSCODE", String, 1},
-               {"USERNAME", String, 10},
-               {"ListOrder", AutoInc},
-               {"StockKey", Integer},
+               {u"BATCH"_s, String, 8},
+               {u"ITEM"_s, String, 15},
+               {u"ItemLoc"_s, Integer},
+               {u"DATE"_s, Date},
+               {u"DESC"_s, String, 30},
+               {u"QTY"_s, Double},
+               {u"ACCT"_s, String, 40},
+               {u"TRANSCODE"_s, String, 1},
+               {u"USERNAME"_s, String, 10},
+               {u"ListOrder"_s, AutoInc},
+               {u"StockKey"_s, Integer},
            },
            // The stock test sums the pending lines of an item at a location.
-           {{"FK_BATCH", {"BATCH"}}, {"FK_ITEM", {"ITEM"}}, {"FK_ITEM_ITEMLOC", {"ITEM", "ItemLoc"}}}});
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_ITEM"_s, {u"ITEM"_s}}, {u"FK_ITEM_ITEMLOC"_s, {u"ITEM"_s, u"ItemLoc"_s}}}});
     // Cost and BuffCost are changes of the unit costs (signed); Qty is the
     // quantity a split takes off its roll (negative), 0 elsewhere.
-    r.add({"IPAdjustV",
+    r.add({u"IPAdjustV"_s,
            {
-               {"Item", String, 15},
-               {"Date", Date},
-               {"Desc", String, 30},
-               {"Acct", String, 40},
-               {"TransCode", String, 1},
-               {"Cost", Money},
-               {"BuffCost", Money},
-               {"Qty", Money},
-               {"MakeNew", Boolean},
-               {"NewItem", String, 15},
-               {"UserName", String, 10},
-               {"ItemLoc", Integer},
-               {"NewItemLoc", Integer},
-               {"StockKey", Integer},
-               {"ZeroAdj", Boolean},
-               {"ToShortEnd", Boolean},
+               {u"Item"_s, String, 15},
+               {u"Date"_s, Date},
+               {u"Desc"_s, String, 30},
+               {u"Acct"_s, String, 40},
+               {u"TransCode"_s, String, 1},
+               {u"Cost"_s, Money},
+               {u"BuffCost"_s, Money},
+               {u"Qty"_s, Money},
+               {u"MakeNew"_s, Boolean},
+               {u"NewItem"_s, String, 15},
+               {u"UserName"_s, String, 10},
+               {u"ItemLoc"_s, Integer},
+               {u"NewItemLoc"_s, Integer},
+               {u"StockKey"_s, Integer},
+               {u"ZeroAdj"_s, Boolean},
+               {u"ToShortEnd"_s, Boolean},
            },
-           {{"FK_ITEM", {"Item"}}}});
+           {{u"FK_ITEM"_s, {u"Item"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareAdjustmentTables)

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -12,18 +14,18 @@ static void declareCostLayerTables(SchemaRegistry &r)
 {
     // ItemLoc is kept when the system has several stock locations; IPDetID
     // is the purchase-order line that brought the layer in, when known.
-    r.add({"ItemCost",
+    r.add({u"ItemCost"_s,
            {
-               {"Key", AutoInc},
-               {"Item", String, 15},
-               {"ItemLoc", Integer},
-               {"Date", Date},
-               {"Qty", Double},
-               {"UnitCost", Money},
-               {"UnitBuff", Money},
-               {"IPDetID", Integer},
+               {u"Key"_s, AutoInc},
+               {u"Item"_s, String, 15},
+               {u"ItemLoc"_s, Integer},
+               {u"Date"_s, Date},
+               {u"Qty"_s, Double},
+               {u"UnitCost"_s, Money},
+               {u"UnitBuff"_s, Money},
+               {u"IPDetID"_s, Integer},
            },
-           {{"PK_Key", {"Key"}, true}, {"FK_ITEM", {"Item"}}}});
+           {{u"PK_Key"_s, {u"Key"_s}, true}, {u"FK_ITEM"_s, {u"Item"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareCostLayerTables)

@@ -5,6 +5,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -12,19 +14,19 @@ using enum FieldType;
 
 static void declareItemActivityTables(SchemaRegistry &r)
 {
-    r.add({"ItemAct",
-           {{"ITEM", String, 15},
-            {"ItemLoc", Integer},
-            {"DATE", Date},
-            {"TRANSCODE", String, 1},
-            {"DESC", String, 30},
-            {"QTY", Double},
-            {"Cost", Money},
-            {"UserName", String, 10},
-            {"Batch", String, 8},
-            {"OldCost", Money},
-            {"QtyChanged", Double}},
-           {{"FK_ITEM", {"ITEM"}}}});
+    r.add({u"ItemAct"_s,
+           {{u"ITEM"_s, String, 15},
+            {u"ItemLoc"_s, Integer},
+            {u"DATE"_s, Date},
+            {u"TRANSCODE"_s, String, 1},
+            {u"DESC"_s, String, 30},
+            {u"QTY"_s, Double},
+            {u"Cost"_s, Money},
+            {u"UserName"_s, String, 10},
+            {u"Batch"_s, String, 8},
+            {u"OldCost"_s, Money},
+            {u"QtyChanged"_s, Double}},
+           {{u"FK_ITEM"_s, {u"ITEM"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareItemActivityTables)

@@ -4,6 +4,8 @@
 #include "zarn/db/Schema.h"
 #include "zarn/sqlstatements/IPStates.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -17,7 +19,7 @@ static QList<IndexDef> stateIndexes()
     QList<IndexDef> out;
     for (int s = sqlstatements::ipsUnposted; s <= sqlstatements::ipsCancelled; ++s) {
         const auto state = sqlstatements::TIPState(s);
-        out.append({sqlstatements::IPStateIndex(state), {"ID", "TYPE", "DATE"}, false, {"TYPE", "DATE"},
+        out.append({sqlstatements::IPStateIndex(state), {u"ID"_s, u"TYPE"_s, u"DATE"_s}, false, {u"TYPE"_s, u"DATE"_s},
                     sqlstatements::IPStateCondition(state)});
     }
     return out;
@@ -27,101 +29,101 @@ static void declarePurchaseOrderTables(SchemaRegistry &r)
 {
     // NUMBER is right-justified in its 10 characters; TYPE is "P" (for one
     // order document), "M" (several) or empty (stock).
-    r.add({"IP",
+    r.add({u"IP"_s,
            {
-               {"NUMBER", String, 10},
-               {"ID", String, 6},
-               {"TYPE", String, 1},
-               {"PONUMBER", String, 8},
-               {"POTYPE", String, 1},
-               {"CUSTID", String, 6},
-               {"DATE", Date},
-               {"RequiredDate", Date},
-               {"COST", Money},
-               {"FEDTAX", Money},
-               {"SALESTAX", Money},
-               {"TAXAUTH", String, 15},
-               {"POSTED", Boolean},
-               {"PORECEIPT", Boolean},
-               {"CLOSED", Boolean},
-               {"APDOCKET", Boolean},
-               {"CANCELED", Boolean},
-               {"PRINTED", Boolean},
-               {"SHOWDOC", Boolean},
-               {"GRPCUTS", Boolean},
-               {"COMMENTS", Memo},
-               {"RaisedBy", String, 10},
-               {"DispatchDate", Date},
-               {"ExactDispatchDate", Boolean},
-               {"DispatchMethod", Integer},
-               {"ShipMode", SmallInt},
-               {"WareHouseID", Integer},
-               {"RMA", Boolean},
-               {"RMAPONo", String, 10},
+               {u"NUMBER"_s, String, 10},
+               {u"ID"_s, String, 6},
+               {u"TYPE"_s, String, 1},
+               {u"PONUMBER"_s, String, 8},
+               {u"POTYPE"_s, String, 1},
+               {u"CUSTID"_s, String, 6},
+               {u"DATE"_s, Date},
+               {u"RequiredDate"_s, Date},
+               {u"COST"_s, Money},
+               {u"FEDTAX"_s, Money},
+               {u"SALESTAX"_s, Money},
+               {u"TAXAUTH"_s, String, 15},
+               {u"POSTED"_s, Boolean},
+               {u"PORECEIPT"_s, Boolean},
+               {u"CLOSED"_s, Boolean},
+               {u"APDOCKET"_s, Boolean},
+               {u"CANCELED"_s, Boolean},
+               {u"PRINTED"_s, Boolean},
+               {u"SHOWDOC"_s, Boolean},
+               {u"GRPCUTS"_s, Boolean},
+               {u"COMMENTS"_s, Memo},
+               {u"RaisedBy"_s, String, 10},
+               {u"DispatchDate"_s, Date},
+               {u"ExactDispatchDate"_s, Boolean},
+               {u"DispatchMethod"_s, Integer},
+               {u"ShipMode"_s, SmallInt},
+               {u"WareHouseID"_s, Integer},
+               {u"RMA"_s, Boolean},
+               {u"RMAPONo"_s, String, 10},
            },
            QList<IndexDef>{
-               {"PK_NUMBER", {"NUMBER"}, true},
-               {"FK_PONUMBER_POTYPE", {"PONUMBER", "POTYPE"}},
+               {u"PK_NUMBER"_s, {u"NUMBER"_s}, true},
+               {u"FK_PONUMBER_POTYPE"_s, {u"PONUMBER"_s, u"POTYPE"_s}},
            } + stateIndexes()});
 
     // Lines of a purchase order. QtyRec is empty until the first receipt and
     // again once the line is fully received.
-    r.add({"IPDet",
+    r.add({u"IPDet"_s,
            {
-               {"RecID", AutoInc},
-               {"NUMBER", String, 10},
-               {"TYPE", String, 1},
-               {"ITEM", String, 15},
-               {"DESC", String, 35},
-               {"QTY", Double},
-               {"COST", Money},
-               {"EXTEND", Money},
-               {"FEDTAX", Money},
-               {"SALESTAX", Money},
-               {"Taxable", String, 3},
-               {"UOfM", String, 6},
-               {"Factor", Double},
-               {"BuffCost", Money},
-               {"CANCELLED", Boolean},
-               {"QtyRec", Double},
-               {"QtyArrived", Double},
-               {"PaidFor", Boolean},
-               {"ForSample", Boolean},
-               {"Dispatched", Boolean},
-               {"CUTID", Double},
-               {"TrackID", SmallInt},
-               {"ParentRec", Double},
-               {"PONumber", String, 8},
-               {"POType", String, 1},
-               {"PORecordNo", Double},
-               {"RMARoll", String, 15},
-               {"OldCost", Money},
-               {"CostChange", Date},
+               {u"RecID"_s, AutoInc},
+               {u"NUMBER"_s, String, 10},
+               {u"TYPE"_s, String, 1},
+               {u"ITEM"_s, String, 15},
+               {u"DESC"_s, String, 35},
+               {u"QTY"_s, Double},
+               {u"COST"_s, Money},
+               {u"EXTEND"_s, Money},
+               {u"FEDTAX"_s, Money},
+               {u"SALESTAX"_s, Money},
+               {u"Taxable"_s, String, 3},
+               {u"UOfM"_s, String, 6},
+               {u"Factor"_s, Double},
+               {u"BuffCost"_s, Money},
+               {u"CANCELLED"_s, Boolean},
+               {u"QtyRec"_s, Double},
+               {u"QtyArrived"_s, Double},
+               {u"PaidFor"_s, Boolean},
+               {u"ForSample"_s, Boolean},
+               {u"Dispatched"_s, Boolean},
+               {u"CUTID"_s, Double},
+               {u"TrackID"_s, SmallInt},
+               {u"ParentRec"_s, Double},
+               {u"PONumber"_s, String, 8},
+               {u"POType"_s, String, 1},
+               {u"PORecordNo"_s, Double},
+               {u"RMARoll"_s, String, 15},
+               {u"OldCost"_s, Money},
+               {u"CostChange"_s, Date},
            },
            {
-               {"PK_RECID", {"RecID"}, true},
-               {"FK_NUMBER", {"NUMBER"}},
-               {"FK_ITEM", {"ITEM"}},
+               {u"PK_RECID"_s, {u"RecID"_s}, true},
+               {u"FK_NUMBER"_s, {u"NUMBER"_s}},
+               {u"FK_ITEM"_s, {u"ITEM"_s}},
                // The line bought for one cut of an order line.
-               {"FK_CUTID", {"CUTID"}},
+               {u"FK_CUTID"_s, {u"CUTID"_s}},
            }});
 
     // Extra charges of a purchase order, such as freight.
-    r.add({"IPDetExtra",
+    r.add({u"IPDetExtra"_s,
            {
-               {"RecID", AutoInc},
-               {"Number", String, 10},
-               {"Descript", String, 32},
-               {"Cost", Money},
-               {"Taxable", String, 3},
-               {"Acct", String, 40},
-               {"Cancelled", Boolean},
-               {"PaidFor", Boolean},
+               {u"RecID"_s, AutoInc},
+               {u"Number"_s, String, 10},
+               {u"Descript"_s, String, 32},
+               {u"Cost"_s, Money},
+               {u"Taxable"_s, String, 3},
+               {u"Acct"_s, String, 40},
+               {u"Cancelled"_s, Boolean},
+               {u"PaidFor"_s, Boolean},
            },
-           {{"PK_RECID", {"RecID"}, true}, {"FK_NUMBER", {"Number"}}}});
+           {{u"PK_RECID"_s, {u"RecID"_s}, true}, {u"FK_NUMBER"_s, {u"Number"_s}}}});
 
     // Purchase-order numbers typed by hand, kept so that none is typed twice.
-    r.add({"PONOS", {{"PONO", String, 10}}, {{"PK_PONO", {"PONO"}, true}}});
+    r.add({u"PONOS"_s, {{u"PONO"_s, String, 10}}, {{u"PK_PONO"_s, {u"PONO"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePurchaseOrderTables)

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -12,20 +14,20 @@ static void declareReceiptTables(SchemaRegistry &r)
 {
     // ItemLoc only with stock per location; OENumber, OEType and OERecordNo
     // name the order line of a multi order; IPDetID the purchase-order line.
-    r.add({"Receipted",
-           {{"Item", String, 15},
-            {"PONumber", String, 10},
-            {"Qty", Double},
-            {"ItemLoc", Integer},
-            {"OENumber", String, 8},
-            {"OEType", String, 1},
-            {"OERecordNo", Double},
-            {"IPDetID", Integer},
+    r.add({u"Receipted"_s,
+           {{u"Item"_s, String, 15},
+            {u"PONumber"_s, String, 10},
+            {u"Qty"_s, Double},
+            {u"ItemLoc"_s, Integer},
+            {u"OENumber"_s, String, 8},
+            {u"OEType"_s, String, 1},
+            {u"OERecordNo"_s, Double},
+            {u"IPDetID"_s, Integer},
             // Set once the receipt's roll label went to a printer or a file.
-            {"LABELPRNT", Boolean},
+            {u"LABELPRNT"_s, Boolean},
             // The day the goods were received, which the receipt reports range over.
-            {"Receipted", Date}},
-           {{"FK_PONUMBER", {"PONumber"}}, {"FK_IPDETID", {"IPDetID"}}}});
+            {u"Receipted"_s, Date}},
+           {{u"FK_PONUMBER"_s, {u"PONumber"_s}}, {u"FK_IPDETID"_s, {u"IPDetID"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareReceiptTables)

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -10,17 +12,17 @@ using enum FieldType;
 
 static void declareReserveTables(SchemaRegistry &r)
 {
-    r.add({"IPReserve",
+    r.add({u"IPReserve"_s,
            {
-               {"RESERVENO", Double}, // from the Sys.IPRESERVE counter
-               {"ITEM", String, 15},
-               {"QUANTITY", Double},
-               {"RESDATE", Date},
-               {"EXPIRYDATE", Date},
-               {"NOTES", String, 254},
-               {"UserName", String, 10},
+               {u"RESERVENO"_s, Double}, // from the Sys.IPRESERVE counter
+               {u"ITEM"_s, String, 15},
+               {u"QUANTITY"_s, Double},
+               {u"RESDATE"_s, Date},
+               {u"EXPIRYDATE"_s, Date},
+               {u"NOTES"_s, String, 254},
+               {u"UserName"_s, String, 10},
            },
-           {{"PK_RESERVENO", {"RESERVENO"}, true}, {"FK_ITEM", {"ITEM"}}}});
+           {{u"PK_RESERVENO"_s, {u"RESERVENO"_s}, true}, {u"FK_ITEM"_s, {u"ITEM"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareReserveTables)

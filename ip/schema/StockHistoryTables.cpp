@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::ip {
 
 using namespace zarn::db;
@@ -10,9 +12,9 @@ using enum FieldType;
 
 static void declareStockHistoryTables(SchemaRegistry &r)
 {
-    r.add({"IPHistParents",
-           {{"Period", String, 4}, {"ParentItem", String, 15}},
-           {{"PK_PERIOD_PARENTITEM", {"Period", "ParentItem"}, true}}});
+    r.add({u"IPHistParents"_s,
+           {{u"Period"_s, String, 4}, {u"ParentItem"_s, String, 15}},
+           {{u"PK_PERIOD_PARENTITEM"_s, {u"Period"_s, u"ParentItem"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareStockHistoryTables)

@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::jc {
 
 using namespace zarn::db;
@@ -11,15 +13,15 @@ using enum FieldType;
 
 static void declareJobCostTables(SchemaRegistry &r)
 {
-    r.add({"JC",
-           {{"JOBNO", String, 6},
-            {"CSTCTR", String, 9},
-            {"DATE", Date},
-            {"DESC", String, 40},
-            {"TYPE", String, 2},
-            {"AMT", Money},
-            {"PRINTED", Boolean}},
-           {{"FK_JOBNO", {"JOBNO"}}}});
+    r.add({u"JC"_s,
+           {{u"JOBNO"_s, String, 6},
+            {u"CSTCTR"_s, String, 9},
+            {u"DATE"_s, Date},
+            {u"DESC"_s, String, 40},
+            {u"TYPE"_s, String, 2},
+            {u"AMT"_s, Money},
+            {u"PRINTED"_s, Boolean}},
+           {{u"FK_JOBNO"_s, {u"JOBNO"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareJobCostTables)

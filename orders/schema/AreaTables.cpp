@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::orders {
 
 using namespace zarn::db;
@@ -10,9 +12,9 @@ using enum FieldType;
 
 static void declareAreaTables(SchemaRegistry &r)
 {
-    r.add({"OEArea",
-           {{"CODE", Double}, {"DESC", String, 254}, {"BASETYPE", Boolean}},
-           {{"PK_CODE", {"CODE"}, true}, {"BASE", {"BASETYPE", "DESC"}}}});
+    r.add({u"OEArea"_s,
+           {{u"CODE"_s, Double}, {u"DESC"_s, String, 254}, {u"BASETYPE"_s, Boolean}},
+           {{u"PK_CODE"_s, {u"CODE"_s}, true}, {u"BASE"_s, {u"BASETYPE"_s, u"DESC"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareAreaTables)

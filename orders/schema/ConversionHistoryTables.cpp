@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::orders {
 
 using namespace zarn::db;
@@ -11,28 +13,28 @@ using enum FieldType;
 static void declareConversionHistoryTables(SchemaRegistry &r)
 {
     // An order taken whole into a new document, kept for the document's lineage.
-    r.add({"OEOldOrders",
+    r.add({u"OEOldOrders"_s,
            {
-               {"Number", String, 8},
-               {"Type", String, 1},
-               {"Date", Date},
-               {"NumberTo", String, 8},
-               {"TypeTo", String, 1},
-               {"NumberFrom", String, 8},
-               {"TypeFrom", String, 1},
+               {u"Number"_s, String, 8},
+               {u"Type"_s, String, 1},
+               {u"Date"_s, Date},
+               {u"NumberTo"_s, String, 8},
+               {u"TypeTo"_s, String, 1},
+               {u"NumberFrom"_s, String, 8},
+               {u"TypeFrom"_s, String, 1},
            },
-           {{"PK_NUMBER_TYPE", {"Number", "Type"}}, {"FK_NUMBERTO_TYPETO", {"NumberTo", "TypeTo"}}}});
+           {{u"PK_NUMBER_TYPE"_s, {u"Number"_s, u"Type"_s}}, {u"FK_NUMBERTO_TYPETO"_s, {u"NumberTo"_s, u"TypeTo"_s}}}});
 
     // Who deleted which document, when and why.
-    r.add({"DelInvoices",
+    r.add({u"DelInvoices"_s,
            {
-               {"NUMBER", String, 8},
-               {"TYPE", String, 1},
-               {"USER", String, 10},
-               {"DATE", Date},
-               {"REASON", Memo},
+               {u"NUMBER"_s, String, 8},
+               {u"TYPE"_s, String, 1},
+               {u"USER"_s, String, 10},
+               {u"DATE"_s, Date},
+               {u"REASON"_s, Memo},
            },
-           {{"FK_NUMBER_TYPE", {"NUMBER", "TYPE"}}}});
+           {{u"FK_NUMBER_TYPE"_s, {u"NUMBER"_s, u"TYPE"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareConversionHistoryTables)

@@ -5,6 +5,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::orders {
 
 using namespace zarn::db;
@@ -13,125 +15,125 @@ using enum FieldType;
 static void declareNoteTables(SchemaRegistry &r)
 {
     // Extended description and purchase-order text of one line.
-    r.add({"OEDTNote",
+    r.add({u"OEDTNote"_s,
            {
-               {"Type", String, 1},
-               {"Number", String, 8},
-               {"Item", String, 15},
-               {"ParentRec", Double},
-               {"Notes", Memo},
-               {"PODesc", Memo},
+               {u"Type"_s, String, 1},
+               {u"Number"_s, String, 8},
+               {u"Item"_s, String, 15},
+               {u"ParentRec"_s, Double},
+               {u"Notes"_s, Memo},
+               {u"PODesc"_s, Memo},
            },
-           {{"FK_NUMBER_TYPE_PARENTREC", {"Number", "Type", "ParentRec"}}}});
+           {{u"FK_NUMBER_TYPE_PARENTREC"_s, {u"Number"_s, u"Type"_s, u"ParentRec"_s}}}});
 
     // The texts of one document.
-    r.add({"OENOTE",
+    r.add({u"OENOTE"_s,
            {
-               {"TYPE", String, 1},
-               {"NUMBER", String, 8},
-               {"COMMENTS", Memo},
-               {"MEASRDESC", Memo},
-               {"DOCDESC", Memo},
-               {"LAYDESC", Memo},
-               {"PICKING", Memo},
-               {"SETTEXT", Memo},
-               {"TERMS", Memo},
-               {"IMAGE", Blob},
-               {"PlanIsPDF", Boolean}, // IMAGE holds a PDF, not a picture
+               {u"TYPE"_s, String, 1},
+               {u"NUMBER"_s, String, 8},
+               {u"COMMENTS"_s, Memo},
+               {u"MEASRDESC"_s, Memo},
+               {u"DOCDESC"_s, Memo},
+               {u"LAYDESC"_s, Memo},
+               {u"PICKING"_s, Memo},
+               {u"SETTEXT"_s, Memo},
+               {u"TERMS"_s, Memo},
+               {u"IMAGE"_s, Blob},
+               {u"PlanIsPDF"_s, Boolean}, // IMAGE holds a PDF, not a picture
            },
-           {{"FK_NUMBER_TYPE", {"NUMBER", "TYPE"}}}});
+           {{u"FK_NUMBER_TYPE"_s, {u"NUMBER"_s, u"TYPE"_s}}}});
 }
 
 static void declareCutTables(SchemaRegistry &r)
 {
     // The pieces a line's quantity is cut into.
-    r.add({"ItemCuts",
+    r.add({u"ItemCuts"_s,
            {
-               {"Type", String, 1},
-               {"Number", String, 8},
-               {"Item", String, 15},
-               {"CutLocn", String, 10},
-               {"Quantity", Double},
-               {"ParentRec", Double},
-               {"LocnDesc", String, 30},
-               {"Vendor", String, 6},
-               {"CutID", Double},
-               {"TrackID", Integer}, // the cut's track layout, 0 for none
+               {u"Type"_s, String, 1},
+               {u"Number"_s, String, 8},
+               {u"Item"_s, String, 15},
+               {u"CutLocn"_s, String, 10},
+               {u"Quantity"_s, Double},
+               {u"ParentRec"_s, Double},
+               {u"LocnDesc"_s, String, 30},
+               {u"Vendor"_s, String, 6},
+               {u"CutID"_s, Double},
+               {u"TrackID"_s, Integer}, // the cut's track layout, 0 for none
            },
            {
-               {"PK_CUTID", {"CutID"}},
-               {"FK_NUMBER_TYPE_PARENTREC", {"Number", "Type", "ParentRec"}},
+               {u"PK_CUTID"_s, {u"CutID"_s}},
+               {u"FK_NUMBER_TYPE_PARENTREC"_s, {u"Number"_s, u"Type"_s, u"ParentRec"_s}},
            }});
 
     // Track layout of one cut: a picture and its sizes.
-    r.add({"tracks",
+    r.add({u"tracks"_s,
            {
-               {"OENUMBER", String, 8},
-               {"OEDT", String, 1},
-               {"LENGTH", Double},
-               {"BLOB", Blob},
-               {"SIZES", Memo},
-               {"CutID", Double},
+               {u"OENUMBER"_s, String, 8},
+               {u"OEDT"_s, String, 1},
+               {u"LENGTH"_s, Double},
+               {u"BLOB"_s, Blob},
+               {u"SIZES"_s, Memo},
+               {u"CutID"_s, Double},
            },
-           {{"PK_CUTID", {"CutID"}}}});
+           {{u"PK_CUTID"_s, {u"CutID"_s}}}});
 }
 
 static void declareCriticalPathTables(SchemaRegistry &r)
 {
     // One row per stage of a document's critical path.
-    r.add({"CPOEDetails",
+    r.add({u"CPOEDetails"_s,
            {
-               {"OENumber", String, 8},
-               {"OEDT", String, 1},
-               {"ID", SmallInt},
-               {"Complete", Boolean},
-               {"Position", SmallInt},
-               {"Parent", SmallInt},
-               {"NType", String, 1},
-               {"SDays", SmallInt},
-               {"ADays", SmallInt},
-               {"Descript", String, 35},
-               {"PSDate", Date},
-               {"PEDate", Date},
-               {"SSDate", Date},
-               {"SEDate", Date},
-               {"ASDate", Date},
-               {"AEDate", Date},
-               {"Delayed", Boolean},
-               {"Report", Boolean},
-               {"UserNote", String, 254},
-               {"Department", String, 10},
-               {"SysEvent", SmallInt},
+               {u"OENumber"_s, String, 8},
+               {u"OEDT"_s, String, 1},
+               {u"ID"_s, SmallInt},
+               {u"Complete"_s, Boolean},
+               {u"Position"_s, SmallInt},
+               {u"Parent"_s, SmallInt},
+               {u"NType"_s, String, 1},
+               {u"SDays"_s, SmallInt},
+               {u"ADays"_s, SmallInt},
+               {u"Descript"_s, String, 35},
+               {u"PSDate"_s, Date},
+               {u"PEDate"_s, Date},
+               {u"SSDate"_s, Date},
+               {u"SEDate"_s, Date},
+               {u"ASDate"_s, Date},
+               {u"AEDate"_s, Date},
+               {u"Delayed"_s, Boolean},
+               {u"Report"_s, Boolean},
+               {u"UserNote"_s, String, 254},
+               {u"Department"_s, String, 10},
+               {u"SysEvent"_s, SmallInt},
            },
            {
-               {"PK_OENUMBER_OEDT_ID", {"OENumber", "OEDT", "ID"}, true},
-               {"OENUMBER_OEDT_PARENT_POS", {"OENumber", "OEDT", "Parent", "Position"}},
-               {"OENUMBER_OEDT_SYSEVENT", {"OENumber", "OEDT", "SysEvent"}},
+               {u"PK_OENUMBER_OEDT_ID"_s, {u"OENumber"_s, u"OEDT"_s, u"ID"_s}, true},
+               {u"OENUMBER_OEDT_PARENT_POS"_s, {u"OENumber"_s, u"OEDT"_s, u"Parent"_s, u"Position"_s}},
+               {u"OENUMBER_OEDT_SYSEVENT"_s, {u"OENumber"_s, u"OEDT"_s, u"SysEvent"_s}},
            }});
 
     // Why a stage overran.
-    r.add({"cpDelays",
+    r.add({u"cpDelays"_s,
            {
-               {"OENUMBER", String, 8},
-               {"OEDT", String, 1},
-               {"CPID", SmallInt},
-               {"DAYS", SmallInt},
-               {"REASON", String, 50},
-               {"ACTION", String, 50},
-               {"BLAME", String, 50},
-               {"CREDITREQ", Boolean},
-               {"CREDIT", Double},
-               {"NOTES", Memo},
+               {u"OENUMBER"_s, String, 8},
+               {u"OEDT"_s, String, 1},
+               {u"CPID"_s, SmallInt},
+               {u"DAYS"_s, SmallInt},
+               {u"REASON"_s, String, 50},
+               {u"ACTION"_s, String, 50},
+               {u"BLAME"_s, String, 50},
+               {u"CREDITREQ"_s, Boolean},
+               {u"CREDIT"_s, Double},
+               {u"NOTES"_s, Memo},
            },
-           {{"PK_OENUMBER_OEDT_CPID", {"OENUMBER", "OEDT", "CPID"}}}});
+           {{u"PK_OENUMBER_OEDT_CPID"_s, {u"OENUMBER"_s, u"OEDT"_s, u"CPID"_s}}}});
 
     // Delays kept after their documents are gone.
-    r.add({"cpDelaysHist",
+    r.add({u"cpDelaysHist"_s,
            {
-               {"REASON", String, 50},
-               {"ACTION", String, 50},
-               {"BLAME", String, 50},
-               {"AEDATE", Date},
+               {u"REASON"_s, String, 50},
+               {u"ACTION"_s, String, 50},
+               {u"BLAME"_s, String, 50},
+               {u"AEDATE"_s, Date},
            },
            {}});
 }
@@ -139,76 +141,76 @@ static void declareCriticalPathTables(SchemaRegistry &r)
 static void declareStockAndCommissionTables(SchemaRegistry &r)
 {
     // One slice of a cost layer issued to one document line.
-    r.add({"IssuedStock",
+    r.add({u"IssuedStock"_s,
            {
-               {"ITEM", String, 15},
-               {"QTY", Double},
-               {"UNITCOST", Money},
-               {"UNITBUFF", Money},
-               {"DATE", Date},
-               {"TYPE", String, 1},
-               {"NUMBER", String, 8},
-               {"RECORDNO", Double},
-               {"ItemLoc", Integer},
-               {"IPDetID", Integer},
+               {u"ITEM"_s, String, 15},
+               {u"QTY"_s, Double},
+               {u"UNITCOST"_s, Money},
+               {u"UNITBUFF"_s, Money},
+               {u"DATE"_s, Date},
+               {u"TYPE"_s, String, 1},
+               {u"NUMBER"_s, String, 8},
+               {u"RECORDNO"_s, Double},
+               {u"ItemLoc"_s, Integer},
+               {u"IPDetID"_s, Integer},
            },
            {
-               {"FK_NUMBER_TYPE_RECORDNO", {"NUMBER", "TYPE", "RECORDNO"}},
-               {"FK_ITEM", {"ITEM"}},
+               {u"FK_NUMBER_TYPE_RECORDNO"_s, {u"NUMBER"_s, u"TYPE"_s, u"RECORDNO"_s}},
+               {u"FK_ITEM"_s, {u"ITEM"_s}},
            }});
 
     // One commission row per unposted invoice or credit note.
-    r.add({"Commissn",
+    r.add({u"Commissn"_s,
            {
-               {"SalesMan", String, 30},
-               {"ID", String, 6},
-               {"NUMBER", String, 8},
-               {"DOCTYPE", String, 1},
-               {"PAID", Boolean},
-               {"Amount", Money},
-               {"Cost", Money},
-               {"Commission", Money},
-               {"Bal", Money},
+               {u"SalesMan"_s, String, 30},
+               {u"ID"_s, String, 6},
+               {u"NUMBER"_s, String, 8},
+               {u"DOCTYPE"_s, String, 1},
+               {u"PAID"_s, Boolean},
+               {u"Amount"_s, Money},
+               {u"Cost"_s, Money},
+               {u"Commission"_s, Money},
+               {u"Bal"_s, Money},
                // Set by postings: the posting date, the last payment and its amount.
-               {"PostDate", Date},
-               {"LastPaid", Date},
-               {"LastAmt", Money},
+               {u"PostDate"_s, Date},
+               {u"LastPaid"_s, Date},
+               {u"LastAmt"_s, Money},
                // The amount to pay in the next payment run, entered in commission preparation.
-               {"PDToday", Money},
+               {u"PDToday"_s, Money},
            },
-           {{"FK_NUMBER_DOCTYPE", {"NUMBER", "DOCTYPE"}}}});
+           {{u"FK_NUMBER_DOCTYPE"_s, {u"NUMBER"_s, u"DOCTYPE"_s}}}});
 
     // Stock lines deleted from invoices and orders.
-    r.add({"DelStock",
+    r.add({u"DelStock"_s,
            {
-               {"ITEM", String, 15},
-               {"DELDATE", Date},
-               {"OEDT", String, 1},
-               {"OEDOC", String, 8},
-               {"OEDTDESC", String, 35},
-               {"QTY", Double},
-               {"PONO", String, 10},
-               {"USERNAME", String, 30},
-               {"KEY", Double},
-               {"ItemLoc", Integer},
+               {u"ITEM"_s, String, 15},
+               {u"DELDATE"_s, Date},
+               {u"OEDT"_s, String, 1},
+               {u"OEDOC"_s, String, 8},
+               {u"OEDTDESC"_s, String, 35},
+               {u"QTY"_s, Double},
+               {u"PONO"_s, String, 10},
+               {u"USERNAME"_s, String, 30},
+               {u"KEY"_s, Double},
+               {u"ItemLoc"_s, Integer},
                // Set when the piece went back to stock.
-               {"RETURNED", Boolean},
-               {"RETDATE", Date},
-               {"RETUSER", String, 30},
+               {u"RETURNED"_s, Boolean},
+               {u"RETDATE"_s, Date},
+               {u"RETUSER"_s, String, 30},
            },
-           {{"KEY", {"KEY"}}}});
+           {{u"KEY"_s, {u"KEY"_s}}}});
 
     // Purchase orders cancelled together with their document.
-    r.add({"OEIPCancel",
+    r.add({u"OEIPCancel"_s,
            {
-               {"ID", String, 6},
-               {"INV", String, 8},
-               {"PO", String, 10},
-               {"DATE", DateTime},
-               {"USER", String, 30},
-               {"REASON", Memo},
+               {u"ID"_s, String, 6},
+               {u"INV"_s, String, 8},
+               {u"PO"_s, String, 10},
+               {u"DATE"_s, DateTime},
+               {u"USER"_s, String, 30},
+               {u"REASON"_s, Memo},
            },
-           {{"FK_ID", {"ID"}}}});
+           {{u"FK_ID"_s, {u"ID"_s}}}});
 }
 
 static void declareDocumentSatelliteTables(SchemaRegistry &r)

@@ -2,6 +2,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::orders {
 
 using namespace zarn::db;
@@ -9,21 +11,21 @@ using enum FieldType;
 
 static void declareJobStatusTables(SchemaRegistry &r)
 {
-    r.add({"JOBQSTATUS",
+    r.add({u"JOBQSTATUS"_s,
            {
-               {"JOBNO", String, 6},
-               {"PSTATUS", Date},
-               {"WSTATUS", Date},
-               {"MSTATUS", Date},
-               {"HSTATUS", Date},
-               {"CSTATUS", Date},
-               {"LSTATUS", Date},
-               {"OSTATUS", Date},
-               {"ISTATUS", Date},
-               {"COMPETITOR", String, 30},
-               {"JVALUE", Money},
+               {u"JOBNO"_s, String, 6},
+               {u"PSTATUS"_s, Date},
+               {u"WSTATUS"_s, Date},
+               {u"MSTATUS"_s, Date},
+               {u"HSTATUS"_s, Date},
+               {u"CSTATUS"_s, Date},
+               {u"LSTATUS"_s, Date},
+               {u"OSTATUS"_s, Date},
+               {u"ISTATUS"_s, Date},
+               {u"COMPETITOR"_s, String, 30},
+               {u"JVALUE"_s, Money},
            },
-           {{"FK_JOBNO", {"JOBNO"}}}});
+           {{u"FK_JOBNO"_s, {u"JOBNO"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareJobStatusTables)

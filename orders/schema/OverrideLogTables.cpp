@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::orders {
 
 using namespace zarn::db;
@@ -11,18 +13,18 @@ using enum FieldType;
 
 static void declareOverrideLogTables(SchemaRegistry &r)
 {
-    r.add({"OverrideLog",
+    r.add({u"OverrideLog"_s,
            {
-               {"LogTime", DateTime},
-               {"UserName", String, 10},
-               {"Kind", String, 1},     // M margin, D deletion, H credit hold
-               {"Manager", String, 10}, // approving manager's user name
-               {"DocType", String, 1},
-               {"DocNumber", String, 8},
-               {"Customer", String, 6},
-               {"Granted", Boolean},
+               {u"LogTime"_s, DateTime},
+               {u"UserName"_s, String, 10},
+               {u"Kind"_s, String, 1},     // M margin, D deletion, H credit hold
+               {u"Manager"_s, String, 10}, // approving manager's user name
+               {u"DocType"_s, String, 1},
+               {u"DocNumber"_s, String, 8},
+               {u"Customer"_s, String, 6},
+               {u"Granted"_s, Boolean},
            },
-           {{"FK_LOGTIME", {"LogTime"}}}});
+           {{u"FK_LOGTIME"_s, {u"LogTime"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareOverrideLogTables)

@@ -2,6 +2,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::orders {
 
 using namespace zarn::db;
@@ -9,15 +11,15 @@ using enum FieldType;
 
 static void declareQuoteGroupTables(SchemaRegistry &r)
 {
-    r.add({"OEQuoteGrps",
+    r.add({u"OEQuoteGrps"_s,
            {
-               {"PARENT", String, 8},
-               {"QUOTE", String, 8},
-               {"CUSTOMER", String, 6},
-               {"ParentType", String, 1},
-               {"QuoteType", String, 1},
+               {u"PARENT"_s, String, 8},
+               {u"QUOTE"_s, String, 8},
+               {u"CUSTOMER"_s, String, 6},
+               {u"ParentType"_s, String, 1},
+               {u"QuoteType"_s, String, 1},
            },
-           {{"FK_PARENT", {"PARENT", "ParentType"}}}});
+           {{u"FK_PARENT"_s, {u"PARENT"_s, u"ParentType"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declareQuoteGroupTables)

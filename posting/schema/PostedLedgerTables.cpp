@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::posting {
 
 using namespace zarn::db;
@@ -12,83 +14,83 @@ static void declarePostedLedgerTables(SchemaRegistry &r)
 {
     // CURREC "X" while ticked in a reconciliation in progress, REC "X" once
     // reconciled; REF is the row's unique GL reference number.
-    r.add({"GL",
-           {{"ID", String, 10},
-            {"INVC", String, 8},
-            {"DATE", Date},
-            {"DEBIT", Money},
-            {"CREDIT", Money},
-            {"PERIOD", String, 4},
-            {"BATCH", String, 8},
-            {"DESC", String, 40},
-            {"CLOSING", Boolean},
-            {"ACCT", String, 40},
-            {"SOURCE", String, 2},
-            {"TAXCODE", String, 3},
-            {"REF", Double},
-            {"USERNAME", String, 10},
-            {"IntID1", Integer},
-            {"CURREC", String, 1},
-            {"REC", String, 1}},
-           {{"FK_BATCH", {"BATCH"}}, {"FK_ACCT", {"ACCT"}}, {"FK_PERIOD", {"PERIOD"}}}});
+    r.add({u"GL"_s,
+           {{u"ID"_s, String, 10},
+            {u"INVC"_s, String, 8},
+            {u"DATE"_s, Date},
+            {u"DEBIT"_s, Money},
+            {u"CREDIT"_s, Money},
+            {u"PERIOD"_s, String, 4},
+            {u"BATCH"_s, String, 8},
+            {u"DESC"_s, String, 40},
+            {u"CLOSING"_s, Boolean},
+            {u"ACCT"_s, String, 40},
+            {u"SOURCE"_s, String, 2},
+            {u"TAXCODE"_s, String, 3},
+            {u"REF"_s, Double},
+            {u"USERNAME"_s, String, 10},
+            {u"IntID1"_s, Integer},
+            {u"CURREC"_s, String, 1},
+            {u"REC"_s, String, 1}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_ACCT"_s, {u"ACCT"_s}}, {u"FK_PERIOD"_s, {u"PERIOD"_s}}}});
 
     // One row per posted batch.
-    r.add({"PstdGLBatch",
-           {{"BATCH", String, 8}, {"DESC", String, 35}, {"SOURCE", String, 2}, {"PERIOD", String, 4}, {"TOTAL", Money}},
-           {{"PK_BATCH", {"BATCH"}, true}}});
+    r.add({u"PstdGLBatch"_s,
+           {{u"BATCH"_s, String, 8}, {u"DESC"_s, String, 35}, {u"SOURCE"_s, String, 2}, {u"PERIOD"_s, String, 4}, {u"TOTAL"_s, Money}},
+           {{u"PK_BATCH"_s, {u"BATCH"_s}, true}}});
 
     // One row per open payables item; CustID names the customer of a refund.
     // The cheque preparation lists the open invoices by due date, invoice and
     // reference: its first screen is read along DUEDATE_INVNO instead of
     // sorting every invoice first.
-    r.add({"AP",
-           {{"REFERENCE", String, 6},
-            {"ID", String, 6},
-            {"CustID", String, 6},
-            {"TYPE", String, 2},
-            {"INVNO", String, 8},
-            {"DATE", Date},
-            {"DUEDATE", Date},
-            {"DESC", String, 40},
-            {"AMT", Money},
-            {"BAL", Money},
-            {"DISCOUNT", Money},
-            {"FullInv", Money},
-            {"ENTITY", String, 4},
-            {"BATCH", String, 8},
-            {"ToApply", Money},
-            {"PDTODAY", Money},
-            {"MPDTODAY", Money},
-            {"INVSEQ", String, 6},
-            {"CHECK", String, 6},
-            {"CKDATE", Date},
-            {"CKBATCH", String, 8},
-            {"DATEPD", Date}},
-           {{"REFERENCE", {"REFERENCE"}},
-            {"FK_VENDID", {"ID"}},
-            {"FK_CustID", {"CustID"}},
-            {"INVSEQ", {"INVSEQ"}},
-            {"FK_BATCH", {"BATCH"}},
-            {"DUEDATE_INVNO", {"DUEDATE", "INVNO", "REFERENCE"}}}});
+    r.add({u"AP"_s,
+           {{u"REFERENCE"_s, String, 6},
+            {u"ID"_s, String, 6},
+            {u"CustID"_s, String, 6},
+            {u"TYPE"_s, String, 2},
+            {u"INVNO"_s, String, 8},
+            {u"DATE"_s, Date},
+            {u"DUEDATE"_s, Date},
+            {u"DESC"_s, String, 40},
+            {u"AMT"_s, Money},
+            {u"BAL"_s, Money},
+            {u"DISCOUNT"_s, Money},
+            {u"FullInv"_s, Money},
+            {u"ENTITY"_s, String, 4},
+            {u"BATCH"_s, String, 8},
+            {u"ToApply"_s, Money},
+            {u"PDTODAY"_s, Money},
+            {u"MPDTODAY"_s, Money},
+            {u"INVSEQ"_s, String, 6},
+            {u"CHECK"_s, String, 6},
+            {u"CKDATE"_s, Date},
+            {u"CKBATCH"_s, String, 8},
+            {u"DATEPD"_s, Date}},
+           {{u"REFERENCE"_s, {u"REFERENCE"_s}},
+            {u"FK_VENDID"_s, {u"ID"_s}},
+            {u"FK_CustID"_s, {u"CustID"_s}},
+            {u"INVSEQ"_s, {u"INVSEQ"_s}},
+            {u"FK_BATCH"_s, {u"BATCH"_s}},
+            {u"DUEDATE_INVNO"_s, {u"DUEDATE"_s, u"INVNO"_s, u"REFERENCE"_s}}}});
 
     // One row per receivables item: TYPE IN invoice, LC late charge, UN
     // unapplied payment, CR credit, DR debit, PA payment, PP prompt payment;
     // OEDT is the type letter of the order document behind it.
-    r.add({"AR",
-           {{"ID", String, 6},
-            {"REFERENCE", String, 6},
-            {"INVNO", String, 8},
-            {"DATE", Date},
-            {"DESC", String, 40},
-            {"BAL", Money},
-            {"AMT", Money},
-            {"TYPE", String, 2},
-            {"OEDT", String, 1},
-            {"BATCH", String, 8},
-            {"ENTITY", String, 4},
-            {"UNAPPLAMT", Money},
-            {"Due", Date}},
-           {{"REFERENCE", {"REFERENCE"}}, {"FK_ID", {"ID"}}, {"ID_INVNO", {"ID", "INVNO"}}}});
+    r.add({u"AR"_s,
+           {{u"ID"_s, String, 6},
+            {u"REFERENCE"_s, String, 6},
+            {u"INVNO"_s, String, 8},
+            {u"DATE"_s, Date},
+            {u"DESC"_s, String, 40},
+            {u"BAL"_s, Money},
+            {u"AMT"_s, Money},
+            {u"TYPE"_s, String, 2},
+            {u"OEDT"_s, String, 1},
+            {u"BATCH"_s, String, 8},
+            {u"ENTITY"_s, String, 4},
+            {u"UNAPPLAMT"_s, Money},
+            {u"Due"_s, Date}},
+           {{u"REFERENCE"_s, {u"REFERENCE"_s}}, {u"FK_ID"_s, {u"ID"_s}}, {u"ID_INVNO"_s, {u"ID"_s, u"INVNO"_s}}}});
 }
 
 ZARN_REGISTER_TABLES(declarePostedLedgerTables)

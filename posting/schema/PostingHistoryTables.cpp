@@ -5,6 +5,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::posting {
 
 using namespace zarn::db;
@@ -13,173 +15,173 @@ using enum FieldType;
 static void declarePostingHistoryTables(SchemaRegistry &r)
 {
     // Headers of posted batches of every ledger.
-    r.add({"BatchTTLHIst",
-           {{"BATCH", String, 8},
-            {"BATCHTYPE", String, 2},
-            {"PERIOD", String, 4},
-            {"DESC", String, 35},
-            {"DATE", Date},
-            {"TOTAL", Money},
-            {"DEBITS", Money},
-            {"CREDITS", Money},
-            {"CLOSING", Boolean},
-            {"PRNJRNL", Boolean}},
-           {{"FK_BATCH", {"BATCH"}}, {"FK_PERIOD", {"PERIOD"}}}});
+    r.add({u"BatchTTLHIst"_s,
+           {{u"BATCH"_s, String, 8},
+            {u"BATCHTYPE"_s, String, 2},
+            {u"PERIOD"_s, String, 4},
+            {u"DESC"_s, String, 35},
+            {u"DATE"_s, Date},
+            {u"TOTAL"_s, Money},
+            {u"DEBITS"_s, Money},
+            {u"CREDITS"_s, Money},
+            {u"CLOSING"_s, Boolean},
+            {u"PRNJRNL"_s, Boolean}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_PERIOD"_s, {u"PERIOD"_s}}}});
 
     // Lines of posted GL batches, as their GL rows were written.
-    r.add({"BatchDetHist",
-           {{"ID", String, 10},
-            {"INVC", String, 8},
-            {"PERIOD", String, 4},
-            {"BATCH", String, 8},
-            {"DESC", String, 40},
-            {"ACCT", String, 40},
-            {"SOURCE", String, 2},
-            {"TAXCODE", String, 3},
-            {"USERNAME", String, 10},
-            {"DATE", Date},
-            {"DEBIT", Money},
-            {"CREDIT", Money},
-            {"REVERSING", Boolean},
-            {"MISCCASH", Boolean},
-            {"IntID1", Integer}},
-           {{"FK_BATCH", {"BATCH"}}, {"FK_ACCT", {"ACCT"}}}});
+    r.add({u"BatchDetHist"_s,
+           {{u"ID"_s, String, 10},
+            {u"INVC"_s, String, 8},
+            {u"PERIOD"_s, String, 4},
+            {u"BATCH"_s, String, 8},
+            {u"DESC"_s, String, 40},
+            {u"ACCT"_s, String, 40},
+            {u"SOURCE"_s, String, 2},
+            {u"TAXCODE"_s, String, 3},
+            {u"USERNAME"_s, String, 10},
+            {u"DATE"_s, Date},
+            {u"DEBIT"_s, Money},
+            {u"CREDIT"_s, Money},
+            {u"REVERSING"_s, Boolean},
+            {u"MISCCASH"_s, Boolean},
+            {u"IntID1"_s, Integer}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_ACCT"_s, {u"ACCT"_s}}}});
 
     // Documents of posted AR invoice batches.
-    r.add({"ARBatchHist",
-           {{"BATCH", String, 8},
-            {"ID", String, 6},
-            {"REFERENCE", String, 6},
-            {"INVNO", String, 8},
-            {"OEDT", String, 1},
-            {"TYPE", String, 2},
-            {"ENTITY", String, 4},
-            {"DESC", String, 40},
-            {"DATE", Date},
-            {"BAL", Money},
-            {"AMT", Money},
-            {"Due", Date}},
-           {{"FK_BATCH", {"BATCH"}}, {"REFERENCE", {"REFERENCE"}}}});
+    r.add({u"ARBatchHist"_s,
+           {{u"BATCH"_s, String, 8},
+            {u"ID"_s, String, 6},
+            {u"REFERENCE"_s, String, 6},
+            {u"INVNO"_s, String, 8},
+            {u"OEDT"_s, String, 1},
+            {u"TYPE"_s, String, 2},
+            {u"ENTITY"_s, String, 4},
+            {u"DESC"_s, String, 40},
+            {u"DATE"_s, Date},
+            {u"BAL"_s, Money},
+            {u"AMT"_s, Money},
+            {u"Due"_s, Date}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // Account lines of the documents of posted AR invoice batches.
-    r.add({"ARBtchDtHist",
-           {{"DESC", String, 40},
-            {"REFERENCE", String, 6},
-            {"BATCH", String, 8},
-            {"ACCT", String, 40},
-            {"SOURCE", String, 2},
-            {"TAXCODE", String, 3},
-            {"USERNAME", String, 10},
-            {"DATE", Date},
-            {"AMOUNT", Money}},
-           {{"FK_REFERENCE", {"REFERENCE"}}, {"FK_BATCH", {"BATCH"}}}});
+    r.add({u"ARBtchDtHist"_s,
+           {{u"DESC"_s, String, 40},
+            {u"REFERENCE"_s, String, 6},
+            {u"BATCH"_s, String, 8},
+            {u"ACCT"_s, String, 40},
+            {u"SOURCE"_s, String, 2},
+            {u"TAXCODE"_s, String, 3},
+            {u"USERNAME"_s, String, 10},
+            {u"DATE"_s, Date},
+            {u"AMOUNT"_s, Money}},
+           {{u"FK_REFERENCE"_s, {u"REFERENCE"_s}}, {u"FK_BATCH"_s, {u"BATCH"_s}}}});
 
     // Tax-coded debits and credits of each posted batch, one row per tax code,
     // including their tax; TAXCREDIT and TAXDEBIT are the part of each that
     // the batch posted as tax (null on rows written before they were kept).
-    r.add({"TaxSummary",
-           {{"TAXCODE", String, 3},
-            {"BATCH", String, 8},
-            {"PERIOD", String, 4},
-            {"CREDIT", Money},
-            {"DEBIT", Money},
-            {"TAXCREDIT", Money},
-            {"TAXDEBIT", Money}},
-           {{"BATCH_TAXCODE", {"BATCH", "TAXCODE"}}, {"FK_PERIOD", {"PERIOD"}}}});
+    r.add({u"TaxSummary"_s,
+           {{u"TAXCODE"_s, String, 3},
+            {u"BATCH"_s, String, 8},
+            {u"PERIOD"_s, String, 4},
+            {u"CREDIT"_s, Money},
+            {u"DEBIT"_s, Money},
+            {u"TAXCREDIT"_s, Money},
+            {u"TAXDEBIT"_s, Money}},
+           {{u"BATCH_TAXCODE"_s, {u"BATCH"_s, u"TAXCODE"_s}}, {u"FK_PERIOD"_s, {u"PERIOD"_s}}}});
 
     // Accounts of a posted supplier invoice; REF is its AP reference.
-    r.add({"APInvDet", {{"REF", String, 6}, {"ACCT", String, 40}, {"AMOUNT", Money}}, {{"FK_REF", {"REF"}}}});
+    r.add({u"APInvDet"_s, {{u"REF"_s, String, 6}, {u"ACCT"_s, String, 40}, {u"AMOUNT"_s, Money}}, {{u"FK_REF"_s, {u"REF"_s}}}});
 
     // Invoices of posted AP batches.
-    r.add({"APBatchHist",
-           {{"ID", String, 6},
-            {"INVNO", String, 8},
-            {"REFERENCE", String, 6},
-            {"DESC", String, 40},
-            {"TYPE", String, 2},
-            {"BATCH", String, 8},
-            {"ENTITY", String, 4},
-            {"DATE", Date},
-            {"DUEDATE", Date},
-            {"BAL", Money},
-            {"AMT", Money},
-            {"DISCOUNT", Money},
-            {"FullInv", Money},
-            {"HasPO", Boolean}},
-           {{"FK_BATCH", {"BATCH"}}, {"REFERENCE", {"REFERENCE"}}, {"FK_VENDID", {"ID"}}}});
+    r.add({u"APBatchHist"_s,
+           {{u"ID"_s, String, 6},
+            {u"INVNO"_s, String, 8},
+            {u"REFERENCE"_s, String, 6},
+            {u"DESC"_s, String, 40},
+            {u"TYPE"_s, String, 2},
+            {u"BATCH"_s, String, 8},
+            {u"ENTITY"_s, String, 4},
+            {u"DATE"_s, Date},
+            {u"DUEDATE"_s, Date},
+            {u"BAL"_s, Money},
+            {u"AMT"_s, Money},
+            {u"DISCOUNT"_s, Money},
+            {u"FullInv"_s, Money},
+            {u"HasPO"_s, Boolean}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"REFERENCE"_s, {u"REFERENCE"_s}}, {u"FK_VENDID"_s, {u"ID"_s}}}});
 
     // Lines of the invoices of posted AP batches.
-    r.add({"APBTCHDTHIST",
-           {{"DATE", Date},
-            {"AMOUNT", Money},
-            {"DESC", String, 40},
-            {"REFERENCE", String, 6},
-            {"BATCH", String, 8},
-            {"DRCR", String, 1},
-            {"JOBNO", String, 6},
-            {"ACCT", String, 40},
-            {"SOURCE", String, 2},
-            {"STOCKPO", String, 10},
-            {"TAXCODE", String, 3},
-            {"USERNAME", String, 10},
-            {"IPDetID", Integer},
-            {"IPDetExtraID", Integer},
-            {"BookingID", String, 6},
-            {"IsExtraCharge", Boolean}},
-           {{"FK_REFERENCE", {"REFERENCE"}}, {"FK_BATCH", {"BATCH"}}, {"FK_STOCKPO", {"STOCKPO"}}}});
+    r.add({u"APBTCHDTHIST"_s,
+           {{u"DATE"_s, Date},
+            {u"AMOUNT"_s, Money},
+            {u"DESC"_s, String, 40},
+            {u"REFERENCE"_s, String, 6},
+            {u"BATCH"_s, String, 8},
+            {u"DRCR"_s, String, 1},
+            {u"JOBNO"_s, String, 6},
+            {u"ACCT"_s, String, 40},
+            {u"SOURCE"_s, String, 2},
+            {u"STOCKPO"_s, String, 10},
+            {u"TAXCODE"_s, String, 3},
+            {u"USERNAME"_s, String, 10},
+            {u"IPDetID"_s, Integer},
+            {u"IPDetExtraID"_s, Integer},
+            {u"BookingID"_s, String, 6},
+            {u"IsExtraCharge"_s, Boolean}},
+           {{u"FK_REFERENCE"_s, {u"REFERENCE"_s}}, {u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_STOCKPO"_s, {u"STOCKPO"_s}}}});
 
     // Prompt-payment discount lines of posted invoices, by AR reference.
-    r.add({"ARPromptPay",
-           {{"DetailID", AutoInc},
-            {"REFERENCE", String, 6},
-            {"DESC", String, 40},
-            {"ACCT", String, 40},
-            {"TAXCODE", String, 3},
-            {"DEBIT", Money},
-            {"CREDIT", Money}},
-           {{"PK_DETAILID", {"DetailID"}, true}, {"FK_REFERENCE", {"REFERENCE"}}}});
+    r.add({u"ARPromptPay"_s,
+           {{u"DetailID"_s, AutoInc},
+            {u"REFERENCE"_s, String, 6},
+            {u"DESC"_s, String, 40},
+            {u"ACCT"_s, String, 40},
+            {u"TAXCODE"_s, String, 3},
+            {u"DEBIT"_s, Money},
+            {u"CREDIT"_s, Money}},
+           {{u"PK_DETAILID"_s, {u"DetailID"_s}, true}, {u"FK_REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // Received payments as posted: one row per allocation of a payment.
     // ACC, ACCNAME and NAME are the account or card number, the branch or
     // card holder and the bank or card name; EXPYDATE a card's expiry.
-    r.add({"Banking",
-           {{"ID", String, 6},
-            {"REFERENCE", String, 6},
-            {"INVNO", String, 8},
-            {"DATE", Date},
-            {"DESC", String, 40},
-            {"AMT", Money},
-            {"BATCH", String, 8},
-            {"PAYREF", String, 6},
-            {"TYPE", String, 2},
-            {"BAL", Money},
-            {"ENTITY", String, 4},
-            {"ACC", String, 30},
-            {"ACCNAME", String, 30},
-            {"EXPYDATE", String, 7},
-            {"PAYMETHOD", String, 9},
-            {"NAME", String, 50},
-            {"RECEIPT", String, 9},
-            {"OEDT", String, 1}},
-           {{"FK_BATCH", {"BATCH"}}, {"FK_ID", {"ID"}}, {"REFERENCE", {"REFERENCE"}}}});
+    r.add({u"Banking"_s,
+           {{u"ID"_s, String, 6},
+            {u"REFERENCE"_s, String, 6},
+            {u"INVNO"_s, String, 8},
+            {u"DATE"_s, Date},
+            {u"DESC"_s, String, 40},
+            {u"AMT"_s, Money},
+            {u"BATCH"_s, String, 8},
+            {u"PAYREF"_s, String, 6},
+            {u"TYPE"_s, String, 2},
+            {u"BAL"_s, Money},
+            {u"ENTITY"_s, String, 4},
+            {u"ACC"_s, String, 30},
+            {u"ACCNAME"_s, String, 30},
+            {u"EXPYDATE"_s, String, 7},
+            {u"PAYMETHOD"_s, String, 9},
+            {u"NAME"_s, String, 50},
+            {u"RECEIPT"_s, String, 9},
+            {u"OEDT"_s, String, 1}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}, {u"FK_ID"_s, {u"ID"_s}}, {u"REFERENCE"_s, {u"REFERENCE"_s}}}});
 
     // Cheques and payments of posted cheque runs; CustID names the customer
     // of a refund, InvNumbers the invoice sequence numbers it paid.
-    r.add({"ChecksHist",
-           {{"ID", String, 6},
-            {"CHECK", String, 6},
-            {"BATCH", String, 8},
-            {"CustID", String, 6},
-            {"InvNumbers", Memo},
-            {"DATE", Date},
-            {"AMOUNT", Money},
-            {"MANUAL", Boolean}},
-           {{"FK_BATCH", {"BATCH"}}}});
+    r.add({u"ChecksHist"_s,
+           {{u"ID"_s, String, 6},
+            {u"CHECK"_s, String, 6},
+            {u"BATCH"_s, String, 8},
+            {u"CustID"_s, String, 6},
+            {u"InvNumbers"_s, Memo},
+            {u"DATE"_s, Date},
+            {u"AMOUNT"_s, Money},
+            {u"MANUAL"_s, Boolean}},
+           {{u"FK_BATCH"_s, {u"BATCH"_s}}}});
 
     // What each cheque run paid of each invoice.
-    r.add({"ChecksHistInvs",
-           {{"BATCH", String, 8}, {"INVSEQ", String, 6}, {"PDTODAY", Money}},
-           {{"PK_BATCH_INVSEQ", {"BATCH", "INVSEQ"}, true}}});
+    r.add({u"ChecksHistInvs"_s,
+           {{u"BATCH"_s, String, 8}, {u"INVSEQ"_s, String, 6}, {u"PDTODAY"_s, Money}},
+           {{u"PK_BATCH_INVSEQ"_s, {u"BATCH"_s, u"INVSEQ"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declarePostingHistoryTables)

@@ -4,6 +4,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::aep {
 
 using namespace zarn::db;
@@ -11,7 +13,7 @@ using enum FieldType;
 
 static void declareProgressTables(SchemaRegistry &r)
 {
-    r.add({"Progress", {{"ID", DateTime}, {"Current", Integer}, {"Max", Integer}}, {{"PK_ID", {"ID"}, true}}});
+    r.add({u"Progress"_s, {{u"ID"_s, DateTime}, {u"Current"_s, Integer}, {u"Max"_s, Integer}}, {{u"PK_ID"_s, {u"ID"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareProgressTables)

@@ -2,6 +2,8 @@
 // module version rows (ModVers).
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using zarn::db::FieldDef;
@@ -13,74 +15,74 @@ void declareSysTables(SchemaRegistry &r)
     constexpr FieldType S = FieldType::String, D = FieldType::Double, I16 = FieldType::SmallInt,
                         I32 = FieldType::Integer, B = FieldType::Boolean, DT = FieldType::Date;
     struct F {
-        const char *name;
+        QString name;
         FieldType type;
         int size = 0;
     };
     const F sysFields[] = {
         // text, with the declared length in characters
-        {"CSHACCT", S, 40}, {"REACCT", S, 40}, {"ARACCT", S, 40}, {"APACCT", S, 40}, {"LATEACCT", S, 40},
-        {"FEDTXACCT", S, 40}, {"SLSTXACCT", S, 40}, {"RPTPDSTART", S, 4}, {"RPTPDEND", S, 4},
-        {"COMPANY", S, 33}, {"ADDRESS1", S, 33}, {"ADDRESS2", S, 33}, {"CITY", S, 24}, {"ZIP", S, 30},
-        {"STATE", S, 3}, {"PHONE", S, 15}, {"FAX", S, 15}, {"WADDRESS1", S, 33}, {"WADDRESS2", S, 33},
-        {"WCITY", S, 33}, {"WSTATE", S, 2}, {"WZIP", S, 14}, {"FEDID", S, 15}, {"DFLTPORT", S, 4},
-        {"QTYPIC", S, 9}, {"PRCPIC", S, 9}, {"ARDISCACCT", S, 40}, {"BANKNAME", S, 30},
-        {"BANKBRANCH", S, 30}, {"BANKADDR", S, 30}, {"BANKCODE", S, 25}, {"BANKENCD", S, 56},
-        {"GLPERIOD", S, 4}, {"APPERIOD", S, 4}, {"ARPERIOD", S, 4}, {"INVSRKACCT", S, 40},
-        {"FEDID_PR", S, 11}, {"STATEID", S, 11}, {"LIABACCT", S, 40}, {"SUTAACCT", S, 40},
-        {"FUTAACCT", S, 40}, {"MEDIACCT", S, 40}, {"FICAACCT", S, 40}, {"ARAGINGPD", S, 4},
-        {"APAGINGPD", S, 4}, {"LOCS", S, 40}, {"EDITMASK", S, 45}, {"CSTCTRMASK", S, 15}, {"ENTMASK", S, 10},
-        {"MASKCHAR", S, 1}, {"DATASET", S, 254}, {"WORDPROC", S, 70}, {"MGROVRRIDE", S, 128},
-        {"INVMESSAGE", S, 254}, {"STAMESSAGE", S, 254}, {"APPMESSAGE", S, 254}, {"REMMESSAGE", S, 254},
-        {"STORENUM", S, 5}, {"DATEFORMAT", S, 10}, {"ACNNUMBER", S, 15}, {"WHOLDTAXGL", S, 40},
-        {"ARINVPREFX", S, 1}, {"OEREMMSG", S, 254}, {"SUSPACCT", S, 40}, {"ARHOLDACCT", S, 40},
-        {"FEDTXACCTI", S, 40}, {"APHoldAcct", S, 40}, {"PtyCshAcct", S, 40}, {"SprdSheet", S, 256},
-        {"PDFPath", S, 256}, {"MailTemp", S, 256}, {"XLPriceLst", S, 256}, {"PlanPath", S, 256},
-        {"APDiscountAcct", S, 40},
+        {u"CSHACCT"_s, S, 40}, {u"REACCT"_s, S, 40}, {u"ARACCT"_s, S, 40}, {u"APACCT"_s, S, 40}, {u"LATEACCT"_s, S, 40},
+        {u"FEDTXACCT"_s, S, 40}, {u"SLSTXACCT"_s, S, 40}, {u"RPTPDSTART"_s, S, 4}, {u"RPTPDEND"_s, S, 4},
+        {u"COMPANY"_s, S, 33}, {u"ADDRESS1"_s, S, 33}, {u"ADDRESS2"_s, S, 33}, {u"CITY"_s, S, 24}, {u"ZIP"_s, S, 30},
+        {u"STATE"_s, S, 3}, {u"PHONE"_s, S, 15}, {u"FAX"_s, S, 15}, {u"WADDRESS1"_s, S, 33}, {u"WADDRESS2"_s, S, 33},
+        {u"WCITY"_s, S, 33}, {u"WSTATE"_s, S, 2}, {u"WZIP"_s, S, 14}, {u"FEDID"_s, S, 15}, {u"DFLTPORT"_s, S, 4},
+        {u"QTYPIC"_s, S, 9}, {u"PRCPIC"_s, S, 9}, {u"ARDISCACCT"_s, S, 40}, {u"BANKNAME"_s, S, 30},
+        {u"BANKBRANCH"_s, S, 30}, {u"BANKADDR"_s, S, 30}, {u"BANKCODE"_s, S, 25}, {u"BANKENCD"_s, S, 56},
+        {u"GLPERIOD"_s, S, 4}, {u"APPERIOD"_s, S, 4}, {u"ARPERIOD"_s, S, 4}, {u"INVSRKACCT"_s, S, 40},
+        {u"FEDID_PR"_s, S, 11}, {u"STATEID"_s, S, 11}, {u"LIABACCT"_s, S, 40}, {u"SUTAACCT"_s, S, 40},
+        {u"FUTAACCT"_s, S, 40}, {u"MEDIACCT"_s, S, 40}, {u"FICAACCT"_s, S, 40}, {u"ARAGINGPD"_s, S, 4},
+        {u"APAGINGPD"_s, S, 4}, {u"LOCS"_s, S, 40}, {u"EDITMASK"_s, S, 45}, {u"CSTCTRMASK"_s, S, 15}, {u"ENTMASK"_s, S, 10},
+        {u"MASKCHAR"_s, S, 1}, {u"DATASET"_s, S, 254}, {u"WORDPROC"_s, S, 70}, {u"MGROVRRIDE"_s, S, 128},
+        {u"INVMESSAGE"_s, S, 254}, {u"STAMESSAGE"_s, S, 254}, {u"APPMESSAGE"_s, S, 254}, {u"REMMESSAGE"_s, S, 254},
+        {u"STORENUM"_s, S, 5}, {u"DATEFORMAT"_s, S, 10}, {u"ACNNUMBER"_s, S, 15}, {u"WHOLDTAXGL"_s, S, 40},
+        {u"ARINVPREFX"_s, S, 1}, {u"OEREMMSG"_s, S, 254}, {u"SUSPACCT"_s, S, 40}, {u"ARHOLDACCT"_s, S, 40},
+        {u"FEDTXACCTI"_s, S, 40}, {u"APHoldAcct"_s, S, 40}, {u"PtyCshAcct"_s, S, 40}, {u"SprdSheet"_s, S, 256},
+        {u"PDFPath"_s, S, 256}, {u"MailTemp"_s, S, 256}, {u"XLPriceLst"_s, S, 256}, {u"PlanPath"_s, S, 256},
+        {u"APDiscountAcct"_s, S, 40},
         // floating point: counters, rates and the account layout
-        {"REFERENCE", D}, {"NEXTBATCH", D}, {"VENDOR", D}, {"CUSTOMER", D}, {"ITEM", D}, {"ARLATEFEE", D},
-        {"ARCUTOFF", D}, {"LATEFEEMIN", D}, {"OEQUOTE", D}, {"OEORDER", D}, {"OEINVOICE", D},
-        {"OEBKORDER", D}, {"OECREDIT", D}, {"IPRECEIPT", D}, {"IPPURCHORD", D}, {"FEDTAX", D},
-        {"CHECKNO", D}, {"ASSET", D}, {"SSWGLMT", D}, {"SSRATE", D}, {"MEDIWGLMT", D}, {"MEDIRATE", D},
-        {"FUTAWGLMT", D}, {"FUTARATE", D}, {"SUTAWGLMT", D}, {"SUTARATE", D}, {"REF_PR", D}, {"NEXTKIT", D},
-        {"LENGTH", D}, {"ACCTPOS", D}, {"ACCTLEN", D}, {"CSTCTRPOS", D}, {"CSTCTRLEN", D}, {"ENTPOS", D},
-        {"ENTLEN", D}, {"IPRESERVE", D}, {"NEXTJOBNUM", D}, {"NEXTAPPNUM", D}, {"DEFCOSTMGN", D},
-        {"MININVMGN", D}, {"WHOLDTAXPC", D}, {"COMMMRGN", D}, {"WHOLDPC", D}, {"NEXTGROUP", D},
-        {"NXTRECEIPT", D}, {"NEXTCUT", D}, {"NEXTBOOKID", D}, {"NEXTGLREF", D}, {"IPSUBGRPNO", D},
-        {"IPITEMNO", D}, {"NextOEDetRecNo", D}, {"ARPromptPayDiscount", D},
+        {u"REFERENCE"_s, D}, {u"NEXTBATCH"_s, D}, {u"VENDOR"_s, D}, {u"CUSTOMER"_s, D}, {u"ITEM"_s, D}, {u"ARLATEFEE"_s, D},
+        {u"ARCUTOFF"_s, D}, {u"LATEFEEMIN"_s, D}, {u"OEQUOTE"_s, D}, {u"OEORDER"_s, D}, {u"OEINVOICE"_s, D},
+        {u"OEBKORDER"_s, D}, {u"OECREDIT"_s, D}, {u"IPRECEIPT"_s, D}, {u"IPPURCHORD"_s, D}, {u"FEDTAX"_s, D},
+        {u"CHECKNO"_s, D}, {u"ASSET"_s, D}, {u"SSWGLMT"_s, D}, {u"SSRATE"_s, D}, {u"MEDIWGLMT"_s, D}, {u"MEDIRATE"_s, D},
+        {u"FUTAWGLMT"_s, D}, {u"FUTARATE"_s, D}, {u"SUTAWGLMT"_s, D}, {u"SUTARATE"_s, D}, {u"REF_PR"_s, D}, {u"NEXTKIT"_s, D},
+        {u"LENGTH"_s, D}, {u"ACCTPOS"_s, D}, {u"ACCTLEN"_s, D}, {u"CSTCTRPOS"_s, D}, {u"CSTCTRLEN"_s, D}, {u"ENTPOS"_s, D},
+        {u"ENTLEN"_s, D}, {u"IPRESERVE"_s, D}, {u"NEXTJOBNUM"_s, D}, {u"NEXTAPPNUM"_s, D}, {u"DEFCOSTMGN"_s, D},
+        {u"MININVMGN"_s, D}, {u"WHOLDTAXPC"_s, D}, {u"COMMMRGN"_s, D}, {u"WHOLDPC"_s, D}, {u"NEXTGROUP"_s, D},
+        {u"NXTRECEIPT"_s, D}, {u"NEXTCUT"_s, D}, {u"NEXTBOOKID"_s, D}, {u"NEXTGLREF"_s, D}, {u"IPSUBGRPNO"_s, D},
+        {u"IPITEMNO"_s, D}, {u"NextOEDetRecNo"_s, D}, {u"ARPromptPayDiscount"_s, D},
         // the next FactorID of ItemFactors
-        {"NEXTFACTOR", D},
+        {u"NEXTFACTOR"_s, D},
         // 16-bit integers
-        {"QTYDEC", I16}, {"PRCDEC", I16}, {"ACCTPDS", I16}, {"INVVALUE", I16}, {"DEFPOADDR", I16},
-        {"SCPI1", I16}, {"SCPI2", I16}, {"SCPI3", I16}, {"ICPI1", I16}, {"ICPI2", I16}, {"ICPI3", I16},
-        {"INVTYPE", I16}, {"STATTYPE", I16}, {"PODAYS", I16}, {"SAMDAYS", I16}, {"DEFFINDTYP", I16},
-        {"DEFFINDIN", I16}, {"PRICECOPY", I16}, {"YEARSTART", I16}, {"NEXTCP", I16}, {"SDSTIME", I16},
-        {"SDFTIME", I16}, {"SDINTERVAL", I16}, {"SDTIMEDSPL", I16}, {"IntCountryCode", I16},
-        {"QuoteToOrderDays", I16}, {"MeasureToQuoteDays", I16}, {"NewInvLayers", I16}, {"ZarnMajor", I16},
-        {"ZarnMinor", I16},
+        {u"QTYDEC"_s, I16}, {u"PRCDEC"_s, I16}, {u"ACCTPDS"_s, I16}, {u"INVVALUE"_s, I16}, {u"DEFPOADDR"_s, I16},
+        {u"SCPI1"_s, I16}, {u"SCPI2"_s, I16}, {u"SCPI3"_s, I16}, {u"ICPI1"_s, I16}, {u"ICPI2"_s, I16}, {u"ICPI3"_s, I16},
+        {u"INVTYPE"_s, I16}, {u"STATTYPE"_s, I16}, {u"PODAYS"_s, I16}, {u"SAMDAYS"_s, I16}, {u"DEFFINDTYP"_s, I16},
+        {u"DEFFINDIN"_s, I16}, {u"PRICECOPY"_s, I16}, {u"YEARSTART"_s, I16}, {u"NEXTCP"_s, I16}, {u"SDSTIME"_s, I16},
+        {u"SDFTIME"_s, I16}, {u"SDINTERVAL"_s, I16}, {u"SDTIMEDSPL"_s, I16}, {u"IntCountryCode"_s, I16},
+        {u"QuoteToOrderDays"_s, I16}, {u"MeasureToQuoteDays"_s, I16}, {u"NewInvLayers"_s, I16}, {u"ZarnMajor"_s, I16},
+        {u"ZarnMinor"_s, I16},
         // 32-bit integers
-        {"CommMode", I32}, {"ZarnRelease", I32}, {"ZarnUpdateNo", I32}, {"ZarnSQLNo", I32},
+        {u"CommMode"_s, I32}, {u"ZarnRelease"_s, I32}, {u"ZarnUpdateNo"_s, I32}, {u"ZarnSQLNo"_s, I32},
         // logical
-        {"MULTIACCT", B}, {"APMEMOPRN", B}, {"ARMEMOPRN", B}, {"GL", B}, {"REINIT", B}, {"GLSUPPRESS", B},
-        {"ROLLUPCHKS", B}, {"OECLOSEINV", B}, {"INVJOURNAL", B}, {"CANADA", B}, {"BACKORDER", B},
-        {"LASERCKS", B}, {"EXTNDDESC", B}, {"PRCKSPRNTD", B}, {"PRJRNPRNTD", B}, {"TMSPRNTD", B},
-        {"CKREGPRNTD", B}, {"LASERINV", B}, {"MULTILOC", B}, {"FADEPCALC", B}, {"FADEPJRNL", B},
-        {"BATCH", B}, {"ENTITY1ST", B}, {"CUSTFILE", B}, {"PERMITVOID", B}, {"INVMARGIN", B}, {"USEGST", B},
-        {"PRTPOCOSTS", B}, {"NEGAMTSIGN", B}, {"AUTOGINVNO", B}, {"AUTOGPONO", B}, {"COSTPMRGN", B},
-        {"COSTCHANGE", B}, {"DEFBUSRES", B}, {"PREFXARINV", B}, {"OEUSEAR", B}, {"SALESCHK", B},
-        {"DELQUOTE", B}, {"USESCHEDUL", B}, {"POOPTPRINT", B}, {"POOPTPOST", B}, {"SAMALIAS", B},
-        {"INVSAMPLE", B}, {"SALECHANGE", B}, {"GENRECEIPT", B}, {"GENJOBNO", B}, {"DELORDER", B},
-        {"REFTOBANK", B}, {"TREEPICK", B}, {"SHOWDOCNO", B}, {"SDBKFMMORE", B}, {"EXCLCOST", B},
-        {"INVTOTCOMM", B}, {"USEUSRNMPY", B}, {"APGSTCALC", B}, {"DefaultLateCharge", B},
-        {"DefaultPromptPay", B}, {"UseIPDispatches", B}, {"ReverseNotes", B}, {"AllowCustCashAccts", B},
-        {"WageLayerFromSD", B}, {"ChksPrnted", B}, {"ChkJournal", B}, {"MessageOnMultiOrder", B},
-        {"MessageOnPOReceipt", B}, {"ShowApproPrices", B}, {"OECopyCreateDate", B},
+        {u"MULTIACCT"_s, B}, {u"APMEMOPRN"_s, B}, {u"ARMEMOPRN"_s, B}, {u"GL"_s, B}, {u"REINIT"_s, B}, {u"GLSUPPRESS"_s, B},
+        {u"ROLLUPCHKS"_s, B}, {u"OECLOSEINV"_s, B}, {u"INVJOURNAL"_s, B}, {u"CANADA"_s, B}, {u"BACKORDER"_s, B},
+        {u"LASERCKS"_s, B}, {u"EXTNDDESC"_s, B}, {u"PRCKSPRNTD"_s, B}, {u"PRJRNPRNTD"_s, B}, {u"TMSPRNTD"_s, B},
+        {u"CKREGPRNTD"_s, B}, {u"LASERINV"_s, B}, {u"MULTILOC"_s, B}, {u"FADEPCALC"_s, B}, {u"FADEPJRNL"_s, B},
+        {u"BATCH"_s, B}, {u"ENTITY1ST"_s, B}, {u"CUSTFILE"_s, B}, {u"PERMITVOID"_s, B}, {u"INVMARGIN"_s, B}, {u"USEGST"_s, B},
+        {u"PRTPOCOSTS"_s, B}, {u"NEGAMTSIGN"_s, B}, {u"AUTOGINVNO"_s, B}, {u"AUTOGPONO"_s, B}, {u"COSTPMRGN"_s, B},
+        {u"COSTCHANGE"_s, B}, {u"DEFBUSRES"_s, B}, {u"PREFXARINV"_s, B}, {u"OEUSEAR"_s, B}, {u"SALESCHK"_s, B},
+        {u"DELQUOTE"_s, B}, {u"USESCHEDUL"_s, B}, {u"POOPTPRINT"_s, B}, {u"POOPTPOST"_s, B}, {u"SAMALIAS"_s, B},
+        {u"INVSAMPLE"_s, B}, {u"SALECHANGE"_s, B}, {u"GENRECEIPT"_s, B}, {u"GENJOBNO"_s, B}, {u"DELORDER"_s, B},
+        {u"REFTOBANK"_s, B}, {u"TREEPICK"_s, B}, {u"SHOWDOCNO"_s, B}, {u"SDBKFMMORE"_s, B}, {u"EXCLCOST"_s, B},
+        {u"INVTOTCOMM"_s, B}, {u"USEUSRNMPY"_s, B}, {u"APGSTCALC"_s, B}, {u"DefaultLateCharge"_s, B},
+        {u"DefaultPromptPay"_s, B}, {u"UseIPDispatches"_s, B}, {u"ReverseNotes"_s, B}, {u"AllowCustCashAccts"_s, B},
+        {u"WageLayerFromSD"_s, B}, {u"ChksPrnted"_s, B}, {u"ChkJournal"_s, B}, {u"MessageOnMultiOrder"_s, B},
+        {u"MessageOnPOReceipt"_s, B}, {u"ShowApproPrices"_s, B}, {u"OECopyCreateDate"_s, B},
         // dates
-        {"CKDATE", DT}, {"PDSTART", DT}, {"PDEND", DT}, {"LASTCPUD", DT},
+        {u"CKDATE"_s, DT}, {u"PDSTART"_s, DT}, {u"PDEND"_s, DT}, {u"LASTCPUD"_s, DT},
     };
     zarn::db::TableDef sys{QStringLiteral("Sys"), {}, {}};
     for (const F &f : sysFields)
-        sys.fields.append(FieldDef{QLatin1String(f.name), f.type, f.size});
+        sys.fields.append(FieldDef{f.name, f.type, f.size});
     r.add(std::move(sys));
 
     r.add({QStringLiteral("ModVers"),

@@ -3,6 +3,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::cm {
 
 using namespace zarn::db;
@@ -10,12 +12,12 @@ using enum FieldType;
 
 static void declareFloorPlanTables(SchemaRegistry &r)
 {
-    r.add({"SkivraMapping",
+    r.add({u"SkivraMapping"_s,
            {
-               {"SkivraItem", String, 32},
-               {"Item", String, 15},
+               {u"SkivraItem"_s, String, 32},
+               {u"Item"_s, String, 15},
            },
-           {{"PK_SkivraITEM", {"SkivraItem"}, true}}});
+           {{u"PK_SkivraITEM"_s, {u"SkivraItem"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareFloorPlanTables)

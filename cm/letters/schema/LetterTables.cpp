@@ -2,6 +2,8 @@
 
 #include "zarn/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zarn::cm {
 
 using namespace zarn::db;
@@ -9,12 +11,12 @@ using enum FieldType;
 
 static void declareLetterTables(SchemaRegistry &r)
 {
-    r.add({"MSGTEXTS",
+    r.add({u"MSGTEXTS"_s,
            {
-               {"SHORTDESC", String, 25},
-               {"TEXT", Memo},
+               {u"SHORTDESC"_s, String, 25},
+               {u"TEXT"_s, Memo},
            },
-           {{"PK_SHORTDESC", {"SHORTDESC"}, true}}});
+           {{u"PK_SHORTDESC"_s, {u"SHORTDESC"_s}, true}}});
 }
 
 ZARN_REGISTER_TABLES(declareLetterTables)
