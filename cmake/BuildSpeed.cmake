@@ -442,7 +442,12 @@ function(zarn_apply_build_speed)
       target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_VISIBILITY})
     endif()
     if(NOT test_code AND NOT dir MATCHES "^bench(/|$)" AND ZARN_PRODUCT_OPTIMISATION)
-      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION} -freorder-functions)
+      # A target may ask for its own level (ZARN_OPTIMISATION), given last.
+      get_target_property(own_level ${t} ZARN_OPTIMISATION)
+      if(NOT own_level)
+        set(own_level "")
+      endif()
+      target_compile_options(${t} PRIVATE ${ZARN_PRODUCT_OPTIMISATION} -freorder-functions ${own_level})
     endif()
 
     set(printers_in_pch OFF)

@@ -531,7 +531,7 @@ QStringList CheckLedgerPlaces(const QList<LedgerWrite> &writes, const LedgerRule
 
 QStringList UndeclaredLedgerTables(const QString &root, const QStringList &tables)
 {
-    static const QRegularExpression declared(QStringLiteral(R"re(\br\.add\(\{\s*"(\w+)")re"));
+    static const QRegularExpression declared(QStringLiteral(R"re(\br\.add\(\{\s*u?"(\w+)")re"));
     QSet<QString> names;
     ReadProductSources(root, [&](const QString &file, const QString &text) {
         if (!file.endsWith(QLatin1String(".cpp")) || !file.contains(QLatin1String("schema/")))
