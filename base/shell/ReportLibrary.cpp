@@ -1,5 +1,6 @@
 #include "zarn/base/ReportLibrary.h"
 
+#include "zarn/base/LibraryList.h"
 #include "zarn/base/ModuleShell.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/ondemand/OnDemandLibrary.h"
@@ -7,9 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -64,38 +62,16 @@ private:
     std::unique_ptr<ondemand::OnDemandFunctions<ReportLibraryFunctions>> loaded_;
 };
 
-// The list's line naming the build of the library file `path`: its build id,
-// which stripping the file keeps, else its size; empty when it is not there.
-QByteArray libraryLine(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
-    const QByteArray id = ondemand::OnDemandLibrary::buildId(path);
-    return id.isEmpty() ? "library size " + QByteArray::number(info.size()) : "library build-id " + id.toHex();
-}
-
 } // namespace
 
 std::optional<TReportList> TReportList::Read(const QString &path, const QString &library)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    const auto line = [&file] {
-        QByteArray text = file.readLine();
-        if (text.endsWith('\n'))
-            text.chop(1);
-        return text;
-    };
-    if (line() != kListKind)
-        return std::nullopt;
-    const QByteArray build = libraryLine(library);
-    if (build.isEmpty() || line() != build)
+    const std::optional<QList<QByteArray>> lines = ReadLibraryList(path, kListKind, library);
+    if (!lines)
         return std::nullopt;
     TReportList list;
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = line().split('\t');
+    for (const QByteArray &l : *lines) {
+        const QList<QByteArray> fields = l.split('\t');
         const bool built = fields.size() == 3 && fields[0] == QByteArray(1, kBuilt);
         if (!built && !(fields.size() == 2 && fields[0] == QByteArray(1, kNotBuilt)))
             return std::nullopt;
@@ -108,26 +84,11 @@ std::optional<TReportList> TReportList::Read(const QString &path, const QString 
 
 bool TReportList::Write(const QString &path, const QString &library, const QList<Entry> &entries, QString &error)
 {
-    const QByteArray build = libraryLine(library);
-    if (build.isEmpty()) {
-        error = QStringLiteral("%1 is not there").arg(library);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = file.errorString();
-        return false;
-    }
-    file.write(QByteArray(kListKind) + '\n' + build + '\n');
-    for (const Entry &e : entries) {
-        file.write((e.built ? QByteArray(1, kBuilt) : QByteArray(1, kNotBuilt)) + '\t' + e.name.toUtf8() +
-                   (e.built ? '\t' + e.dialogClass.toUtf8() : QByteArray()) + '\n');
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    QList<QByteArray> lines;
+    for (const Entry &e : entries)
+        lines.append((e.built ? QByteArray(1, kBuilt) : QByteArray(1, kNotBuilt)) + '\t' + e.name.toUtf8() +
+                     (e.built ? '\t' + e.dialogClass.toUtf8() : QByteArray()));
+    return WriteLibraryList(path, kListKind, library, lines, error);
 }
 
 bool TReportList::Available(const QString &name) const

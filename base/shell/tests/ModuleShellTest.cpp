@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -336,3 +337,41 @@ TEST_F(ModuleShellTest, MenuDescHoldsEveryNumberedItemUnderItsMainMenu)
 }
 
 } // namespace
+
+// Routines a library loaded on first use registers: counted as registered
+// before it loads, loaded once by the first call of any of them; a load that
+// fails is the error of the call and is tried again by the next.
+TEST(ShellRoutines, ProvidedRoutinesAreRegisteredAndTheFirstCallLoadsTheirLibraryOnce)
+{
+    int loads = 0;
+    bool fails = true;
+    ProvideShellRoutines({QStringLiteral("TestProvidedA"), QStringLiteral("TestProvidedB")}, [&] {
+        ++loads;
+        if (fails)
+            throw EZarnException(QStringLiteral("The test library could not be loaded"));
+        RegisterShellRoutine(QStringLiteral("TestProvidedA"), std::function<int(int)>([](int x) { return x + 1; }));
+        RegisterShellRoutine(QStringLiteral("TestProvidedB"), std::function<int(int)>([](int x) { return x * 2; }));
+    });
+    const auto cleanUp = qScopeGuard([] {
+        UnregisterShellRoutine(QStringLiteral("TestProvidedA"));
+        UnregisterShellRoutine(QStringLiteral("TestProvidedB"));
+    });
+    EXPECT_TRUE(ShellRoutineRegistered(QStringLiteral("TestProvidedA")));
+    EXPECT_TRUE(ShellRoutineRegistered(QStringLiteral("TestProvidedB")));
+    EXPECT_FALSE(ShellRoutineNames().contains(QStringLiteral("TestProvidedA"))) << "provided is not yet registered";
+    EXPECT_EQ(loads, 0);
+
+    EXPECT_THROW(CallShellRoutine<int>(QStringLiteral("TestProvidedA"), 1), EZarnException);
+    EXPECT_TRUE(ShellRoutineRegistered(QStringLiteral("TestProvidedA")));
+    fails = false;
+    EXPECT_EQ(CallShellRoutine<int>(QStringLiteral("TestProvidedA"), 1), 2);
+    EXPECT_EQ(CallShellRoutine<int>(QStringLiteral("TestProvidedB"), 3), 6);
+    EXPECT_EQ(CallShellRoutine<int>(QStringLiteral("TestProvidedA"), 4), 5);
+    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(ShellRoutineNames().contains(QStringLiteral("TestProvidedB")));
+
+    // A name the library did not register after all is not there.
+    ProvideShellRoutines({QStringLiteral("TestProvidedC")}, [] {});
+    EXPECT_THROW(CallShellRoutine<void>(QStringLiteral("TestProvidedC")), std::logic_error);
+    EXPECT_FALSE(ShellRoutineRegistered(QStringLiteral("TestProvidedC")));
+}

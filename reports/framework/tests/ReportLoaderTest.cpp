@@ -2,6 +2,7 @@
 // link it, as the module programs do not: its menus are answered from the
 // report list the build wrote beside it; with no list of this build it is
 // loaded and asked at once; one that cannot be loaded is named.
+#include "zarn/test/LoadedLibraries.h"
 #include "zarn/test/ShopDataset.h"
 
 #include "zarn/base/MenuMap.h"
@@ -46,17 +47,6 @@ ModuleMenuMap reportMap()
     return map;
 }
 
-QString beside(const char *file)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(file));
-}
-
-bool mapped(const QString &file)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(file));
-}
-
 // The class names of the dialogs shown while it lives.
 class ShownDialogs : public QObject {
 public:
@@ -96,9 +86,9 @@ protected:
 
 TEST_F(ReportLoader, TheMenusAreAnsweredFromTheListAndTheFirstReportLoadsTheLibrary)
 {
-    const QString library = beside("libZarnReports.so");
-    ASSERT_FALSE(mapped(library)) << "the report library is loaded before the test";
-    InstallReportLibraryProvider(library, beside("ZarnReports.list"));
+    const QString library = test::besideProgram("libZarnReports.so");
+    ASSERT_FALSE(test::mappedInProcess(library)) << "the report library is loaded before the test";
+    InstallReportLibraryProvider(library, test::besideProgram("ZarnReports.list"));
     TModuleMainWindow w(reportMap(), QStringLiteral("Test"));
     w.RefreshCommands();
     EXPECT_TRUE(on(w, "mnuBuilt"));
@@ -106,12 +96,12 @@ TEST_F(ReportLoader, TheMenusAreAnsweredFromTheListAndTheFirstReportLoadsTheLibr
     EXPECT_TRUE(on(w, "mnuByDialog"));
     EXPECT_FALSE(on(w, "mnuNotBuilt"));
     EXPECT_FALSE(on(w, "mnuProbe"));
-    EXPECT_FALSE(mapped(library)) << "the menus loaded the report library";
+    EXPECT_FALSE(test::mappedInProcess(library)) << "the menus loaded the report library";
 
     ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
     const ShownDialogs shown;
     w.action(QStringLiteral("mnuBuilt"))->trigger();
-    EXPECT_TRUE(mapped(library));
+    EXPECT_TRUE(test::mappedInProcess(library));
     // The report was made and its print dialog offered it (and took Cancel).
     EXPECT_EQ(script->remaining(), 0);
     EXPECT_TRUE(shown.names.contains(QStringLiteral("zarn::reports::TfrmPrint_Package")))
@@ -120,7 +110,7 @@ TEST_F(ReportLoader, TheMenusAreAnsweredFromTheListAndTheFirstReportLoadsTheLibr
 
 TEST_F(ReportLoader, WithNoListOfThisBuildTheLibraryIsLoadedAtOnceAndAsked)
 {
-    const QString probe = beside("libzarn_reportsprobe.so");
+    const QString probe = test::besideProgram("libzarn_reportsprobe.so");
     const QString garbage = dir.filePath(QStringLiteral("garbage.list"));
     const QString otherBuild = dir.filePath(QStringLiteral("other.list"));
     {
@@ -129,13 +119,13 @@ TEST_F(ReportLoader, WithNoListOfThisBuildTheLibraryIsLoadedAtOnceAndAsked)
         file.write("Measurers Report\n");
     }
     QString error;
-    ASSERT_TRUE(TReportList::Write(otherBuild, beside("libZarnReports.so"),
+    ASSERT_TRUE(TReportList::Write(otherBuild, test::besideProgram("libZarnReports.so"),
                                    {{QString::fromLatin1(kBuilt), true, QString::fromLatin1(kBuiltDialog)}}, error))
         << error.toStdString();
     for (const QString &list : {dir.filePath(QStringLiteral("none.list")), garbage, otherBuild}) {
         SCOPED_TRACE(list.toStdString());
         InstallReportLibraryProvider(probe, list);
-        EXPECT_TRUE(mapped(probe));
+        EXPECT_TRUE(test::mappedInProcess(probe));
         TModuleMainWindow w(reportMap(), QStringLiteral("Test"));
         w.RefreshCommands();
         EXPECT_TRUE(on(w, "mnuProbe"));

@@ -6,6 +6,7 @@
 // was registered with; another signature is a programming error and raises.
 
 #include <QString>
+#include <QStringList>
 #include <any>
 #include <functional>
 #include <stdexcept>
@@ -31,6 +32,14 @@ inline void RegisterShellRoutine(const QString &name, std::function<void()> rout
 
 bool ShellRoutineRegistered(const QString &name);
 void UnregisterShellRoutine(const QString &name);
+// The names of the routines registered now.
+QStringList ShellRoutineNames();
+
+// Routines `names` that a library loaded on first use registers: they count
+// as registered, and a call of one of them runs `load` first, which
+// registers them all or throws (the error of that call; a later call tries
+// `load` again, which may keep its first failure).
+void ProvideShellRoutines(const QStringList &names, std::function<void()> load);
 
 template <typename R = void, typename... A>
 R CallShellRoutine(const QString &name, A... args)
