@@ -1,22 +1,14 @@
-// kvoip: the Inventory/Purchasing program.
+// kvoip: the Inventory/Purchasing program. Its commands are in libZarnIP.so
+// beside it, loaded on the first one run.
+#include "zarn/base/ModuleLibrary.h"
 #include "zarn/base/ModuleStart.h"
-#include "zarn/ip/BulkPOs.h"
-#include "zarn/ip/EditPO.h"
 #include "zarn/ip/IPMain.h"
-#include "zarn/ip/POPrintRuns.h"
-#include "zarn/ip/Returns.h"
-#include "zarn/orders/OrderDocumentDialogs.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("IP")), [] {
         zarn::ip::InstallIPReportProvider();
-        zarn::ip::InstallIPRoutines();
-        zarn::ip::InstallPurchaseOrderEditor();
-        zarn::ip::InstallStockReturns();
-        zarn::ip::InstallPurchaseOrderRuns();
-        zarn::ip::InstallBulkPurchaseOrders();
-        zarn::orders::InstallOrderDocumentDialogs();
+        zarn::InstallModuleLibrary(QStringLiteral("ZarnIP"));
         return new zarn::ip::TfrmIPMain;
     });
 }

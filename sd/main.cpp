@@ -1,19 +1,15 @@
-// kvosd: the Scheduler program.
+// kvosd: the Scheduler program. Its commands are in libZarnSD.so beside it,
+// loaded on the first one run.
+#include "zarn/base/ModuleLibrary.h"
 #include "zarn/base/ModuleStart.h"
-#include "zarn/cm/CustMod.h"
-#include "zarn/cm/WordLetters.h"
-#include "zarn/orders/POPrint.h"
-#include "zarn/scheduling/Booking.h"
+#include "zarn/base/ReportLibrary.h"
 #include "zarn/sd/SDMain.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("SD")), [] {
-        zarn::sd::InstallSDRoutines();
-        zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
-        zarn::orders::InstallPurchaseOrderOutput();
-        // The booking editor's Merge: the measurer's job sheet.
-        zarn::cm::letters::InstallLetters();
+        zarn::InstallReportLibraryProvider();
+        zarn::InstallModuleLibrary(QStringLiteral("ZarnSD"));
         return new zarn::sd::TfrmSDMain;
     });
 }

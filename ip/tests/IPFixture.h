@@ -7,6 +7,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/ZarnException.h"
 #include "zarn/ip/IPMain.h"
+#include "zarn/ip/IPRoutines.h"
 #include "zarn/test/ShopDataset.h"
 #include "zarn/ui/Prompt.h"
 

@@ -5,6 +5,7 @@
 #include "zarn/db/Connection.h"
 #include "zarn/scheduling/ScheduleEditor.h"
 #include "zarn/sd/SDMain.h"
+#include "zarn/sd/SDRoutines.h"
 #include "zarn/test/Artifacts.h"
 #include "zarn/test/ShopDataset.h"
 
@@ -76,7 +77,7 @@ TEST_F(SDMain, AnOpenScheduleEditorTurnsSchedulerOffAndClosingItTurnsItOnAsTheRi
         if (scheduler->isEnabled())
             scheduler->trigger();
         else
-            w->OpenScheduleEditor();
+            sd::OpenScheduleEditor(*w);
         auto *e = w->findChild<scheduling::TfrmEditVendMdi *>();
         ASSERT_NE(e, nullptr) << c.user;
         EXPECT_FALSE(w->action(QStringLiteral("mniScheduler"))->isEnabled()) << c.user;

@@ -9,9 +9,13 @@
 namespace zarn::test {
 
 // The file `name` in the test program's own folder (build/bin).
+inline QString besideProgram(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
 inline QString besideProgram(const char *name)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
+    return besideProgram(QLatin1String(name));
 }
 
 // Whether the file at `path` is mapped into this process (a library loaded).

@@ -41,8 +41,6 @@ namespace zarn::ip {
 
 // The report catalogue as the shell's report commands see it.
 void InstallIPReportProvider();
-// Registers the routines this program's own units answer.
-void InstallIPRoutines();
 
 class TfrmIPMain : public TModuleMainWindow {
     Q_OBJECT

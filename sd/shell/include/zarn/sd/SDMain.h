@@ -15,10 +15,6 @@
 
 namespace zarn::sd {
 
-// Registers the routines this program's own units carry (the schedule
-// editor, history and find).
-void InstallSDRoutines();
-
 class TfrmSDMain : public TModuleMainWindow {
     Q_OBJECT
 public:
@@ -28,8 +24,8 @@ public:
     QString FUserName;
     QString UserEntity;
 
-    // Opens a schedule editor (none when one is open already).
-    QWidget *OpenScheduleEditor();
+    // The program's main window; null when none is open.
+    static TfrmSDMain *Instance();
 
     static inline const QString kEditVend = QStringLiteral("EditVend");
 };

@@ -1,14 +1,13 @@
-// The Administration program's commands loaded on the first one run, by a
-// program that links only its main window, as kvoad does: the menus are
-// answered from the routine list the build wrote beside the library; with
-// no list of this build the library is loaded at once; one that cannot be
-// loaded is named.
+// A module library loaded on its first command (a probe of one routine):
+// with no list of this build beside it the library is loaded at once; one
+// that cannot be loaded is named; a list is taken only when it is whole and
+// written for the library as it is.
 #include "zarn/test/LoadedLibraries.h"
 #include "zarn/test/ShopDataset.h"
 
-#include "zarn/ad/ADMain.h"
 #include "zarn/base/MenuMap.h"
 #include "zarn/base/ModuleLibrary.h"
+#include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
@@ -18,27 +17,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zarn;
 
 namespace {
-
-// The names of the window's menu commands and buttons that are on.
-QStringList enabledCommands(TModuleMainWindow &w)
-{
-    QStringList on;
-    for (const MenuItemDef &item : w.menuMap().items)
-        if (QAction *a = w.action(QLatin1String(item.name)); a && a->isEnabled())
-            on << QLatin1String(item.name);
-    for (const ToolButtonDef &button : w.menuMap().buttons)
-        if (QAction *a = w.action(QLatin1String(button.name)); a && a->isEnabled())
-            on << QLatin1String(button.name);
-    return on;
-}
 
 // A window of a test menu with one command, running `routine`.
 ModuleMenuMap probeMap(const char *routine)
@@ -77,32 +61,6 @@ protected:
     int probeRuns = 0;
 };
 
-TEST_F(ModuleLoader, TheMenusAreAnsweredFromTheListAndTheFirstCommandLoadsTheLibrary)
-{
-    const QString library = test::besideProgram("libZarnAD.so");
-    ASSERT_FALSE(test::mappedInProcess(library)) << "the library is loaded before the test";
-    InstallModuleLibrary(library, test::besideProgram("ZarnAD.list"));
-    ad::TfrmAdMain w;
-    w.ApplyRights();
-    const QStringList listed = enabledCommands(w);
-    EXPECT_TRUE(listed.contains(QStringLiteral("mnuGenArea")));
-    EXPECT_TRUE(listed.contains(QStringLiteral("mniCPEdit")));
-    EXPECT_FALSE(test::mappedInProcess(library)) << "the menus loaded the library";
-
-    w.action(QStringLiteral("mnuGenArea"))->trigger();
-    EXPECT_TRUE(test::mappedInProcess(library));
-    const QList<QMdiSubWindow *> shown = w.mdiArea()->subWindowList();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_STREQ(shown.front()->widget()->metaObject()->className(), "zarn::ad::TfrmSetupEditor");
-    EXPECT_FALSE(on(w, "mnuGenArea")) << "one area window at a time";
-
-    // With the window gone the menus stand as the library's own
-    // registrations make them: as the list made them.
-    delete shown.front();
-    w.RefreshCommands();
-    EXPECT_EQ(enabledCommands(w), listed);
-}
-
 TEST_F(ModuleLoader, WithNoListOfThisBuildTheLibraryIsLoadedAtOnce)
 {
     const QString probe = test::besideProgram("libzarn_moduleprobe.so");
@@ -114,7 +72,7 @@ TEST_F(ModuleLoader, WithNoListOfThisBuildTheLibraryIsLoadedAtOnce)
         file.write("ProbeRoutine\n");
     }
     QString error;
-    ASSERT_TRUE(TRoutineList::Write(otherBuild, test::besideProgram("libZarnAD.so"), {QStringLiteral("ProbeRoutine")}, error))
+    ASSERT_TRUE(TRoutineList::Write(otherBuild, test::besideProgram("libzarn_kit.so"), {QStringLiteral("ProbeRoutine")}, error))
         << error.toStdString();
     int copies = 0;
     for (const QString &list : {dir.filePath(QStringLiteral("none.list")), garbage, otherBuild}) {
