@@ -1,36 +1,14 @@
-// kvooe: the Order Entry program.
+// kvooe: the Order Entry program. Its commands are in libZarnOE.so beside
+// it, loaded on the first one run.
+#include "zarn/base/ModuleLibrary.h"
 #include "zarn/base/ModuleStart.h"
-#include "zarn/cm/CustAging.h"
-#include "zarn/cm/ContactReportRoutines.h"
-#include "zarn/cm/CustByDoc.h"
-#include "zarn/cm/CustMod.h"
-#include "zarn/cm/DocCreate.h"
-#include "zarn/cm/WordLetters.h"
 #include "zarn/oe/OEMain.h"
-#include "zarn/oe/CPRoutines.h"
-#include "zarn/oe/AnalysisRoutines.h"
-#include "zarn/oe/OEToolRoutines.h"
-#include "zarn/orders/NewInvForm.h"
-#include "zarn/orders/OrderDocumentDialogs.h"
-#include "zarn/scheduling/Booking.h"
-#include "zarn/scheduling/ScheduleEditor.h"
 
 int main(int argc, char **argv)
 {
     return zarn::RunModuleProgram(argc, argv, zarn::StandardModule(QStringLiteral("OE")), [] {
         zarn::oe::InstallOEReportProvider();
-        zarn::orders::InstallOrderDocumentDialogs();
-        zarn::orders::InstallInvoiceEditor();
-        zarn::cm::InstallDocumentCreate();
-        zarn::cm::letters::InstallLetters();
-        zarn::scheduling::InstallScheduleEditors();
-        zarn::scheduling::SetNewBookingContact(zarn::cm::NewCustomerOrProspect);
-        zarn::oe::InstallCPRoutines();
-        zarn::cm::InstallCustomerByDocument();
-        zarn::cm::InstallCustomerAging();
-        zarn::oe::InstallOEToolRoutines();
-        zarn::cm::InstallOrderEntryContactReports();
-        zarn::oe::InstallOEAnalysisRoutines();
+        zarn::InstallModuleLibrary(QStringLiteral("ZarnOE"));
         return new zarn::oe::TfrmOEMain;
     });
 }

@@ -59,6 +59,11 @@ bool ShellRoutineRegistered(const QString &name)
     return !name.isEmpty() && (routines().contains(name) || provided().contains(name));
 }
 
+bool ShellRoutineLoaded(const QString &name)
+{
+    return routines().contains(name);
+}
+
 void UnregisterShellRoutine(const QString &name)
 {
     routines().remove(name);

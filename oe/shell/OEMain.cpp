@@ -6,8 +6,7 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/oe/OEPosting.h"
-#include "zarn/orders/CPDailyUpdate.h"
-#include "zarn/orders/InvoiceEditor.h"
+#include "zarn/orders/CPDayClaim.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -60,12 +59,14 @@ TfrmOEMain::~TfrmOEMain()
     DestroyChildren();
     if (orders::ProgramMainWindow() == this)
         orders::SetProgramMainWindow(nullptr);
-    orders::StopCPDailyUpdate();
+    // A day's update runs only once the library of the commands is loaded.
+    if (ShellRoutineLoaded(QStringLiteral("StopCPDailyUpdate")))
+        CallShellRoutine<void>(QStringLiteral("StopCPDailyUpdate"));
 }
 
 void TfrmOEMain::setHandlers()
 {
-    setHandler(QStringLiteral("mnuSalEnt"), [] { orders::OpenInvoiceEditor(false, QString(), QString()); });
+    setHandler(QStringLiteral("mnuSalEnt"), [] { CallShellRoutine<void>(QStringLiteral("OpenInvoiceEditor")); });
     setHandler(QStringLiteral("Credits1"), [this] { printAll(17, 4, 5); });
     setHandler(QStringLiteral("mnuSalPrtQte"), [this] { printAll(11, 4, 4); });
     setHandler(QStringLiteral("mnuSalPrtRmt"), [this] { printAll(377, 5, 1); });
@@ -111,7 +112,11 @@ void TfrmOEMain::showEvent(QShowEvent *event)
     if (!shown_) {
         shown_ = true;
         if (TdmSys *dm = dmSys(); dm && dm->SysOpen())
-            ui::runGuarded([dm] { orders::StartCPDailyUpdate(*dm); });
+            ui::runGuarded([dm] {
+                // The run itself only when the day is this program's.
+                if (orders::ClaimCPDayFor(*dm))
+                    CallShellRoutine<void>(QStringLiteral("StartClaimedCPDailyUpdate"));
+            });
     }
 }
 

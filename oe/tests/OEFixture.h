@@ -7,6 +7,7 @@
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/oe/OEMain.h"
+#include "zarn/orders/DocumentWindowRoutines.h"
 #include "zarn/test/TestDataset.h"
 
 #include <QAction>
@@ -20,6 +21,9 @@ protected:
     explicit OEMainFixture(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
     {
         dm = TdmSys::Create(made.path());
+        // What the window runs of the editor and the daily update, as the
+        // library of the program's commands registers them.
+        orders::InstallDocumentWindowRoutines();
     }
     ~OEMainFixture() override { SetCurrentModuleUser({}); }
 

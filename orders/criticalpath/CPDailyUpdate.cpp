@@ -19,12 +19,6 @@ struct LoadFailure {
 
 } // namespace
 
-bool ClaimCPDay(db::Connection &con, const QDate &today)
-{
-    return con.execute(QStringLiteral("UPDATE Sys SET LASTCPUD = :D WHERE LASTCPUD IS NULL OR LASTCPUD < :D"),
-                       {{QStringLiteral("D"), today}}) > 0;
-}
-
 TdmUpdateCPDays::TdmUpdateCPDays(db::ConnectionPtr trans, QDate today)
     : trans_(std::move(trans)), today_(today), root_(trans_)
 {
@@ -125,12 +119,11 @@ std::unique_ptr<TCPUpdateThread> &runningUpdate()
 
 bool StartCPDailyUpdate(TdmSys &sys)
 {
-    const QDate today = QDate::currentDate();
-    const bool claimed = ClaimCPDay(*sys.MainCon(), today);
-    if (sys.SysOpen() && sys.Sys().state() == db::DataSetState::Browse)
-        sys.Sys().refresh();
-    if (!claimed)
-        return false;
+    return ClaimCPDayFor(sys) && StartClaimedCPDailyUpdate(sys);
+}
+
+bool StartClaimedCPDailyUpdate(TdmSys &sys)
+{
     StopCPDailyUpdate();
     auto &thread = runningUpdate();
     thread = std::make_unique<TCPUpdateThread>(sys.MainCon()->path());

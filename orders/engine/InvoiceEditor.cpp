@@ -9,7 +9,6 @@ namespace zarn::orders {
 
 namespace {
 
-INewInvMainWindow *g_mainWindow = nullptr;
 TInvoiceEditorFactory g_factory;
 TDocumentEditorFactory g_documentFactory;
 
@@ -31,22 +30,6 @@ void openEditor(bool viewOnly, const QString &customerID, const QString &docNumb
 }
 
 } // namespace
-
-void INewInvMainWindow::ShowEditorWindow(QWidget *editor)
-{
-    editor->show();
-}
-
-INewInvMainWindow *ProgramMainWindow()
-{
-    return g_mainWindow;
-}
-
-void SetProgramMainWindow(INewInvMainWindow *mainWindow)
-{
-    g_mainWindow = mainWindow;
-    SetProgramUserContext(mainWindow);
-}
 
 void SetInvoiceEditorFactory(TInvoiceEditorFactory factory)
 {

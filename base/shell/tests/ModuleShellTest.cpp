@@ -358,7 +358,7 @@ TEST(ShellRoutines, ProvidedRoutinesAreRegisteredAndTheFirstCallLoadsTheirLibrar
     });
     EXPECT_TRUE(ShellRoutineRegistered(QStringLiteral("TestProvidedA")));
     EXPECT_TRUE(ShellRoutineRegistered(QStringLiteral("TestProvidedB")));
-    EXPECT_FALSE(ShellRoutineNames().contains(QStringLiteral("TestProvidedA"))) << "provided is not yet registered";
+    EXPECT_FALSE(ShellRoutineLoaded(QStringLiteral("TestProvidedA"))) << "provided is not yet registered";
     EXPECT_EQ(loads, 0);
 
     EXPECT_THROW(CallShellRoutine<int>(QStringLiteral("TestProvidedA"), 1), EZarnException);
@@ -368,6 +368,7 @@ TEST(ShellRoutines, ProvidedRoutinesAreRegisteredAndTheFirstCallLoadsTheirLibrar
     EXPECT_EQ(CallShellRoutine<int>(QStringLiteral("TestProvidedB"), 3), 6);
     EXPECT_EQ(CallShellRoutine<int>(QStringLiteral("TestProvidedA"), 4), 5);
     EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(ShellRoutineLoaded(QStringLiteral("TestProvidedB")));
     EXPECT_TRUE(ShellRoutineNames().contains(QStringLiteral("TestProvidedB")));
 
     // A name the library did not register after all is not there.

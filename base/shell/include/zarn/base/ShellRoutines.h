@@ -31,6 +31,9 @@ inline void RegisterShellRoutine(const QString &name, std::function<void()> rout
 }
 
 bool ShellRoutineRegistered(const QString &name);
+// Registered itself, not only provided by a library not yet loaded (a call
+// of it loads nothing).
+bool ShellRoutineLoaded(const QString &name);
 void UnregisterShellRoutine(const QString &name);
 // The names of the routines registered now.
 QStringList ShellRoutineNames();

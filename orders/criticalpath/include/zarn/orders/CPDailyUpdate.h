@@ -7,6 +7,7 @@
 // closing the program stops it between documents and waits for it.
 
 #include "zarn/db/Connection.h"
+#include "zarn/orders/CPDayClaim.h"
 #include "zarn/orders/CPModel.h"
 
 #include <QDate>
@@ -53,9 +54,6 @@ private:
     bool raiseLoadFailures_ = false;
 };
 
-// Claims `today` for one daily update with one conditional write of
-// Sys.LASTCPUD: true when no update has run today yet.
-bool ClaimCPDay(db::Connection &con, const QDate &today);
 
 class TCPUpdateThread : public QThread {
     Q_OBJECT
@@ -79,6 +77,8 @@ private:
 // the run on the program's connection path. Called by a main window when it
 // is shown; the window goes on at once.
 bool StartCPDailyUpdate(TdmSys &sys);
+// Starts the run of a day this program has claimed (ClaimCPDayFor).
+bool StartClaimedCPDailyUpdate(TdmSys &sys);
 // Stops a running update between documents and waits for it (called when
 // the program closes; also safe when none runs).
 void StopCPDailyUpdate();

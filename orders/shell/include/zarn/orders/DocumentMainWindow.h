@@ -8,7 +8,7 @@
 // (UserName, UserEntity, AccessLevel) stays with the program.
 
 #include "zarn/base/ModuleShell.h"
-#include "zarn/orders/NewInv.h"
+#include "zarn/orders/ProgramMainWindow.h"
 
 namespace zarn::orders {
 
