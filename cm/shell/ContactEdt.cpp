@@ -1,4 +1,5 @@
 #include "zarn/cm/ContactEdt.h"
+#include "zarn/base/ShellRoutines.h"
 
 #include "CardPageParts.h"
 #include "zarn/base/TblSys.h"
@@ -488,10 +489,10 @@ bool TfrmContactEdt::eventFilter(QObject *watched, QEvent *event)
 
 void InstallContactCards()
 {
-    SetCardOpener([](QWidget *main, bool isCustomer) -> QWidget * {
-        auto *cm = qobject_cast<TfrmCMMain *>(main);
-        return new TfrmContactEdt(isCustomer, cm ? cm->Entity : QString());
-    });
+    RegisterShellRoutine(kOpenCardRoutine, std::function<QWidget *(QWidget *, bool)>([](QWidget *main, bool isCustomer) -> QWidget * {
+                             auto *cm = qobject_cast<TfrmCMMain *>(main);
+                             return new TfrmContactEdt(isCustomer, cm ? cm->Entity : QString());
+                         }));
 }
 
 } // namespace zarn::cm

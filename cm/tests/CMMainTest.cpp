@@ -6,6 +6,7 @@
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/cm/CMMain.h"
+#include "zarn/orders/DocumentWindowRoutines.h"
 #include "zarn/cm/ContEditDM.h"
 #include "zarn/cm/ContactEdt.h"
 #include "zarn/db/Query.h"
@@ -38,11 +39,15 @@ protected:
     explicit CMMainFixture(test::ShopDataset::Kind kind = test::ShopDataset::Kind::FirstStart) : made(kind)
     {
         dm = TdmSys::Create(made.path());
+        // What the window runs of the editor and the daily update, as the
+        // library of the program's commands registers them.
+        orders::InstallDocumentWindowRoutines();
     }
     ~CMMainFixture() override
     {
         SetCurrentModuleUser({});
         cm::SetCardOpener({});
+        UnregisterShellRoutine(cm::kOpenCardRoutine);
     }
 
     db::Connection &con() { return *dm->MainCon(); }

@@ -6,7 +6,6 @@
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/oe/OEPosting.h"
-#include "zarn/orders/CPDayClaim.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -59,9 +58,6 @@ TfrmOEMain::~TfrmOEMain()
     DestroyChildren();
     if (orders::ProgramMainWindow() == this)
         orders::SetProgramMainWindow(nullptr);
-    // A day's update runs only once the library of the commands is loaded.
-    if (ShellRoutineLoaded(QStringLiteral("StopCPDailyUpdate")))
-        CallShellRoutine<void>(QStringLiteral("StopCPDailyUpdate"));
 }
 
 void TfrmOEMain::setHandlers()
@@ -104,20 +100,6 @@ void TfrmOEMain::post(bool (*routine)(const QString &, const QString &, bool))
     const PostingGuard guard(*this);
     TdmSys *dm = dmSys();
     routine(FUserName, dm && dm->MainCon() ? dm->MainCon()->path() : QString(), false);
-}
-
-void TfrmOEMain::showEvent(QShowEvent *event)
-{
-    TModuleMainWindow::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        if (TdmSys *dm = dmSys(); dm && dm->SysOpen())
-            ui::runGuarded([dm] {
-                // The run itself only when the day is this program's.
-                if (orders::ClaimCPDayFor(*dm))
-                    CallShellRoutine<void>(QStringLiteral("StartClaimedCPDailyUpdate"));
-            });
-    }
 }
 
 } // namespace zarn::oe

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScopeGuard>
 
 using namespace zarn;
 using oetest::OEMainFixture;
@@ -371,3 +372,29 @@ TEST_F(OEMainRights, TheMadeDatasetDescribesTheOrderEntryMenus)
 }
 
 } // namespace
+
+// The first show of the window claims the day's critical-path update on the
+// program's connection, and only a claim of this program's runs the update
+// (from the library of the program's commands, by its routine); a later
+// window, or one shown again, claims nothing.
+TEST_F(OEMainRights, TheFirstShowClaimsTheDayAndOnlyThatClaimRunsTheUpdate)
+{
+    addUser(QStringLiteral("NINE"), QLatin1Char('9'), {1, 2});
+    con().execute(QStringLiteral("UPDATE Sys SET LASTCPUD = NULL"));
+    int runs = 0;
+    RegisterShellRoutine(QStringLiteral("StartClaimedCPDailyUpdate"), std::function<void()>([&runs] { ++runs; }));
+    const auto restore = qScopeGuard([] { orders::InstallDocumentWindowRoutines(); });
+    {
+        const auto w = start(QStringLiteral("NINE"));
+        EXPECT_EQ(runs, 0) << "nothing is claimed before the window shows";
+        w->show();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(con().scalar(QStringLiteral("SELECT LASTCPUD FROM Sys")).toDate(), QDate::currentDate());
+        w->hide();
+        w->show();
+        EXPECT_EQ(runs, 1) << "shown again";
+    }
+    const auto again = start(QStringLiteral("NINE"));
+    again->show();
+    EXPECT_EQ(runs, 1) << "the day is claimed already";
+}

@@ -1,6 +1,10 @@
 #include "zarn/orders/DocumentMainWindow.h"
 
 #include "zarn/base/ModuleStart.h"
+#include "zarn/base/ShellRoutines.h"
+#include "zarn/base/TblSys.h"
+#include "zarn/orders/CPDayClaim.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QAction>
 
@@ -9,6 +13,26 @@ namespace zarn::orders {
 TDocumentMainWindow::TDocumentMainWindow(const ModuleMenuMap &map, const QString &caption, QWidget *parent)
     : TModuleMainWindow(map, caption, parent)
 {
+}
+
+TDocumentMainWindow::~TDocumentMainWindow()
+{
+    // An update runs only once the library of the commands is loaded.
+    if (ShellRoutineLoaded(QStringLiteral("StopCPDailyUpdate")))
+        CallShellRoutine<void>(QStringLiteral("StopCPDailyUpdate"));
+}
+
+void TDocumentMainWindow::showEvent(QShowEvent *event)
+{
+    TModuleMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (TdmSys *dm = dmSys(); dm && dm->SysOpen())
+        ui::runGuarded([dm] {
+            if (ClaimCPDayFor(*dm))
+                CallShellRoutine<void>(QStringLiteral("StartClaimedCPDailyUpdate"));
+        });
 }
 
 bool TDocumentMainWindow::UseTrueCosts() const

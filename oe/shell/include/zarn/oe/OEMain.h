@@ -46,14 +46,12 @@ public:
     QChar AccessLevel() const override { return FAccessLevel; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void setHandlers();
     void printAll(int kindMessage, int kind, int docType);
     void post(bool (*routine)(const QString &, const QString &, bool));
 
-    bool shown_ = false;
 };
 
 } // namespace zarn::oe

@@ -16,6 +16,8 @@ class TDocumentMainWindow : public TModuleMainWindow, public INewInvMainWindow {
     Q_OBJECT
 public:
     TDocumentMainWindow(const ModuleMenuMap &map, const QString &caption, QWidget *parent = nullptr);
+    // Stops a running day's critical-path update.
+    ~TDocumentMainWindow() override;
 
     static inline const QString kEditorKind = QStringLiteral("NewInv");
 
@@ -31,9 +33,14 @@ public:
 protected:
     // Whether the editor leaves "Use Margins for Cost+" to the user.
     bool MarginsEnabled() const { return marginsEnabled_; }
+    // The first show claims the day's critical-path update and, when the
+    // claim is this program's, starts it from the library of the program's
+    // commands; the window goes on at once.
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool marginsEnabled_ = true;
+    bool shown_ = false;
 };
 
 } // namespace zarn::orders

@@ -25,8 +25,11 @@ namespace zarn::cm {
 // The report catalogue as the shell's report commands see it.
 void InstallCMReportProvider();
 
-// What opens a card of one kind (customer or prospect) for the main window;
-// the card library installs it. Without one the card commands stay disabled.
+// What opens a card of one kind (customer or prospect) for the main window:
+// the shell routine the cards register under this name
+// (QWidget *(QWidget *mainWindow, bool isCustomer)), unless an opener is
+// set in its place. Without either the card commands stay disabled.
+inline const QString kOpenCardRoutine = QStringLiteral("OpenContactCard");
 using CardOpener = std::function<QWidget *(QWidget *mainWindow, bool isCustomer)>;
 void SetCardOpener(CardOpener opener);
 
@@ -63,12 +66,10 @@ signals:
     void editorOpenChanged(bool open);
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void openCard(bool isCustomer);
 
-    bool shown_ = false;
 };
 
 // The program's main window while one exists.

@@ -4,8 +4,6 @@
 #include "zarn/base/ReportLibrary.h"
 #include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
-#include "zarn/orders/CPDailyUpdate.h"
-#include "zarn/orders/InvoiceEditor.h"
 #include "zarn/ui/Prompt.h"
 
 #include <QAction>
@@ -67,7 +65,7 @@ TfrmCMMain::TfrmCMMain(QWidget *parent)
     action(QStringLiteral("mnuTrueCost"))->setChecked(CheckRights(FUserName, kRightTrueCost));
     action(QStringLiteral("mnuUseMargins"))->setChecked(!CheckRights(FUserName, kRightMarkupPricing));
     setCondition(QStringLiteral("mnuUseMargins"), [this] { return FAccessLevel.digitValue() > 8 && MarginsEnabled(); });
-    const auto cardsReady = [] { return bool(cardOpener()); };
+    const auto cardsReady = [] { return bool(cardOpener()) || ShellRoutineRegistered(kOpenCardRoutine); };
     setCondition(QStringLiteral("smnuCustomers"), cardsReady);
     setCondition(QStringLiteral("smnuProspects"), cardsReady);
     setHandler(QStringLiteral("smnuCustomers"), [this] { OpenCustomerCard(); });
@@ -98,7 +96,6 @@ TfrmCMMain::~TfrmCMMain()
     for (const QString &kind : {kCustomerCard, kProspectCard, kEditorKind, QStringLiteral("EditGroups"),
                                 QStringLiteral("QuickCalc"), QStringLiteral("SkivraImport")})
         delete trackedWindow(kind);
-    orders::StopCPDailyUpdate();
     if (orders::ProgramMainWindow() == this)
         orders::SetProgramMainWindow(nullptr);
 }
@@ -130,9 +127,10 @@ void TfrmCMMain::openCard(bool isCustomer)
         open->activateWindow();
         return;
     }
-    if (!cardOpener())
-        return;
-    QWidget *card = cardOpener()(this, isCustomer);
+    QWidget *card = cardOpener() ? cardOpener()(this, isCustomer)
+                                 : ShellRoutineRegistered(kOpenCardRoutine)
+                                     ? CallShellRoutine<QWidget *, QWidget *, bool>(kOpenCardRoutine, this, isCustomer)
+                                     : nullptr;
     if (!card)
         return;
     card->setProperty("Tag", isCustomer ? 1 : 2);
@@ -147,16 +145,6 @@ void TfrmCMMain::EditorCreated(QWidget *editor)
     TDocumentMainWindow::EditorCreated(editor);
     emit editorOpenChanged(true);
     connect(editor, &QObject::destroyed, this, [this] { emit editorOpenChanged(false); });
-}
-
-void TfrmCMMain::showEvent(QShowEvent *event)
-{
-    TModuleMainWindow::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        if (TdmSys *dm = dmSys(); dm && dm->SysOpen())
-            ui::runGuarded([dm] { orders::StartCPDailyUpdate(*dm); });
-    }
 }
 
 } // namespace zarn::cm
