@@ -6,6 +6,7 @@
 #include "zarn/test/ShopDataset.h"
 
 #include "zarn/ap/APMain.h"
+#include "zarn/ap/APRoutines.h"
 #include "zarn/ap/APPurge.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/ShellRoutines.h"

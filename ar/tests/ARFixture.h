@@ -6,6 +6,7 @@
 #include "zarn/test/ShopDataset.h"
 
 #include "zarn/ar/ARMain.h"
+#include "zarn/ar/ARRoutines.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/test/TestDataset.h"

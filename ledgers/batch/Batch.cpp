@@ -91,17 +91,6 @@ bool MarkBatchPrinted(const QString &batch)
     return TfrmSetBchPrtd(programCon()).SetPrinted(batch);
 }
 
-void CheckBatchesOfType(const QString &batchType, bool &anyBatch, bool &journalPrinted)
-{
-    const db::ConnectionPtr &con = programCon();
-    const db::Params type{{QStringLiteral("BatchType"), batchType}};
-    anyBatch = !con->scalar(QStringLiteral("SELECT B.BATCH FROM BATCHTTL B WHERE B.BATCHTYPE = :BatchType"), type)
-                    .isNull();
-    journalPrinted =
-        !con->scalar(QStringLiteral("SELECT B.BATCH FROM BATCHTTL B WHERE B.BATCHTYPE = :BatchType AND B.PRNJRNL = TRUE"),
-                     type)
-             .isNull();
-}
 
 // ---- header rules -----------------------------------------------------------------------
 

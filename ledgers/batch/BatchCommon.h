@@ -3,6 +3,7 @@
 // module, and the button column of their dialogs (Pick, OK, Cancel, Help).
 
 #include "zarn/base/TblSys.h"
+#include "zarn/ledgers/ProgramSys.h"
 #include "zarn/common/Messages.h"
 #include "zarn/common/ZarnException.h"
 
@@ -10,14 +11,6 @@
 #include <QVBoxLayout>
 
 namespace zarn::ledgers {
-
-// The program's open system data module; an error when there is none.
-inline TdmSys &ProgramSys()
-{
-    if (!dmSys() || !dmSys()->SysOpen())
-        throw EZarnException(QStringLiteral("The program has no open dataset."));
-    return *dmSys();
-}
 
 struct DialogButtons {
     QVBoxLayout *layout;

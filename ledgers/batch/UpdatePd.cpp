@@ -7,6 +7,7 @@
 
 #include "zarn/base/DocPick.h"
 #include "zarn/base/KvoUtil.h"
+#include "zarn/base/ShellRoutines.h"
 #include "zarn/base/TblSys.h"
 #include "zarn/common/Format.h"
 #include "zarn/common/Messages.h"
@@ -211,6 +212,13 @@ bool UpdateModulePeriod(const QString &module, int helpContext)
 {
     TfrmUpdatePd dlg(module, helpContext);
     return ui::prompter().runModal(dlg) == QDialog::Accepted;
+}
+
+void InstallModulePeriodRoutine()
+{
+    RegisterShellRoutine(QStringLiteral("UpdateModulePeriod"), std::function<bool(QString, int)>([](QString module, int help) {
+                             return UpdateModulePeriod(module, help);
+                         }));
 }
 
 } // namespace zarn::ledgers

@@ -11,8 +11,11 @@
 #include "zarn/base/ModuleShell.h"
 #include "zarn/base/ModuleStart.h"
 #include "zarn/base/TblSys.h"
+#include "zarn/ui/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -35,11 +38,28 @@ inline QStringList enabledCommands(TModuleMainWindow &w)
     return on;
 }
 
+// The class names of the widgets shown while it lives.
+class ShownWidgets : public QObject {
+public:
+    ShownWidgets() { qApp->installEventFilter(this); }
+    ~ShownWidgets() override { qApp->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            names << QString::fromLatin1(watched->metaObject()->className());
+        return false;
+    }
+};
+
 // The demo shop's administrator in the window `make` builds over module
 // library `name` (lib<name>.so and <name>.list beside the test program):
 // `command` is on before the library loads, and running it loads the
-// library and shows a child window of class `shownClass`; with that window
-// gone the commands on are those the list turned on.
+// library and shows a window of class `shownClass` (a modal one is
+// cancelled); with that window gone the commands on are those the list
+// turned on.
 inline void ExpectCommandsAsTheRoutineListSays(const char *name, const std::function<TModuleMainWindow *()> &make,
                                                const char *command, const char *shownClass)
 {
@@ -56,13 +76,18 @@ inline void ExpectCommandsAsTheRoutineListSays(const char *name, const std::func
     EXPECT_TRUE(listed.contains(QLatin1String(command))) << listed.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(mappedInProcess(library)) << "the menus loaded the library";
 
-    w->action(QLatin1String(command))->trigger();
-    EXPECT_TRUE(mappedInProcess(library));
-    const QList<QMdiSubWindow *> shown = w->mdiArea()->subWindowList();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_STREQ(shown.front()->widget()->metaObject()->className(), shownClass);
-
-    delete shown.front();
+    {
+        ShownWidgets shown;
+        ui::ScopedScriptedPrompter script({QStringLiteral("cancel")});
+        w->action(QLatin1String(command))->trigger();
+        EXPECT_TRUE(mappedInProcess(library));
+        // A child of the window (not shown while the window is not) or a
+        // dialog of its own.
+        for (const QMdiSubWindow *child : w->mdiArea()->subWindowList())
+            shown.names << QString::fromLatin1(child->widget()->metaObject()->className());
+        EXPECT_TRUE(shown.names.contains(QLatin1String(shownClass))) << shown.names.join(QLatin1Char(' ')).toStdString();
+    }
+    qDeleteAll(w->mdiArea()->subWindowList());
     w->RefreshCommands();
     EXPECT_EQ(enabledCommands(*w), listed);
     SetCurrentModuleUser({});

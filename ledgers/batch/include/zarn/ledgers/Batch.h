@@ -10,6 +10,7 @@
 // database errors through. Values reach SQL only as bound parameters.
 
 #include "zarn/db/DataSet.h"
+#include "zarn/ledgers/BatchState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,9 +34,6 @@ QString SelectBatchOrNew(const QString &batchType, bool allowNew, int helpContex
 bool MarkBatchJournalPrinted(const QString &batch);
 bool MarkBatchPrinted(const QString &batch);
 
-// Whether any batch of the type exists, and whether any has its journal
-// printed.
-void CheckBatchesOfType(const QString &batchType, bool &anyBatch, bool &journalPrinted);
 
 // The holder of BATCHTTL for one marking call (index PK_BATCH).
 class TfrmSetBchPrtd {

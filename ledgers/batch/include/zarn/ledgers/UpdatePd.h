@@ -25,6 +25,9 @@ namespace zarn::ledgers {
 // Shows the dialog for `module` ("AP", "AR" or "GL") modally; true when it
 // closed with OK.
 bool UpdateModulePeriod(const QString &module, int helpContext);
+// Registers it as the shell routine "UpdateModulePeriod" for the ledger
+// windows, which are parts of the kit.
+void InstallModulePeriodRoutine();
 
 class TfrmUpdatePd : public QDialog {
     Q_OBJECT

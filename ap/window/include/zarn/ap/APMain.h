@@ -34,8 +34,6 @@ namespace zarn::ap {
 
 // The report catalogue as the shell's report commands see it.
 void InstallAPReportProvider();
-// Registers the routines this program's own units answer.
-void InstallAPRoutines();
 
 class TfrmAPMain : public TModuleMainWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "zarn/ledgers/PostingClient.h"
 
-#include "BatchCommon.h"
+#include "zarn/ledgers/ProgramSys.h"
 
 #include "zarn/base/Posting.h"
 #include "zarn/base/TblSys.h"

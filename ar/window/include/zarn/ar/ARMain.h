@@ -25,6 +25,9 @@
 //        ShowRefundBatch(), ShowARPurge(), PrintARInvoiceBatchJournal(),
 //        PrintARPaymentBatchJournal(), PrintARMemoJournal(),
 //        PrintRefundBatchJournal()
+//   void EnterPaymentBatches()                (a batch chosen, or a new one)
+//   bool UpdateModulePeriod(QString module, int helpContext)
+//   void UpdateCustomerARBalancesAuto()
 // The memo form tells the shell it exists with trackWindow("Memo", form),
 // the account-detail enquiry with trackWindow("AccountDetail", form).
 
@@ -34,8 +37,6 @@ namespace zarn::ar {
 
 // The report catalogue as the shell's report commands see it.
 void InstallARReportProvider();
-// Registers the routines this program's own units answer.
-void InstallARRoutines();
 
 class TfrmARMain : public TModuleMainWindow {
     Q_OBJECT
