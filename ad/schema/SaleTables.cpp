@@ -1,6 +1,6 @@
-// Specials: other sell prices, true costs and buffered costs of an item for a
-// run of days (first and last day included). A special as the user sees it
-// is the set of rows sharing SALEDESC, STARTDT and ENDDT.
+// Sale prices: other sell prices, true costs and buffered costs of an item
+// for a run of days (first and last day included). A sale as the user sees
+// it is the set of rows sharing SALEDESC, STARTDT and ENDDT.
 
 #include "zarn/db/Schema.h"
 
@@ -11,7 +11,7 @@ namespace zarn::ad {
 using namespace zarn::db;
 using enum FieldType;
 
-static void declareSpecialTables(SchemaRegistry &r)
+static void declareSaleTables(SchemaRegistry &r)
 {
     QList<FieldDef> fields{
         {u"ITEM"_s, String, 15},
@@ -30,6 +30,6 @@ static void declareSpecialTables(SchemaRegistry &r)
     r.add({u"SALE"_s, fields, {{u"FK_ITEM"_s, {u"ITEM"_s}}}});
 }
 
-ZARN_REGISTER_TABLES(declareSpecialTables)
+ZARN_REGISTER_TABLES(declareSaleTables)
 
 } // namespace zarn::ad
